@@ -1,0 +1,1 @@
+// The application shell; screens join as they are built.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+namespace core {
+
+// The road of every request to the service, and the small formatting helpers.
+class Global {
+public:
+    using Back = std::function<void(const QJsonValue& data)>;
+    using ErrorBack = std::function<void(const QString& message)>;
+
+    // GET apiBaseURL+path with params as the query string and the device / user / city headers.
+    // Envelope code 0 calls back with "data"; -18..-1 end the session (neither callback);
+    // another code calls errorback with "msg"; a transport failure, an HTTP error, a body that
+    // is not JSON or the 10-second time-out call errorback with kNetworkErrorText.
+    // The callbacks run only while receiver is alive.
+    static void getData(const QString& path, const QVariantMap& params, const QObject* receiver,
+                        Back back, ErrorBack errorback);
+    // The same request; back receives the whole reply object, unchecked; errorback the
+    // transport error's text.
+    static void getHttpRequest(const QString& path, const QVariantMap& params,
+                               const QObject* receiver, std::function<void(const QJsonValue&)> back,
+                               ErrorBack errorback);
+
+    // Called for the session-ending envelope codes (the application delegate's logout).
+    static void setSessionEndedHandler(std::function<void()> handler);
+
+    static QString countNumAndChangeformat(const QString& num);
+    static QString bankNumAndChangeformat(const QString& num);
+    static bool isValidateEmailAndTel(const QString& text);
+    static QString compareCurrentTime(const QString& msSince1970);
+    static QString getCityCodeForCityKey(const QString& cityKey);  // null QString when none
+    static QColor colorWithHex(quint32 hex, double alpha);
+    static QSizeF heightForContent(const QString& content, const QFont& font, QSizeF size);
+    static QString dataTOjsonString(const QJsonValue& object);  // null QString on failure
+};
+
+inline const QString kNetworkErrorText = QStringLiteral("请检查您的网络设置，稍后重试");
+
+// The lower-case hexadecimal MD5 of the text's UTF-8 bytes (up to the first zero byte).
+QString md5Encrypt(const QString& text);
+
+}  // namespace core

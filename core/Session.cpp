@@ -1,0 +1,23 @@
+#include "core/Session.h"
+
+namespace core {
+
+Session& Session::shared() {
+    static Session session;
+    return session;
+}
+
+QString Session::userId() const {
+    const QJsonValue id = userInfo.value(QStringLiteral("userid"));
+    if (id.isString()) {
+        return id.toString();
+    }
+    if (id.isDouble()) {
+        return QString::number(id.toInteger());
+    }
+    return {};
+}
+
+void Session::reset() { *this = Session(); }
+
+}  // namespace core

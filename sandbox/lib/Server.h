@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+#include <functional>
+#include <memory>
+
+namespace sandbox {
+
+struct MultipartPart {
+    QByteArray name;
+    QByteArray fileName;
+    QByteArray contentType;
+    QByteArray data;
+};
+
+// One request as the server received it. Header names are lower case.
+struct RecordedRequest {
+    QByteArray method;
+    QString path;
+    QUrlQuery query;
+    QMap<QByteArray, QByteArray> headers;
+    QByteArray body;
+    QList<MultipartPart> parts;  // filled for multipart/form-data bodies
+
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    bool hasHeader(const QByteArray& name) const { return headers.contains(name.toLower()); }
+    QString queryValue(const QString& key) const;  // fully decoded
+};
+
+struct Response {
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    QMap<QByteArray, QByteArray> headers;
+    bool never = false;  // hold the connection open and never answer
+
+    static Response json(const QJsonValue& value, int status = 200);
+    // The service's envelope {"code", "data", "msg"}; data and msg are left out when null/empty.
+    static Response envelope(int code, const QJsonValue& data = QJsonValue(),
+                             const QString& msg = QString());
+    static Response raw(const QByteArray& body, const QByteArray& contentType = "text/plain",
+                        int status = 200);
+    static Response stall();
+};
+
+using Handler = std::function<Response(const RecordedRequest&)>;
+
+// A real HTTP(S) server on 127.0.0.1. Tests start it on a random port, script replies per path
+// and read back what it received; the demo installs handlers backed by demo data. A path
+// without a scripted reply answers 404.
+class Server : public QObject {
+    Q_OBJECT
+public:
+    explicit Server(QObject* parent = nullptr);
+    ~Server() override;
+
+    // port 0 picks a free port. With certFile/keyFile it serves HTTPS (PEM files).
+    bool start(quint16 port = 0, const QString& certFile = {}, const QString& keyFile = {});
+    quint16 port() const;
+    bool isHttps() const;
+    QUrl baseUrl() const;  // "http(s)://127.0.0.1:<port>/"
+
+    // Scripting. path is matched exactly against the request's path ("/user2/login").
+    void setHandler(const QString& path, Handler handler);
+    void reply(const QString& path, const Response& response);
+    void replyEnvelope(const QString& path, int code, const QJsonValue& data = QJsonValue(),
+                       const QString& msg = QString());
+    void replyNever(const QString& path);
+    void removeHandler(const QString& path);
+    // Used when no handler matches the path (default: 404).
+    void setFallback(Handler handler);
+
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requests(const QString& path) const;
+    RecordedRequest lastRequest(const QString& path) const;  // empty when none
+    int requestCount(const QString& path) const;
+    void clearRequests();
+
+Q_SIGNALS:
+    void requestReceived(const QString& path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Creates a private CA and a server certificate for 127.0.0.1 with the openssl command-line
+// tool in dir. Returns false when openssl fails.
+struct TestCertificates {
+    QString caFile, certFile, keyFile;
+};
+bool makeCertificates(const QString& dir, TestCertificates* out);
+
+}  // namespace sandbox

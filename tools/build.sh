@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# tools/build.sh [build-dir] [extra cmake args...]: configures (once) and builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+shift || true
+if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+fi
+cmake --build "$dir" --parallel "$(nproc)"

@@ -1,0 +1,1 @@
+// Shared views of the screens.
