@@ -7,15 +7,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 run_suite() {
-    local dir=$1
-    dbus-run-session -- bash -euo pipefail -c '
-        export XDG_DATA_HOME=$(mktemp -d)
-        export XDG_RUNTIME_DIR=$(mktemp -d)
-        chmod 700 "$XDG_RUNTIME_DIR"
-        printf "broker-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-        export QT_QPA_PLATFORM=offscreen
-        ctest --test-dir "$0" --output-on-failure -j "$1"
-    ' "$dir" "$jobs"
+    ./tools/with-keyring.sh ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
 
 ./tools/build.sh build-ci -DBROKER_WERROR=ON
