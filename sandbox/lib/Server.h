@@ -31,7 +31,9 @@ struct RecordedRequest {
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
     bool hasHeader(const QByteArray& name) const { return headers.contains(name.toLower()); }
-    QString queryValue(const QString& key) const;  // fully decoded
+    // Fully decoded. Query strings are read as form-encoded, like a web server does: a literal
+    // '+' is a blank, an encoded "%2B" a plus sign.
+    QString queryValue(const QString& key) const;
 };
 
 struct Response {
@@ -74,6 +76,7 @@ public:
                        const QString& msg = QString());
     void replyNever(const QString& path);
     void removeHandler(const QString& path);
+    bool hasHandler(const QString& path) const;
     // Used when no handler matches the path (default: 404).
     void setFallback(Handler handler);
 
@@ -87,12 +90,15 @@ Q_SIGNALS:
     void requestReceived(const QString& path);
 
 private:
+    Response dispatch(const RecordedRequest& request);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
 
-// Creates a private CA and a server certificate for 127.0.0.1 with the openssl command-line
-// tool in dir. Returns false when openssl fails.
+// Creates a private CA and a server certificate for 127.0.0.1 and localhost (subjectAltName),
+// signed by that CA, with the openssl command-line tool in dir (created when missing): "ca.pem",
+// "server.pem", "server.key". Returns false when openssl fails.
 struct TestCertificates {
     QString caFile, certFile, keyFile;
 };
