@@ -79,7 +79,11 @@ Response DemoService::fromData(const RecordedRequest& request) {
     return DemoData::toResponse(spec);
 }
 
-Response DemoService::unknownPath(const RecordedRequest&) {
+Response DemoService::unknownPath(const RecordedRequest& request) {
+    if (request.path.startsWith(QLatin1String("/files/"))) {
+        return Response::raw("Not Found", "text/plain",
+                             404);  // an upload that is not (or no longer) here
+    }
     return Response::envelope(1, QJsonValue(), QString::fromUtf8(kUnknownPath));
 }
 

@@ -44,6 +44,25 @@ QByteArray readValue(const QByteArray& s, qsizetype& pos, const char* stops) {
     return out.trimmed();
 }
 
+// The next delimiter from `from`: "\r\n--boundary" followed by "--" or by blanks and CRLF.
+// The same bytes followed by anything else are data.
+qsizetype findDelimiter(const QByteArray& body, const QByteArray& delimiter, qsizetype from) {
+    for (qsizetype at = body.indexOf(delimiter, from); at >= 0;
+         at = body.indexOf(delimiter, at + 1)) {
+        qsizetype end = at + delimiter.size();
+        if (body.mid(end, 2) == "--") {
+            return at;
+        }
+        while (end < body.size() && isSpace(body.at(end))) {
+            ++end;
+        }
+        if (body.mid(end, 2) == "\r\n") {
+            return at;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 HeaderValue MultipartParser::parseHeaderValue(const QByteArray& header) {
@@ -88,7 +107,7 @@ QList<MultipartPart> MultipartParser::parse(const QByteArray& contentType, const
     if (body.startsWith(dash)) {
         pos = 0;
     } else {
-        pos = body.indexOf(delimiter);
+        pos = findDelimiter(body, delimiter, 0);
         if (pos < 0) {
             return parts;
         }
@@ -136,7 +155,7 @@ QList<MultipartPart> MultipartParser::parse(const QByteArray& contentType, const
             dataStart = headersEnd + 4;
         }
 
-        const qsizetype next = body.indexOf(delimiter, dataStart);
+        const qsizetype next = findDelimiter(body, delimiter, dataStart);
         if (next < 0) {
             break;  // no closing delimiter: the part is incomplete
         }
