@@ -41,7 +41,9 @@ struct Response {
     QByteArray contentType = "application/json";
     QByteArray body;
     QMap<QByteArray, QByteArray> headers;
-    bool never = false;  // hold the connection open and never answer
+    // Hold the connection open and never answer: the client's own time-out or abort ends it,
+    // or the server's destruction, which closes it.
+    bool never = false;
 
     static Response json(const QJsonValue& value, int status = 200);
     // The service's envelope {"code", "data", "msg"}; data and msg are left out when null/empty.
@@ -49,21 +51,23 @@ struct Response {
                              const QString& msg = QString());
     static Response raw(const QByteArray& body, const QByteArray& contentType = "text/plain",
                         int status = 200);
-    static Response stall();
+    static Response stall();  // never = true
 };
 
 using Handler = std::function<Response(const RecordedRequest&)>;
 
 // A real HTTP(S) server on 127.0.0.1. Tests start it on a random port, script replies per path
-// and read back what it received; the demo installs handlers backed by demo data. A path
-// without a scripted reply answers 404.
+// and read back what it received; the demo installs handlers backed by demo data. Every request
+// is recorded, whatever its path or method; a path without a scripted reply answers 404.
+// Handlers run on the thread of the server (the GUI thread) while the request is being served.
 class Server : public QObject {
     Q_OBJECT
 public:
     explicit Server(QObject* parent = nullptr);
     ~Server() override;
 
-    // port 0 picks a free port. With certFile/keyFile it serves HTTPS (PEM files).
+    // port 0 picks a free port. With certFile/keyFile it serves HTTPS (PEM files; the key EC or
+    // RSA). Returns false when the port is taken, the files do not load, or it already runs.
     bool start(quint16 port = 0, const QString& certFile = {}, const QString& keyFile = {});
     quint16 port() const;
     bool isHttps() const;
@@ -77,7 +81,7 @@ public:
     void replyNever(const QString& path);
     void removeHandler(const QString& path);
     bool hasHandler(const QString& path) const;
-    // Used when no handler matches the path (default: 404).
+    // Used when no handler matches the path (default: 404). An empty handler restores 404.
     void setFallback(Handler handler);
 
     QList<RecordedRequest> requests() const;
@@ -87,6 +91,7 @@ public:
     void clearRequests();
 
 Q_SIGNALS:
+    // Emitted from the event loop after the request was recorded and answered.
     void requestReceived(const QString& path);
 
 private:
