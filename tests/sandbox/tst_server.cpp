@@ -11,12 +11,11 @@
 #include <QTest>
 #include <memory>
 
-#include "sandbox/lib/DemoService.h"
+#include "sandbox/HttpHelpers.h"
 #include "sandbox/lib/MultipartParser.h"
 #include "sandbox/lib/Server.h"
 #include "support/TestEnvironment.h"
 
-using sandbox::DemoService;
 using sandbox::MultipartParser;
 using sandbox::MultipartPart;
 using sandbox::Response;
@@ -24,73 +23,7 @@ using sandbox::Server;
 
 Q_DECLARE_METATYPE(sandbox::Response)
 
-namespace {
-
-using RawHeaders = QList<QPair<QByteArray, QByteArray>>;
-
-// Sends one request and waits (on real network I/O) until it has finished.
-std::unique_ptr<QNetworkReply> send(QNetworkAccessManager& nam, const QUrl& url,
-                                    const QByteArray& verb = "GET", const QByteArray& body = {},
-                                    const RawHeaders& headers = {}) {
-    QNetworkRequest request(url);
-    for (const auto& [name, value] : headers) {
-        request.setRawHeader(name, value);
-    }
-    std::unique_ptr<QNetworkReply> reply(nam.sendCustomRequest(request, verb, body));
-    if (!reply->isFinished()) {
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        finished.wait(15000);
-    }
-    return reply;
-}
-
-std::unique_ptr<QNetworkReply> post(QNetworkAccessManager& nam, const QUrl& url,
-                                    QHttpMultiPart* multipart) {
-    std::unique_ptr<QNetworkReply> reply(nam.post(QNetworkRequest(url), multipart));
-    multipart->setParent(reply.get());
-    if (!reply->isFinished()) {
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        finished.wait(15000);
-    }
-    return reply;
-}
-
-int httpStatus(const QNetworkReply& reply) {
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
-QJsonObject jsonOf(const QByteArray& body) {
-    return QJsonDocument::fromJson(body).object();
-}
-
-QHttpPart formPart(const QByteArray& name, const QByteArray& data, const QByteArray& fileName = {},
-                   const QByteArray& type = {}) {
-    QHttpPart part;
-    QByteArray disposition = "form-data; name=\"" + name + "\"";
-    if (!fileName.isEmpty()) {
-        disposition += "; filename=\"" + fileName + "\"";
-    }
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
-    if (!type.isEmpty()) {
-        part.setHeader(QNetworkRequest::ContentTypeHeader, type);
-    }
-    part.setBody(data);
-    return part;
-}
-
-// Every byte value, and the sequences a careless parser stops at.
-QByteArray binaryPhoto(const QByteArray& boundary) {
-    QByteArray data("\xff\xd8\xff\xe0", 4);
-    for (int i = 0; i < 256; ++i) {
-        data.append(char(i));
-    }
-    data += "\r\n\r\n--" + boundary + "x\r\n-" + boundary + "\r\n--\r\n";
-    data.append('\0');
-    data += "\xff\xd9";
-    return data;
-}
-
-}  // namespace
+using namespace sandboxtest;
 
 class TestServer : public QObject {
     Q_OBJECT
@@ -108,11 +41,6 @@ private Q_SLOTS:
     void stallNeverAnswers();
     void destroyingServerWithStalledRequest();
     void https();
-    void demoUploadThenDownload();
-    void demoReplies_data();
-    void demoReplies();
-    void demoDataFolder();
-    void demoServiceGoneBeforeServer();
 };
 
 void TestServer::scriptedReplies_data() {
@@ -484,156 +412,6 @@ void TestServer::https() {
 
     Server broken;
     QVERIFY(!broken.start(0, dir.filePath(QStringLiteral("missing.pem")), certs.keyFile));
-}
-
-void TestServer::demoUploadThenDownload() {
-    Server server;
-    QVERIFY(server.start());
-    DemoService demo(&server);
-    QVERIFY2(demo.loadData(), qPrintable(demo.errorString()));
-    demo.install();
-    QNetworkAccessManager nam;
-
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    const QByteArray photo = binaryPhoto(multipart->boundary());
-    multipart->append(formPart("upfile", photo, "image.jpg", "image/jpeg"));
-    const auto reply = post(nam, server.baseUrl().resolved(QUrl("/upload/static")), multipart);
-    QCOMPARE(reply->error(), QNetworkReply::NoError);
-    const QJsonObject envelope = jsonOf(reply->readAll());
-    QCOMPARE(envelope.value("code").toInt(-1), 0);
-    const QJsonObject data = envelope.value("data").toObject();
-    const QString fileUrl = data.value("fileurl").toString();
-    const QString thumbUrl = data.value("thumburl").toString();
-    QVERIFY2(fileUrl.startsWith(server.baseUrl().toString() + "files/"), qPrintable(fileUrl));
-    QVERIFY(fileUrl.endsWith(".jpg"));
-    QVERIFY(thumbUrl.startsWith(server.baseUrl().toString() + "files/"));
-    QVERIFY(thumbUrl != fileUrl);
-    QCOMPARE(demo.storedFileCount(), 1);
-
-    for (const QString& address : {fileUrl, thumbUrl}) {
-        const auto file = send(nam, QUrl(address));
-        QCOMPARE(file->error(), QNetworkReply::NoError);
-        QCOMPARE(file->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
-                 QByteArray("image/jpeg"));
-        QCOMPARE(file->readAll(), photo);
-    }
-    QCOMPARE(httpStatus(*send(nam, server.baseUrl().resolved(QUrl("/files/none.jpg")))), 404);
-
-    // No "upfile" part: a refusal, nothing stored.
-    auto* other = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    other->append(formPart("file", "x", "image.jpg", "image/jpeg"));
-    const auto refused = post(nam, server.baseUrl().resolved(QUrl("/upload/static")), other);
-    QCOMPARE(jsonOf(refused->readAll()).value("code").toInt(), 1);
-    QCOMPARE(demo.storedFileCount(), 1);
-}
-
-void TestServer::demoReplies_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("query");
-    QTest::addColumn<RawHeaders>("headers");
-    QTest::addColumn<QByteArray>("expected");
-
-    QTest::newRow("city with its own group")
-        << "/index2/changecity"
-        << "citycode=310000" << RawHeaders{{"citycode", "110000"}}
-        << QByteArray(
-               R"({"code":0,"data":{"kefu":{"kf_team_code":"kf_2001_team"},"isassesscity":"2"}})");
-    QTest::newRow("city without valuations")
-        << "/index2/changecity"
-        << "citycode=440100" << RawHeaders{}
-        << QByteArray(
-               R"({"code":0,"data":{"kefu":{"kf_team_code":"kf_3001_team"},"isassesscity":"1"}})");
-    QTest::newRow("any other city")
-        << "/index2/changecity"
-        << "citycode=999999" << RawHeaders{}
-        << QByteArray(
-               R"({"code":0,"data":{"kefu":{"kf_team_code":"kf_9001_team"},"isassesscity":"2"}})");
-    QTest::newRow("IM token of the user")
-        << "/userbase/getrongyuntoken"
-        << "" << RawHeaders{{"appuserid", "42"}}
-        << QByteArray(R"({"code":0,"data":{"rongyun":{"token":"demo-token-42"}}})");
-    QTest::newRow("IM token without user")
-        << "/userbase/getrongyuntoken"
-        << "" << RawHeaders{} << QByteArray(R"({"code":1,"msg":"请先登录"})");
-    QTest::newRow("unknown path") << "/no/such/path"
-                                  << "a=1" << RawHeaders{}
-                                  << QByteArray(R"({"code":1,"msg":"未知接口"})");
-}
-
-void TestServer::demoReplies() {
-    QFETCH(QString, path);
-    QFETCH(QString, query);
-    QFETCH(RawHeaders, headers);
-    QFETCH(QByteArray, expected);
-
-    Server server;
-    QVERIFY(server.start());
-    DemoService demo(&server);
-    QVERIFY2(demo.loadData(), qPrintable(demo.errorString()));
-    demo.install();
-
-    QNetworkAccessManager nam;
-    QUrl url = server.baseUrl().resolved(QUrl(path));
-    url.setQuery(query);
-    const auto reply = send(nam, url, "GET", {}, headers);
-    QCOMPARE(reply->error(), QNetworkReply::NoError);
-    QCOMPARE(QJsonDocument::fromJson(reply->readAll()), QJsonDocument::fromJson(expected));
-}
-
-void TestServer::demoDataFolder() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    auto write = [&dir](const QString& name, const QByteArray& text) {
-        QFile f(dir.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    };
-    write("a.json", R"({"/x/y": {"code": 0, "data": "one"}, "/x/z": [1]})");
-    write("b.json", R"({"note": "later files win", "/x/y": {"code": 0, "data": "two"},
-                        "/by/header": {"byHeader": "appuserid", "cases": {"1": {"code": 0}},
-                                       "default": {"code": 2}}})");
-    write("ignored.txt", "not json");
-
-    Server server;
-    QVERIFY(server.start());
-    DemoService demo(&server);
-    QVERIFY2(demo.loadData(dir.path()), qPrintable(demo.errorString()));
-    QCOMPARE(demo.data().paths(), (QStringList{"/by/header", "/x/y", "/x/z"}));
-    QVERIFY(!demo.data().contains(QStringLiteral("note")));
-    demo.install();
-
-    QNetworkAccessManager nam;
-    const auto get = [&](const char* path, const RawHeaders& headers = {}) {
-        return send(nam, server.baseUrl().resolved(QUrl(QString::fromLatin1(path))), "GET", {},
-                    headers)
-            ->readAll();
-    };
-    QCOMPARE(get("/x/y"), QByteArray(R"({"code":0,"data":"two"})"));
-    QCOMPARE(get("/x/z"), QByteArray("[1]"));
-    QCOMPARE(get("/by/header", {{"AppUserId", "1"}}), QByteArray(R"({"code":0})"));
-    QCOMPARE(get("/by/header"), QByteArray(R"({"code":2})"));
-    QVERIFY(server.hasHandler(QStringLiteral("/upload/static")));  // code handlers still there
-
-    write("c.json", R"({"/broken": )");
-    DemoService broken(&server);
-    QVERIFY(!broken.loadData(dir.path()));
-    QVERIFY(broken.errorString().contains(QStringLiteral("c.json")));
-    DemoService missing(&server);
-    QVERIFY(!missing.loadData(dir.filePath(QStringLiteral("nowhere"))));
-}
-
-void TestServer::demoServiceGoneBeforeServer() {
-    Server server;
-    QVERIFY(server.start());
-    auto demo = std::make_unique<DemoService>(&server);
-    QVERIFY(demo->loadData());
-    demo->install();
-    QVERIFY(server.hasHandler(QStringLiteral("/index2/changecity")));
-    demo.reset();
-    QVERIFY(!server.hasHandler(QStringLiteral("/index2/changecity")));
-    QVERIFY(!server.hasHandler(QStringLiteral("/upload/static")));
-    QNetworkAccessManager nam;
-    QCOMPARE(httpStatus(*send(nam, server.baseUrl().resolved(QUrl("/upload/static")))), 404);
 }
 
 BROKER_TEST_MAIN(TestServer)
