@@ -69,7 +69,14 @@ std::shared_ptr<DatabaseQueue> DBHelper::getDatabaseQueue() {
     if (userId.isEmpty()) {
         return nullptr;
     }
-    const QString path = databasePathForUser(userId);
+    // Every operation asks; the userid's check and the path are worked out once per userid.
+    static QString lastUserId;
+    static QString lastPath;
+    if (userId != lastUserId) {
+        lastPath = databasePathForUser(userId);
+        lastUserId = userId;
+    }
+    const QString path = lastPath;
     if (path.isNull()) {
         return nullptr;
     }
@@ -81,6 +88,7 @@ std::shared_ptr<DatabaseQueue> DBHelper::getDatabaseQueue() {
     cached.reset();
     std::shared_ptr<DatabaseQueue> queue = DatabaseQueue::databaseQueueWithPath(path);
     if (!queue) {
+        lastUserId.clear();  // work the path out again next time (the folder may be back)
         return nullptr;
     }
     queue->inDatabase([](Database& db) { createMissingTables(db); });

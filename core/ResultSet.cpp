@@ -14,13 +14,15 @@ ResultSet::~ResultSet() {
 
 ResultSet::ResultSet(ResultSet&& other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr)),
-      m_columns(std::move(other.m_columns)) {}
+      m_columns(std::move(other.m_columns)),
+      m_lastFound(other.m_lastFound) {}
 
 ResultSet& ResultSet::operator=(ResultSet&& other) noexcept {
     if (this != &other) {
         close();
         m_statement = std::exchange(other.m_statement, nullptr);
         m_columns = std::move(other.m_columns);
+        m_lastFound = other.m_lastFound;
     }
     return *this;
 }
@@ -50,11 +52,20 @@ int ResultSet::columnIndexForName(const QString& name) const {
     if (m_columns.isEmpty()) {
         const int count = sqlite3_column_count(m_statement);
         for (int i = 0; i < count; ++i) {
-            const QString column = QString::fromUtf8(sqlite3_column_name(m_statement, i));
-            m_columns.insert(column.toLower(), i);
+            m_columns.append(QString::fromUtf8(sqlite3_column_name(m_statement, i)));
         }
     }
-    return m_columns.value(name.toLower(), -1);
+    // Rows are usually read column after column: start the scan after the last hit. A handful
+    // of columns: a scan without allocating beats hashing a lower-cased copy.
+    const qsizetype count = m_columns.size();
+    for (qsizetype n = 0; n < count; ++n) {
+        const qsizetype i = (m_lastFound + 1 + n) % count;
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            m_lastFound = i;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 QString ResultSet::stringForColumn(const QString& name) const {

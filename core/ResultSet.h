@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3_stmt;
 
@@ -36,7 +36,8 @@ private:
     explicit ResultSet(sqlite3_stmt* statement);
 
     sqlite3_stmt* m_statement = nullptr;
-    mutable QHash<QString, int> m_columns;  // lower-cased name -> index, built on first use
+    mutable QStringList m_columns;  // column names, read on first use
+    mutable qsizetype m_lastFound = -1;
 };
 
 }  // namespace core
