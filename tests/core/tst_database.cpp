@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/BaseModel.h"
@@ -189,6 +190,7 @@ private Q_SLOTS:
     void isTableOK();
     void unsafeUseridOpensNothing_data();
     void unsafeUseridOpensNothing();
+    void queueTransactionsAndNestedUse();
 
     void phoneNumbers();
     void savedOrders();
@@ -410,6 +412,46 @@ void TestDatabase::unsafeUseridOpensNothing() {
 
     signIn("1024");
     QCOMPARE(DBHelper::getDatabaseQueue(), previous);
+}
+
+void TestDatabase::queueTransactionsAndNestedUse() {
+    signIn("1024");
+    const auto queue = DBHelper::getDatabaseQueue();
+    QVERIFY(queue);
+    const QString count = "SELECT count(*) FROM PHONETABLE WHERE targetid LIKE 'tx%'";
+    const auto insertTwo = [](core::Database& db) {
+        return db.executeUpdate("REPLACE INTO PHONETABLE (targetid, phonenum) VALUES (?, ?)",
+                                {"tx1", "1"}) &&
+               db.executeUpdate("REPLACE INTO PHONETABLE (targetid, phonenum) VALUES (?, ?)",
+                                {"tx2", QVariant()});
+    };
+
+    QVERIFY(!queue->inTransaction([&](core::Database& db) {
+        insertTwo(db);
+        return false;  // rolled back
+    }));
+    QCOMPARE(RawDb(fileOf("1024")).column(count), QStringList{"0"});
+    QVERIFY(queue->inTransaction(insertTwo));
+    QCOMPARE(RawDb(fileOf("1024")).column(count), QStringList{"2"});
+    QCOMPARE(RCDataBaseManager::shareInstance().getPhoneNum("tx2"), QString(""));
+
+    // Too few values for the statement's parameters: refused, nothing written.
+    bool ran = true;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("1 values for 2 parameters"));
+    queue->inDatabase([&](core::Database& db) {
+        ran =
+            db.executeUpdate("REPLACE INTO PHONETABLE (targetid, phonenum) VALUES (?, ?)", {"tx3"});
+    });
+    QVERIFY(!ran);
+
+    // A unit of work that uses its own queue again is refused instead of waiting forever.
+    bool innerRan = false;
+    queue->inDatabase([&](core::Database&) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+        queue->inDatabase([&](core::Database&) { innerRan = true; });
+    });
+    QVERIFY(!innerRan);
+    QCOMPARE(RawDb(fileOf("1024")).column(count), QStringList{"2"});
 }
 
 void TestDatabase::phoneNumbers() {
