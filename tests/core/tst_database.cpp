@@ -1,17 +1,13 @@
 // The per-user local database: file naming and schema in real SQLite files, user switches,
-// every manager operation, hostile ids and userids, and the model records it stores.
+// every manager operation, hostile ids and userids.
 
 #include <sqlite3.h>
-#include <QBuffer>
-#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
-#include "core/BaseModel.h"
 #include "core/DBHelper.h"
 #include "core/RCDGroupInfo.h"
 #include "core/RCDataBaseManager.h"
@@ -19,6 +15,7 @@
 #include "core/saveDetailModel.h"
 #include "kits/im/RCUserInfo.h"
 #include "platform/Paths.h"
+#include "support/SqliteFile.h"
 #include "support/TestEnvironment.h"
 
 using core::DBHelper;
@@ -26,59 +23,9 @@ using core::RCDataBaseManager;
 using core::RCDGroupInfo;
 using core::saveDetailModel;
 using kits::im::RCUserInfo;
+using testsupport::RawDb;
 
 namespace {
-
-// A second, independent connection: what is really in the file.
-class RawDb {
-public:
-    explicit RawDb(const QString& path, int flags = SQLITE_OPEN_READONLY) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) !=
-            SQLITE_OK) {
-            sqlite3_close(m_db);
-            m_db = nullptr;
-        }
-    }
-    ~RawDb() { sqlite3_close(m_db); }
-    bool isOpen() const { return m_db; }
-
-    bool exec(const char* sql) {
-        return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    // Every row as its columns' text; NULL reads as a null QString.
-    QList<QStringList> rows(const QString& sql, const QStringList& args = {}) const {
-        QList<QStringList> out;
-        sqlite3_stmt* st = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (!m_db || sqlite3_prepare_v2(m_db, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            return out;
-        }
-        for (int i = 0; i < args.size(); ++i) {
-            const QByteArray arg = args.at(i).toUtf8();
-            sqlite3_bind_text(st, i + 1, arg.constData(), -1, SQLITE_TRANSIENT);
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList row;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                row.append(v ? QString::fromUtf8(v) : QString());
-            }
-            out.append(row);
-        }
-        sqlite3_finalize(st);
-        return out;
-    }
-    QStringList column(const QString& sql, const QStringList& args = {}) const {
-        QStringList out;
-        for (const QStringList& row : rows(sql, args)) {
-            out.append(row.value(0));
-        }
-        return out;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
 
 const QStringList kTables = {"USERTABLE",  "GROUPTABLEV2", "FRIENDTABLE",
                              "BLACKTABLE", "ZHUANTABLE",   "PHONETABLE"};
@@ -201,11 +148,6 @@ private Q_SLOTS:
     void groups();
     void hostileIdsChangeAndMatchNothing_data();
     void hostileIdsChangeAndMatchNothing();
-
-    void baseModelFilling_data();
-    void baseModelFilling();
-    void baseModelByArr();
-    void groupInfoArchiveRoundTrip();
 };
 
 void TestDatabase::noDatabaseBeforeSignIn() {
@@ -653,102 +595,6 @@ void TestDatabase::hostileIdsChangeAndMatchNothing() {
     QVERIFY(db.deleteZhuanFromDB(id));
     QVERIFY(!db.getZhuanFromDB(id));
     QCOMPARE(orderIds(db.getALLZhuanFromDB()), QStringList{"8812"});
-}
-
-void TestDatabase::baseModelFilling_data() {
-    QTest::addColumn<QJsonObject>("dic");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("expected");  // null QString: absent
-
-    const QJsonObject spec{{"saveOrderId", "8812"}, {"cityStr", "上海"}, {"orderid", "1"}};
-    QTest::newRow("named key is set") << spec << "saveOrderId"
-                                      << "8812";
-    QTest::newRow("second named key is set") << spec << "cityStr"
-                                             << "上海";
-    QTest::newRow("key not given stays absent") << spec << "titleStr" << QString();
-    QTest::newRow("null makes it absent")
-        << QJsonObject{{"titleStr", QJsonValue::Null}} << "titleStr" << QString();
-    QTest::newRow("number becomes its decimal text")
-        << QJsonObject{{"moneyStr", 150000}} << "moneyStr"
-        << "150000";
-    QTest::newRow("object is not text")
-        << QJsonObject{{"proStr", QJsonObject{{"a", 1}}}} << "proStr"
-        << "preset";
-    QTest::newRow("names are case-sensitive")
-        << QJsonObject{{"SaveOrderId", "1"}} << "saveOrderId" << QString();
-}
-
-void TestDatabase::baseModelFilling() {
-    QFETCH(QJsonObject, dic);
-    QFETCH(QString, key);
-    QFETCH(QString, expected);
-
-    saveDetailModel model = core::BaseModel::baseModelWithDic<saveDetailModel>(dic);
-    if (expected == "preset") {
-        // A value that cannot become text leaves what was there.
-        model = saveDetailModel();
-        model.setValue("preset", key);
-        model.initWithDic(dic);
-    } else if (dic.value(key).isNull() && dic.contains(key)) {
-        // A null replaces a value that was set.
-        model.setValue("old", key);
-        model.initWithDic(dic);
-    }
-    const QString value = model.valueForKey(key).toString();
-    QCOMPARE(value, expected);
-    QCOMPARE(value.isNull(), expected.isNull());
-    QVERIFY(!model.valueForKey("orderid").isValid());
-}
-
-void TestDatabase::baseModelByArr() {
-    QVERIFY(core::BaseModel::baseModelByArr<saveDetailModel>(QJsonArray()).isEmpty());
-    const QJsonArray arr{QJsonObject{{"saveOrderId", "1"}}, "not a dictionary",
-                         QJsonObject{{"saveOrderId", "3"}, {"imgStr", "x"}}};
-    const QList<saveDetailModel> models = core::BaseModel::baseModelByArr<saveDetailModel>(arr);
-    QCOMPARE(orderIds(models), (QStringList{"1", QString(), "3"}));
-    QCOMPARE(models.at(2).imgStr, QString("x"));
-}
-
-void TestDatabase::groupInfoArchiveRoundTrip() {
-    RCDGroupInfo group;
-    group.groupId = "9";
-    group.groupName = "上海顾问群";
-    group.portraitUri = "https://img.example.cn/g9.png";
-    group.number = "12";
-    group.maxNumber = "500";
-    group.introduce = "交流";
-    group.creatorId = "1024";
-    group.creatorTime = "2016-07-21";
-    group.isJoin = true;
-
-    QVariantMap coder;
-    group.encodeWithCoder(coder);
-    QCOMPARE(coder.keys(), (QStringList{"groupId", "groupName", "number", "portraitUri"}));
-
-    // Through bytes, as an archive on disk would be.
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << coder;
-    }
-    QVariantMap decodedCoder;
-    QDataStream in(bytes);
-    in >> decodedCoder;
-
-    const RCDGroupInfo back(decodedCoder);
-    QCOMPARE(back.groupId, group.groupId);
-    QCOMPARE(back.groupName, group.groupName);
-    QCOMPARE(back.portraitUri, group.portraitUri);
-    QCOMPARE(back.number, group.number);
-    QVERIFY(back.maxNumber.isNull());
-    QVERIFY(back.introduce.isNull());
-    QVERIFY(back.creatorId.isNull());
-    QVERIFY(back.creatorTime.isNull());
-    QVERIFY(!back.isJoin);
-
-    // The kit's own record reads the base part of the same archive.
-    const kits::im::RCGroup base(decodedCoder);
-    QCOMPARE(base.groupName, group.groupName);
 }
 
 BROKER_TEST_MAIN(TestDatabase)
