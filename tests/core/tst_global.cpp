@@ -74,11 +74,13 @@ private Q_SLOTS:
     void init() {
         Session::shared().reset();
         Session::shared().apiBaseURL = m_server.baseUrl();
-        Session::shared().deviceHeaders = QJsonObject{
-            {"deviceagent", "iphone"}, {"devicetype", "iPhone9,1"},
-            {"deviceid", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
-            {"appversion", "3.2.1"},   {"appchannel", "appstore"},
-            {"appid", "2"}};
+        Session::shared().deviceHeaders =
+            QJsonObject{{"deviceagent", "iphone"},
+                        {"devicetype", "iPhone9,1"},
+                        {"deviceid", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+                        {"appversion", "3.2.1"},
+                        {"appchannel", "appstore"},
+                        {"appid", "2"}};
         m_server.clearRequests();
         m_sessionEnded = 0;
     }
@@ -95,23 +97,23 @@ private Q_SLOTS:
         const QString net = core::kNetworkErrorText;
         auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(); };
 
-        QTest::newRow("0 with list") << 200 << json({{"code", 0}, {"data", list}})
-                                     << Expect::Back << QJsonValue(list) << QString();
+        QTest::newRow("0 with list") << 200 << json({{"code", 0}, {"data", list}}) << Expect::Back
+                                     << QJsonValue(list) << QString();
         QTest::newRow("0 without data")
             << 200 << json({{"code", 0}, {"msg", "ok"}}) << Expect::Back << none << QString();
-        QTest::newRow("0 with null data") << 200 << QByteArray(R"({"code":0,"data":null})")
-                                          << Expect::Back << QJsonValue(QJsonValue::Null)
-                                          << QString();
+        QTest::newRow("0 with null data")
+            << 200 << QByteArray(R"({"code":0,"data":null})") << Expect::Back
+            << QJsonValue(QJsonValue::Null) << QString();
         QTest::newRow("-1") << 200 << json({{"code", -1}, {"msg", "请重新登录"}})
                             << Expect::SessionEnded << none << QString();
-        QTest::newRow("-18") << 200 << json({{"code", -18}, {"msg", "x"}})
-                             << Expect::SessionEnded << none << QString();
+        QTest::newRow("-18") << 200 << json({{"code", -18}, {"msg", "x"}}) << Expect::SessionEnded
+                             << none << QString();
         QTest::newRow("-1.5 cut to -1")
             << 200 << QByteArray(R"({"code":-1.5})") << Expect::SessionEnded << none << QString();
         QTest::newRow("code text -5")
             << 200 << QByteArray(R"({"code":"-5"})") << Expect::SessionEnded << none << QString();
-        QTest::newRow("-19") << 200 << json({{"code", -19}, {"msg", "账户异常"}})
-                             << Expect::Error << none << QStringLiteral("账户异常");
+        QTest::newRow("-19") << 200 << json({{"code", -19}, {"msg", "账户异常"}}) << Expect::Error
+                             << none << QStringLiteral("账户异常");
         QTest::newRow("1") << 200 << json({{"code", 1}, {"msg", "手机号格式不正确"}})
                            << Expect::Error << none << QStringLiteral("手机号格式不正确");
         QTest::newRow("code text 0 is not success")
@@ -126,8 +128,8 @@ private Q_SLOTS:
             << 200 << QByteArray("{}") << Expect::Error << none << QString();
         QTest::newRow("null code") << 200 << QByteArray(R"({"code":null,"msg":"n"})")
                                    << Expect::Error << none << QStringLiteral("n");
-        QTest::newRow("msg as number") << 200 << json({{"code", 3}, {"msg", 404}})
-                                       << Expect::Error << none << QStringLiteral("404");
+        QTest::newRow("msg as number") << 200 << json({{"code", 3}, {"msg", 404}}) << Expect::Error
+                                       << none << QStringLiteral("404");
         QTest::newRow("msg as object") << 200 << QByteArray(R"({"code":3,"msg":{"a":1}})")
                                        << Expect::Error << none << QString();
         QTest::newRow("non-JSON body")
@@ -138,8 +140,7 @@ private Q_SLOTS:
         QTest::newRow("JSON number body") << 200 << QByteArray("0") << Expect::Error << none << net;
         QTest::newRow("HTTP 500 with an envelope")
             << 500 << json({{"code", 0}, {"data", list}}) << Expect::Error << none << net;
-        QTest::newRow("HTTP 404") << 404 << QByteArray("not found") << Expect::Error << none
-                                  << net;
+        QTest::newRow("HTTP 404") << 404 << QByteArray("not found") << Expect::Error << none << net;
     }
 
     void envelope() {
@@ -149,8 +150,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, data);
         QFETCH(QString, message);
 
-        m_server.reply("/product2/list",
-                       sandbox::Response::raw(body, "application/json", status));
+        m_server.reply("/product2/list", sandbox::Response::raw(body, "application/json", status));
         QSignalSpy finished(platform::Network::manager(), &QNetworkAccessManager::finished);
         auto outcome = getData("/product2/list", {{"cursor", "0"}});
         settle(finished, 1);
@@ -249,8 +249,8 @@ private Q_SLOTS:
 
     void headerFieldsKeepTheirOrderAndLaterOnesWin() {
         Session::shared().deviceHeaders = {{"deviceagent", "iphone"}, {"appid", "2"}};
-        Session::shared().userHeaders = {{"appuserid", "7"}, {"appid", "user"},
-                                         {"citycode", "999999"}};
+        Session::shared().userHeaders = {
+            {"appuserid", "7"}, {"appid", "user"}, {"citycode", "999999"}};
         Session::shared().currentCityCode = "440300";
         const auto fields = core::ApiRequest::headerFields(true);
         QStringList names;
@@ -288,12 +288,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("basePath");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("received");
-        QTest::newRow("absolute replaces the base path") << "/api/" << "/product2/list"
+        QTest::newRow("absolute replaces the base path") << "/api/"
+                                                         << "/product2/list"
                                                          << "/product2/list";
-        QTest::newRow("relative is appended") << "/api/" << "coupon/index" << "/api/coupon/index";
-        QTest::newRow("relative under a base without slash")
-            << "/api" << "coupon/index" << "/api/coupon/index";
-        QTest::newRow("relative under the root") << "/" << "wallet/mybind" << "/wallet/mybind";
+        QTest::newRow("relative is appended") << "/api/"
+                                              << "coupon/index"
+                                              << "/api/coupon/index";
+        QTest::newRow("relative under a base without slash") << "/api"
+                                                             << "coupon/index"
+                                                             << "/api/coupon/index";
+        QTest::newRow("relative under the root") << "/"
+                                                 << "wallet/mybind"
+                                                 << "/wallet/mybind";
     }
 
     void paths() {
@@ -310,8 +316,7 @@ private Q_SLOTS:
     }
 
     void queryIsPercentEncoded() {
-        const QVariantMap params{{"name", "张三"}, {"q", "a&b=c"}, {"p", "1+1 2"},
-                                 {"hash", "#x?"}};
+        const QVariantMap params{{"name", "张三"}, {"q", "a&b=c"}, {"p", "1+1 2"}, {"hash", "#x?"}};
         const QByteArray encoded = core::ApiRequest::url("/s", params).toEncoded();
         QVERIFY2(encoded.contains("p=1%2B1%202"), encoded.constData());
         QVERIFY2(encoded.contains("q=a%26b%3Dc"), encoded.constData());
@@ -389,8 +394,8 @@ private Q_SLOTS:
         QString message;
         int backs = 0;
         Global::getHttpRequest(
-            "/user2/wxlogin", {{"code", "SECRET123456"}}, this,
-            [&](const QJsonValue&) { ++backs; }, [&](const QString& m) { message = m; });
+            "/user2/wxlogin", {{"code", "SECRET123456"}}, this, [&](const QJsonValue&) { ++backs; },
+            [&](const QString& m) { message = m; });
         QTRY_VERIFY(!message.isEmpty());
         QCOMPARE(backs, 0);
         QVERIFY2(!message.contains("SECRET123456"), qPrintable(message));

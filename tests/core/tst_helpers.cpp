@@ -18,23 +18,40 @@ private Q_SLOTS:
     void countNumAndChangeformat_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("millions with fraction") << "1234567.89" << "1,234,567.89";
-        QTest::newRow("three digits") << "123" << "123";
-        QTest::newRow("999") << "999" << "999";
-        QTest::newRow("negative") << "-1234" << "-1,234";
-        QTest::newRow("negative three digits") << "-123" << "-123";
-        QTest::newRow("negative millions") << "-1234567" << "-1,234,567";
-        QTest::newRow("thousand with zeros") << "1000.00" << "1,000.00";
-        QTest::newRow("million") << "1000000" << "1,000,000";
-        QTest::newRow("fraction kept as text") << "1234567.50" << "1,234,567.50";
-        QTest::newRow("zero fraction") << "0.00" << "0.00";
-        QTest::newRow("half") << "0.5" << "0.5";
-        QTest::newRow("two dots drop the rest") << "1.2.3" << "1.2";
-        QTest::newRow("grouped with two dots") << "12345.6.7" << "12,345.6";
-        QTest::newRow("not a number") << "abc" << "abc";
-        QTest::newRow("not a number, long") << "abcdefgh" << "abcdefgh";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("ends with dot") << "1234." << "1,234.";
+        QTest::newRow("millions with fraction") << "1234567.89"
+                                                << "1,234,567.89";
+        QTest::newRow("three digits") << "123"
+                                      << "123";
+        QTest::newRow("999") << "999"
+                             << "999";
+        QTest::newRow("negative") << "-1234"
+                                  << "-1,234";
+        QTest::newRow("negative three digits") << "-123"
+                                               << "-123";
+        QTest::newRow("negative millions") << "-1234567"
+                                           << "-1,234,567";
+        QTest::newRow("thousand with zeros") << "1000.00"
+                                             << "1,000.00";
+        QTest::newRow("million") << "1000000"
+                                 << "1,000,000";
+        QTest::newRow("fraction kept as text") << "1234567.50"
+                                               << "1,234,567.50";
+        QTest::newRow("zero fraction") << "0.00"
+                                       << "0.00";
+        QTest::newRow("half") << "0.5"
+                              << "0.5";
+        QTest::newRow("two dots drop the rest") << "1.2.3"
+                                                << "1.2";
+        QTest::newRow("grouped with two dots") << "12345.6.7"
+                                               << "12,345.6";
+        QTest::newRow("not a number") << "abc"
+                                      << "abc";
+        QTest::newRow("not a number, long") << "abcdefgh"
+                                            << "abcdefgh";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("ends with dot") << "1234."
+                                       << "1,234.";
         QTest::newRow("beyond 64 bits") << "123456789012345678901234"
                                         << "123456,789,012,345,678,901,234";
     }
@@ -48,13 +65,20 @@ private Q_SLOTS:
     void bankNumAndChangeformat_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("eight") << "12345678" << "1234 5678";
-        QTest::newRow("nineteen") << "6222021234567890123" << "622 2021 2345 6789 0123";
-        QTest::newRow("ten letters") << "ABCDEFGHIJ" << "AB CDEF GHIJ";
-        QTest::newRow("five") << "12345" << "1 2345";
-        QTest::newRow("four") << "1234" << "1234";
-        QTest::newRow("one") << "1" << "1";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("eight") << "12345678"
+                               << "1234 5678";
+        QTest::newRow("nineteen") << "6222021234567890123"
+                                  << "622 2021 2345 6789 0123";
+        QTest::newRow("ten letters") << "ABCDEFGHIJ"
+                                     << "AB CDEF GHIJ";
+        QTest::newRow("five") << "12345"
+                              << "1 2345";
+        QTest::newRow("four") << "1234"
+                              << "1234";
+        QTest::newRow("one") << "1"
+                             << "1";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void bankNumAndChangeformat() {
@@ -128,10 +152,12 @@ private Q_SLOTS:
         const qint64 years = (1700000000000LL / 1000 / 60) / 518400;
         QTest::newRow("garbage") << "abc" << QStringLiteral("%1年前").arg(years);
         QTest::newRow("empty") << "" << QStringLiteral("%1年前").arg(years);
-        QTest::newRow("fractional ms") << "1699999999000.9" << "刚刚";
+        QTest::newRow("fractional ms") << "1699999999000.9"
+                                       << "刚刚";
         QTest::newRow("infinite") << "inf" << QStringLiteral("%1年前").arg(years);
-        QTest::newRow("far past") << "-1e300" << QStringLiteral("%1年前").arg(
-                                                      std::numeric_limits<qint64>::max() / 518400);
+        QTest::newRow("far past") << "-1e300"
+                                  << QStringLiteral("%1年前").arg(
+                                         std::numeric_limits<qint64>::max() / 518400);
     }
 
     void compareCurrentTimeOfOddInput() {
@@ -146,15 +172,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         const QJsonArray table{
-            QJsonArray{QJsonObject{{"citykey", "010"}, {"citycode", "110000"}, {"cityname", "北京市"}},
-                       QJsonObject{{"citykey", "021"}, {"citycode", "310000"}},
-                       QJsonObject{{"citykey", "010"}, {"citycode", "duplicate"}},
-                       QJsonObject{{"citykey", 755}, {"citycode", 440300}},
-                       QJsonObject{{"citycode", "nokey"}}, QJsonValue(42)},
+            QJsonArray{
+                QJsonObject{{"citykey", "010"}, {"citycode", "110000"}, {"cityname", "北京市"}},
+                QJsonObject{{"citykey", "021"}, {"citycode", "310000"}},
+                QJsonObject{{"citykey", "010"}, {"citycode", "duplicate"}},
+                QJsonObject{{"citykey", 755}, {"citycode", 440300}},
+                QJsonObject{{"citycode", "nokey"}}, QJsonValue(42)},
             QJsonArray{}};
-        QTest::newRow("first match wins") << table << "010" << "110000";
-        QTest::newRow("second entry") << table << "021" << "310000";
-        QTest::newRow("numbers read as text") << table << "755" << "440300";
+        QTest::newRow("first match wins") << table << "010"
+                                          << "110000";
+        QTest::newRow("second entry") << table << "021"
+                                      << "310000";
+        QTest::newRow("numbers read as text") << table << "755"
+                                              << "440300";
         QTest::newRow("no match") << table << "0571" << QString();
         QTest::newRow("empty key") << table << "" << QString();
         QTest::newRow("empty table") << QJsonArray() << "010" << QString();
@@ -196,13 +226,16 @@ private Q_SLOTS:
     void md5Encrypt_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "d41d8cd98f00b204e9800998ecf8427e";
-        QTest::newRow("abc") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
-        QTest::newRow("code") << "123456" << "e10adc3949ba59abbe56e057f20f883e";
-        QTest::newRow("Chinese as UTF-8") << QStringLiteral("中文")
-                                          << "a7bac2239fcdcb3a067903d8077c4a07";
-        QTest::newRow("stops at a zero byte") << QString::fromUtf8("ab\0cd", 5)
-                                              << "187ef4436122d1cc2f40dc2b92f0eba0";
+        QTest::newRow("empty") << ""
+                               << "d41d8cd98f00b204e9800998ecf8427e";
+        QTest::newRow("abc") << "abc"
+                             << "900150983cd24fb0d6963f7d28e17f72";
+        QTest::newRow("code") << "123456"
+                              << "e10adc3949ba59abbe56e057f20f883e";
+        QTest::newRow("Chinese as UTF-8")
+            << QStringLiteral("中文") << "a7bac2239fcdcb3a067903d8077c4a07";
+        QTest::newRow("stops at a zero byte")
+            << QString::fromUtf8("ab\0cd", 5) << "187ef4436122d1cc2f40dc2b92f0eba0";
     }
 
     void md5Encrypt() {
@@ -226,9 +259,8 @@ private Q_SLOTS:
         font.setPixelSize(15);
         const QSizeF box(300, 10000);
         const QSizeF one = Global::heightForContent("订单", font, box);
-        const QSizeF two = Global::heightForContent(QStringLiteral("订单") + QChar::LineSeparator +
-                                                        QStringLiteral("详情"),
-                                                    font, box);
+        const QSizeF two = Global::heightForContent(
+            QStringLiteral("订单") + QChar::LineSeparator + QStringLiteral("详情"), font, box);
         QVERIFY(one.height() > 0);
         QVERIFY(one.width() > 0 && one.width() <= box.width());
         QCOMPARE(two.height(), 2 * one.height() + 8);

@@ -87,8 +87,8 @@ private Q_SLOTS:
     void unreadableArchiveReadsAsMissingAndLogsNoData() {
         QFETCH(QByteArray, data);
         QVERIFY(Keychain::instance().write("tst.bad", data));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^Unarchive of tst\\.bad failed: (?!.*SECRETDATA)"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("^Unarchive of tst\\.bad failed: (?!.*SECRETDATA)"));
         const MyKeyChainManager::Loaded loaded = MyKeyChainManager::loadItem("tst.bad");
         QCOMPARE(loaded.status, LoadStatus::Unreadable);
         QVERIFY(!loaded.value.isValid());

@@ -90,9 +90,12 @@ private Q_SLOTS:
     void forms_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("expectedUrl");
-        QTest::newRow("avatar: thumburl") << "thumb" << "https://img.example.cn/t/1.jpg";
-        QTest::newRow("verification: fileurl") << "back" << "https://img.example.cn/f/1.jpg";
-        QTest::newRow("photo form: key and fileurl") << "key" << "https://img.example.cn/f/1.jpg";
+        QTest::newRow("avatar: thumburl") << "thumb"
+                                          << "https://img.example.cn/t/1.jpg";
+        QTest::newRow("verification: fileurl") << "back"
+                                               << "https://img.example.cn/f/1.jpg";
+        QTest::newRow("photo form: key and fileurl") << "key"
+                                                     << "https://img.example.cn/f/1.jpg";
     }
 
     void forms() {
@@ -161,8 +164,8 @@ private Q_SLOTS:
         QTest::newRow("session code is just a failure")
             << "key" << 200 << QByteArray(R"({"code":-1,"data":{"fileurl":"u"}})");
         QTest::newRow("missing code") << "key" << 200 << QByteArray(R"({"data":{"fileurl":"u"}})");
-        QTest::newRow("code as text") << "key" << 200
-                                      << QByteArray(R"({"code":"0","data":{"fileurl":"u"}})");
+        QTest::newRow("code as text")
+            << "key" << 200 << QByteArray(R"({"code":"0","data":{"fileurl":"u"}})");
         QTest::newRow("avatar without thumburl")
             << "thumb" << 200 << QByteArray(R"({"code":0,"data":{"fileurl":"u"}})");
         QTest::newRow("form without fileurl")
