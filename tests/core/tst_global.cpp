@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("data");
         QTest::addColumn<QString>("message");
 
-        const QJsonValue none;
+        const QJsonValue none(QJsonValue::Undefined);
         const QJsonObject list{{"list", QJsonArray{1, 2, 3}}};
         const QString net = core::kNetworkErrorText;
         auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(); };
