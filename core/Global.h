@@ -22,7 +22,9 @@ public:
     // Envelope code 0 calls back with "data"; -18..-1 end the session (neither callback);
     // another code calls errorback with "msg"; a transport failure, an HTTP error, a body that
     // is not JSON or the 10-second time-out call errorback with kNetworkErrorText.
-    // The callbacks run only while receiver is alive.
+    // The callbacks run only while receiver is alive (a null receiver binds them to nothing:
+    // they run whenever the reply comes), at most one of them, on the GUI thread. The session
+    // ends even when receiver is gone. Addresses, queries and codes are never logged.
     static void getData(const QString& path, const QVariantMap& params, const QObject* receiver,
                         Back back, ErrorBack errorback);
     // The same request; back receives the whole reply object, unchecked; errorback the

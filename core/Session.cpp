@@ -18,6 +18,8 @@ QString Session::userId() const {
     return {};
 }
 
-void Session::reset() { *this = Session(); }
+void Session::reset() {
+    *this = Session();
+}
 
 }  // namespace core

@@ -1,0 +1,193 @@
+#include "core/ApiRequest.h"
+
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <memory>
+
+#include "core/JsonText.h"
+#include "core/Session.h"
+#include "platform/Clock.h"
+
+Q_LOGGING_CATEGORY(lcApi, "broker.api")
+
+namespace core {
+
+namespace {
+
+const QString kDefaultCityCode = QStringLiteral("110000");
+
+QString queryText(const QVariant& value) {
+    if (value.metaType().id() == QMetaType::Bool) {
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    return value.toString();
+}
+
+// errorString() of a failed reply usually quotes the address, query included; callers may show
+// the text, so it keeps the scheme, host and path only.
+QString withoutAddress(QString text, const QList<QUrl>& urls) {
+    for (const QUrl& url : urls) {
+        if (url.isEmpty()) {
+            continue;
+        }
+        const QString bare =
+            url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                .toString();
+        for (const QString& form :
+             {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()}) {
+            if (!form.isEmpty()) {
+                text.replace(form, bare);
+            }
+        }
+    }
+    return text;
+}
+
+ApiReply finishedReply(QNetworkReply* reply, bool timedOut) {
+    ApiReply result;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (timedOut) {
+        result.outcome = ApiReply::Outcome::TransportError;
+        result.errorText = QStringLiteral("The request timed out.");
+        qCInfo(lcApi) << "request timed out:" << reply->request().url().path();
+        return result;
+    }
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        result.outcome = ApiReply::Outcome::TransportError;
+        result.errorText =
+            withoutAddress(reply->errorString(), {reply->request().url(), reply->url()});
+        qCInfo(lcApi) << "request failed:" << reply->request().url().path() << reply->error()
+                      << "HTTP" << status;
+        return result;
+    }
+    QJsonParseError parseError;
+    result.document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        result.outcome = ApiReply::Outcome::NotJson;
+        result.errorText = parseError.errorString();
+        qCInfo(lcApi) << "reply is not JSON:" << reply->request().url().path();
+        return result;
+    }
+    result.outcome = ApiReply::Outcome::Json;
+    return result;
+}
+
+}  // namespace
+
+QString ApiRequest::encodeQuery(const QVariantMap& params) {
+    QStringList pairs;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        // toPercentEncoding leaves only unreserved characters bare, so "+" (read as a blank by
+        // many servers), "&", "=" and "#" inside a value survive.
+        pairs << QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '=' +
+                                     QUrl::toPercentEncoding(queryText(it.value())));
+    }
+    return pairs.join(QLatin1Char('&'));
+}
+
+QUrl ApiRequest::url(const QString& path, const QVariantMap& params) {
+    QUrl url = Session::shared().apiBaseURL;
+    url.setQuery(QString());
+    url.setFragment(QString());
+
+    QString pathPart = path;
+    QString query;
+    const qsizetype mark = pathPart.indexOf(QLatin1Char('?'));
+    if (mark >= 0) {
+        query = pathPart.mid(mark + 1);
+        pathPart.truncate(mark);
+    }
+    if (pathPart.startsWith(QLatin1Char('/'))) {
+        url.setPath(pathPart);
+    } else {
+        QString basePath = url.path();
+        if (!basePath.endsWith(QLatin1Char('/'))) {
+            basePath += QLatin1Char('/');
+        }
+        url.setPath(basePath + pathPart);
+    }
+
+    const QString encoded = encodeQuery(params);
+    if (!encoded.isEmpty()) {
+        query = query.isEmpty() ? encoded : query + QLatin1Char('&') + encoded;
+    }
+    if (!query.isEmpty()) {
+        url.setQuery(query, QUrl::StrictMode);
+    }
+    return url;
+}
+
+QList<QPair<QByteArray, QByteArray>> ApiRequest::headerFields(bool withCityCode) {
+    const Session& session = Session::shared();
+    QList<QPair<QByteArray, QByteArray>> fields;
+    auto set = [&fields](const QByteArray& name, const QByteArray& value) {
+        for (auto& field : fields) {
+            if (field.first.compare(name, Qt::CaseInsensitive) == 0) {
+                field.second = value;
+                return;
+            }
+        }
+        fields.append({name, value});
+    };
+    for (const QJsonObject& dictionary : {session.deviceHeaders, session.userHeaders}) {
+        for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it) {
+            set(it.key().toUtf8(), jsonText(it.value()).toUtf8());
+        }
+    }
+    if (withCityCode) {
+        const QString city =
+            session.currentCityCode.isEmpty() ? kDefaultCityCode : session.currentCityCode;
+        set(QByteArrayLiteral("citycode"), city.toUtf8());
+    }
+    return fields;
+}
+
+QNetworkRequest ApiRequest::request(const QUrl& url, bool withCityCode) {
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : headerFields(withCityCode)) {
+        request.setRawHeader(name, value);
+    }
+    request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
+    // The user's token rides in the headers: never follow a redirect to another origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    return request;
+}
+
+void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done) {
+    auto* timer = new platform::Timer(reply);
+    timer->setSingleShot(true);
+    timer->setInterval(kTimeoutMs);
+    auto timedOut = std::make_shared<bool>(false);
+    QObject::connect(timer, &platform::Timer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    // The time-out counts idle time, as the phone's did: a large upload that keeps moving is
+    // not cut off.
+    auto stillMoving = [timer](qint64 done, qint64) {
+        if (done > 0 && timer->isActive()) {
+            timer->start();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, stillMoving);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, stillMoving);
+
+    auto finished = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, timer, timedOut, finished, done = std::move(done)] {
+                         if (*finished) {
+                             return;
+                         }
+                         *finished = true;
+                         timer->stop();
+                         const ApiReply result = finishedReply(reply, *timedOut);
+                         reply->deleteLater();
+                         done(result);
+                     });
+    timer->start();
+}
+
+}  // namespace core

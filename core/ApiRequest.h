@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QList>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+
+class QNetworkReply;
+
+namespace core {
+
+// How a request to the service ended, before anyone looks at the envelope.
+struct ApiReply {
+    enum class Outcome {
+        Json,            // a 2xx reply whose body parsed as JSON (document holds it)
+        TransportError,  // no connection, time-out, TLS failure, an HTTP error status
+        NotJson,         // a 2xx reply whose body is not JSON
+    };
+    Outcome outcome = Outcome::TransportError;
+    QJsonDocument document;
+    // A short description of the failure for getHttpRequest's callers. Never holds the request's
+    // address or query (those may carry codes).
+    QString errorText;
+};
+
+// The parts every request to the service shares: the address under apiBaseURL, the header
+// fields and the time-out. Global (the JSON API) and PhotoUpload build on it.
+class ApiRequest {
+public:
+    static constexpr int kTimeoutMs = 10000;
+
+    // apiBaseURL joined with path: a path starting with "/" replaces the base address's path,
+    // any other is appended to it ("coupon/index" under "https://host/api/" gives
+    // "https://host/api/coupon/index"). params become the query string, every key and value
+    // percent-encoded as UTF-8 ("+", "&", "=" included).
+    static QUrl url(const QString& path, const QVariantMap& params = {});
+    static QString encodeQuery(const QVariantMap& params);
+
+    // The header fields in the order they are set: deviceHeaders, then userHeaders, then
+    // (withCityCode) "citycode" = currentCityCode or "110000". A later field of the same name
+    // replaces an earlier one.
+    static QList<QPair<QByteArray, QByteArray>> headerFields(bool withCityCode);
+    static QNetworkRequest request(const QUrl& url, bool withCityCode);
+
+    // Follows reply to its end and calls done exactly once: a 10-second idle time-out (virtual
+    // time in tests) aborts it. The reply is deleted afterwards.
+    static void watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done);
+};
+
+}  // namespace core

@@ -1,0 +1,164 @@
+#include "core/PhotoUpload.h"
+
+#include <QBuffer>
+#include <QHttpMultiPart>
+#include <QImageWriter>
+#include <QJsonValue>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+#include <exception>
+
+#include "core/ApiRequest.h"
+#include "platform/Network.h"
+
+Q_LOGGING_CATEGORY(lcUpload, "broker.upload")
+
+namespace core {
+
+const QString PhotoUpload::kPath = QStringLiteral("/upload/static");
+const QString PhotoUpload::kFailureText =
+    QStringLiteral("上传图片失败，请检查您的网络设置，稍后重试");
+
+namespace {
+
+template <typename Fn>
+void runCallback(Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        qCCritical(lcUpload) << "upload callback threw:" << e.what();
+    } catch (...) {
+        qCCritical(lcUpload) << "upload callback threw";
+    }
+}
+
+// Why a reply is not a usable upload, or an empty text when it is.
+QString refusal(const ApiReply& reply, const QString& requiredField) {
+    if (reply.outcome != ApiReply::Outcome::Json) {
+        return QStringLiteral("transfer failed");
+    }
+    if (!reply.document.isObject()) {
+        return QStringLiteral("reply is not an object");
+    }
+    const QJsonObject envelope = reply.document.object();
+    const QJsonValue code = envelope.value(QStringLiteral("code"));
+    if (!code.isDouble() || code.toDouble() != 0) {
+        return QStringLiteral("refused by the service");
+    }
+    const QJsonValue address =
+        envelope.value(QStringLiteral("data")).toObject().value(requiredField);
+    if (!address.isString() || address.toString().isEmpty()) {
+        return QStringLiteral("reply has no %1").arg(requiredField);
+    }
+    return QString();
+}
+
+}  // namespace
+
+QByteArray PhotoUpload::jpegData(const QImage& image) {
+    if (image.isNull()) {
+        return {};
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kJpegQuality);
+    if (!writer.write(image)) {
+        return {};
+    }
+    return bytes;
+}
+
+void PhotoUpload::upload(const QImage& image, const QString& requiredField, const QObject* receiver,
+                         Success onSuccess, Failure onFailure) {
+    QPointer<const QObject> target(receiver);
+    const bool bound = receiver != nullptr;
+    auto alive = [target, bound] { return !bound || !target.isNull(); };
+
+    const QByteArray jpeg = jpegData(image);
+    if (jpeg.isEmpty()) {
+        qCWarning(lcUpload) << "image could not be encoded";
+        // Still answer asynchronously, like every other outcome.
+        QTimer::singleShot(0, platform::Network::manager(), [alive, onFailure] {
+            if (alive() && onFailure) {
+                runCallback(onFailure);
+            }
+        });
+        return;
+    }
+
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"upfile\"; filename=\"image.jpg\""));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/jpeg"));
+    part.setBody(jpeg);
+    multipart->append(part);
+
+    QNetworkRequest request = ApiRequest::request(ApiRequest::url(kPath), /*withCityCode=*/false);
+    QNetworkReply* reply = platform::Network::manager()->post(request, multipart);
+    multipart->setParent(reply);
+
+    ApiRequest::watch(reply, [alive, requiredField, onSuccess = std::move(onSuccess),
+                              onFailure = std::move(onFailure)](const ApiReply& result) {
+        if (!alive()) {
+            return;
+        }
+        const QString why = refusal(result, requiredField);
+        if (!why.isEmpty()) {
+            qCInfo(lcUpload) << "upload failed:" << why;
+            if (onFailure) {
+                runCallback(onFailure);
+            }
+            return;
+        }
+        const QJsonObject data = result.document.object().value(QStringLiteral("data")).toObject();
+        if (onSuccess) {
+            runCallback([&] { onSuccess(data); });
+        }
+    });
+}
+
+void PhotoUpload::uploadImg(const QImage& image, const QObject* receiver,
+                            std::function<void(const QString&)> onSuccess, Failure onFailure) {
+    upload(
+        image, QStringLiteral("thumburl"), receiver,
+        [onSuccess = std::move(onSuccess)](const QJsonObject& data) {
+            if (onSuccess) {
+                onSuccess(data.value(QStringLiteral("thumburl")).toString());
+            }
+        },
+        std::move(onFailure));
+}
+
+void PhotoUpload::uploadImgBack(const QImage& image, const QObject* receiver,
+                                std::function<void(const QString&)> onSuccess, Failure onFailure) {
+    upload(
+        image, QStringLiteral("fileurl"), receiver,
+        [onSuccess = std::move(onSuccess)](const QJsonObject& data) {
+            if (onSuccess) {
+                onSuccess(data.value(QStringLiteral("fileurl")).toString());
+            }
+        },
+        std::move(onFailure));
+}
+
+void PhotoUpload::uploadImgKey(const QImage& image, const QString& key, const QObject* receiver,
+                               std::function<void(const QJsonObject&)> onSuccess,
+                               Failure onFailure) {
+    upload(
+        image, QStringLiteral("fileurl"), receiver,
+        [key, onSuccess = std::move(onSuccess)](const QJsonObject& data) {
+            if (onSuccess) {
+                onSuccess(
+                    QJsonObject{{QStringLiteral("key"), key},
+                                {QStringLiteral("url"), data.value(QStringLiteral("fileurl"))}});
+            }
+        },
+        std::move(onFailure));
+}
+
+}  // namespace core
