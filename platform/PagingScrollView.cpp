@@ -75,7 +75,7 @@ void PagingScrollView::scrollToPage(int index, bool animated) {
     index = qBound(0, index, int(m_pages.size()) - 1);
     const int target = index * width();
     m_animation->stop();
-    if (animated && target != m_offset) {
+    if (animated && isVisible() && target != m_offset) {
         m_animation->setStartValue(m_offset);
         m_animation->setEndValue(target);
         m_animation->start();
