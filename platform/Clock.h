@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/Timer.h"
+
 namespace platform {
 
 // The application's wall clock. Tests switch it to virtual time and advance it, so a 60-second
-// countdown or a 10-second time-out runs without sleeping.
+// countdown or a 10-second time-out runs without sleeping. GUI thread only.
 class Clock {
 public:
     static qint64 nowMs();  // milliseconds since 1970-01-01 UTC
@@ -16,46 +18,14 @@ public:
 
     static bool isVirtual();
     // Virtual time starts at startMs (default: the real time of the call) and moves only
-    // through advance().
+    // through advance(). Active timers carry their remaining time over to the new mode.
     static void useVirtualTime(qint64 startMs = -1);
     static void useRealTime();
     // Moves virtual time forward by ms, firing every due Timer in time order and processing
-    // posted events after each, so network replies and queued calls are delivered too.
+    // posted events after each, so network replies and queued calls are delivered too. Timers
+    // started on the way fire as well when they fall due within the window. Does nothing in
+    // real time.
     static void advance(qint64 ms);
-};
-
-// A timer driven by Clock: a QTimer in real time, a queue entry in virtual time.
-class Timer : public QObject {
-    Q_OBJECT
-public:
-    explicit Timer(QObject* parent = nullptr);
-    ~Timer() override;
-
-    void setInterval(int ms);
-    int interval() const { return m_interval; }
-    void setSingleShot(bool singleShot);
-    bool isSingleShot() const { return m_singleShot; }
-    bool isActive() const;
-    // Milliseconds until the next firing, or -1 when inactive.
-    qint64 remainingTime() const;
-
-    void start();
-    void start(int ms);
-    void stop();
-
-    // Runs fn once after ms unless context is destroyed first.
-    static void singleShot(int ms, const QObject* context, std::function<void()> fn);
-
-Q_SIGNALS:
-    void timeout();
-
-private:
-    friend class ClockPrivate;
-    void fire();
-    int m_interval = 0;
-    bool m_singleShot = false;
-    struct Impl;
-    Impl* d = nullptr;
 };
 
 }  // namespace platform

@@ -18,7 +18,9 @@ public:
     static void setMachine(const QString& machine);
     static QString bundleVersion();  // the application's version
     static void setBundleVersion(const QString& version);
-    static void reset();  // back to the defaults
+    // Back to the defaults: 375x667 and "10.3" unless BROKER_SCREEN=WxH or BROKER_SYSTEM_VERSION
+    // (read once, at first use) say otherwise.
+    static void reset();
 };
 
 }  // namespace platform

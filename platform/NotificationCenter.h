@@ -18,11 +18,13 @@ struct Notification {
 };
 
 // Named notifications on the GUI thread. An observer's handlers are dropped when it is destroyed.
+// Handlers run in the order they were added; a handler may add or remove observers, or post.
 class NotificationCenter {
 public:
     using Handler = std::function<void(const Notification&)>;
     static NotificationCenter& defaultCenter();
 
+    // An empty name observes every notification.
     void addObserver(const QObject* observer, const QString& name, Handler handler);
     // Removes the observer's handlers for name, or all of them when name is empty.
     void removeObserver(const QObject* observer, const QString& name = {});
@@ -31,6 +33,8 @@ public:
 
 private:
     NotificationCenter() = default;
+    void prune();
+    bool isRegistered(quint64 id) const;
     struct Entry {
         QPointer<const QObject> observer;
         QString name;

@@ -24,7 +24,7 @@ public:
     QVariantList arrayForKey(const QString& key) const;
 
     // setObject:forKey:. The value must be JSON-compatible (strings, numbers, bools, maps,
-    // lists, null).
+    // lists, null); an invalid QVariant removes the key.
     void setObject(const QVariant& value, const QString& key);
     void setBool(bool value, const QString& key);
     void setInteger(qint64 value, const QString& key);
@@ -43,6 +43,7 @@ private:
     void save() const;
     QString m_path;
     QVariantMap m_values;
+    bool m_fileUnsafe = false;  // a damaged file that could not be moved aside is not overwritten
 };
 
 }  // namespace platform

@@ -1,6 +1,95 @@
+// sandbox-demo: the sandbox service in demo mode on 127.0.0.1.
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdio>
+
+#include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/Server.h"
+
+namespace {
+
+void print(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+// Keeps the certificates of an earlier run, so a client that trusts the CA keeps working.
+bool certificatesIn(const QString& dir, sandbox::TestCertificates* out) {
+    const QDir d(dir);
+    out->caFile = d.filePath(QStringLiteral("ca.pem"));
+    out->certFile = d.filePath(QStringLiteral("server.pem"));
+    out->keyFile = d.filePath(QStringLiteral("server.key"));
+    if (QFileInfo::exists(out->caFile) && QFileInfo::exists(out->certFile) &&
+        QFileInfo::exists(out->keyFile)) {
+        return true;
+    }
+    return sandbox::makeCertificates(dir, out);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("sandbox-demo"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The local stand-in for the company's service, with demo data."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1 (default 8765)."),
+                                        QStringLiteral("N"), QStringLiteral("8765"));
+    const QCommandLineOption httpsOption(
+        QStringLiteral("https"), QStringLiteral("Serve HTTPS with a private CA (made once)."));
+    const QCommandLineOption certDirOption(
+        QStringLiteral("cert-dir"), QStringLiteral("Folder of the CA and server certificate."),
+        QStringLiteral("dir"));
+    const QCommandLineOption dataDirOption(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Read demo data from this folder instead of the built-in files."),
+        QStringLiteral("dir"));
+    parser.addOptions({portOption, httpsOption, certDirOption, dataDirOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        print(QStringLiteral("sandbox-demo: bad port %1").arg(parser.value(portOption)));
+        return 2;
+    }
+
+    sandbox::Server server;
+    sandbox::DemoService demo(&server);
+    const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
+                                                        : sandbox::DemoService::builtInDataDir();
+    if (!demo.loadData(dataDir)) {
+        print(QStringLiteral("sandbox-demo: %1").arg(demo.errorString()));
+        return 1;
+    }
+    demo.install();
+
+    sandbox::TestCertificates certs;
+    if (parser.isSet(httpsOption)) {
+        const QString certDir =
+            parser.isSet(certDirOption)
+                ? parser.value(certDirOption)
+                : QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                      .filePath(QStringLiteral("certs"));
+        if (!certificatesIn(certDir, &certs)) {
+            print(QStringLiteral("sandbox-demo: could not make certificates in %1").arg(certDir));
+            return 1;
+        }
+    }
+    if (!server.start(quint16(port), certs.certFile, certs.keyFile)) {
+        print(QStringLiteral("sandbox-demo: cannot listen on 127.0.0.1:%1").arg(port));
+        return 1;
+    }
+    if (server.isHttps()) {
+        print(QStringLiteral("CA certificate: %1").arg(QFileInfo(certs.caFile).absoluteFilePath()));
+    }
+    print(QStringLiteral("Sandbox service (demo) at %1").arg(server.baseUrl().toString()));
+    return app.exec();
 }

@@ -31,7 +31,9 @@ struct RecordedRequest {
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
     bool hasHeader(const QByteArray& name) const { return headers.contains(name.toLower()); }
-    QString queryValue(const QString& key) const;  // fully decoded
+    // Fully decoded. Query strings are read as form-encoded, like a web server does: a literal
+    // '+' is a blank, an encoded "%2B" a plus sign.
+    QString queryValue(const QString& key) const;
 };
 
 struct Response {
@@ -39,7 +41,9 @@ struct Response {
     QByteArray contentType = "application/json";
     QByteArray body;
     QMap<QByteArray, QByteArray> headers;
-    bool never = false;  // hold the connection open and never answer
+    // Hold the connection open and never answer: the client's own time-out or abort ends it,
+    // or the server's destruction, which closes it.
+    bool never = false;
 
     static Response json(const QJsonValue& value, int status = 200);
     // The service's envelope {"code", "data", "msg"}; data and msg are left out when null/empty.
@@ -47,21 +51,23 @@ struct Response {
                              const QString& msg = QString());
     static Response raw(const QByteArray& body, const QByteArray& contentType = "text/plain",
                         int status = 200);
-    static Response stall();
+    static Response stall();  // never = true
 };
 
 using Handler = std::function<Response(const RecordedRequest&)>;
 
 // A real HTTP(S) server on 127.0.0.1. Tests start it on a random port, script replies per path
-// and read back what it received; the demo installs handlers backed by demo data. A path
-// without a scripted reply answers 404.
+// and read back what it received; the demo installs handlers backed by demo data. Every request
+// is recorded, whatever its path or method; a path without a scripted reply answers 404.
+// Handlers run on the thread of the server (the GUI thread) while the request is being served.
 class Server : public QObject {
     Q_OBJECT
 public:
     explicit Server(QObject* parent = nullptr);
     ~Server() override;
 
-    // port 0 picks a free port. With certFile/keyFile it serves HTTPS (PEM files).
+    // port 0 picks a free port. With certFile/keyFile it serves HTTPS (PEM files; the key EC or
+    // RSA). Returns false when the port is taken, the files do not load, or it already runs.
     bool start(quint16 port = 0, const QString& certFile = {}, const QString& keyFile = {});
     quint16 port() const;
     bool isHttps() const;
@@ -74,7 +80,8 @@ public:
                        const QString& msg = QString());
     void replyNever(const QString& path);
     void removeHandler(const QString& path);
-    // Used when no handler matches the path (default: 404).
+    bool hasHandler(const QString& path) const;
+    // Used when no handler matches the path (default: 404). An empty handler restores 404.
     void setFallback(Handler handler);
 
     QList<RecordedRequest> requests() const;
@@ -84,15 +91,19 @@ public:
     void clearRequests();
 
 Q_SIGNALS:
+    // Emitted from the event loop after the request was recorded and answered.
     void requestReceived(const QString& path);
 
 private:
+    Response dispatch(const RecordedRequest& request);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
 
-// Creates a private CA and a server certificate for 127.0.0.1 with the openssl command-line
-// tool in dir. Returns false when openssl fails.
+// Creates a private CA and a server certificate for 127.0.0.1 and localhost (subjectAltName),
+// signed by that CA, with the openssl command-line tool in dir (created when missing): "ca.pem",
+// "server.pem", "server.key". Returns false when openssl fails.
 struct TestCertificates {
     QString caFile, certFile, keyFile;
 };

@@ -1,0 +1,73 @@
+#include "sandbox/lib/DemoData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace sandbox {
+
+bool DemoData::load(const QString& dirPath) {
+    const QDir dir(dirPath);
+    if (!dir.exists()) {
+        error_ = QStringLiteral("no demo data folder %1").arg(dirPath);
+        return false;
+    }
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) {
+            error_ = QStringLiteral("%1: %2").arg(f.fileName(), f.errorString());
+            return false;
+        }
+        QJsonParseError err{};
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+        if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+            error_ = QStringLiteral("%1: not a JSON object (%2 at %3)")
+                         .arg(f.fileName(), err.errorString())
+                         .arg(err.offset);
+            return false;
+        }
+        const QJsonObject o = doc.object();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key().startsWith(QLatin1Char('/'))) {
+                routes_.insert(it.key(), it.value());
+            }
+        }
+    }
+    return true;
+}
+
+QStringList DemoData::paths() const {
+    QStringList out = routes_.keys();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QJsonValue DemoData::spec(const RecordedRequest& request) const {
+    QJsonValue spec = routes_.value(request.path);
+    // Selectors may nest; the depth bound keeps a cyclic-looking file harmless.
+    for (int depth = 0; depth < 8 && spec.isObject(); ++depth) {
+        const QJsonObject o = spec.toObject();
+        QString key;
+        if (o.value(QStringLiteral("byQuery")).isString()) {
+            key = request.queryValue(o.value(QStringLiteral("byQuery")).toString());
+        } else if (o.value(QStringLiteral("byHeader")).isString()) {
+            key = QString::fromUtf8(
+                request.header(o.value(QStringLiteral("byHeader")).toString().toUtf8()));
+        } else {
+            break;
+        }
+        const QJsonObject cases = o.value(QStringLiteral("cases")).toObject();
+        spec = cases.contains(key) ? cases.value(key) : o.value(QStringLiteral("default"));
+    }
+    return spec.isUndefined() ? QJsonValue() : spec;
+}
+
+Response DemoData::toResponse(const QJsonValue& spec) {
+    return Response::json(spec);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include "sandbox/lib/Server.h"
+
+namespace sandbox {
+
+// The demo replies read from JSON files: each file is an object whose keys starting with "/"
+// are API paths and whose values are reply specs (other keys are notes and are skipped):
+//   - {"byQuery": "citycode", "cases": {"310000": spec, ...}, "default": spec}
+//     picks a spec by a query parameter ("byHeader" picks by a request header instead);
+//   - anything else is sent as the JSON body, usually an envelope {"code": 0, "data": ...}.
+// Later files (by name) replace paths of earlier ones.
+class DemoData {
+public:
+    bool load(const QString& dir);  // adds every *.json in dir
+    QString errorString() const { return error_; }
+
+    bool contains(const QString& path) const { return routes_.contains(path); }
+    QStringList paths() const;
+    // The reply for request, or nothing (a null spec) when the path is unknown or no case and
+    // no default matches.
+    QJsonValue spec(const RecordedRequest& request) const;
+    static Response toResponse(const QJsonValue& spec);
+
+private:
+    QHash<QString, QJsonValue> routes_;
+    QString error_;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include "sandbox/lib/DemoData.h"
+#include "sandbox/lib/Server.h"
+
+namespace sandbox {
+
+// The demo mode of the sandbox: answers the API paths the screens use, from demo data files
+// (DemoData) and, for paths with state, from code handlers here. Code handlers win over data
+// for the same path. Unknown paths answer the envelope {"code":1,"msg":"未知接口"}.
+class DemoService : public QObject {
+    Q_OBJECT
+public:
+    // Uploads are kept in memory; the oldest are dropped beyond this many.
+    static constexpr int kMaxStoredFiles = 200;
+
+    explicit DemoService(Server* server, QObject* parent = nullptr);
+    ~DemoService() override;  // takes its handlers off a server that is still alive
+
+    static QString builtInDataDir();  // the demo data compiled into the library
+    // Adds the replies of every *.json in dir; call before install().
+    bool loadData(const QString& dir = builtInDataDir());
+    QString errorString() const { return data_.errorString(); }
+    const DemoData& data() const { return data_; }
+
+    void install();
+    int storedFileCount() const { return int(fileOrder_.size()); }
+
+private:
+    struct StoredFile {
+        QByteArray contentType;
+        QByteArray bytes;
+    };
+
+    void installHandler(const QString& path,
+                        Response (DemoService::*method)(const RecordedRequest&));
+    Response fromData(const RecordedRequest& request);
+    Response unknownPath(const RecordedRequest& request);
+    Response upload(const RecordedRequest& request);
+    Response storedFile(const RecordedRequest& request);
+    Response imToken(const RecordedRequest& request);
+
+    QPointer<Server> server_;
+    DemoData data_;
+    QStringList installed_;
+    QHash<QString, StoredFile> files_;  // by path "/files/<id>.jpg"
+    QStringList fileOrder_;             // upload ids, oldest first
+};
+
+}  // namespace sandbox

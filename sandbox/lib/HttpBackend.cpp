@@ -1,0 +1,89 @@
+#include "sandbox/lib/HttpBackend.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QTcpSocket>
+
+#include "sandbox/lib/MultipartParser.h"
+
+namespace sandbox {
+
+namespace {
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+        case QHttpServerRequest::Method::Get:
+            return "GET";
+        case QHttpServerRequest::Method::Put:
+            return "PUT";
+        case QHttpServerRequest::Method::Delete:
+            return "DELETE";
+        case QHttpServerRequest::Method::Post:
+            return "POST";
+        case QHttpServerRequest::Method::Head:
+            return "HEAD";
+        case QHttpServerRequest::Method::Options:
+            return "OPTIONS";
+        case QHttpServerRequest::Method::Patch:
+            return "PATCH";
+        case QHttpServerRequest::Method::Connect:
+            return "CONNECT";
+        case QHttpServerRequest::Method::Trace:
+            return "TRACE";
+        default:
+            return "UNKNOWN";
+    }
+}
+
+}  // namespace
+
+HttpBackend::HttpBackend(Dispatcher dispatcher, QObject* parent)
+    : QAbstractHttpServer(parent), dispatcher_(std::move(dispatcher)) {}
+
+RecordedRequest HttpBackend::record(const QHttpServerRequest& request) {
+    RecordedRequest r;
+    const QUrl url = request.url();
+    r.method = methodName(request.method());
+    r.path = url.path(QUrl::FullyDecoded);
+    // Query strings are form-encoded, as the real service (and any web server) reads them:
+    // a literal '+' stands for a blank. A client that forgets to encode '+' shows up here.
+    QString query = url.query(QUrl::FullyEncoded);
+    query.replace(QLatin1Char('+'), QLatin1String("%20"));
+    r.query = QUrlQuery(query);
+    const auto headers = request.headers();
+    for (const auto& [name, value] : headers) {
+        const QByteArray key = name.toLower();
+        if (r.headers.contains(key)) {
+            r.headers[key] += ", " + value;
+        } else {
+            r.headers.insert(key, value);
+        }
+    }
+    r.body = request.body();
+    r.parts = MultipartParser::parse(r.headers.value("content-type"), r.body);
+    return r;
+}
+
+bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    const Response response = dispatcher_(record(request));
+    if (response.never || !socket->isOpen()) {
+        return true;  // a stalled reply: the connection stays open and nothing is written
+    }
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.status));
+    if (!response.contentType.isEmpty()) {
+        responder.writeHeader("Content-Type", response.contentType);
+    }
+    responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
+    for (auto it = response.headers.cbegin(); it != response.headers.cend(); ++it) {
+        responder.writeHeader(it.key(), it.value());
+    }
+    responder.writeBody(response.body);
+    return true;
+}
+
+void HttpBackend::missingHandler(const QHttpServerRequest&, QTcpSocket*) {
+    // handleRequest answers every request.
+}
+
+}  // namespace sandbox

@@ -1,0 +1,209 @@
+#include "sandbox/lib/Server.h"
+
+#include <QFile>
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QTcpServer>
+
+#include "sandbox/lib/HttpBackend.h"
+
+namespace sandbox {
+
+QString RecordedRequest::queryValue(const QString& key) const {
+    return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+Response Response::json(const QJsonValue& value, int status) {
+    Response r;
+    r.status = status;
+    if (value.isObject()) {
+        r.body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    } else if (value.isArray()) {
+        r.body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    } else {
+        // A bare scalar: serialise it inside an array and drop the brackets.
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        r.body = wrapped.mid(1, wrapped.size() - 2);
+    }
+    return r;
+}
+
+Response Response::envelope(int code, const QJsonValue& data, const QString& msg) {
+    QJsonObject o{{QStringLiteral("code"), code}};
+    if (!data.isNull() && !data.isUndefined()) {
+        o.insert(QStringLiteral("data"), data);
+    }
+    if (!msg.isEmpty()) {
+        o.insert(QStringLiteral("msg"), msg);
+    }
+    return json(o);
+}
+
+Response Response::raw(const QByteArray& body, const QByteArray& contentType, int status) {
+    Response r;
+    r.status = status;
+    r.contentType = contentType;
+    r.body = body;
+    return r;
+}
+
+Response Response::stall() {
+    Response r;
+    r.never = true;
+    return r;
+}
+
+struct Server::Impl {
+    std::unique_ptr<HttpBackend> backend;
+    quint16 port = 0;
+    bool https = false;
+    QHash<QString, Handler> handlers;
+    Handler fallback;
+    QList<RecordedRequest> requests;
+};
+
+Server::Server(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
+
+Server::~Server() {
+    // Open and stalled connections are children of the backend and close with it.
+    d->backend.reset();
+}
+
+bool Server::start(quint16 port, const QString& certFile, const QString& keyFile) {
+    if (d->backend) {
+        return false;
+    }
+    auto backend = std::make_unique<HttpBackend>(
+        [this](const RecordedRequest& request) { return dispatch(request); });
+    const bool https = !certFile.isEmpty() || !keyFile.isEmpty();
+    if (https) {
+        const QList<QSslCertificate> chain = QSslCertificate::fromPath(certFile);
+        QFile keyIn(keyFile);
+        if (chain.isEmpty() || !keyIn.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray keyPem = keyIn.readAll();
+        QSslKey key(keyPem, QSsl::Ec);
+        if (key.isNull()) {
+            key = QSslKey(keyPem, QSsl::Rsa);
+        }
+        if (key.isNull()) {
+            return false;
+        }
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setLocalCertificateChain(chain);
+        conf.setPrivateKey(key);
+        conf.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients are not asked for certificates
+        backend->sslSetup(conf);
+    }
+    const quint16 bound = backend->listen(QHostAddress::LocalHost, port);
+    if (bound == 0) {
+        return false;
+    }
+    d->backend = std::move(backend);
+    d->port = bound;
+    d->https = https;
+    return true;
+}
+
+quint16 Server::port() const {
+    return d->port;
+}
+
+bool Server::isHttps() const {
+    return d->https;
+}
+
+QUrl Server::baseUrl() const {
+    QUrl url;
+    url.setScheme(d->https ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(d->port);
+    url.setPath(QStringLiteral("/"));
+    return url;
+}
+
+void Server::setHandler(const QString& path, Handler handler) {
+    d->handlers.insert(path, std::move(handler));
+}
+
+void Server::reply(const QString& path, const Response& response) {
+    setHandler(path, [response](const RecordedRequest&) { return response; });
+}
+
+void Server::replyEnvelope(const QString& path, int code, const QJsonValue& data,
+                           const QString& msg) {
+    reply(path, Response::envelope(code, data, msg));
+}
+
+void Server::replyNever(const QString& path) {
+    reply(path, Response::stall());
+}
+
+void Server::removeHandler(const QString& path) {
+    d->handlers.remove(path);
+}
+
+bool Server::hasHandler(const QString& path) const {
+    return d->handlers.contains(path);
+}
+
+void Server::setFallback(Handler handler) {
+    d->fallback = std::move(handler);
+}
+
+QList<RecordedRequest> Server::requests() const {
+    return d->requests;
+}
+
+QList<RecordedRequest> Server::requests(const QString& path) const {
+    QList<RecordedRequest> out;
+    for (const RecordedRequest& r : d->requests) {
+        if (r.path == path) {
+            out.append(r);
+        }
+    }
+    return out;
+}
+
+RecordedRequest Server::lastRequest(const QString& path) const {
+    for (auto it = d->requests.crbegin(); it != d->requests.crend(); ++it) {
+        if (it->path == path) {
+            return *it;
+        }
+    }
+    return {};
+}
+
+int Server::requestCount(const QString& path) const {
+    int n = 0;
+    for (const RecordedRequest& r : d->requests) {
+        n += r.path == path ? 1 : 0;
+    }
+    return n;
+}
+
+void Server::clearRequests() {
+    d->requests.clear();
+}
+
+Response Server::dispatch(const RecordedRequest& request) {
+    d->requests.append(request);
+    // A copy: the handler may replace or remove itself while it runs.
+    Handler handler = d->handlers.value(request.path, d->fallback);
+    Response response = handler ? handler(request) : Response::raw("Not Found", "text/plain", 404);
+    // Listeners hear of the request after the reply has been written, from the event loop, so
+    // one of them may even delete this server.
+    QMetaObject::invokeMethod(
+        this, [this, path = request.path] { Q_EMIT requestReceived(path); }, Qt::QueuedConnection);
+    return response;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the application, starts the sandbox service in demo mode on 127.0.0.1 and opens the
+# application window against it. PORT=8765 by default.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+port=${PORT:-8765}
+./tools/build.sh build -DBROKER_BUILD_TESTS=OFF -DBROKER_BUILD_BENCH=OFF
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
+    echo "No display found. Run it under a virtual display:"
+    echo "    xvfb-run -a -s '-screen 0 1024x768x24' tools/run-demo.sh"
+    echo "(then take screenshots with: xwd -root -display :99 | convert xwd:- shot.png)"
+    exit 1
+fi
+
+./build/sandbox/sandbox-demo --port "$port" &
+sandbox_pid=$!
+trap 'kill $sandbox_pid 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null && break
+    sleep 0.1
+done
+BROKER_API_BASE="http://127.0.0.1:$port/" ./build/app/brokerapp "$@"
