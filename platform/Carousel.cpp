@@ -1,8 +1,8 @@
 #include "platform/Carousel.h"
 
-#include "platform/Clock.h"
 #include "platform/PageControl.h"
 #include "platform/PagingScrollView.h"
+#include "platform/Timer.h"
 
 namespace platform {
 

@@ -13,16 +13,8 @@ namespace platform {
 
 namespace {
 QPixmap lineImage() {
-    const QString name = QString::fromLatin1(KeyboardAccessoryBar::LineImage);
-    for (const QString& path : {QStringLiteral(":/images/%1.png").arg(name),
-                                QStringLiteral(":/images/%1@2x.png").arg(name),
-                                QStringLiteral(":/images/%1").arg(name)}) {
-        QPixmap pixmap(path);
-        if (!pixmap.isNull()) {
-            return pixmap;
-        }
-    }
-    return {};
+    return QPixmap(
+        QStringLiteral(":/images/%1.png").arg(QLatin1String(KeyboardAccessoryBar::LineImage)));
 }
 }  // namespace
 

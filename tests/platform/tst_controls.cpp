@@ -435,6 +435,8 @@ private Q_SLOTS:
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->geometry(), QRect(0, 300 - 45, 375, 45));
         QCOMPARE(bar->currentField(), phoneNum);
+        const QImage picture = bar->grab().toImage();  // the one-point line along the bottom
+        QVERIFY(picture.pixel(5, 44) != picture.pixel(5, 20));
 
         // No room above the top field: the bar goes below it instead of over it.
         code->setFocus(Qt::MouseFocusReason);
