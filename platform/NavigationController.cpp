@@ -67,10 +67,10 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     controller->raise();
     const bool onScreen = isOnScreen();
     if (onScreen) {
-        controller->beginAppearanceTransition(true, animated);
         if (old) {
             old->beginAppearanceTransition(false, animated);
         }
+        controller->beginAppearanceTransition(true, animated);
     }
     updateBar();
     Q_EMIT stackChanged();
@@ -127,8 +127,8 @@ QList<ViewController*> NavigationController::popToViewController(int index, bool
     newTop->stackUnder(oldTop);
     const bool onScreen = isOnScreen();
     if (onScreen) {
-        newTop->beginAppearanceTransition(true, animated);
         oldTop->beginAppearanceTransition(false, animated);
+        newTop->beginAppearanceTransition(true, animated);
     }
     updateBar();
     Q_EMIT stackChanged();
@@ -190,11 +190,11 @@ void NavigationController::setViewControllers(const QList<ViewController*>& cont
     ViewController* newTop = topViewController();
     const bool onScreen = isOnScreen() && newTop != oldTop;
     if (onScreen) {
-        if (newTop) {
-            newTop->beginAppearanceTransition(true, false);
-        }
         if (oldTop) {
             oldTop->beginAppearanceTransition(false, false);
+        }
+        if (newTop) {
+            newTop->beginAppearanceTransition(true, false);
         }
     }
     for (ViewController* controller : viewControllers()) {

@@ -124,10 +124,10 @@ void TabBarController::select(int index) {
     m_tabBar->setSelectedIndex(index);
     next->loadViewIfNeeded();
     if (onScreen) {
-        next->beginAppearanceTransition(true, false);
         if (old) {
             old->beginAppearanceTransition(false, false);
         }
+        next->beginAppearanceTransition(true, false);
     }
     if (old) {
         old->hide();

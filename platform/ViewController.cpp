@@ -149,10 +149,10 @@ bool ViewController::presentViewController(ViewController* controller, bool anim
 
     controller->loadViewIfNeeded();
     window->addPresented(controller);
-    controller->beginAppearanceTransition(true, animated);
     if (presenterShown) {
         presenter->beginAppearanceTransition(false, animated);
     }
+    controller->beginAppearanceTransition(true, animated);
     const int height = window->height();
     QPointer<ViewController> presented(controller);
     QPointer<ViewController> presenting(presenter);
@@ -164,11 +164,11 @@ bool ViewController::presentViewController(ViewController* controller, bool anim
             }
         },
         [presented, presenting, presenterShown, completion]() {
-            if (presented) {
-                presented->endAppearanceTransition();
-            }
             if (presenterShown && presenting) {
                 presenting->endAppearanceTransition();
+            }
+            if (presented) {
+                presented->endAppearanceTransition();
             }
             if (completion) {
                 completion();
