@@ -149,6 +149,7 @@ bool ViewController::presentViewController(ViewController* controller, bool anim
 
     controller->loadViewIfNeeded();
     window->addPresented(controller);
+    controller->move(0, window->height());  // rises from the bottom edge
     if (presenterShown) {
         presenter->beginAppearanceTransition(false, animated);
     }
