@@ -51,7 +51,7 @@ void TabBar::setItems(const QList<TabBarItem*>& items) {
         m_selected = -1;
     }
     refresh();
-    resizeEvent(nullptr);
+    layoutButtons();
 }
 
 QToolButton* TabBar::buttonAt(int index) const {
@@ -95,9 +95,11 @@ void TabBar::refresh() {
 }
 
 void TabBar::resizeEvent(QResizeEvent* event) {
-    if (event) {
-        QWidget::resizeEvent(event);
-    }
+    QWidget::resizeEvent(event);
+    layoutButtons();
+}
+
+void TabBar::layoutButtons() {
     const int n = count();
     if (n == 0) {
         return;

@@ -27,6 +27,8 @@ public:
     // Buttons are named "tabBarButton<index>".
     QToolButton* buttonAt(int index) const;
     void setSelectedTintColor(const QColor& color);
+    // Spreads the buttons over the width (also done on every resize).
+    void layoutButtons();
 
 Q_SIGNALS:
     void tapped(int index);

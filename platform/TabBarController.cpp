@@ -176,6 +176,7 @@ FloatingOptionsButton* TabBarController::addCenterButton(int index) {
 void TabBarController::layoutChildren() {
     const int barHeight = m_tabBar->isHidden() ? 0 : TabBar::kHeight;
     m_tabBar->setGeometry(0, height() - TabBar::kHeight, width(), TabBar::kHeight);
+    m_tabBar->layoutButtons();
     m_tabBar->raise();
     for (ViewController* controller : viewControllers()) {
         controller->setGeometry(0, 0, width(), height() - barHeight);

@@ -53,6 +53,7 @@ void Window::makeKeyAndVisible() {
 void Window::applyScreenSize() {
     const QSize size = Device::screenSize().isValid() ? Device::screenSize() : QSize(375, 667);
     setFixedSize(size);
+    layoutContents();
 }
 
 void Window::setRootViewController(ViewController* controller) {
@@ -177,6 +178,11 @@ void Window::restack() {
 
 void Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layoutContents();
+}
+
+// Also called directly: a hidden widget gets its resize event only when shown.
+void Window::layoutContents() {
     if (m_root) {
         m_root->setGeometry(rect());
     }

@@ -56,6 +56,7 @@ private:
     void addPresented(ViewController* controller);
     void removePresented(ViewController* controller);
     void restack();
+    void layoutContents();
 
     QPointer<ViewController> m_root;
     QList<QPointer<ViewController>> m_presented;
