@@ -9,7 +9,6 @@
 
 namespace platform {
 
-
 // The phone screen: a top-level widget the size of Device::screenSize() holding, bottom to top,
 // the root view controller, presented controllers and the overlay layer (alerts, sheets,
 // loading views, masks, HUDs). The application has one; keyWindow() reaches it.
