@@ -731,6 +731,7 @@ void TableView::setPull(int pull) {
         m_pull = 0;
     }
     layoutVisible();
+    Q_EMIT didScroll();  // the content offset moved
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {
