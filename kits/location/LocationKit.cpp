@@ -100,13 +100,13 @@ LocationKit::Result LocationKit::locate() const {
         result.error = {LocationError_InvalidKey, QStringLiteral("invalid user key")};
         return result;
     }
-    const QString spec = fix();
-    if (spec.compare(QLatin1String("fail"), Qt::CaseInsensitive) == 0) {
+    const QString setting = fix();
+    if (setting.compare(QLatin1String("fail"), Qt::CaseInsensitive) == 0) {
         result.error = {LocationError_LocateFailed, QStringLiteral("locate failed")};
         return result;
     }
     static const QRegularExpression form(QStringLiteral("^([0-9]{6})(?:,(.+))?$"));
-    const QRegularExpressionMatch match = form.match(spec);
+    const QRegularExpressionMatch match = form.match(setting);
     if (!match.hasMatch()) {
         qWarning("LocationKit: the configured fix is not a city key or \"fail\"");
         result.error = {LocationError_LocateFailed, QStringLiteral("locate failed")};
