@@ -1,12 +1,12 @@
 #include <QApplication>
-#include <QLabel>
+
+#include "app/AppDelegate.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("LoanBroker"));
     QCoreApplication::setApplicationName(QStringLiteral("LoanBroker"));
-    QLabel label(QStringLiteral("贷款经纪"));
-    label.resize(375, 667);
-    label.show();
+    app::AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions();
     return app.exec();
 }
