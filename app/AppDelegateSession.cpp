@@ -139,10 +139,10 @@ void AppDelegate::logout() {
     session.isUserInfoLoaded = false;
     AppKits::setApplicationIconBadge(0);
 
-    core::SessionDefaults::setAppUserId(QString());
-    core::SessionDefaults::setAppUserToken(QString());
+    core::SessionDefaults::setAppUserId(QStringLiteral(""));
+    core::SessionDefaults::setAppUserToken(QStringLiteral(""));
     core::SessionDefaults::clearUserInfo();
-    core::SessionDefaults::setObject(QString(), core::SessionDefaults::kRcInfo);
+    core::SessionDefaults::setObject(QStringLiteral(""), core::SessionDefaults::kRcInfo);
     core::SessionDefaults::setLogin(false);
     // The last user's header fields and cookies go too: nothing of that user rides on a later
     // request.

@@ -188,8 +188,8 @@ void PageController::centerOptionSelected(int index) {
 }
 
 void PageController::changPage(const QString& title) {
-    const bool declare = title == QLatin1String("我要报单");
-    const bool transfer = title == QLatin1String("我要转单");
+    const bool declare = title == QStringLiteral("我要报单");
+    const bool transfer = title == QStringLiteral("我要转单");
     const QString mark = core::Session::shared().currentPageMark;
     if ((!declare && !transfer) || (declare && mark == QLatin1String("speed")) ||
         (transfer && mark == QLatin1String("add"))) {
