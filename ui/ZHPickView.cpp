@@ -250,7 +250,7 @@ void ZHPickView::wheelTurned(int row, int component) {
     if (m_isLevelString) {
         m_resultString = core::jsonText(m_plistArray.at(row));
     } else if (m_isLevelArray) {
-        QString joined;
+        QString joined = QStringLiteral("");
         for (int c = 0; c < m_pickerView->numberOfComponents(); ++c) {
             joined += m_pickerView->titleForRow(m_pickerView->selectedRowInComponent(c), c);
         }
@@ -279,7 +279,7 @@ void ZHPickView::doneTapped() {
         const int row = m_pickerView->selectedRowInComponent(0);
         m_resultString = row < 0 ? QString() : core::jsonText(m_plistArray.at(row));
     } else if (m_isLevelArray) {
-        QString joined;
+        QString joined = QStringLiteral("");
         for (int c = 0; c < m_pickerView->numberOfComponents(); ++c) {
             joined += m_pickerView->titleForRow(m_pickerView->selectedRowInComponent(c), c);
         }
@@ -319,7 +319,9 @@ void ZHPickView::show() {
     const int screenHeight = window->height();
     move(target.x(), screenHeight);
     platform::Animation::run(kAnimationMs, this, [this, target, screenHeight](qreal progress) {
-        move(target.x(), int(screenHeight + (target.y() - screenHeight) * progress));
+        if (!m_removing) {  // a removal takes over the motion
+            move(target.x(), int(screenHeight + (target.y() - screenHeight) * progress));
+        }
     });
 }
 
