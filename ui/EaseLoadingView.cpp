@@ -6,13 +6,17 @@
 
 #include "platform/Animation.h"
 #include "platform/ImageNamed.h"
+#include "platform/Timer.h"
 
 namespace ui {
 
 EaseLoadingView::EaseLoadingView(const QRect& frame, QWidget* parent)
     : QWidget(parent),
       m_loop(platform::imageNamed(QStringLiteral("loading_loop"))),
-      m_logo(platform::imageNamed(QStringLiteral("loading_logo"))) {
+      m_logo(platform::imageNamed(QStringLiteral("loading_logo"))),
+      m_stepTimer(new platform::Timer(this)) {
+    m_stepTimer->setSingleShot(true);
+    connect(m_stepTimer, &platform::Timer::timeout, this, &EaseLoadingView::stepEnded);
     setObjectName(QStringLiteral("EaseLoadingView"));
     setAccessibleName(tr("加载中"));
     setGeometry(frame);
@@ -65,21 +69,24 @@ void EaseLoadingView::loadingAnimation() {
     const double toAngle = m_loopAngle;
     const double toAlpha = m_monkeyAlpha;
     m_stepRunning = true;
-    platform::Animation::run(
-        kStepMs, this,
-        [this, fromAngle, fromAlpha, toAngle, toAlpha](qreal progress) {
-            m_shownAngle = fromAngle + (toAngle - fromAngle) * progress;
-            m_shownAlpha = fromAlpha + (toAlpha - fromAlpha) * progress;
-            update();
-        },
-        [this] {
-            m_stepRunning = false;
-            if (m_isLoading && parentWidget()) {
-                loadingAnimation();
-            } else {
-                reset();
-            }
-        });
+    // The picture follows the step; the step itself ends on its own timer, so the chain keeps
+    // its pace even where animations are instant.
+    platform::Animation::run(kStepMs, this,
+                             [this, fromAngle, fromAlpha, toAngle, toAlpha](qreal progress) {
+                                 m_shownAngle = fromAngle + (toAngle - fromAngle) * progress;
+                                 m_shownAlpha = fromAlpha + (toAlpha - fromAlpha) * progress;
+                                 update();
+                             });
+    m_stepTimer->start(kStepMs);
+}
+
+void EaseLoadingView::stepEnded() {
+    m_stepRunning = false;
+    if (m_isLoading && parentWidget()) {
+        loadingAnimation();
+    } else {
+        reset();
+    }
 }
 
 void EaseLoadingView::reset() {

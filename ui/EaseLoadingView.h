@@ -4,12 +4,16 @@
 #include <QRect>
 #include <QWidget>
 
+namespace platform {
+class Timer;
+}
+
 namespace ui {
 
 // The busy indicator: a dark rounded square with a ring turning round a pulsing logo. Each step
 // turns the ring by 120 degrees and moves the logo's alpha by 0.15 in 0.25 s (platform clock);
-// steps chain until stopAnimating(), after which the last step takes the overlay off its host
-// and resets it.
+// steps chain on the platform clock until stopAnimating(), after which the last step takes the
+// overlay off its host and resets it.
 class EaseLoadingView : public QWidget {
     Q_OBJECT
 public:
@@ -46,11 +50,13 @@ protected:
 
 private:
     void loadingAnimation();
+    void stepEnded();
     void centreImages();
     void reset();
 
     QPixmap m_loop;
     QPixmap m_logo;
+    platform::Timer* m_stepTimer;
     QRect m_loadBG;
     QRect m_loopRect;
     QRect m_logoRect;
