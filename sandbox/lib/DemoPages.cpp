@@ -38,11 +38,11 @@ const Page kPages[] = {
     {"/h5/bridge.html", "页面调用示例",
      "<h1>页面调用示例</h1>"
      "<p><button id=\"share\" onclick=\"callNative({key:'share',shareurl:location.href,"
-     "sharecontent:'贷款经纪 — 分享测试',share:{icon:'/h5/images/share_icon.png'}})\">"
+     "sharecontent:'贷款经纪 — 分享测试',share:{icon:location.origin+'/h5/images/share_icon.png'}})\">"
      "分享</button></p>"
      "<p><button id=\"shareLogin\" onclick=\"callNative({key:'share',islogin:'1',"
      "isconsultant:'1',shareurl:location.href,sharecontent:'顾问专享',"
-     "share:{icon:'/h5/images/share_icon.png'}})\">分享（需登录的顾问）</button></p>"
+     "share:{icon:location.origin+'/h5/images/share_icon.png'}})\">分享（需登录的顾问）</button></p>"
      "<p><button id=\"regeditOk\" onclick=\"callNative({key:'regedit',status:'1',"
      "msg:'开户成功？&amp;#'})\">开户结果（status 1）</button></p>"
      "<p><button id=\"regedit\" onclick=\"callNative({key:'regedit',status:'0'})\">"
