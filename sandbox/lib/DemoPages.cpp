@@ -38,11 +38,13 @@ const Page kPages[] = {
     {"/h5/bridge.html", "页面调用示例",
      "<h1>页面调用示例</h1>"
      "<p><button id=\"share\" onclick=\"callNative({key:'share',shareurl:location.href,"
-     "sharecontent:'贷款经纪 — 分享测试',share:{icon:location.origin+'/h5/images/share_icon.png'}})\">"
+     "sharecontent:'贷款经纪 — "
+     "分享测试',share:{icon:location.origin+'/h5/images/share_icon.png'}})\">"
      "分享</button></p>"
      "<p><button id=\"shareLogin\" onclick=\"callNative({key:'share',islogin:'1',"
      "isconsultant:'1',shareurl:location.href,sharecontent:'顾问专享',"
-     "share:{icon:location.origin+'/h5/images/share_icon.png'}})\">分享（需登录的顾问）</button></p>"
+     "share:{icon:location.origin+'/h5/images/share_icon.png'}})\">分享（需登录的顾问）</button></"
+     "p>"
      "<p><button id=\"regeditOk\" onclick=\"callNative({key:'regedit',status:'1',"
      "msg:'开户成功？&amp;#'})\">开户结果（status 1）</button></p>"
      "<p><button id=\"regedit\" onclick=\"callNative({key:'regedit',status:'0'})\">"
@@ -75,10 +77,11 @@ QByteArray document(const QString& title, const QString& body) {
 }
 
 const Page* find(const QString& path) {
-    // "//h5/train" is the same page as "/h5/train".
+    // The app asks for the training and activity halls as "<base>//h5/train": the server's
+    // parser reads "//h5" of such a request target as a host name and keeps "/train".
     QString normal = path;
-    while (normal.startsWith(QLatin1String("//"))) {
-        normal.remove(0, 1);
+    if (normal == QLatin1String("/train") || normal == QLatin1String("/act")) {
+        normal.prepend(QLatin1String("/h5"));
     }
     for (const Page& page : kPages) {
         if (normal == QLatin1String(page.path)) {
@@ -95,8 +98,8 @@ QStringList DemoPages::paths() {
     for (const Page& page : kPages) {
         list.append(QLatin1String(page.path));
     }
-    list << QStringLiteral("//h5/train") << QStringLiteral("//h5/act")
-         << QStringLiteral("/h5/about.html") << QStringLiteral("/h5/images/share_icon.png");
+    list << QStringLiteral("/train") << QStringLiteral("/act") << QStringLiteral("/h5/about.html")
+         << QStringLiteral("/h5/images/share_icon.png");
     return list;
 }
 

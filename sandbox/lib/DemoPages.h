@@ -13,7 +13,8 @@ namespace sandbox {
 class DemoPages {
 public:
     // The paths of the pages as the server sees them. The training and activity halls are
-    // asked for with a double slash ("//h5/train"), so both spellings are served.
+    // asked for with a double slash ("<base>//h5/train"), which the server receives as
+    // "/train" and "/act"; those are served too.
     static QStringList paths();
     // Installs a handler for every page on server; returns the paths it took.
     static QStringList install(Server& server);
