@@ -7,6 +7,7 @@
 
 #include "app/AppKits.h"
 #include "app/AppScenes.h"
+#include "app/FirstScene.h"
 #include "app/IMInfoSource.h"
 #include "app/PageController.h"
 #include "core/AppConfig.h"
@@ -21,7 +22,6 @@
 #include "platform/Keychain.h"
 #include "platform/NavigationBar.h"
 #include "platform/PlainLabel.h"
-#include "platform/SceneRegistry.h"
 #include "platform/StatusBarNotice.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -192,11 +192,8 @@ void AppDelegate::setAppearance() {
 }
 
 void AppDelegate::showFirstScene() {
-    const QString first = platform::SceneRegistry::contains(AppScenes::kFirstScene)
-                              ? AppScenes::kFirstScene
-                              : AppScenes::kMainPage;
-    m_window->setRootViewController(platform::SceneRegistry::instantiate(first));
-    m_window->makeKeyAndVisible();
+    // The guide, which hands "mainPage" the window (at once on later launches).
+    FirstScene::show(*m_window);
 }
 
 PageController* AppDelegate::pageController() const {

@@ -33,7 +33,7 @@ public:
     // The delegate created last, while it lives.
     static AppDelegate* shared();
 
-    // The launch; shows the first scene (the first-launch guide when one is registered, else
+    // The launch; shows the first scene (the first-launch guide, which hands over to
     // "mainPage") and returns true.
     bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions = {});
     platform::Window* window() const;

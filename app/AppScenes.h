@@ -15,8 +15,6 @@ class AppScenes {
 public:
     static inline const QString kMainPage = QStringLiteral("mainPage");
     static inline const QString kLoginScene = QStringLiteral("loginScene");
-    // The first scene, when a feature registered one (the first-launch guide); else "mainPage".
-    static inline const QString kFirstScene = QStringLiteral("IntroductionViewController");
 
     static void registerScenes();
 

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include "sandbox/lib/DemoPages.h"
+
 namespace sandbox {
 
 namespace {
@@ -63,6 +65,11 @@ void DemoService::install() {
     }
     installHandler(QStringLiteral("/upload/static"), &DemoService::upload);
     installHandler(QStringLiteral("/userbase/getrongyuntoken"), &DemoService::imToken);
+    for (const QString& path : DemoPages::install(*server_)) {  // the "h5/..." web pages
+        if (!installed_.contains(path)) {
+            installed_.append(path);
+        }
+    }
 
     QPointer<DemoService> self(this);
     server_->setFallback([self](const RecordedRequest& request) {

@@ -46,11 +46,12 @@ private:
     sandbox::KitRelay m_relay;
     std::unique_ptr<AppDelegate> m_app;
 
-    AppDelegate* launch() {
+    // Launches and waits for the guide to hand over to the main page.
+    void launch() {
         m_app.reset();
         m_app = std::make_unique<AppDelegate>();
-        m_app->didFinishLaunchingWithOptions();
-        return m_app.get();
+        QVERIFY(m_app->didFinishLaunchingWithOptions());
+        QTRY_VERIFY(m_app->pageController());
     }
     PageController* page() const { return m_app->pageController(); }
     app::HomePlaceholderViewController* home() const {
@@ -259,22 +260,22 @@ private Q_SLOTS:
         QCOMPARE(kits::im::RCIM::shared()->globalNavigationBarTintColor, QColor(Qt::black));
     }
 
-    // The guide, when registered, is the first scene; the tab bar controller it presents still
-    // receives the delegate's commands.
+    // The first scene is the guide; the delegate's commands reach the tab bar controller also
+    // when the root presents it.
     void commandsReachPresentedPageController() {
-        platform::SceneRegistry::registerScene(app::AppScenes::kFirstScene,
-                                               [] { return new platform::ViewController(); });
-        launch();
-        platform::SceneRegistry::unregisterScene(app::AppScenes::kFirstScene);
-        platform::ViewController* root = m_app->window()->rootViewController();
-        QVERIFY(!qobject_cast<PageController*>(root));
-        QVERIFY(!m_app->pageController());
+        m_app = std::make_unique<AppDelegate>();
+        m_app->didFinishLaunchingWithOptions();
+        QCOMPARE(m_app->window()->rootViewController()->objectName(), "IntroductionViewController");
+        QTRY_VERIFY(m_app->pageController());
 
+        auto* root = new platform::ViewController();
+        m_app->window()->setRootViewController(root);
+        QVERIFY(!m_app->pageController());
         QVERIFY(
             root->presentViewController(platform::SceneRegistry::instantiate("mainPage"), false));
         PageController* pc = m_app->pageController();
         QVERIFY(pc);
-        Session::shared().isLogin = true;
+        QCOMPARE(pc, root->presentedViewController());
         m_app->changPage("我要报单");
         QCOMPARE(home()->calls(), QStringList{"openJS"});
         m_app->openLogin();

@@ -46,6 +46,7 @@ private:
         kits::location::LocationKit::shared().setFix(fix);
         m_app = std::make_unique<AppDelegate>();
         m_app->didFinishLaunchingWithOptions();
+        QTRY_VERIFY(m_app->pageController());
     }
     PageController* page() const { return m_app->pageController(); }
     app::HomePlaceholderViewController* home() const {

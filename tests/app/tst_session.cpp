@@ -40,6 +40,7 @@ private:
     void launch() {
         m_app = std::make_unique<AppDelegate>();
         m_app->didFinishLaunchingWithOptions();
+        QTRY_VERIFY(m_app->pageController());
     }
     void launchSignedIn(const QString& token) {
         testsupport::storeSignedInSession(QStringLiteral("1001"), token);

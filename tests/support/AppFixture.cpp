@@ -36,6 +36,8 @@ void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
         core::SessionDefaults::setObject(QString(), key);
     }
     core::SessionDefaults::clearUserInfo();
+    // Past the first-launch guide: the guide hands the window to the main page at once.
+    platform::UserDefaults::standard().setBool(true, QStringLiteral("firstLaunchGuideLayerShow"));
     qputenv("BROKER_API_BASE", apiBase.toString().toUtf8());
     core::AppConfig::reload();
     kits::KitCloud::reset();
