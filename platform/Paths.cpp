@@ -20,7 +20,9 @@ QString Paths::dataDir() {
     return ensure(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-QString Paths::documentsDir() { return ensure(dataDir() + QStringLiteral("/Documents")); }
+QString Paths::documentsDir() {
+    return ensure(dataDir() + QStringLiteral("/Documents"));
+}
 
 QString Paths::cacheDir() {
     return ensure(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));

@@ -1,5 +1,7 @@
 // The resource files are compiled in by qt_add_resources; this unit only gives the library a
 // source of its own.
 namespace broker {
-int resourcesLibrary() { return 1; }
+int resourcesLibrary() {
+    return 1;
+}
 }  // namespace broker

@@ -7,4 +7,7 @@ shift || true
 if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 fi
+# Ninja's automoc dependencies miss headers that a merge or checkout adds; dropping the stamps
+# makes automoc look again (it only regenerates what changed).
+find "$dir" -path '*_autogen/timestamp' -delete
 cmake --build "$dir" --parallel "$(nproc)"

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 
 namespace {
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port > 65535) {
+    if (!portOk || port > 65534) {  // the relay takes port + 1
         print(QStringLiteral("sandbox-demo: bad port %1").arg(parser.value(portOption)));
         return 2;
     }
@@ -97,5 +98,13 @@ int main(int argc, char** argv) {
         print(QStringLiteral("CA certificate: %1").arg(QFileInfo(certs.caFile).absoluteFilePath()));
     }
     print(QStringLiteral("Sandbox service (demo) at %1").arg(server.baseUrl().toString()));
+
+    // The kits' cloud side (IM, push, support chat) listens one port above the API.
+    sandbox::KitRelay relay;
+    if (!relay.start(quint16(port + 1), certs.certFile, certs.keyFile)) {
+        print(QStringLiteral("sandbox-demo: cannot listen on 127.0.0.1:%1").arg(port + 1));
+        return 1;
+    }
+    print(QStringLiteral("Kit relay at %1").arg(relay.baseUrl().toString()));
     return app.exec();
 }

@@ -14,7 +14,9 @@ QTemporaryDir* rootDir() {
 }
 }  // namespace
 
-QString tempRoot() { return rootDir()->path(); }
+QString tempRoot() {
+    return rootDir()->path();
+}
 
 void initEnvironment() {
     const QString root = tempRoot();

@@ -17,12 +17,12 @@ QString tempRoot();
 #include <QTest>
 
 // QTEST_MAIN with a private environment and virtual time.
-#define BROKER_TEST_MAIN(TestObject)                  \
-    int main(int argc, char** argv) {                 \
-        testsupport::initEnvironment();               \
-        QApplication app(argc, argv);                 \
-        app.setAttribute(Qt::AA_Use96Dpi, true);      \
-        TestObject tc;                                \
-        QTEST_SET_MAIN_SOURCE_PATH                    \
-        return QTest::qExec(&tc, argc, argv);         \
+#define BROKER_TEST_MAIN(TestObject)             \
+    int main(int argc, char** argv) {            \
+        testsupport::initEnvironment();          \
+        QApplication app(argc, argv);            \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestObject tc;                           \
+        QTEST_SET_MAIN_SOURCE_PATH               \
+        return QTest::qExec(&tc, argc, argv);    \
     }

@@ -1,1 +1,0 @@
-// The kits are stand-ins for the vendor SDKs, each in its own folder.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace kits::im {
+
+class RCGroup;
+
+// The application supplies group records for the kit's screens.
+class RCIMGroupInfoDataSource {
+public:
+    virtual ~RCIMGroupInfoDataSource() = default;
+    // completion may run later; it takes an empty record when the group is unknown.
+    virtual void getGroupInfoWithGroupId(const QString& groupId,
+                                         std::function<void(const RCGroup&)> completion) = 0;
+};
+
+}  // namespace kits::im

@@ -1,0 +1,170 @@
+#include "kits/push/PushKit.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebSocket>
+
+#include "kits/KitCloud.h"
+
+namespace kits::push {
+
+namespace {
+constexpr int kMaxRecords = 100;
+
+PushKit*& instance() {
+    static PushKit* kit = nullptr;
+    return kit;
+}
+
+void appendBounded(QVariantList& list, const QVariant& value) {
+    list.append(value);
+    if (list.size() > kMaxRecords) {
+        list.removeFirst();
+    }
+}
+}  // namespace
+
+PushKit* PushKit::shared() {
+    if (!instance()) {
+        instance() = new PushKit(QCoreApplication::instance());
+    }
+    return instance();
+}
+
+PushKit::PushKit(QObject* parent) : QObject(parent) {}
+
+PushKit::~PushKit() {
+    if (instance() == this) {
+        instance() = nullptr;
+    }
+    closeChannel();
+}
+
+void PushKit::resetShared() {
+    if (instance()) {
+        instance()->reset();
+    }
+}
+
+void PushKit::reset() {
+    closeChannel();
+    types_ = 0;
+    started_ = false;
+    launchOptions_.clear();
+    appKey_.clear();
+    channel_.clear();
+    production_ = false;
+    advertisingIdentifier_.clear();
+    deviceToken_.clear();
+    alias_.clear();
+    aliasHistory_.clear();
+    badge_ = 0;
+    iconBadge_ = 0;
+    cancelCount_ = 0;
+    handled_.clear();
+    shownLocal_.clear();
+}
+
+void PushKit::registerForRemoteNotificationTypes(int types) {
+    types_ = types;
+}
+
+void PushKit::setupWithOption(const QVariantMap& launchOptions, const QString& appKey,
+                              const QString& channel, bool apsForProduction,
+                              const QString& advertisingIdentifier) {
+    launchOptions_ = launchOptions;
+    appKey_ = appKey;
+    channel_ = channel;
+    production_ = apsForProduction;
+    advertisingIdentifier_ = advertisingIdentifier;
+    started_ = true;
+    openChannel();
+}
+
+bool PushKit::isChannelOpen() const {
+    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+void PushKit::openChannel() {
+    closeChannel();
+    const QUrl endpoint = KitCloud::endpoint(QStringLiteral("push"));
+    if (endpoint.isEmpty()) {
+        return;  // no relay: pushes simply never come
+    }
+    socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxFrameBytes));
+    connect(socket_, &QWebSocket::connected, this, [this] {
+        sendRegistration(QStringLiteral("register"));
+        Q_EMIT channelOpened();
+    });
+    connect(socket_, &QWebSocket::textMessageReceived, this, &PushKit::onText);
+    socket_->open(endpoint);
+}
+
+void PushKit::closeChannel() {
+    if (!socket_) {
+        return;
+    }
+    QWebSocket* socket = socket_;
+    socket_ = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void PushKit::sendRegistration(const QString& type) {
+    if (!isChannelOpen()) {
+        return;  // the registration on connecting carries the latest values
+    }
+    const QJsonObject frame{
+        {QStringLiteral("type"), type},
+        {QStringLiteral("appKey"), appKey_},
+        {QStringLiteral("registrationId"), advertisingIdentifier_},
+        {QStringLiteral("deviceToken"), QString::fromLatin1(deviceToken_.toHex())},
+        {QStringLiteral("alias"), alias_},
+    };
+    socket_->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+}
+
+void PushKit::onText(const QString& text) {
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isObject()) {
+        qWarning("PushKit: the relay sent a frame that is not a JSON object; it is ignored");
+        return;
+    }
+    const QJsonObject frame = doc.object();
+    if (frame.value(QStringLiteral("type")).toString() != QLatin1String("notification")) {
+        return;
+    }
+    const QJsonValue payload = frame.value(QStringLiteral("payload"));
+    if (!payload.isObject()) {
+        return;
+    }
+    Q_EMIT remoteNotificationReceived(payload.toObject().toVariantMap());
+}
+
+void PushKit::registerDeviceToken(const QByteArray& deviceToken) {
+    deviceToken_ = deviceToken;
+    sendRegistration(QStringLiteral("alias"));
+}
+
+void PushKit::setAlias(const QString& alias) {
+    alias_ = alias;
+    aliasHistory_.append(alias);
+    if (aliasHistory_.size() > kMaxRecords) {
+        aliasHistory_.removeFirst();
+    }
+    sendRegistration(QStringLiteral("alias"));
+}
+
+void PushKit::handleRemoteNotification(const QVariantMap& payload) {
+    appendBounded(handled_, payload);
+}
+
+void PushKit::showLocalNotificationAtFront(const QVariantMap& notification) {
+    appendBounded(shownLocal_, notification);
+}
+
+}  // namespace kits::push

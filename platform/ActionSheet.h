@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QFrame;
+class QLabel;
+
+namespace platform {
+
+class ActionSheetDelegate;
+
+// A sheet of choices rising from the bottom of the window, in the overlay layer. Indexes: the
+// destructive button first, then the other buttons, then the cancel button. A tap on the dimmed
+// screen above counts as cancel. Buttons are named "sheetButton<index>".
+class ActionSheet : public QWidget {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(int buttonIndex)>;
+
+    ActionSheet(const QString& title, ActionSheetDelegate* delegate,
+                const QString& cancelButtonTitle, const QString& destructiveButtonTitle = {},
+                const QStringList& otherButtonTitles = {}, QWidget* parent = nullptr);
+    ~ActionSheet() override;
+
+    void setDelegate(ActionSheetDelegate* delegate);
+    void setHandler(const QObject* context, Handler handler);
+
+    QString title() const { return m_title; }
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    int numberOfButtons() const { return int(m_buttonTitles.size()); }
+    QString buttonTitleAtIndex(int index) const { return m_buttonTitles.value(index); }
+    int cancelButtonIndex() const { return m_cancelIndex; }
+    int destructiveButtonIndex() const { return m_destructiveIndex; }
+    QAbstractButton* buttonAt(int index) const { return m_buttons.value(index); }
+    QAbstractButton* buttonWithTitle(const QString& title) const;
+
+    // The sheet always covers the whole window; view only names where it was asked for.
+    void showInView(QWidget* view = nullptr);
+    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
+
+    static QList<ActionSheet*> visibleSheets();
+
+Q_SIGNALS:
+    void clicked(int buttonIndex);
+    // -1 when the sheet was removed without a button.
+    void dismissed(int buttonIndex);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buttonTapped(int index);
+    void finish(int buttonIndex);
+    void layoutPanel();
+
+    QString m_title;
+    QStringList m_buttonTitles;
+    int m_cancelIndex = -1;
+    int m_destructiveIndex = -1;
+    int m_tag = 0;
+    ActionSheetDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateGuard;
+    bool m_delegateIsObject = false;
+    Handler m_handler;
+    QPointer<const QObject> m_handlerContext;
+    bool m_handlerHasContext = false;
+    bool m_finished = false;
+    QFrame* m_panel = nullptr;
+    QList<QAbstractButton*> m_buttons;
+};
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QFrame;
+class QLabel;
+
+namespace platform {
+
+class AlertViewDelegate;
+
+// A modal alert in the window's overlay layer (never a blocking dialog): it dims the screen and
+// takes every touch until a button is tapped. The cancel button, when given, is index 0 and the
+// other buttons follow. Buttons are named "alertButton<index>" and carry their titles.
+class AlertView : public QWidget {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(int buttonIndex)>;
+
+    AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+              const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {},
+              QWidget* parent = nullptr);
+    ~AlertView() override;
+
+    // Builds and shows an alert whose first button is the cancel button; handler gets the
+    // tapped index unless context is gone by then.
+    static AlertView* showAlert(const QString& title, const QString& message,
+                                const QStringList& buttons, const QObject* context = nullptr,
+                                Handler handler = {});
+
+    void setDelegate(AlertViewDelegate* delegate);
+    void setHandler(const QObject* context, Handler handler);
+
+    QString title() const { return m_title; }
+    QString message() const { return m_message; }
+    void setTitle(const QString& title);
+    void setMessage(const QString& message);
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    int addButtonWithTitle(const QString& title);
+    int numberOfButtons() const { return int(m_buttonTitles.size()); }
+    QString buttonTitleAtIndex(int index) const { return m_buttonTitles.value(index); }
+    int cancelButtonIndex() const { return m_cancelIndex; }
+    QAbstractButton* buttonAt(int index) const;
+    QAbstractButton* buttonWithTitle(const QString& title) const;
+
+    // Puts the alert on top of the key window's overlay layer.
+    void show();
+    // Takes the alert away without telling the delegate of a tap.
+    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
+
+    // Alerts shown on any window, bottom to top.
+    static QList<AlertView*> visibleAlerts();
+
+Q_SIGNALS:
+    void clicked(int buttonIndex);
+    // The alert left the screen: the button index, or -1 when it was removed without one.
+    void dismissed(int buttonIndex);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuildButtons();
+    void layoutBox();
+    void buttonTapped(int index);
+    void finish(int buttonIndex);
+
+    QString m_title;
+    QString m_message;
+    QStringList m_buttonTitles;
+    int m_cancelIndex = -1;
+    int m_tag = 0;
+    AlertViewDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateGuard;
+    bool m_delegateIsObject = false;
+    Handler m_handler;
+    QPointer<const QObject> m_handlerContext;
+    bool m_handlerHasContext = false;
+    bool m_finished = false;
+    QFrame* m_box = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    QList<QAbstractButton*> m_buttons;
+};
+
+}  // namespace platform

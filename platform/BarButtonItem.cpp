@@ -1,0 +1,53 @@
+#include "platform/BarButtonItem.h"
+
+namespace platform {
+
+BarButtonItem::BarButtonItem(const QString& title, QObject* parent)
+    : QObject(parent), m_title(title) {}
+
+BarButtonItem::BarButtonItem(const QIcon& image, const QString& accessibleName, QObject* parent)
+    : QObject(parent), m_image(image), m_accessibleName(accessibleName) {}
+
+BarButtonItem* BarButtonItem::withCustomView(QWidget* view, QObject* parent) {
+    auto* item = new BarButtonItem(QString(), parent);
+    item->m_customView = view;
+    if (view) {
+        item->m_accessibleName = view->accessibleName();
+    }
+    return item;
+}
+
+BarButtonItem::~BarButtonItem() {
+    delete m_customView.data();
+}
+
+void BarButtonItem::setTitle(const QString& title) {
+    m_title = title;
+    Q_EMIT changed();
+}
+
+void BarButtonItem::setImage(const QIcon& image) {
+    m_image = image;
+    Q_EMIT changed();
+}
+
+QString BarButtonItem::accessibleName() const {
+    return m_accessibleName.isEmpty() ? m_title : m_accessibleName;
+}
+
+void BarButtonItem::setAccessibleName(const QString& name) {
+    m_accessibleName = name;
+    Q_EMIT changed();
+}
+
+void BarButtonItem::setEnabled(bool enabled) {
+    m_enabled = enabled;
+    Q_EMIT changed();
+}
+
+void BarButtonItem::setBadgeValue(const QString& value) {
+    m_badgeValue = value;
+    Q_EMIT changed();
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace platform {
+
+// A button of a navigation bar: a title, an image or a custom widget. The bar builds the button;
+// a tap emits triggered(). objectName() names the built button.
+class BarButtonItem : public QObject {
+    Q_OBJECT
+public:
+    explicit BarButtonItem(const QString& title, QObject* parent = nullptr);
+    // accessibleName says what the image button does.
+    BarButtonItem(const QIcon& image, const QString& accessibleName, QObject* parent = nullptr);
+    // Takes ownership of view.
+    static BarButtonItem* withCustomView(QWidget* view, QObject* parent = nullptr);
+    ~BarButtonItem() override;
+
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    QIcon image() const { return m_image; }
+    void setImage(const QIcon& image);
+    QWidget* customView() const { return m_customView; }
+    // Defaults to the title.
+    QString accessibleName() const;
+    void setAccessibleName(const QString& name);
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    // A small red badge on the button; empty hides it.
+    QString badgeValue() const { return m_badgeValue; }
+    void setBadgeValue(const QString& value);
+
+Q_SIGNALS:
+    void triggered();
+    void changed();
+
+private:
+    QString m_title;
+    QIcon m_image;
+    QPointer<QWidget> m_customView;
+    QString m_accessibleName;
+    QString m_badgeValue;
+    bool m_enabled = true;
+};
+
+}  // namespace platform

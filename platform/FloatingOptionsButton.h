@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QToolButton>
+
+namespace platform {
+
+class TabBar;
+
+// A round button floating over one tab bar item ("centerButton"). A tap opens a small panel of
+// option buttons ("centerOption<index>") above it; choosing one closes the panel and emits
+// optionSelected(index); a tap beside the options closes it.
+class FloatingOptionsButton : public QToolButton {
+    Q_OBJECT
+public:
+    struct Option {
+        QString title;
+        QIcon image;
+    };
+
+    // host: the widget the panel covers (the tab bar controller).
+    explicit FloatingOptionsButton(QWidget* host);
+
+    void setImages(const QIcon& closed, const QIcon& open);
+    void setOptions(const QList<Option>& options);
+    QList<Option> options() const { return m_options; }
+
+    bool isOpen() const;
+    void open();
+    void close();
+    // The panel while open, else null.
+    QWidget* optionsPanel() const { return m_panel; }
+
+    // Centres the button on the tab bar's item at index.
+    void placeOver(const TabBar* bar, int index);
+
+Q_SIGNALS:
+    void optionSelected(int index);
+
+private:
+    void toggle();
+    void updateIcon();
+
+    QPointer<QWidget> m_host;
+    QList<Option> m_options;
+    QIcon m_closedImage;
+    QIcon m_openImage;
+    QPointer<QWidget> m_panel;
+};
+
+}  // namespace platform

@@ -1,0 +1,246 @@
+#include "platform/NavigationBar.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+#include "platform/BarButtonItem.h"
+#include "platform/NavigationItem.h"
+
+namespace platform {
+
+namespace {
+constexpr int kMargin = 8;
+constexpr int kSpacing = 4;
+constexpr int kBarHeight = NavigationBar::kHeight - NavigationBar::kStatusBarHeight;
+const QString kBackFallback = QStringLiteral("返回");
+
+QLabel* makeBadge(QWidget* parent, const QString& value) {
+    auto* badge = new QLabel(value, parent);
+    badge->setObjectName(QStringLiteral("badge"));
+    badge->setTextFormat(Qt::PlainText);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral(
+        "background:#ff3b30;color:white;border-radius:8px;font-size:10px;padding:0 4px;"));
+    badge->setAccessibleName(value);
+    badge->adjustSize();
+    badge->resize(qMax(16, badge->width()), 16);
+    badge->move(parent->width() - badge->width(), 0);
+    return badge;
+}
+}  // namespace
+
+NavigationBar::Appearance& NavigationBar::appearance() {
+    static Appearance look;
+    return look;
+}
+
+NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("navigationBar"));
+    setAccessibleName(QStringLiteral("导航栏"));
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_backButton = new QToolButton(this);
+    m_backButton->setObjectName(QStringLiteral("backButton"));
+    m_backButton->setAutoRaise(true);
+    m_backButton->setText(QStringLiteral("‹ ") + kBackFallback);
+    m_backButton->setAccessibleName(kBackFallback);
+    m_backButton->hide();
+    connect(m_backButton, &QToolButton::clicked, this, &NavigationBar::backRequested);
+    resize(375, kHeight);
+}
+
+void NavigationBar::setBackgroundImage(const QPixmap& image) {
+    m_backgroundImage = image;
+    update();
+}
+
+void NavigationBar::setBarTintColor(const QColor& color) {
+    m_barTint = color;
+    update();
+}
+
+void NavigationBar::setTitleColor(const QColor& color) {
+    m_titleColor = color;
+    rebuild();
+}
+
+void NavigationBar::setButtonColor(const QColor& color) {
+    m_buttonColor = color;
+    rebuild();
+}
+
+void NavigationBar::setItems(NavigationItem* top, NavigationItem* back) {
+    if (m_top) {
+        disconnect(m_top, nullptr, this, nullptr);
+    }
+    m_top = top;
+    m_back = back;
+    if (m_top) {
+        connect(m_top, &NavigationItem::changed, this, &NavigationBar::rebuild);
+    }
+    rebuild();
+}
+
+QWidget* NavigationBar::widgetFor(BarButtonItem* item, const QString& defaultName) {
+    if (QWidget* custom = item->customView()) {
+        custom->setParent(this);
+        if (custom->accessibleName().isEmpty()) {
+            custom->setAccessibleName(item->accessibleName());
+        }
+        custom->setEnabled(item->isEnabled());
+        custom->show();
+        return custom;
+    }
+    auto* button = new QToolButton(this);
+    button->setObjectName(item->objectName().isEmpty() ? defaultName : item->objectName());
+    button->setAutoRaise(true);
+    button->setText(item->title());
+    button->setIcon(item->image());
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(item->image().isNull()    ? Qt::ToolButtonTextOnly
+                               : item->title().isEmpty() ? Qt::ToolButtonIconOnly
+                                                         : Qt::ToolButtonTextBesideIcon);
+    button->setAccessibleName(item->accessibleName());
+    button->setEnabled(item->isEnabled());
+    button->setFont(appearance().buttonFont);
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, m_buttonColor.value_or(appearance().buttonColor));
+    button->setPalette(pal);
+    button->adjustSize();
+    button->resize(qMax(44, button->width()), kBarHeight);
+    if (!item->badgeValue().isEmpty()) {
+        makeBadge(button, item->badgeValue());
+    }
+    connect(button, &QToolButton::clicked, item, &BarButtonItem::triggered);
+    button->show();
+    m_builtButtons.append(button);
+    return button;
+}
+
+void NavigationBar::rebuild() {
+    for (const auto& button : m_builtButtons) {
+        delete button.data();
+    }
+    m_builtButtons.clear();
+    for (const auto& list : {m_left, m_right}) {
+        for (const auto& widget : list) {
+            if (widget) {
+                widget->hide();
+            }
+        }
+    }
+    m_left.clear();
+    m_right.clear();
+    if (m_titleView) {
+        m_titleView->hide();
+    }
+    m_titleView = nullptr;
+
+    QFont titleFont = appearance().titleFont;
+    if (!titleFont.bold() && titleFont == QFont()) {
+        titleFont.setBold(true);
+    }
+    m_titleLabel->setFont(titleFont);
+    QPalette pal = m_titleLabel->palette();
+    pal.setColor(QPalette::WindowText, m_titleColor.value_or(appearance().titleColor));
+    m_titleLabel->setPalette(pal);
+    m_backButton->setFont(appearance().buttonFont);
+    QPalette backPal = m_backButton->palette();
+    backPal.setColor(QPalette::ButtonText, m_buttonColor.value_or(appearance().buttonColor));
+    m_backButton->setPalette(backPal);
+
+    if (!m_top) {
+        m_titleLabel->clear();
+        m_backButton->hide();
+        return;
+    }
+    if (QWidget* view = m_top->titleView()) {
+        view->setParent(this);
+        view->show();
+        m_titleView = view;
+        m_titleLabel->hide();
+    } else {
+        m_titleLabel->setText(m_top->title());
+        m_titleLabel->setAccessibleName(m_top->title());
+        m_titleLabel->show();
+    }
+    const QList<BarButtonItem*> left = m_top->leftBarButtonItems();
+    for (int i = 0; i < left.size(); ++i) {
+        m_left.append(widgetFor(left[i], i == 0 ? QStringLiteral("leftBarButton")
+                                                : QStringLiteral("leftBarButton%1").arg(i)));
+    }
+    const QList<BarButtonItem*> right = m_top->rightBarButtonItems();
+    for (int i = 0; i < right.size(); ++i) {
+        m_right.append(widgetFor(right[i], i == 0 ? QStringLiteral("rightBarButton")
+                                                  : QStringLiteral("rightBarButton%1").arg(i)));
+    }
+    const bool showBack = m_back && left.isEmpty() && !m_top->hidesBackButton();
+    if (showBack) {
+        const QString title = m_back->backBarButtonTitle().value_or(m_back->title());
+        m_backButton->setText(QStringLiteral("‹ ") + title);
+        m_backButton->setAccessibleName(title.trimmed().isEmpty() ? kBackFallback : title);
+        m_backButton->adjustSize();
+        m_backButton->resize(qMax(44, qMin(m_backButton->width(), 120)), kBarHeight);
+        m_backButton->show();
+    } else {
+        m_backButton->hide();
+    }
+    layoutContent();
+}
+
+void NavigationBar::layoutContent() {
+    const int top = kStatusBarHeight;
+    int x = kMargin;
+    if (m_backButton->isVisibleTo(this)) {
+        m_backButton->move(x, top);
+        x += m_backButton->width() + kSpacing;
+    }
+    for (const auto& widget : m_left) {
+        if (widget) {
+            widget->move(x, top + (kBarHeight - widget->height()) / 2);
+            x += widget->width() + kSpacing;
+        }
+    }
+    int right = width() - kMargin;
+    for (const auto& widget : m_right) {
+        if (widget) {
+            right -= widget->width();
+            widget->move(right, top + (kBarHeight - widget->height()) / 2);
+            right -= kSpacing;
+        }
+    }
+    // Centred on the bar, narrowed to stay clear of the buttons on both sides.
+    const int side = qMax(x, width() - right);
+    const int available = qMax(0, width() - 2 * side);
+    if (m_titleView) {
+        QSize size = m_titleView->size();
+        if (!m_titleView->testAttribute(Qt::WA_Resized)) {
+            size = m_titleView->sizeHint().boundedTo(QSize(available, kBarHeight));
+        }
+        m_titleView->setGeometry((width() - size.width()) / 2,
+                                 top + (kBarHeight - size.height()) / 2, size.width(),
+                                 size.height());
+    }
+    m_titleLabel->setGeometry(side, top, available, kBarHeight);
+}
+
+void NavigationBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void NavigationBar::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event);
+    QPainter painter(this);
+    const QPixmap image = m_backgroundImage.value_or(appearance().backgroundImage);
+    if (!image.isNull()) {
+        painter.drawPixmap(rect(), image);
+    } else {
+        painter.fillRect(rect(), m_barTint.value_or(appearance().barTintColor));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include "platform/ViewController.h"
+
+namespace platform {
+
+class NavigationBar;
+
+// A stack of screens under a navigation bar. Pushed screens are owned by the controller;
+// popped ones disappear and are deleted afterwards.
+class NavigationController : public ViewController {
+    Q_OBJECT
+public:
+    explicit NavigationController(ViewController* root = nullptr, QWidget* parent = nullptr);
+
+    void pushViewController(ViewController* controller, bool animated);
+    // Each returns the popped controllers (deleted later), top last; nothing at the root.
+    ViewController* popViewController(bool animated);
+    QList<ViewController*> popToRootViewController(bool animated);
+    QList<ViewController*> popToViewController(ViewController* controller, bool animated);
+    QList<ViewController*> popToViewController(int index, bool animated);
+    // Replaces the stack without animation; controllers left out are deleted.
+    void setViewControllers(const QList<ViewController*>& controllers);
+
+    QList<ViewController*> viewControllers() const;
+    ViewController* topViewController() const;
+
+    NavigationBar* navigationBar() const { return m_bar; }
+    bool isNavigationBarHidden() const { return m_barHidden; }
+    void setNavigationBarHidden(bool hidden, bool animated = false);
+
+Q_SIGNALS:
+    // The stack changed (push, pop or replace); the tab bar follows it.
+    void stackChanged();
+
+protected:
+    QList<ViewController*> visibleChildViewControllers() const override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool isOnScreen() const;
+    QRect contentRect() const;
+    void layoutChildren();
+    void updateBar();
+    void adoptChild(ViewController* controller);
+    void discard(const QList<QPointer<ViewController>>& controllers);
+
+    NavigationBar* m_bar = nullptr;
+    QWidget* m_content = nullptr;
+    QList<QPointer<ViewController>> m_stack;
+    bool m_barHidden = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/PageControl.h"
+
+#include <QAccessible>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+namespace {
+constexpr int kDot = 7;
+constexpr int kSpacing = 9;
+constexpr int kHeight = 37;
+}  // namespace
+
+PageControl::PageControl(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(tr("page"));
+}
+
+void PageControl::setNumberOfPages(int count) {
+    m_count = qMax(0, count);
+    m_current = qBound(0, m_current, qMax(0, m_count - 1));
+    refreshVisibility();
+    updateGeometry();
+    update();
+}
+
+void PageControl::setCurrentPage(int page) {
+    m_current = qBound(0, page, qMax(0, m_count - 1));
+    setAccessibleDescription(QStringLiteral("%1 / %2").arg(m_current + 1).arg(m_count));
+    update();
+}
+
+void PageControl::setHidesForSinglePage(bool hides) {
+    m_hidesForSinglePage = hides;
+    refreshVisibility();
+}
+
+void PageControl::refreshVisibility() {
+    if (m_hidesForSinglePage) {
+        setVisible(m_count > 1);
+    }
+}
+
+void PageControl::setPageIndicatorTintColor(const QColor& color) {
+    m_dotColor = color;
+    update();
+}
+
+void PageControl::setCurrentPageIndicatorTintColor(const QColor& color) {
+    m_currentColor = color;
+    update();
+}
+
+QSize PageControl::sizeForNumberOfPages(int count) const {
+    return {count <= 0 ? 0 : count * kDot + (count - 1) * kSpacing, kHeight};
+}
+
+QSize PageControl::sizeHint() const {
+    return sizeForNumberOfPages(m_count);
+}
+
+QRect PageControl::dotRect(int index) const {
+    const int total = sizeForNumberOfPages(m_count).width();
+    const int x0 = (width() - total) / 2;
+    return {x0 + index * (kDot + kSpacing), (height() - kDot) / 2, kDot, kDot};
+}
+
+void PageControl::paintEvent(QPaintEvent*) {
+    if (m_count == 0 || (m_hidesForSinglePage && m_count == 1)) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < m_count; ++i) {
+        painter.setBrush(i == m_current ? m_currentColor : m_dotColor);
+        painter.drawEllipse(dotRect(i));
+    }
+}
+
+void PageControl::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_count < 2 || event->button() != Qt::LeftButton) {
+        return;
+    }
+    const int centre = dotRect(m_current).center().x();
+    const int x = event->position().toPoint().x();
+    const int next = qBound(0, m_current + (x > centre ? 1 : -1), m_count - 1);
+    if (next != m_current) {
+        setCurrentPage(next);
+        Q_EMIT valueChanged(next);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace platform {
+
+// A row of dots, one per page, the current one highlighted. A tap right of the current dot
+// moves one page forward, left of it one back (emitting valueChanged).
+class PageControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageControl(QWidget* parent = nullptr);
+
+    int numberOfPages() const { return m_count; }
+    void setNumberOfPages(int count);
+    int currentPage() const { return m_current; }
+    void setCurrentPage(int page);
+    bool hidesForSinglePage() const { return m_hidesForSinglePage; }
+    void setHidesForSinglePage(bool hides);
+    void setPageIndicatorTintColor(const QColor& color);
+    void setCurrentPageIndicatorTintColor(const QColor& color);
+    QColor pageIndicatorTintColor() const { return m_dotColor; }
+    QColor currentPageIndicatorTintColor() const { return m_currentColor; }
+
+    QSize sizeForNumberOfPages(int count) const;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void valueChanged(int page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRect dotRect(int index) const;
+    void refreshVisibility();
+
+    int m_count = 0;
+    int m_current = 0;
+    bool m_hidesForSinglePage = false;
+    QColor m_dotColor{255, 255, 255, 90};
+    QColor m_currentColor{Qt::white};
+};
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+#include "platform/PagingScrollView.h"
+
+#include <QMouseEvent>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include "platform/Device.h"
+
+namespace platform {
+
+namespace {
+constexpr int kDragThreshold = 10;  // pixels a press may move and still be a tap
+constexpr int kAnimationMs = 300;
+}  // namespace
+
+PagingScrollView::PagingScrollView(QWidget* parent)
+    : QWidget(parent), m_content(new QWidget(this)), m_animation(new QVariantAnimation(this)) {
+    m_animation->setDuration(kAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setOffset(value.toInt()); });
+    resize(Device::screenSize().width(), height());
+}
+
+QSize PagingScrollView::sizeHint() const {
+    return {Device::screenSize().width(), 150};
+}
+
+QWidget* PagingScrollView::page(int index) const {
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index).data() : nullptr;
+}
+
+void PagingScrollView::setPages(const QList<QWidget*>& pages) {
+    clearPages();
+    for (QWidget* p : pages) {
+        addPage(p);
+    }
+}
+
+void PagingScrollView::addPage(QWidget* page) {
+    if (!page) {
+        return;
+    }
+    page->setParent(m_content);
+    // Presses on a page drive the swipe; buttons on a page still get their clicks.
+    page->installEventFilter(this);
+    page->show();
+    m_pages.append(page);
+    layoutPages();
+}
+
+void PagingScrollView::clearPages() {
+    m_animation->stop();
+    for (const QPointer<QWidget>& p : m_pages) {
+        delete p.data();
+    }
+    m_pages.clear();
+    const bool changed = m_current != 0;
+    m_current = 0;
+    m_pressed = m_dragging = false;
+    layoutPages();
+    if (changed) {
+        Q_EMIT currentPageChanged(0);
+    }
+}
+
+bool PagingScrollView::isAnimating() const {
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+void PagingScrollView::scrollToPage(int index, bool animated) {
+    if (m_pages.isEmpty()) {
+        return;
+    }
+    index = qBound(0, index, int(m_pages.size()) - 1);
+    const int target = index * width();
+    m_animation->stop();
+    if (animated && isVisible() && target != m_offset) {
+        m_animation->setStartValue(m_offset);
+        m_animation->setEndValue(target);
+        m_animation->start();
+    } else {
+        setOffset(target);
+    }
+    if (index != m_current) {
+        m_current = index;
+        Q_EMIT currentPageChanged(index);
+    }
+}
+
+void PagingScrollView::setOffset(int offset) {
+    m_offset = offset;
+    m_content->move(-offset, 0);
+}
+
+void PagingScrollView::layoutPages() {
+    const int w = width();
+    const int h = height();
+    m_content->resize(qMax(1, int(m_pages.size())) * w, h);
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (QWidget* p = m_pages.at(i)) {
+            p->setGeometry(i * w, 0, w, h);
+        }
+    }
+    if (!isAnimating() && !m_dragging) {
+        setOffset(m_current * w);
+    }
+}
+
+void PagingScrollView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_animation->stop();
+    layoutPages();
+    setOffset(m_current * width());
+}
+
+void PagingScrollView::pressAt(QPoint pos) {
+    m_animation->stop();
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPos = pos;
+    m_pressOffset = m_offset;
+}
+
+void PagingScrollView::moveTo(QPoint pos) {
+    if (!m_pressed) {
+        return;
+    }
+    const int dx = pos.x() - m_pressPos.x();
+    if (!m_dragging && qAbs(dx) > kDragThreshold) {
+        m_dragging = true;
+        Q_EMIT draggingStarted();
+    }
+    if (m_dragging) {
+        const int maxOffset = qMax(0, (int(m_pages.size()) - 1) * width());
+        setOffset(qBound(0, m_pressOffset - dx, maxOffset));
+    }
+}
+
+void PagingScrollView::releaseAt(QPoint pos) {
+    if (!m_pressed) {
+        return;
+    }
+    m_pressed = false;
+    if (!m_dragging) {
+        setOffset(m_current * width());
+        if (!m_pages.isEmpty()) {
+            Q_EMIT pageTapped(m_current);
+        }
+        return;
+    }
+    m_dragging = false;
+    const int dx = pos.x() - m_pressPos.x();
+    // A swipe of a quarter page turns it; anything shorter springs back.
+    int target = m_current;
+    if (dx <= -width() / 4) {
+        target = m_current + 1;
+    } else if (dx >= width() / 4) {
+        target = m_current - 1;
+    }
+    scrollToPage(target, true);
+    Q_EMIT draggingEnded();
+}
+
+void PagingScrollView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressAt(event->position().toPoint());
+    }
+}
+
+void PagingScrollView::mouseMoveEvent(QMouseEvent* event) {
+    moveTo(event->position().toPoint());
+}
+
+void PagingScrollView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        releaseAt(event->position().toPoint());
+    }
+}
+
+void PagingScrollView::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    const int step = qAbs(delta.x()) >= qAbs(delta.y()) ? delta.x() : 0;
+    if (step == 0) {
+        event->ignore();
+        return;
+    }
+    scrollToPage(m_current + (step < 0 ? 1 : -1), true);
+    event->accept();
+}
+
+bool PagingScrollView::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const QPoint pos = w->mapTo(this, me->position().toPoint());
+            if (event->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+                pressAt(pos);
+            } else if (event->type() == QEvent::MouseMove) {
+                moveTo(pos);
+            } else if (me->button() == Qt::LeftButton) {
+                releaseAt(pos);
+            }
+            return false;  // the page keeps its own handling
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace platform

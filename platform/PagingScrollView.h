@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace platform {
+
+// Horizontal pages, each as wide and high as the view (the screen's width by default), moved
+// one page at a time by a swipe or in code. The current page changes as soon as a move is
+// decided; the animation only moves the picture, so its end never has to be waited for.
+class PagingScrollView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PagingScrollView(QWidget* parent = nullptr);
+
+    // Takes ownership of the pages; the previous ones are deleted.
+    void setPages(const QList<QWidget*>& pages);
+    void addPage(QWidget* page);
+    void clearPages();
+    int pageCount() const { return int(m_pages.size()); }
+    QWidget* page(int index) const;
+
+    int currentPage() const { return m_current; }
+    void scrollToPage(int index, bool animated);
+    // Horizontal offset of the content, in pixels (page * width when at rest).
+    int contentOffset() const { return m_offset; }
+    bool isAnimating() const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void currentPageChanged(int index);
+    // A press and release without a swipe.
+    void pageTapped(int index);
+    void draggingStarted();
+    void draggingEnded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutPages();
+    void setOffset(int offset);
+    void pressAt(QPoint pos);
+    void moveTo(QPoint pos);
+    void releaseAt(QPoint pos);
+
+    QWidget* m_content = nullptr;
+    QList<QPointer<QWidget>> m_pages;
+    QVariantAnimation* m_animation = nullptr;
+    int m_current = 0;
+    int m_offset = 0;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    int m_pressOffset = 0;
+};
+
+}  // namespace platform

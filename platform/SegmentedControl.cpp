@@ -1,0 +1,105 @@
+#include "platform/SegmentedControl.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace platform {
+
+SegmentedControl::SegmentedControl(const QStringList& titles, QWidget* parent)
+    : QWidget(parent), m_group(new QButtonGroup(this)) {
+    m_group->setExclusive(false);  // exclusivity is ours, so NoSegment stays possible
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::userClicked);
+    setTitles(titles);
+}
+
+void SegmentedControl::setTitles(const QStringList& titles) {
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* button = new QPushButton(titles.at(i), this);
+        button->setObjectName(QStringLiteral("segment%1").arg(i));
+        button->setAccessibleName(titles.at(i));
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setMinimumHeight(29);
+        m_group->addButton(button, i);
+        layout()->addWidget(button);
+        m_buttons.append(button);
+    }
+    m_selected = NoSegment;
+    restyle();
+    updateGeometry();
+}
+
+QStringList SegmentedControl::titles() const {
+    QStringList list;
+    for (const QPushButton* b : m_buttons) {
+        list.append(b->text());
+    }
+    return list;
+}
+
+QString SegmentedControl::titleForSegmentAtIndex(int index) const {
+    return index >= 0 && index < m_buttons.size() ? m_buttons.at(index)->text() : QString();
+}
+
+void SegmentedControl::setTitle(const QString& title, int index) {
+    if (index >= 0 && index < m_buttons.size()) {
+        m_buttons.at(index)->setText(title);
+        m_buttons.at(index)->setAccessibleName(title);
+    }
+}
+
+QPushButton* SegmentedControl::segmentButton(int index) const {
+    return index >= 0 && index < m_buttons.size() ? m_buttons.at(index) : nullptr;
+}
+
+void SegmentedControl::setSelectedSegmentIndex(int index) {
+    m_selected = index >= 0 && index < m_buttons.size() ? index : NoSegment;
+    restyle();
+}
+
+void SegmentedControl::userClicked(int index) {
+    const bool changed = index != m_selected;
+    m_selected = index;
+    restyle();
+    if (changed) {
+        Q_EMIT valueChanged(index);
+    }
+}
+
+void SegmentedControl::setTintColor(const QColor& color) {
+    m_tint = color;
+    restyle();
+}
+
+void SegmentedControl::restyle() {
+    const QString tint = m_tint.name();
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QPushButton* b = m_buttons.at(i);
+        const bool on = i == m_selected;
+        b->setChecked(on);
+        const QString left = i == 0 ? QStringLiteral("4px") : QStringLiteral("0px");
+        const QString right =
+            i == m_buttons.size() - 1 ? QStringLiteral("4px") : QStringLiteral("0px");
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid %1; background: %2; color: %3;"
+                           " border-top-left-radius: %4; border-bottom-left-radius: %4;"
+                           " border-top-right-radius: %5; border-bottom-right-radius: %5;"
+                           " padding: 0 8px; }")
+                .arg(tint, on ? tint : QStringLiteral("white"), on ? QStringLiteral("white") : tint,
+                     left, right));
+    }
+}
+
+QSize SegmentedControl::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    hint.setHeight(qMax(hint.height(), 29));
+    return hint;
+}
+
+}  // namespace platform

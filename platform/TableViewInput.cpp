@@ -1,0 +1,265 @@
+// TableView's touch, wheel and refresh-control handling.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "platform/Clock.h"
+#include "platform/TableView.h"
+
+namespace platform {
+
+void TableView::setRefreshHeader(RefreshHeader* header) {
+    if (m_refreshHeader == header) {
+        return;
+    }
+    if (m_refreshHeader) {
+        m_refreshHeader->attach(nullptr);
+        m_refreshHeader->hide();
+        m_refreshHeader->deleteLater();
+    }
+    m_refreshHeader = header;
+    if (header) {
+        header->setParent(viewport());
+        header->attach(this);
+    }
+    m_pull = 0;
+    updateScrollRange();
+    layoutVisible();
+}
+
+void TableView::setRefreshFooter(RefreshFooter* footer) {
+    if (m_refreshFooter == footer) {
+        return;
+    }
+    if (m_refreshFooter) {
+        m_refreshFooter->attach(nullptr);
+        m_refreshFooter->hide();
+        m_refreshFooter->deleteLater();
+    }
+    m_refreshFooter = footer;
+    if (footer) {
+        footer->setParent(viewport());
+        footer->attach(this);
+    }
+    updateScrollRange();
+    layoutVisible();
+}
+
+void TableView::triggerRefresh() {
+    if (m_refreshHeader && !m_refreshHeader->isRefreshing()) {
+        m_refreshHeader->beginRefreshing();
+    }
+}
+
+void TableView::triggerLoadMore() {
+    if (footerAvailable() && m_refreshFooter->state() == RefreshControl::State::Idle) {
+        m_refreshFooter->beginRefreshing();
+    }
+}
+
+void TableView::refreshControlStateChanged(RefreshControl* control) {
+    if (control == m_refreshHeader) {
+        m_adjusting = true;
+        const int before = scrollValue();
+        if (m_refreshHeader->isRefreshing()) {
+            m_pull = 0;
+            m_pullReset->stop();
+            updateScrollRange();
+            setScrollValue(0);  // bring the header into view
+        } else if (m_refreshHeader->state() == RefreshControl::State::Idle && before > 0) {
+            // The inset goes away: keep the rows where they are.
+            const int kept = std::max(0, before - RefreshHeader::kHeight);
+            updateScrollRange();
+            setScrollValue(kept);
+        } else {
+            updateScrollRange();
+        }
+        m_adjusting = false;
+    } else {
+        updateScrollRange();
+    }
+    layoutVisible();
+}
+
+void TableView::setPull(int pull) {
+    m_pull = std::max(0, pull);
+    if (m_refreshHeader && !m_refreshHeader->isRefreshing()) {
+        m_refreshHeader->setState(m_pull >= RefreshHeader::kHeight ? RefreshControl::State::Pulling
+                                                                   : RefreshControl::State::Idle);
+    } else if (!m_refreshHeader) {
+        m_pull = 0;
+    }
+    layoutVisible();
+    Q_EMIT didScroll();  // the content offset moved
+}
+
+void TableView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    layoutVisible();
+}
+
+void TableView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    updateScrollRange();
+    layoutVisible();
+}
+
+void TableView::scrollContentsBy(int, int) {
+    layoutVisible();
+    Q_EMIT didScroll();
+    if (!m_adjusting && maxScroll() > 0 && atEnd()) {
+        triggerLoadMore();
+    }
+}
+
+void TableView::wheelEvent(QWheelEvent* event) {
+    const int dy = event->angleDelta().y();
+    if (dy > 0 && scrollValue() == 0 && m_refreshHeader && !m_refreshHeader->isRefreshing()) {
+        // Wheeling up at the top pulls the header down; far enough starts a refresh.
+        const int pull = m_pull + dy / 4;
+        if (pull >= RefreshHeader::kHeight) {
+            m_pullReset->stop();
+            m_pull = 0;
+            m_refreshHeader->beginRefreshing();
+        } else {
+            setPull(pull);
+            m_pullReset->start();
+        }
+        event->accept();
+        return;
+    }
+    if (dy < 0 && m_pull > 0) {
+        setPull(m_pull + dy / 4);
+        event->accept();
+        return;
+    }
+    if (dy < 0 && atEnd()) {
+        triggerLoadMore();
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void TableView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_pressPos = m_lastPos = event->position().toPoint();
+    m_pressed = indexPathForRowAtPoint(m_pressPos);
+    if (m_swiped.isValid()) {
+        // A tap beside an open delete button only closes it.
+        hideDeleteConfirmation();
+        m_gesture = Gesture::None;
+        return;
+    }
+    m_gesture = Gesture::Undecided;
+    if (m_allowsSelection && !m_editing) {
+        if (TableViewCell* cell = cellForRowAtIndexPath(m_pressed)) {
+            cell->setHighlighted(true);
+        }
+    }
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_gesture == Gesture::None) {
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QPoint moved = pos - m_pressPos;
+    if (m_gesture == Gesture::Undecided) {
+        if (moved.manhattanLength() < QApplication::startDragDistance()) {
+            return;
+        }
+        if (TableViewCell* cell = cellForRowAtIndexPath(m_pressed)) {
+            cell->setHighlighted(false);
+        }
+        TableViewCell* cell = cellForRowAtIndexPath(m_pressed);
+        if (std::abs(moved.x()) > std::abs(moved.y()) && moved.x() < 0 && cell && !m_editing &&
+            canEditRow(m_pressed)) {
+            m_gesture = Gesture::Swipe;
+            m_swipeStart = cell->swipeOffset();
+        } else {
+            m_gesture = Gesture::Scroll;
+        }
+    }
+    if (m_gesture == Gesture::Swipe) {
+        if (TableViewCell* cell = cellForRowAtIndexPath(m_pressed)) {
+            cell->setSwipeOffset(std::clamp(m_swipeStart - moved.x(), 0, cell->width() / 2));
+        }
+        m_lastPos = pos;
+        return;
+    }
+    int delta = pos.y() - m_lastPos.y();  // > 0: the content follows the pointer down
+    m_lastPos = pos;
+    m_pullReset->stop();
+    if (delta > 0) {
+        const int take = std::min(delta, scrollValue());
+        setScrollValue(scrollValue() - take);
+        if (delta > take) {
+            setPull(m_pull + (delta - take) / 2);  // resisting past the top
+        }
+    } else if (delta < 0) {
+        delta = -delta;
+        if (m_pull > 0) {
+            const int take = std::min(delta, m_pull * 2);
+            setPull(m_pull - take / 2);
+            delta -= take;
+        }
+        if (delta > 0) {
+            if (atEnd()) {
+                triggerLoadMore();
+            } else {
+                setScrollValue(std::min(maxScroll(), scrollValue() + delta));
+            }
+        }
+    }
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const Gesture gesture = m_gesture;
+    m_gesture = Gesture::None;
+    const IndexPath pressed = m_pressed;
+    m_pressed = IndexPath();
+    if (TableViewCell* cell = cellForRowAtIndexPath(pressed)) {
+        cell->setHighlighted(false);
+    }
+    switch (gesture) {
+        case Gesture::Undecided:
+            if (pressed.isValid() && m_allowsSelection && !m_editing &&
+                indexPathForRowAtPoint(event->position().toPoint()) == pressed) {
+                selectRowAtIndexPath(pressed);
+                effectiveDelegate()->didSelectRowAtIndexPath(this, pressed);
+            }
+            break;
+        case Gesture::Scroll:
+            if (m_refreshHeader && !m_refreshHeader->isRefreshing() &&
+                m_pull >= RefreshHeader::kHeight) {
+                m_pull = 0;
+                m_refreshHeader->beginRefreshing();
+            } else {
+                setPull(0);
+            }
+            break;
+        case Gesture::Swipe:
+            if (TableViewCell* cell = cellForRowAtIndexPath(pressed)) {
+                if (cell->swipeOffset() >= cell->deleteButtonWidth() / 2) {
+                    showDeleteConfirmationForRowAtIndexPath(pressed);
+                } else {
+                    cell->hideDeleteConfirmation();
+                }
+            }
+            break;
+        case Gesture::None:
+            break;
+    }
+    event->accept();
+}
+
+}  // namespace platform

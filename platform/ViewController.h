@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+class NavigationController;
+class NavigationItem;
+class TabBarController;
+class TabBarItem;
+class Window;
+
+// A screen. Subclasses set objectName() to their class name, build their views in
+// viewDidLoad() (called once, before the first appearance) and react to the appearance hooks,
+// which containers and presentation call each time the screen comes and goes.
+class ViewController : public QWidget {
+    Q_OBJECT
+public:
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+
+    explicit ViewController(QWidget* parent = nullptr);
+    ~ViewController() override;
+
+    QString title() const { return m_title; }
+    // Also the navigation item's title.
+    void setTitle(const QString& title);
+
+    NavigationItem* navigationItem();
+    TabBarItem* tabBarItem();
+
+    bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
+    void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
+
+    bool isViewLoaded() const { return m_viewLoaded; }
+    void loadViewIfNeeded();
+    Appearance appearance() const { return m_appearance; }
+
+    // Containment.
+    ViewController* parentViewController() const { return m_parentController; }
+    QList<ViewController*> childViewControllers() const;
+    void addChildViewController(ViewController* child);
+    void removeFromParentViewController();
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
+
+    // Modal presentation over the whole window (tab bar included), below the overlay layer.
+    // The controller at the top of this one's containment presents; it refuses (returns false)
+    // while it already presents another. Takes ownership of controller.
+    bool presentViewController(ViewController* controller, bool animated,
+                               std::function<void()> completion = {});
+    // Dismisses what this controller's containment presents, or else the presented flow this
+    // controller belongs to. The dismissed controller is deleted afterwards.
+    void dismissViewController(bool animated, std::function<void()> completion = {});
+    ViewController* presentedViewController() const;
+    ViewController* presentingViewController() const;
+
+    // Appearance transitions, driven by containers and presentation. Forwarded to the children
+    // visibleChildViewControllers() names; repeated calls in the same direction do nothing.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+
+Q_SIGNALS:
+    void titleChanged(const QString& title);
+
+protected:
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
+    // Children that appear and disappear with this controller (a container's shown child).
+    virtual QList<ViewController*> visibleChildViewControllers() const { return {}; }
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ViewController* containmentRoot() const;
+    Window* hostWindow() const;
+    void finishDismissal(ViewController* presented, ViewController* presenter, bool animated,
+                         bool presenterReappears, std::function<void()> completion);
+
+    QString m_title;
+    NavigationItem* m_navigationItem = nullptr;
+    TabBarItem* m_tabBarItem = nullptr;
+    bool m_hidesBottomBarWhenPushed = false;
+    bool m_viewLoaded = false;
+    bool m_loading = false;
+    Appearance m_appearance = Appearance::Disappeared;
+    bool m_transitionAnimated = false;
+    QPointer<ViewController> m_parentController;
+    QList<QPointer<ViewController>> m_children;
+    QPointer<ViewController> m_presented;
+    QPointer<ViewController> m_presenting;
+};
+
+}  // namespace platform

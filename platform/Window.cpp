@@ -1,0 +1,201 @@
+#include "platform/Window.h"
+
+#include <QResizeEvent>
+
+#include "platform/Device.h"
+#include "platform/ViewController.h"
+
+namespace platform {
+
+namespace {
+const char kKindProperty[] = "platformOverlayKind";
+const char kFillProperty[] = "platformOverlayFills";
+QPointer<Window> g_key;
+}  // namespace
+
+Window::Window(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Window"));
+    setAccessibleName(QStringLiteral("手机屏幕"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    applyScreenSize();
+    if (!g_key) {
+        g_key = this;
+    }
+}
+
+Window::~Window() {
+    // Children go before QWidget's destructor so their own teardown still sees a Window.
+    if (m_root) {
+        delete m_root.data();
+    }
+    qDeleteAll(overlays());
+}
+
+Window* Window::keyWindow() {
+    if (!g_key) {
+        // A window nobody owns lives as long as the process; the static pointer keeps it
+        // reachable.
+        static Window* fallback = nullptr;
+        fallback = new Window();
+        g_key = fallback;
+    }
+    return g_key;
+}
+
+void Window::makeKeyAndVisible() {
+    g_key = this;
+    show();
+}
+
+void Window::applyScreenSize() {
+    const QSize size = Device::screenSize().isValid() ? Device::screenSize() : QSize(375, 667);
+    setFixedSize(size);
+    layoutContents();
+}
+
+void Window::setRootViewController(ViewController* controller) {
+    if (controller == m_root) {
+        return;
+    }
+    QPointer<ViewController> old = m_root;
+    m_root = controller;
+    if (old) {
+        old->beginAppearanceTransition(false, false);
+    }
+    if (controller) {
+        controller->setParent(this);
+        controller->setGeometry(rect());
+        controller->loadViewIfNeeded();
+        controller->show();
+        controller->beginAppearanceTransition(true, false);
+    }
+    restack();
+    if (old) {
+        old->endAppearanceTransition();
+        old->hide();
+        old->deleteLater();
+    }
+    if (controller) {
+        controller->endAppearanceTransition();
+    }
+}
+
+void Window::addOverlay(QWidget* overlay, OverlayKind kind) {
+    if (!overlay) {
+        return;
+    }
+    const bool fills = !overlay->testAttribute(Qt::WA_Resized) || overlay->size() == size();
+    overlay->setParent(this);
+    overlay->setProperty(kKindProperty, int(kind));
+    overlay->setProperty(kFillProperty, fills);
+    if (fills) {
+        overlay->setGeometry(rect());
+    }
+    overlay->show();
+    overlay->raise();
+}
+
+void Window::removeOverlay(QWidget* overlay) {
+    if (!overlay || overlay->parentWidget() != this || !isOverlay(overlay)) {
+        return;
+    }
+    const OverlayKind kind = overlayKind(overlay);
+    overlay->hide();
+    overlay->setParent(nullptr);
+    overlay->deleteLater();
+    Q_EMIT overlayRemoved(overlay, kind);
+}
+
+int Window::removeOverlays(OverlayKinds kinds) {
+    const QList<QWidget*> doomed = overlays(kinds);
+    for (QWidget* overlay : doomed) {
+        removeOverlay(overlay);
+    }
+    return int(doomed.size());
+}
+
+QList<QWidget*> Window::overlays(OverlayKinds kinds) const {
+    QList<QWidget*> result;
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && isOverlay(widget) && kinds.testFlag(overlayKind(widget))) {
+            result.append(widget);
+        }
+    }
+    return result;
+}
+
+bool Window::isOverlay(const QWidget* widget) {
+    return widget && widget->property(kKindProperty).isValid();
+}
+
+OverlayKind Window::overlayKind(const QWidget* overlay) {
+    return overlay ? OverlayKind(overlay->property(kKindProperty).toInt()) : OverlayKind::Other;
+}
+
+QList<ViewController*> Window::presentedControllers() const {
+    QList<ViewController*> result;
+    for (const auto& controller : m_presented) {
+        if (controller) {
+            result.append(controller);
+        }
+    }
+    return result;
+}
+
+void Window::addPresented(ViewController* controller) {
+    controller->setParent(this);
+    controller->setGeometry(rect());
+    m_presented.append(controller);
+    controller->show();
+    restack();
+}
+
+void Window::removePresented(ViewController* controller) {
+    m_presented.removeAll(controller);
+    if (controller && controller->parentWidget() == this) {
+        controller->hide();
+        controller->setParent(nullptr);
+    }
+}
+
+void Window::restack() {
+    if (m_root) {
+        m_root->lower();
+    }
+    for (const auto& controller : m_presented) {
+        if (controller) {
+            controller->raise();
+        }
+    }
+    for (QWidget* overlay : overlays()) {
+        overlay->raise();
+    }
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutContents();
+}
+
+// Also called directly: a hidden widget gets its resize event only when shown.
+void Window::layoutContents() {
+    if (m_root) {
+        m_root->setGeometry(rect());
+    }
+    for (const auto& controller : m_presented) {
+        if (controller) {
+            controller->setGeometry(rect());
+        }
+    }
+    for (QWidget* overlay : overlays()) {
+        if (overlay->property(kFillProperty).toBool()) {
+            overlay->setGeometry(rect());
+        }
+    }
+}
+
+}  // namespace platform

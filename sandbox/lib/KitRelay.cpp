@@ -1,0 +1,459 @@
+#include "sandbox/lib/KitRelay.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <unordered_map>
+
+namespace sandbox {
+
+namespace {
+
+enum class Service { Unknown, Im, Push, SupportChat };
+
+struct Client {
+    Service service = Service::Unknown;
+    QString userId;  // IM and support chat, once signed in
+    QString alias;   // push
+    bool registered = false;
+};
+
+constexpr int kMaxRecorded = 1000;
+const QString kDemoTokenPrefix = QStringLiteral("demo-token-");
+// The same rule as the application's per-user database names.
+const QRegularExpression kUserIdPattern(QStringLiteral("^[0-9A-Za-z_-]{1,64}$"));
+
+QString stringField(const QJsonObject& o, const QString& key) {
+    const QJsonValue v = o.value(key);
+    if (v.isDouble()) {
+        return QString::number(v.toInteger());
+    }
+    return v.toString();
+}
+
+qint64 integerField(const QJsonObject& o, const QString& key) {
+    const QJsonValue v = o.value(key);
+    return v.isString() ? v.toString().toLongLong() : v.toInteger();
+}
+
+bool readKey(const QString& path, QSslKey* key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray pem = file.readAll();
+    for (QSsl::KeyAlgorithm algorithm : {QSsl::Ec, QSsl::Rsa}) {
+        QSslKey candidate(pem, algorithm, QSsl::Pem);
+        if (!candidate.isNull()) {
+            *key = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+struct KitRelay::Impl {
+    KitRelay* q = nullptr;
+    QWebSocketServer* server = nullptr;
+    // Node-based, so a Client reference survives other connections closing meanwhile.
+    std::unordered_map<QWebSocket*, Client> clients;
+    QHash<QString, QString> tokens;  // token -> user id
+    bool acceptDemoTokens = true;
+    int connectError = 0;
+    QList<RelayedMessage> relayed;              // the latest kMaxRecorded
+    QHash<QString, QList<QJsonObject>> queued;  // target user -> message frames
+
+    void accept();
+    void onText(QWebSocket* socket, const QString& text);
+    void onClosed(QWebSocket* socket);
+    void imConnect(QWebSocket* socket, Client& client, const QJsonObject& frame);
+    void imSend(QWebSocket* socket, Client& client, const QJsonObject& frame);
+    QString userForToken(const QString& token) const;
+    QList<QWebSocket*> sockets(Service service, const QString& userId) const;
+    static void send(QWebSocket* socket, const QJsonObject& frame) {
+        socket->sendTextMessage(
+            QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    }
+};
+
+KitRelay::KitRelay(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {
+    d->q = this;
+}
+
+KitRelay::~KitRelay() {
+    stop();
+}
+
+bool KitRelay::start(quint16 port, const QString& certFile, const QString& keyFile) {
+    stop();
+    const bool secure = !certFile.isEmpty() && !keyFile.isEmpty();
+    d->server = new QWebSocketServer(
+        QStringLiteral("LoanBroker kit relay"),
+        secure ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
+    if (secure) {
+        const QList<QSslCertificate> chain = QSslCertificate::fromPath(certFile, QSsl::Pem);
+        QSslKey key;
+        if (chain.isEmpty() || !readKey(keyFile, &key)) {
+            qWarning("KitRelay: the certificate or key cannot be read");
+            stop();
+            return false;
+        }
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificateChain(chain);
+        config.setPrivateKey(key);
+        config.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients are not asked for one
+        d->server->setSslConfiguration(config);
+    }
+    QObject::connect(d->server, &QWebSocketServer::newConnection, this, [this] { d->accept(); });
+    if (!d->server->listen(QHostAddress::LocalHost, port)) {
+        qWarning("KitRelay: cannot listen on 127.0.0.1:%u", unsigned(port));
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void KitRelay::stop() {
+    QList<QWebSocket*> sockets;
+    for (const auto& [socket, client] : d->clients) {
+        sockets.append(socket);
+    }
+    d->clients.clear();
+    for (QWebSocket* socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    if (d->server) {
+        d->server->close();
+        d->server->deleteLater();
+        d->server = nullptr;
+    }
+}
+
+quint16 KitRelay::port() const {
+    return d->server ? d->server->serverPort() : 0;
+}
+
+bool KitRelay::isSecure() const {
+    return d->server && d->server->secureMode() == QWebSocketServer::SecureMode;
+}
+
+QUrl KitRelay::baseUrl() const {
+    QUrl url;
+    url.setScheme(isSecure() ? QStringLiteral("wss") : QStringLiteral("ws"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(port());
+    url.setPath(QStringLiteral("/"));
+    return url;
+}
+
+void KitRelay::Impl::accept() {
+    while (QWebSocket* socket = server->nextPendingConnection()) {
+        socket->setParent(q);
+        socket->setMaxAllowedIncomingMessageSize(quint64(kMaxFrameBytes));
+        socket->setMaxAllowedIncomingFrameSize(quint64(kMaxFrameBytes));
+        Client client;
+        const QString path = socket->requestUrl().path();
+        if (path == QLatin1String("/im")) {
+            client.service = Service::Im;
+        } else if (path == QLatin1String("/push")) {
+            client.service = Service::Push;
+        } else if (path == QLatin1String("/kf")) {
+            client.service = Service::SupportChat;
+        } else {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown"));
+            socket->deleteLater();
+            continue;
+        }
+        clients.emplace(socket, client);
+        QObject::connect(socket, &QWebSocket::textMessageReceived, q,
+                         [this, socket](const QString& text) { onText(socket, text); });
+        QObject::connect(socket, &QWebSocket::disconnected, q,
+                         [this, socket] { onClosed(socket); });
+    }
+}
+
+void KitRelay::Impl::onClosed(QWebSocket* socket) {
+    const auto it = clients.find(socket);
+    if (it == clients.end()) {
+        return;
+    }
+    const Client client = it->second;
+    clients.erase(it);
+    socket->deleteLater();
+    if (client.service == Service::Im && !client.userId.isEmpty()) {
+        Q_EMIT q->imUserDisconnected(client.userId);
+    }
+}
+
+void KitRelay::Impl::onText(QWebSocket* socket, const QString& text) {
+    const auto it = clients.find(socket);
+    if (it == clients.end()) {
+        return;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isObject()) {
+        return;  // not a frame of ours
+    }
+    const QJsonObject frame = doc.object();
+    const QString type = frame.value(QStringLiteral("type")).toString();
+    Client& client = it->second;
+    switch (client.service) {
+        case Service::Im:
+            if (type == QLatin1String("connect")) {
+                imConnect(socket, client, frame);
+            } else if (type == QLatin1String("send")) {
+                imSend(socket, client, frame);
+            }
+            break;
+        case Service::Push:
+            if (type == QLatin1String("register") || type == QLatin1String("alias")) {
+                const QString alias = stringField(frame, QStringLiteral("alias"));
+                const bool first = !client.registered;
+                client.registered = true;
+                client.alias = alias;
+                if (first) {
+                    Q_EMIT q->pushClientRegistered(alias);
+                } else {
+                    Q_EMIT q->pushAliasChanged(alias);
+                }
+            }
+            break;
+        case Service::SupportChat:
+            if (type == QLatin1String("signin")) {
+                const QString userId = stringField(frame, QStringLiteral("userId"));
+                if (kUserIdPattern.match(userId).hasMatch()) {
+                    client.userId = userId;
+                    Q_EMIT q->supportChatSignedIn(userId);
+                }
+            } else if (type == QLatin1String("signout")) {
+                client.userId.clear();
+            } else if (type == QLatin1String("message") && !client.userId.isEmpty()) {
+                Q_EMIT q->supportChatMessageReceived(
+                    client.userId, frame.value(QStringLiteral("content")).toObject());
+            }
+            break;
+        case Service::Unknown:
+            break;
+    }
+}
+
+QString KitRelay::Impl::userForToken(const QString& token) const {
+    if (tokens.contains(token)) {
+        return tokens.value(token);
+    }
+    if (acceptDemoTokens && token.startsWith(kDemoTokenPrefix)) {
+        const QString userId = token.mid(kDemoTokenPrefix.size());
+        if (kUserIdPattern.match(userId).hasMatch()) {
+            return userId;
+        }
+    }
+    return {};
+}
+
+void KitRelay::Impl::imConnect(QWebSocket* socket, Client& client, const QJsonObject& frame) {
+    if (!client.userId.isEmpty()) {
+        return;  // one sign-in per connection
+    }
+    if (connectError != 0) {
+        send(socket, {{QStringLiteral("type"), QStringLiteral("error")},
+                      {QStringLiteral("code"), connectError}});
+        return;
+    }
+    const QString userId = userForToken(frame.value(QStringLiteral("token")).toString());
+    if (userId.isEmpty()) {
+        send(socket, {{QStringLiteral("type"), QStringLiteral("rejected")}});
+        return;
+    }
+    // The same user on another device: the older connection is signed off.
+    for (QWebSocket* other : sockets(Service::Im, userId)) {
+        clients.at(other).userId.clear();
+        send(other, {{QStringLiteral("type"), QStringLiteral("kicked")}});
+        other->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("kicked"));
+        Q_EMIT q->imUserDisconnected(userId);
+    }
+    client.userId = userId;
+    send(socket, {{QStringLiteral("type"), QStringLiteral("connected")},
+                  {QStringLiteral("userId"), userId}});
+    Q_EMIT q->imUserConnected(userId);
+
+    QList<QJsonObject> waiting = queued.take(userId);
+    for (int i = 0; i < waiting.size(); ++i) {
+        QJsonObject message = waiting.at(i);
+        message.insert(QStringLiteral("left"), int(waiting.size() - 1 - i));
+        send(socket, message);
+    }
+}
+
+void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObject& frame) {
+    const qint64 messageId = integerField(frame, QStringLiteral("messageId"));
+    const QString targetId = stringField(frame, QStringLiteral("targetId"));
+    const QString objectName = frame.value(QStringLiteral("objectName")).toString();
+    auto fail = [&](int code) {
+        send(socket, {{QStringLiteral("type"), QStringLiteral("sendFailed")},
+                      {QStringLiteral("messageId"), messageId},
+                      {QStringLiteral("code"), code}});
+    };
+    if (client.userId.isEmpty()) {
+        fail(32001);  // not connected
+        return;
+    }
+    if (!kUserIdPattern.match(targetId).hasMatch() || objectName.isEmpty()) {
+        fail(33003);  // invalid parameter
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QJsonObject content = frame.value(QStringLiteral("content")).toObject();
+    const QJsonObject message{{QStringLiteral("type"), QStringLiteral("message")},
+                              {QStringLiteral("senderUserId"), client.userId},
+                              {QStringLiteral("objectName"), objectName},
+                              {QStringLiteral("content"), content},
+                              {QStringLiteral("sentTime"), now}};
+    const QList<QWebSocket*> targets = sockets(Service::Im, targetId);
+    if (targets.isEmpty()) {
+        QList<QJsonObject>& list = queued[targetId];
+        if (queued.size() > kMaxQueuedUsers) {
+            queued.remove(targetId);
+            fail(30002);
+            return;
+        }
+        if (list.size() >= kMaxQueuedPerUser) {
+            list.removeFirst();  // the oldest waiting message gives way
+        }
+        list.append(message);
+    }
+    for (QWebSocket* target : targets) {
+        send(target, message);
+    }
+    relayed.append({client.userId, targetId, objectName, content, !targets.isEmpty()});
+    if (relayed.size() > kMaxRecorded) {
+        relayed.removeFirst();
+    }
+    send(socket, {{QStringLiteral("type"), QStringLiteral("sent")},
+                  {QStringLiteral("messageId"), messageId},
+                  {QStringLiteral("sentTime"), now}});
+    Q_EMIT q->messageRelayed(client.userId, targetId);
+}
+
+QList<QWebSocket*> KitRelay::Impl::sockets(Service service, const QString& userId) const {
+    QList<QWebSocket*> found;
+    for (const auto& [socket, client] : clients) {
+        if (client.service == service && !userId.isEmpty() && client.userId == userId) {
+            found.append(socket);
+        }
+    }
+    return found;
+}
+
+void KitRelay::registerToken(const QString& token, const QString& userId) {
+    d->tokens.insert(token, userId);
+}
+
+void KitRelay::setAcceptDemoTokens(bool accept) {
+    d->acceptDemoTokens = accept;
+}
+
+void KitRelay::setConnectError(int code) {
+    d->connectError = code;
+}
+
+QStringList KitRelay::connectedImUsers() const {
+    QStringList users;
+    for (const auto& [socket, client] : d->clients) {
+        if (client.service == Service::Im && !client.userId.isEmpty()) {
+            users.append(client.userId);
+        }
+    }
+    return users;
+}
+
+bool KitRelay::isImUserConnected(const QString& userId) const {
+    return !d->sockets(Service::Im, userId).isEmpty();
+}
+
+void KitRelay::sendStatus(const QString& userId, int status) {
+    for (QWebSocket* socket : d->sockets(Service::Im, userId)) {
+        Impl::send(socket, {{QStringLiteral("type"), QStringLiteral("status")},
+                            {QStringLiteral("status"), status}});
+    }
+}
+
+QList<RelayedMessage> KitRelay::relayedMessages() const {
+    return d->relayed;
+}
+
+int KitRelay::queuedMessageCount(const QString& userId) const {
+    return int(d->queued.value(userId).size());
+}
+
+int KitRelay::pushNotification(const QString& alias, const QJsonObject& payload) {
+    int reached = 0;
+    for (const auto& [socket, client] : d->clients) {
+        if (client.service == Service::Push && client.registered && !alias.isEmpty() &&
+            client.alias == alias) {
+            Impl::send(socket, {{QStringLiteral("type"), QStringLiteral("notification")},
+                                {QStringLiteral("payload"), payload}});
+            ++reached;
+        }
+    }
+    return reached;
+}
+
+int KitRelay::pushToAll(const QJsonObject& payload) {
+    int reached = 0;
+    for (const auto& [socket, client] : d->clients) {
+        if (client.service == Service::Push && client.registered) {
+            Impl::send(socket, {{QStringLiteral("type"), QStringLiteral("notification")},
+                                {QStringLiteral("payload"), payload}});
+            ++reached;
+        }
+    }
+    return reached;
+}
+
+QStringList KitRelay::pushAliases() const {
+    QStringList aliases;
+    for (const auto& [socket, client] : d->clients) {
+        if (client.service == Service::Push && client.registered) {
+            aliases.append(client.alias);
+        }
+    }
+    return aliases;
+}
+
+int KitRelay::pushClientCount() const {
+    return int(pushAliases().size());
+}
+
+int KitRelay::sendSupportChatMessage(const QString& userId, const QJsonObject& message) {
+    const QList<QWebSocket*> targets = d->sockets(Service::SupportChat, userId);
+    for (QWebSocket* socket : targets) {
+        Impl::send(socket, {{QStringLiteral("type"), QStringLiteral("message")},
+                            {QStringLiteral("content"), message}});
+    }
+    return int(targets.size());
+}
+
+QStringList KitRelay::supportChatUsers() const {
+    QStringList users;
+    for (const auto& [socket, client] : d->clients) {
+        if (client.service == Service::SupportChat && !client.userId.isEmpty()) {
+            users.append(client.userId);
+        }
+    }
+    return users;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+
+namespace sandbox {
+
+// One message the relay carried between IM users.
+struct RelayedMessage {
+    QString senderUserId;
+    QString targetId;
+    QString objectName;
+    QJsonObject content;
+    bool deliveredAtOnce = false;  // false: the target was offline and gets it on connecting
+};
+
+// The kits' cloud side: a WebSocket server on 127.0.0.1 for the IM kit ("/im"), the push kit
+// ("/push") and the support-chat kit ("/kf"). The application finds it one port above the API
+// (KitCloud in kits/). Frames are JSON text objects with a "type"; docs/kits.md lists them.
+//
+// IM: a client connects with a token. Tokens "demo-token-<userid>" (what the demo service's
+// "/userbase/getrongyuntoken" hands out) are accepted unless turned off, plus tokens
+// registered here; anything else is refused. A second connection of the same user kicks the
+// first. Messages go to every connection of the target user, or wait (bounded) until the
+// target connects.
+class KitRelay : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxQueuedPerUser = 100;
+    static constexpr int kMaxQueuedUsers = 1000;
+    static constexpr qint64 kMaxFrameBytes = 64 * 1024;
+
+    explicit KitRelay(QObject* parent = nullptr);
+    ~KitRelay() override;
+
+    // port 0 picks a free port. With certFile/keyFile (PEM) it serves wss://.
+    bool start(quint16 port = 0, const QString& certFile = {}, const QString& keyFile = {});
+    void stop();  // closes every connection
+    quint16 port() const;
+    bool isSecure() const;
+    QUrl baseUrl() const;  // "ws(s)://127.0.0.1:<port>/"
+
+    // IM
+    void registerToken(const QString& token, const QString& userId);
+    void setAcceptDemoTokens(bool accept);
+    // Answers every IM connect with this error code instead of checking the token (0: off).
+    void setConnectError(int code);
+    QStringList connectedImUsers() const;
+    bool isImUserConnected(const QString& userId) const;
+    // Sends a connection status to every IM connection of the user.
+    void sendStatus(const QString& userId, int status);
+    QList<RelayedMessage> relayedMessages() const;
+    int queuedMessageCount(const QString& userId) const;
+
+    // Push: delivers {"type":"notification","payload":payload} to every push connection whose
+    // alias is alias (the user id the app set). Returns how many apps it reached.
+    int pushNotification(const QString& alias, const QJsonObject& payload);
+    int pushToAll(const QJsonObject& payload);
+    QStringList pushAliases() const;  // one entry per registered push connection
+    int pushClientCount() const;
+
+    // Support chat: the hook the chat screen will use. Sends a message to the user's
+    // support-chat connections; returns how many it reached.
+    int sendSupportChatMessage(const QString& userId, const QJsonObject& message);
+    QStringList supportChatUsers() const;
+
+Q_SIGNALS:
+    void imUserConnected(const QString& userId);
+    void imUserDisconnected(const QString& userId);
+    void messageRelayed(const QString& senderUserId, const QString& targetId);
+    void pushClientRegistered(const QString& alias);
+    void pushAliasChanged(const QString& alias);
+    void supportChatSignedIn(const QString& userId);
+    void supportChatMessageReceived(const QString& userId, const QJsonObject& message);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,556 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "platform/Carousel.h"
+#include "platform/Clock.h"
+#include "platform/DatePicker.h"
+#include "platform/GradientView.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/PageControl.h"
+#include "platform/PagingScrollView.h"
+#include "platform/PickerWheel.h"
+#include "platform/PlainLabel.h"
+#include "platform/RoundImageView.h"
+#include "platform/SegmentedControl.h"
+#include "platform/TextField.h"
+#include "platform/TextView.h"
+#include "support/TestEnvironment.h"
+
+using namespace platform;
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi));
+}
+
+// Pages the carousel tests can tell apart.
+QList<QWidget*> pages(int count) {
+    QList<QWidget*> list;
+    for (int i = 0; i < count; ++i) {
+        auto* page = new PlainLabel(QString::number(i));
+        page->setObjectName(QStringLiteral("page%1").arg(i));
+        list.append(page);
+    }
+    return list;
+}
+
+void swipe(QWidget* view, int fromX, int toX) {
+    const int y = view->height() / 2;
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(fromX, y));
+    QTest::mouseMove(view, QPoint((fromX + toX) / 2, y));
+    QTest::mouseMove(view, QPoint(toX, y));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(toX, y));
+}
+
+}  // namespace
+
+class TestControls : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // --- segmented control ---
+    void segmentedSelectsByClicking() {
+        SegmentedControl control(
+            {QStringLiteral("全部"), QStringLiteral("进行中"), QStringLiteral("已完成")});
+        control.show();
+        QSignalSpy changed(&control, &SegmentedControl::valueChanged);
+        QCOMPARE(control.selectedSegmentIndex(), SegmentedControl::NoSegment);
+
+        QTest::mouseClick(control.segmentButton(1), Qt::LeftButton);
+        QCOMPARE(control.selectedSegmentIndex(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.takeFirst().first().toInt(), 1);
+        QVERIFY(control.segmentButton(1)->isChecked());
+        QVERIFY(!control.segmentButton(0)->isChecked());
+
+        // Tapping the selected segment again neither deselects it nor reports a change.
+        QTest::mouseClick(control.segmentButton(1), Qt::LeftButton);
+        QCOMPARE(control.selectedSegmentIndex(), 1);
+        QVERIFY(control.segmentButton(1)->isChecked());
+        QCOMPARE(changed.count(), 0);
+
+        QTest::mouseClick(control.segmentButton(2), Qt::LeftButton);
+        QCOMPARE(control.selectedSegmentIndex(), 2);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!control.segmentButton(1)->isChecked());
+    }
+
+    void segmentedSelectionInCode() {
+        SegmentedControl control({QStringLiteral("A"), QStringLiteral("B")});
+        QSignalSpy changed(&control, &SegmentedControl::valueChanged);
+        control.setSelectedSegmentIndex(1);
+        QCOMPARE(control.selectedSegmentIndex(), 1);
+        control.setSelectedSegmentIndex(5);
+        QCOMPARE(control.selectedSegmentIndex(), SegmentedControl::NoSegment);
+        control.setSelectedSegmentIndex(0);
+        control.setTitles({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
+        QCOMPARE(control.selectedSegmentIndex(), SegmentedControl::NoSegment);
+        QCOMPARE(control.numberOfSegments(), 3);
+        QCOMPARE(control.titleForSegmentAtIndex(2), QStringLiteral("Z"));
+        QCOMPARE(control.titleForSegmentAtIndex(3), QString());
+        QCOMPARE(control.segmentButton(2)->accessibleName(), QStringLiteral("Z"));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    // --- carousel and paging ---
+    void carouselTurnsOnVirtualTime() {
+        Carousel carousel;
+        carousel.resize(375, 150);
+        carousel.setAutoScrollInterval(3000);
+        carousel.setPages(pages(3));
+        carousel.show();
+        QSignalSpy changed(&carousel, &Carousel::currentIndexChanged);
+
+        Clock::advance(2999);
+        QCOMPARE(carousel.currentIndex(), 0);
+        Clock::advance(1);
+        QCOMPARE(carousel.currentIndex(), 1);
+        QCOMPARE(carousel.pageControl()->currentPage(), 1);
+        Clock::advance(3000);
+        QCOMPARE(carousel.currentIndex(), 2);
+        Clock::advance(3000);  // wraps around
+        QCOMPARE(carousel.currentIndex(), 0);
+        QCOMPARE(carousel.pageControl()->currentPage(), 0);
+        QCOMPARE(changed.count(), 3);
+
+        carousel.pause();
+        QVERIFY(!carousel.isTurning());
+        Clock::advance(30000);
+        QCOMPARE(carousel.currentIndex(), 0);
+        carousel.resume();
+        Clock::advance(3000);
+        QCOMPARE(carousel.currentIndex(), 1);
+    }
+
+    void carouselWithOnePageStandsStill() {
+        Carousel carousel;
+        carousel.resize(375, 150);
+        carousel.setPages(pages(1));
+        QVERIFY(!carousel.isTurning());
+        Clock::advance(60000);
+        QCOMPARE(carousel.currentIndex(), 0);
+        carousel.setPages(pages(2));  // more pages start it
+        QVERIFY(carousel.isTurning());
+        carousel.setPages({});
+        QVERIFY(!carousel.isTurning());
+        Clock::advance(60000);
+        QCOMPARE(carousel.pageCount(), 0);
+    }
+
+    void carouselSwipeAndTap() {
+        Carousel carousel;
+        carousel.resize(375, 150);
+        carousel.setAutoScrollInterval(3000);
+        carousel.setPages(pages(3));
+        carousel.show();
+        QSignalSpy tapped(&carousel, &Carousel::tapped);
+
+        Clock::advance(2000);
+        swipe(carousel.scrollView(), 300, 100);  // a swipe to the left turns forward
+        QCOMPARE(carousel.currentIndex(), 1);
+        QCOMPARE(tapped.count(), 0);
+        // The swipe starts the interval again: no turn 1 s later, one after the full interval.
+        Clock::advance(1000);
+        QCOMPARE(carousel.currentIndex(), 1);
+        Clock::advance(2000);
+        QCOMPARE(carousel.currentIndex(), 2);
+
+        swipe(carousel.scrollView(), 100, 150);  // too short: springs back
+        QCOMPARE(carousel.currentIndex(), 2);
+        swipe(carousel.scrollView(), 100, 300);
+        QCOMPARE(carousel.currentIndex(), 1);
+
+        QTest::mouseClick(carousel.scrollView()->page(1), Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(tapped.count(), 1);
+        QCOMPARE(tapped.first().first().toInt(), 1);
+    }
+
+    void pagingScrollViewPages() {
+        PagingScrollView view;
+        view.resize(375, 200);
+        view.setPages(pages(4));
+        view.show();
+        QSignalSpy changed(&view, &PagingScrollView::currentPageChanged);
+        QCOMPARE(view.page(2)->geometry(), QRect(750, 0, 375, 200));
+
+        view.scrollToPage(2, false);
+        QCOMPARE(view.currentPage(), 2);
+        QCOMPARE(view.contentOffset(), 750);
+        view.scrollToPage(9, false);  // clamped to the last page
+        QCOMPARE(view.currentPage(), 3);
+        // Animated: the page counts at once, the picture follows.
+        view.scrollToPage(0, true);
+        QCOMPARE(view.currentPage(), 0);
+        QCOMPARE(changed.count(), 3);
+
+        view.resize(320, 200);  // a narrower screen keeps the page
+        QCOMPARE(view.contentOffset(), 0);
+        view.scrollToPage(1, false);
+        QCOMPARE(view.contentOffset(), 320);
+        QCOMPARE(view.page(1)->width(), 320);
+    }
+
+    void pageControlTaps() {
+        PageControl dots;
+        dots.resize(200, 37);
+        dots.setNumberOfPages(3);
+        QSignalSpy changed(&dots, &PageControl::valueChanged);
+        QTest::mouseClick(&dots, Qt::LeftButton, {}, QPoint(190, 18));
+        QCOMPARE(dots.currentPage(), 1);
+        QTest::mouseClick(&dots, Qt::LeftButton, {}, QPoint(190, 18));
+        QTest::mouseClick(&dots, Qt::LeftButton, {}, QPoint(190, 18));  // already last
+        QCOMPARE(dots.currentPage(), 2);
+        QTest::mouseClick(&dots, Qt::LeftButton, {}, QPoint(5, 18));
+        QCOMPARE(dots.currentPage(), 1);
+        QCOMPARE(changed.count(), 3);
+        dots.setNumberOfPages(1);
+        QCOMPARE(dots.currentPage(), 0);
+    }
+
+    // --- picker wheel ---
+    void pickerWheelColumns() {
+        PickerWheel wheel;
+        wheel.setComponents({{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                             {QStringLiteral("万"), QStringLiteral("十万")},
+                             {}});
+        wheel.show();
+        QCOMPARE(wheel.numberOfComponents(), 3);
+        QCOMPARE(wheel.numberOfRowsInComponent(0), 3);
+        QCOMPARE(wheel.numberOfRowsInComponent(1), 2);
+        QCOMPARE(wheel.numberOfRowsInComponent(2), 0);
+        QCOMPARE(wheel.numberOfRowsInComponent(7), 0);
+        QCOMPARE(wheel.titleForRow(1, 1), QStringLiteral("十万"));
+        QCOMPARE(wheel.titleForRow(5, 1), QString());
+        QCOMPARE(wheel.selectedRowInComponent(0), 0);
+        QCOMPARE(wheel.selectedRowInComponent(2), -1);
+
+        QSignalSpy selected(&wheel, &PickerWheel::didSelectRow);
+        QListWidget* second = wheel.componentView(1);
+        QVERIFY(second);
+        QCOMPARE(second->objectName(), QStringLiteral("component1"));
+        QTest::mouseClick(second->viewport(), Qt::LeftButton, {},
+                          second->visualItemRect(second->item(1)).center());
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().at(0).toInt(), 1);  // row
+        QCOMPARE(selected.first().at(1).toInt(), 1);  // component
+        QCOMPARE(wheel.selectedRowInComponent(1), 1);
+        QCOMPARE(wheel.selectedRowInComponent(0), 0);  // the other wheel is untouched
+
+        QTest::keyClick(wheel.componentView(0), Qt::Key_Down);
+        QCOMPARE(wheel.selectedRowInComponent(0), 1);
+        QCOMPARE(selected.count(), 2);
+
+        // Selecting in code reports nothing; rows that do not exist are ignored.
+        wheel.selectRow(2, 0);
+        wheel.selectRow(9, 0);
+        wheel.selectRow(0, 9);
+        QCOMPARE(wheel.selectedRowInComponent(0), 2);
+        QCOMPARE(selected.count(), 2);
+
+        wheel.setComponents({{QStringLiteral("男"), QStringLiteral("女")}});
+        QCOMPARE(wheel.numberOfComponents(), 1);
+        QCOMPARE(wheel.componentView(1), nullptr);
+        QCOMPARE(wheel.selectedRowInComponent(0), 0);
+    }
+
+    void pickerWheelReload_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("newRows");
+        QTest::addColumn<int>("expected");
+        const QStringList four{"a", "b", "c", "d"};
+        QTest::newRow("kept") << four << 2 << QStringList{"w", "x", "y"} << 2;
+        QTest::newRow("clamped to the new end") << four << 3 << QStringList{"x", "y"} << 1;
+        QTest::newRow("emptied") << four << 1 << QStringList{} << -1;
+        QTest::newRow("filled from empty") << QStringList{} << -1 << QStringList{"x"} << 0;
+    }
+    void pickerWheelReload() {
+        QFETCH(QStringList, rows);
+        QFETCH(int, selected);
+        QFETCH(QStringList, newRows);
+        QFETCH(int, expected);
+        PickerWheel wheel;
+        wheel.setComponents({{QStringLiteral("A"), QStringLiteral("B")}, rows});
+        wheel.selectRow(1, 0);
+        wheel.selectRow(selected, 1);
+        QSignalSpy selectedSpy(&wheel, &PickerWheel::didSelectRow);
+        wheel.reloadComponent(1, newRows);
+        QCOMPARE(wheel.rowsInComponent(1), newRows);
+        QCOMPARE(wheel.selectedRowInComponent(1), expected);
+        QCOMPARE(wheel.selectedRowInComponent(0), 1);
+        QCOMPARE(wheel.rowsInComponent(0), (QStringList{"A", "B"}));
+        QCOMPARE(selectedSpy.count(), 0);
+    }
+
+    // --- date picker ---
+    void datePickerColumnsAre24Hour() {
+        DatePicker picker(DatePicker::Mode::DateAndTime);
+        picker.setDate(at(2016, 5, 3, 14, 30));
+        PickerWheel* wheel = picker.wheel();
+        QCOMPARE(wheel->numberOfComponents(), 5);
+        QCOMPARE(wheel->titleForRow(wheel->selectedRowInComponent(0), 0), QStringLiteral("2016年"));
+        QCOMPARE(wheel->titleForRow(wheel->selectedRowInComponent(1), 1), QStringLiteral("5月"));
+        QCOMPARE(wheel->titleForRow(wheel->selectedRowInComponent(2), 2), QStringLiteral("3日"));
+        QCOMPARE(wheel->titleForRow(wheel->selectedRowInComponent(3), 3), QStringLiteral("14"));
+        QCOMPARE(wheel->titleForRow(wheel->selectedRowInComponent(4), 4), QStringLiteral("30"));
+        QCOMPARE(wheel->numberOfRowsInComponent(3), 24);
+        QCOMPARE(wheel->numberOfRowsInComponent(2), 31);
+
+        picker.setDatePickerMode(DatePicker::Mode::Date);
+        QCOMPARE(wheel->numberOfComponents(), 3);
+        QCOMPARE(picker.date(), at(2016, 5, 3, 14, 30));  // the time is kept, not shown
+    }
+
+    void datePickerStartsAtClockNow() {
+        DatePicker picker;
+        QCOMPARE(picker.date().toMSecsSinceEpoch(), Clock::nowMs());
+    }
+
+    void datePickerUserTurns() {
+        DatePicker picker(DatePicker::Mode::DateAndTime);
+        picker.setDate(at(2016, 1, 31, 9, 5));
+        QSignalSpy changed(&picker, &DatePicker::dateChanged);
+        QTest::keyClick(picker.wheel()->componentView(1), Qt::Key_Down);  // January -> February
+        QCOMPARE(picker.date(), at(2016, 2, 29, 9, 5));  // no 31 February: its last day
+        QCOMPARE(picker.wheel()->numberOfRowsInComponent(2), 29);
+        QTest::keyClick(picker.wheel()->componentView(3), Qt::Key_Down);  // 09 -> 10
+        QCOMPARE(picker.date(), at(2016, 2, 29, 10, 5));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.last().first().toDateTime(), at(2016, 2, 29, 10, 5));
+    }
+
+    void datePickerMinimumClamps_data() {
+        QTest::addColumn<QDateTime>("minimum");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime min = at(2016, 5, 3, 14, 30);
+        QTest::newRow("earlier day") << min << at(2016, 5, 1, 10, 0) << min;
+        QTest::newRow("earlier year") << min << at(1999, 12, 31, 23, 59) << min;
+        QTest::newRow("same day earlier hour") << min << at(2016, 5, 3, 14, 29) << min;
+        QTest::newRow("on the minimum") << min << min << min;
+        QTest::newRow("later") << min << at(2017, 1, 1, 8, 0) << at(2017, 1, 1, 8, 0);
+        QTest::newRow("no minimum") << QDateTime() << at(1999, 1, 1) << at(1999, 1, 1);
+    }
+    void datePickerMinimumClamps() {
+        QFETCH(QDateTime, minimum);
+        QFETCH(QDateTime, date);
+        QFETCH(QDateTime, expected);
+        DatePicker picker(DatePicker::Mode::DateAndTime);
+        picker.setMinimumDate(minimum);
+        picker.setDate(date);
+        QCOMPARE(picker.date(), expected);
+        // The minimum set after the date moves it just the same.
+        DatePicker later(DatePicker::Mode::DateAndTime);
+        later.setDate(date);
+        later.setMinimumDate(minimum);
+        QCOMPARE(later.date(), expected);
+    }
+
+    void datePickerTurnedBelowMinimumReturns() {
+        DatePicker picker(DatePicker::Mode::DateAndTime);
+        picker.setMinimumDate(at(2016, 5, 3, 14, 30));
+        picker.setDate(at(2016, 6, 3, 14, 30));
+        PickerWheel* wheel = picker.wheel();
+        QCOMPARE(wheel->titleForRow(0, 0), QStringLiteral("2016年"));  // no earlier years
+        QSignalSpy changed(&picker, &DatePicker::dateChanged);
+        QTest::keyClick(wheel->componentView(1), Qt::Key_Up);  // June -> May: allowed
+        QCOMPARE(picker.date(), at(2016, 5, 3, 14, 30));
+        QTest::keyClick(wheel->componentView(1), Qt::Key_Up);  // -> April: below the minimum
+        QCOMPARE(picker.date(), at(2016, 5, 3, 14, 30));
+        QCOMPARE(wheel->titleForRow(wheel->selectedRowInComponent(1), 1), QStringLiteral("5月"));
+        QTest::keyClick(wheel->componentView(3), Qt::Key_Up);  // 13:30 on the minimum's day
+        QCOMPARE(picker.date(), at(2016, 5, 3, 14, 30));
+        QCOMPARE(wheel->titleForRow(wheel->selectedRowInComponent(3), 3), QStringLiteral("14"));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // --- text field and accessory bar ---
+    void textFieldInput_data() {
+        QTest::addColumn<TextField::KeyboardType>("type");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        using K = TextField::KeyboardType;
+        QTest::newRow("phone digits only") << K::Phone << 11 << "138a-0013 8000"
+                                           << "13800138000";
+        QTest::newRow("phone max length") << K::Phone << 11 << "138001380001234"
+                                          << "13800138000";
+        QTest::newRow("number") << K::Number << 5 << "12.5e3x45"
+                                << "12534";
+        QTest::newRow("default keeps all") << K::Default << 32767 << "a-1 b"
+                                           << "a-1 b";
+        QTest::newRow("default max length") << K::Default << 4 << "abcdef"
+                                            << "abcd";
+    }
+    void textFieldInput() {
+        QFETCH(TextField::KeyboardType, type);
+        QFETCH(int, maxLength);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        TextField field;
+        field.setKeyboardType(type);
+        field.setMaxLength(maxLength);
+        QTest::keyClicks(&field, typed);
+        QCOMPARE(field.text(), expected);
+    }
+
+    void textFieldPasteKeepsDigits() {
+        TextField field;
+        field.setKeyboardType(TextField::KeyboardType::Phone);
+        field.setMaxLength(11);
+        QApplication::clipboard()->setText(QStringLiteral("+86 138-0013-8000 99"));
+        QTest::keySequence(&field, QKeySequence::Paste);
+        QCOMPARE(field.text(), QStringLiteral("86138001380"));
+
+        TextField plain;
+        plain.setText(QStringLiteral("a1b2"));
+        plain.setKeyboardType(TextField::KeyboardType::Number);  // existing text is cleaned
+        QCOMPARE(plain.text(), QStringLiteral("12"));
+        plain.setPlaceholder(QStringLiteral("请输入手机号"));
+        QCOMPARE(plain.accessibleName(), QStringLiteral("请输入手机号"));
+    }
+
+    void accessoryBarShowsAboveEditingField() {
+        QWidget window;
+        window.resize(375, 667);
+        auto* phoneNum = new TextField(&window);
+        phoneNum->setGeometry(20, 300, 335, 40);
+        auto* code = new TextField(&window);
+        code->setGeometry(20, 20, 335, 40);
+        auto* bar = new KeyboardAccessoryBar(&window);
+        phoneNum->setInputAccessoryView(bar);
+        code->setInputAccessoryView(bar);
+        QVERIFY(!bar->isVisible());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::focusWidget()->clearFocus();  // activation focused the first field
+        QVERIFY(!bar->isVisible());
+
+        phoneNum->setFocus(Qt::MouseFocusReason);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->geometry(), QRect(0, 300 - 45, 375, 45));
+        QCOMPARE(bar->currentField(), phoneNum);
+        const QImage picture = bar->grab().toImage();  // the one-point line along the bottom
+        QVERIFY(picture.pixel(5, 44) != picture.pixel(5, 20));
+
+        // No room above the top field: the bar goes below it instead of over it.
+        code->setFocus(Qt::MouseFocusReason);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->geometry(), QRect(0, 60, 375, 45));
+        QCOMPARE(bar->currentField(), code);
+
+        QSignalSpy ended(code, &TextField::editingDidEnd);
+        QToolButton* done = bar->doneButton();
+        QCOMPARE(done->text(), QStringLiteral("完成"));
+        QCOMPARE(done->font().pixelSize(), 18);
+        QCOMPARE(done->font().weight(), QFont::Light);
+        QTest::mouseClick(done, Qt::LeftButton);
+        QVERIFY(!code->hasFocus());
+        QVERIFY(!phoneNum->hasFocus());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(bar->currentField(), nullptr);
+    }
+
+    void accessoryBarServesTextViewAndDiesWithOwner() {
+        QWidget window;
+        window.resize(375, 667);
+        auto* owner = new QWidget(&window);
+        owner->setGeometry(0, 0, 375, 667);
+        auto* view = new TextView(owner);
+        view->setGeometry(10, 400, 355, 100);
+        QPointer<KeyboardAccessoryBar> bar = new KeyboardAccessoryBar(owner);
+        bar->attach(view);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        view->setFocus(Qt::OtherFocusReason);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->parentWidget(), &window);  // over the whole window, not clipped
+        QCOMPARE(bar->width(), 375);
+
+        delete owner;  // the screen goes while its field edits
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(bar.isNull());
+    }
+
+    // --- labels and views ---
+    void plainLabelShowsMarkupLiterally() {
+        const QString markup = QStringLiteral("<b>x</b><img src=\"file:///etc/x.png\">");
+        PlainLabel label(markup);
+        QLabel literal;
+        literal.setTextFormat(Qt::PlainText);
+        literal.setText(markup);
+        QLabel rich;
+        rich.setTextFormat(Qt::RichText);
+        rich.setText(markup);
+        for (QLabel* l : {static_cast<QLabel*>(&label), &literal, &rich}) {
+            l->setFont(PlainLabel::fontNamed(QStringLiteral("Helvetica-light"), 14));
+            l->resize(300, 30);
+        }
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        QCOMPARE(label.grab().toImage(), literal.grab().toImage());
+        QVERIFY(label.grab().toImage() != rich.grab().toImage());
+
+        // Switching the format through the base class does not make it render markup.
+        static_cast<QLabel&>(label).setTextFormat(Qt::RichText);
+        QCOMPARE(label.grab().toImage(), literal.grab().toImage());
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        label.setTextFormat(Qt::AutoText);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+    }
+
+    void plainLabelFontAndColour() {
+        PlainLabel label;
+        label.setFontNamed(QStringLiteral("Helvetica-light"), 18);
+        label.setTextColor(0x7B1AD9u);
+        QCOMPARE(label.font().pixelSize(), 18);
+        QCOMPARE(label.font().weight(), QFont::Light);
+        QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0x7B, 0x1A, 0xD9));
+        QCOMPARE(PlainLabel::fontNamed(QStringLiteral("Helvetica-Bold"), 12).weight(), QFont::Bold);
+        QCOMPARE(PlainLabel::fontNamed(QStringLiteral("Helvetica"), 12).weight(), QFont::Normal);
+    }
+
+    void textViewPlaceholderOnlyWhileEmpty() {
+        TextView withPlaceholder;
+        withPlaceholder.setPlaceholder(QStringLiteral("请描述活动内容"));
+        TextView without;
+        for (TextView* v : {&withPlaceholder, &without}) {
+            v->resize(300, 100);
+        }
+        QVERIFY(withPlaceholder.grab().toImage() != without.grab().toImage());
+        withPlaceholder.setText(QStringLiteral("abc"));
+        without.setText(QStringLiteral("abc"));
+        QCOMPARE(withPlaceholder.grab().toImage(), without.grab().toImage());
+        QCOMPARE(withPlaceholder.accessibleName(), QStringLiteral("请描述活动内容"));
+    }
+
+    void gradientAndRoundImage() {
+        GradientView gradient;
+        gradient.resize(10, 100);
+        gradient.setColors({Qt::red, Qt::blue});
+        QImage image = gradient.grab().toImage();
+        QVERIFY(qRed(image.pixel(5, 0)) > 250 && qBlue(image.pixel(5, 0)) < 5);
+        QVERIFY(qBlue(image.pixel(5, 99)) > 250 && qRed(image.pixel(5, 99)) < 5);
+        QVERIFY(qRed(image.pixel(5, 50)) > 100 && qBlue(image.pixel(5, 50)) > 100);
+        gradient.setLocations({0.0});  // does not match the colours: ignored
+        QVERIFY(!gradient.grab().isNull());
+
+        RoundImageView round;
+        round.resize(40, 40);
+        QPixmap green(80, 40);
+        green.fill(Qt::green);
+        round.setImage(green);
+        image = round.grab().toImage();
+        QCOMPARE(QColor(image.pixel(20, 20)), QColor(Qt::green));
+        QCOMPARE(qAlpha(image.pixel(1, 1)), 0);  // outside the circle
+        QCOMPARE(round.circleRect(), QRectF(0, 0, 40, 40));
+    }
+};
+
+BROKER_TEST_MAIN(TestControls)
+#include "tst_controls.moc"

@@ -1,0 +1,309 @@
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include "platform/Animation.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Clock.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/Window.h"
+#include "support/RecordingViewController.h"
+#include "support/TestEnvironment.h"
+
+using platform::Animation;
+using platform::NavigationController;
+using platform::ViewController;
+using platform::Window;
+using testsupport::RecordingViewController;
+
+class NavigationTest : public QObject {
+    Q_OBJECT
+
+private:
+    QStringList m_log;
+    Window* m_window = nullptr;
+
+    RecordingViewController* screen(const QString& name) {
+        return new RecordingViewController(name, &m_log);
+    }
+    // A navigation controller with root A as the window's root, log cleared.
+    NavigationController* showStack(RecordingViewController** root = nullptr) {
+        auto* a = screen(QStringLiteral("A"));
+        auto* nav = new NavigationController(a);
+        m_window->setRootViewController(nav);
+        m_log.clear();
+        if (root) {
+            *root = a;
+        }
+        return nav;
+    }
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private Q_SLOTS:
+    void init() {
+        Animation::setInstant(true);
+        m_log.clear();
+        m_window = new Window();
+    }
+    void cleanup() {
+        delete m_window;
+        m_window = nullptr;
+        flushDeletes();
+    }
+
+    void rootAppearsWhenTheStackBecomesRoot() {
+        auto* a = screen(QStringLiteral("A"));
+        auto* nav = new NavigationController(a);
+        QVERIFY(m_log.isEmpty());  // nothing loads before it is shown
+        m_window->setRootViewController(nav);
+        QCOMPARE(m_log, QStringList({"A:load", "A:willAppear", "A:didAppear"}));
+        QCOMPARE(a->navigationController(), nav);
+        QCOMPARE(nav->topViewController(), a);
+    }
+
+    void pushAndPopCallTheHooksInOrder() {
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        auto* b = screen(QStringLiteral("B"));
+        nav->pushViewController(b, true);
+        QCOMPARE(m_log, QStringList({"B:load", "A:willDisappear", "B:willAppear", "A:didDisappear",
+                                     "B:didAppear"}));
+        QVERIFY(a->isHidden());
+        m_log.clear();
+        QPointer<ViewController> popped = nav->popViewController(true);
+        QCOMPARE(popped.data(), b);
+        QCOMPARE(m_log,
+                 QStringList({"B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear"}));
+        QCOMPARE(nav->viewControllers(), QList<ViewController*>{a});
+        flushDeletes();
+        QVERIFY(popped.isNull());  // a popped screen goes away
+        m_log.clear();
+        QCOMPARE(nav->popViewController(true), nullptr);  // nothing under the root
+        QVERIFY(m_log.isEmpty());
+    }
+
+    void viewDidLoadRunsOnce() {
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        for (int i = 0; i < 3; ++i) {
+            nav->pushViewController(screen(QStringLiteral("B%1").arg(i)), false);
+            nav->popViewController(false);
+        }
+        QCOMPARE(a->loadCount(), 1);
+        QCOMPARE(m_log.count(QStringLiteral("A:willAppear")), 3);
+    }
+
+    void popToTargets_data() {
+        QTest::addColumn<QString>("target");  // "root", "index1", "vcB"
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<QStringList>("popped");
+        QTest::newRow("root") << "root" << QStringList{"A"} << QStringList{"B", "C", "D"};
+        QTest::newRow("index") << "index1" << QStringList{"A", "B"} << QStringList{"C", "D"};
+        QTest::newRow("controller") << "vcC" << QStringList{"A", "B", "C"} << QStringList{"D"};
+        QTest::newRow("not in stack")
+            << "stranger" << QStringList{"A", "B", "C", "D"} << QStringList{};
+        QTest::newRow("bad index") << "index9" << QStringList{"A", "B", "C", "D"} << QStringList{};
+    }
+    void popToTargets() {
+        QFETCH(QString, target);
+        QFETCH(QStringList, remaining);
+        QFETCH(QStringList, popped);
+        NavigationController* nav = showStack();
+        for (const char* name : {"B", "C", "D"}) {
+            nav->pushViewController(screen(QString::fromLatin1(name)), false);
+        }
+        m_log.clear();
+        QList<ViewController*> result;
+        RecordingViewController stranger(QStringLiteral("X"), nullptr);
+        if (target == QLatin1String("root")) {
+            result = nav->popToRootViewController(true);
+        } else if (target.startsWith(QLatin1String("index"))) {
+            result = nav->popToViewController(target.mid(5).toInt(), true);
+        } else if (target == QLatin1String("stranger")) {
+            result = nav->popToViewController(&stranger, true);
+        } else {
+            result = nav->popToViewController(nav->viewControllers().at(2), true);
+        }
+        QStringList names;
+        for (ViewController* vc : nav->viewControllers()) {
+            names << vc->objectName();
+        }
+        QCOMPARE(names, remaining);
+        QStringList poppedNames;
+        for (ViewController* vc : result) {
+            poppedNames << vc->objectName();
+        }
+        QCOMPARE(poppedNames, popped);
+        if (!popped.isEmpty()) {
+            // Only the leaving top and the new top hear about it.
+            QCOMPARE(m_log, QStringList({"D:willDisappear", remaining.last() + ":willAppear",
+                                         "D:didDisappear", remaining.last() + ":didAppear"}));
+        } else {
+            QVERIFY(m_log.isEmpty());
+        }
+    }
+
+    void pushOffScreenWaitsForAppearance() {
+        auto* a = screen(QStringLiteral("A"));
+        auto* nav = new NavigationController(a);
+        nav->pushViewController(screen(QStringLiteral("B")), false);
+        QCOMPARE(m_log, QStringList({"B:load"}));
+        m_log.clear();
+        m_window->setRootViewController(nav);
+        QCOMPARE(m_log, QStringList({"B:willAppear", "B:didAppear"}));
+    }
+
+    void pushingTheSameScreenTwiceIsIgnored() {
+        NavigationController* nav = showStack();
+        auto* b = screen(QStringLiteral("B"));
+        nav->pushViewController(b, false);
+        nav->pushViewController(b, false);
+        nav->pushViewController(nav, false);
+        QCOMPARE(nav->viewControllers().size(), 2);
+    }
+
+    void animatedPushFinishesInVirtualTime() {
+        Animation::setInstant(false);
+        NavigationController* nav = showStack();
+        nav->pushViewController(screen(QStringLiteral("B")), true);
+        QCOMPARE(m_log, QStringList({"B:load", "A:willDisappear", "B:willAppear"}));
+        platform::Clock::advance(Animation::kDefaultDurationMs / 2);
+        QCOMPARE(m_log.size(), 3);
+        platform::Clock::advance(Animation::kDefaultDurationMs);
+        QCOMPARE(m_log.mid(3), QStringList({"A:didDisappear", "B:didAppear"}));
+        QCOMPARE(nav->topViewController()->pos(), QPoint(0, 0));
+    }
+
+    void backButtonShowsThePreviousTitleAndPops_data() {
+        QTest::addColumn<bool>("setBackTitle");
+        QTest::addColumn<QString>("backTitle");
+        QTest::addColumn<QString>("accessible");
+        QTest::newRow("previous title") << false << QString() << "A";
+        QTest::newRow("own back title") << true << "上一步"
+                                        << "上一步";
+        QTest::newRow("empty back title") << true << ""
+                                          << "返回";
+    }
+    void backButtonShowsThePreviousTitleAndPops() {
+        QFETCH(bool, setBackTitle);
+        QFETCH(QString, backTitle);
+        QFETCH(QString, accessible);
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        auto* back = nav->findChild<QToolButton*>(QStringLiteral("backButton"));
+        QVERIFY(back);
+        QVERIFY(back->isHidden());  // none at the root
+        if (setBackTitle) {
+            a->navigationItem()->setBackBarButtonTitle(backTitle);
+        }
+        nav->pushViewController(screen(QStringLiteral("B")), false);
+        QVERIFY(!back->isHidden());
+        QCOMPARE(back->accessibleName(), accessible);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(nav->topViewController(), a);
+        QVERIFY(back->isHidden());
+    }
+
+    void titleIsPlainText() {
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        a->setTitle(QStringLiteral("<b>订单</b>"));
+        auto* title = nav->findChild<QLabel*>(QStringLiteral("navigationTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("<b>订单</b>"));
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+        QCOMPARE(title->accessibleName(), QStringLiteral("<b>订单</b>"));
+    }
+
+    void barButtonsAreNamedAndTrigger() {
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        auto* share = new platform::BarButtonItem(QIcon(), QStringLiteral("分享"));
+        a->navigationItem()->setRightBarButtonItem(share);
+        auto* close = new platform::BarButtonItem(QStringLiteral("关闭"));
+        close->setObjectName(QStringLiteral("closeButton"));
+        a->navigationItem()->setLeftBarButtonItems({close});
+        QSignalSpy shareSpy(share, &platform::BarButtonItem::triggered);
+        QSignalSpy closeSpy(close, &platform::BarButtonItem::triggered);
+        auto* right = nav->findChild<QToolButton*>(QStringLiteral("rightBarButton"));
+        auto* left = nav->findChild<QToolButton*>(QStringLiteral("closeButton"));
+        QVERIFY(right && left);
+        QCOMPARE(right->accessibleName(), QStringLiteral("分享"));
+        QCOMPARE(left->accessibleName(), QStringLiteral("关闭"));
+        QTest::mouseClick(right, Qt::LeftButton);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QCOMPARE(shareSpy.count(), 1);
+        QCOMPARE(closeSpy.count(), 1);
+        // The pushed screen's own bar replaces them.
+        nav->pushViewController(screen(QStringLiteral("B")), false);
+        QVERIFY(!nav->findChild<QToolButton*>(QStringLiteral("rightBarButton")));
+    }
+
+    void leftItemsReplaceTheBackButton() {
+        NavigationController* nav = showStack();
+        auto* b = screen(QStringLiteral("B"));
+        b->navigationItem()->setLeftBarButtonItem(
+            new platform::BarButtonItem(QStringLiteral("取消")));
+        nav->pushViewController(b, false);
+        QVERIFY(nav->findChild<QToolButton*>(QStringLiteral("backButton"))->isHidden());
+        QVERIFY(nav->findChild<QToolButton*>(QStringLiteral("leftBarButton")));
+    }
+
+    void titleViewReplacesTheTitle() {
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        auto* view = new QLabel(QStringLiteral("logo"));
+        a->navigationItem()->setTitleView(view);
+        QCOMPARE(view->parentWidget(), nav->navigationBar());
+        QVERIFY(!view->isHidden());
+        QVERIFY(nav->findChild<QLabel*>(QStringLiteral("navigationTitle"))->isHidden());
+        nav->pushViewController(screen(QStringLiteral("B")), false);
+        QVERIFY(view->isHidden());
+        nav->popViewController(false);
+        QVERIFY(!view->isHidden());
+    }
+
+    void hiddenBarGivesTheScreenTheTop_data() {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("instant") << false;
+        QTest::newRow("animated") << true;
+    }
+    void hiddenBarGivesTheScreenTheTop() {
+        QFETCH(bool, animated);
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        QCOMPARE(a->mapTo(nav, QPoint(0, 0)).y(), platform::NavigationBar::kHeight);
+        nav->setNavigationBarHidden(true, animated);
+        QVERIFY(nav->isNavigationBarHidden());
+        QVERIFY(nav->navigationBar()->isHidden());
+        QCOMPARE(a->mapTo(nav, QPoint(0, 0)).y(), 0);
+        QCOMPARE(a->height(), nav->height());
+        nav->setNavigationBarHidden(false, animated);
+        QVERIFY(!nav->navigationBar()->isHidden());
+        QCOMPARE(a->mapTo(nav, QPoint(0, 0)).y(), platform::NavigationBar::kHeight);
+    }
+
+    void appearanceAppliesToEveryBar() {
+        QPixmap image(10, 10);
+        image.fill(Qt::red);
+        auto& look = platform::NavigationBar::appearance();
+        const auto saved = look;
+        look.backgroundImage = image;
+        look.titleFont = QFont(QStringLiteral("Helvetica"), 18, QFont::Light);
+        NavigationController* nav = showStack();
+        const QImage grabbed = nav->navigationBar()->grab().toImage();
+        QCOMPARE(QColor(grabbed.pixel(2, 2)), QColor(Qt::red));
+        QCOMPARE(nav->findChild<QLabel*>(QStringLiteral("navigationTitle"))->font().pointSize(),
+                 18);
+        look = saved;
+    }
+};
+
+BROKER_TEST_MAIN(NavigationTest)
+#include "tst_navigation.moc"

@@ -1,0 +1,585 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "platform/Clock.h"
+#include "platform/TableView.h"
+#include "support/TestEnvironment.h"
+
+using namespace platform;
+
+namespace {
+
+// A row with a title and a badge, counting its instances.
+class CountedCell : public TableViewCell {
+public:
+    explicit CountedCell(const QString& id) : TableViewCell(id) {
+        ++alive;
+        title = new QLabel(contentView());
+        title->setObjectName(QStringLiteral("title"));
+        title->setGeometry(10, 0, 200, 40);
+        badge = new QLabel(QStringLiteral("new"), contentView());
+        badge->setObjectName(QStringLiteral("badge"));
+        badge->setGeometry(250, 0, 40, 40);
+    }
+    ~CountedCell() override { --alive; }
+    void prepareForReuse() override {
+        ++reuses;
+        TableViewCell::prepareForReuse();
+    }
+    static inline int alive = 0;
+    static inline int reuses = 0;
+    QLabel* title;
+    QLabel* badge;
+};
+
+class Source : public QObject, public TableViewDataSource, public TableViewDelegate {
+public:
+    QList<int> sections{20};
+    int rowH = 44;
+    int headerH = 0;
+    int footerH = 0;
+    bool editable = false;
+    QList<IndexPath> selected;
+    QList<IndexPath> deleted;
+    int created = 0;
+
+    int numberOfSectionsInTableView(TableView*) override { return int(sections.size()); }
+    int numberOfRowsInSection(TableView*, int section) override { return sections.value(section); }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& path) override {
+        auto* cell = static_cast<CountedCell*>(table->dequeueReusableCellWithIdentifier("row"));
+        if (!cell) {
+            cell = new CountedCell(QStringLiteral("row"));
+            ++created;
+        }
+        cell->title->setText(QStringLiteral("%1-%2").arg(path.section).arg(path.row));
+        cell->badge->setVisible(path.row % 3 == 0);
+        return cell;
+    }
+    bool canEditRowAtIndexPath(TableView*, const IndexPath& path) override {
+        return editable && path.row % 2 == 0;
+    }
+    void commitEditingStyle(TableView* table, TableViewCellEditingStyle style,
+                            const IndexPath& path) override {
+        QCOMPARE(style, TableViewCellEditingStyle::Delete);
+        deleted.append(path);
+        sections[path.section] -= 1;
+        table->deleteRowsAtIndexPaths({path});
+    }
+    int heightForRowAtIndexPath(TableView*, const IndexPath&) override { return rowH; }
+    int heightForHeaderInSection(TableView*, int) override { return headerH; }
+    int heightForFooterInSection(TableView*, int) override { return footerH; }
+    QWidget* viewForHeaderInSection(TableView*, int section) override {
+        auto* label = new QLabel(QStringLiteral("header %1").arg(section));
+        label->setObjectName(QStringLiteral("sectionHeader"));
+        return label;
+    }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath& path) override {
+        selected.append(path);
+    }
+};
+
+QString titleOf(TableViewCell* cell) {
+    return static_cast<CountedCell*>(cell)->title->text();
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint pos) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// A press, moves in steps and a release, as a finger drag.
+void drag(QWidget* target, QPoint from, QPoint to) {
+    sendMouse(target, QEvent::MouseButtonPress, from);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        sendMouse(target, QEvent::MouseMove, from + (to - from) * i / kSteps);
+    }
+    sendMouse(target, QEvent::MouseButtonRelease, to);
+}
+
+void wheel(QWidget* target, int angle) {
+    const QPoint pos(100, 100);
+    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+class TestTableView : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> window;
+    TableView* table = nullptr;
+    std::unique_ptr<Source> source;
+
+    void makeTable(TableView::Style style = TableView::Style::Plain) {
+        window = std::make_unique<QWidget>();
+        window->resize(375, 667);
+        table = new TableView(window.get(), style);
+        table->setGeometry(0, 0, 375, 667);
+        source = std::make_unique<Source>();
+        window->show();
+    }
+    void attach() {
+        table->setDelegate(source.get());
+        table->setDataSource(source.get());
+    }
+    void checkVisibleRowsMatch() {
+        for (const IndexPath& path : table->indexPathsForVisibleRows()) {
+            TableViewCell* cell = table->cellForRowAtIndexPath(path);
+            QVERIFY(cell->isVisible());
+            QCOMPARE(titleOf(cell), QStringLiteral("%1-%2").arg(path.section).arg(path.row));
+            QCOMPARE(table->indexPathForCell(cell), path);
+        }
+    }
+
+private Q_SLOTS:
+    void cleanup() {
+        window.reset();
+        source.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(CountedCell::alive, 0);
+    }
+
+    void longListKeepsFewRowWidgets() {
+        makeTable();
+        source->sections = {10000};
+        attach();
+        QCOMPARE(table->totalNumberOfRows(), 10000);
+        QCOMPARE(table->contentSize().height(), 10000 * 44);
+        QVERIFY(table->visibleCells().size() <= 667 / 44 + 2);
+
+        // Page through the whole list, a screenful at a time, then back up by wheel.
+        for (int y = 0; y < 10000 * 44; y += 600) {
+            table->setContentOffset(QPoint(0, y));
+            QVERIFY(CountedCell::alive < 100);
+        }
+        checkVisibleRowsMatch();
+        QVERIFY(table->cellForRowAtIndexPath(IndexPath(0, 9999)));
+        for (int i = 0; i < 200; ++i) {
+            wheel(table->viewport(), 120);
+        }
+        checkVisibleRowsMatch();
+        table->scrollToRowAtIndexPath(IndexPath(0, 5000), TableView::ScrollPosition::Middle);
+        checkVisibleRowsMatch();
+        QVERIFY(table->cellForRowAtIndexPath(IndexPath(0, 5000)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(CountedCell::alive < 100, qPrintable(QString::number(CountedCell::alive)));
+        QVERIFY(table->rowWidgetCount() < 100);
+        QVERIFY(source->created < 60);
+    }
+
+    void scrollToRowPositions_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("expectedViewportY");
+        QTest::newRow("top") << int(TableView::ScrollPosition::Top) << 0;
+        QTest::newRow("middle") << int(TableView::ScrollPosition::Middle) << (667 - 44) / 2;
+        QTest::newRow("bottom") << int(TableView::ScrollPosition::Bottom) << 667 - 44;
+    }
+    void scrollToRowPositions() {
+        QFETCH(int, position);
+        QFETCH(int, expectedViewportY);
+        makeTable();
+        source->sections = {500};
+        attach();
+        table->scrollToRowAtIndexPath(IndexPath(0, 200), TableView::ScrollPosition(position));
+        TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath(0, 200));
+        QVERIFY(cell);
+        QCOMPARE(cell->y(), expectedViewportY);
+        QCOMPARE(table->contentOffset().y(), 200 * 44 - expectedViewportY);
+    }
+
+    void reusedRowsAreReset() {
+        makeTable();
+        source->sections = {300};
+        source->editable = true;
+        attach();
+        table->selectRowAtIndexPath(IndexPath(0, 1));
+        table->showDeleteConfirmationForRowAtIndexPath(IndexPath(0, 2));
+        auto* swiped = table->cellForRowAtIndexPath(IndexPath(0, 2));
+        QVERIFY(swiped->isShowingDeleteConfirmation());
+
+        const int reusesBefore = CountedCell::reuses;
+        for (int y = 0; y <= 3000; y += 97) {
+            table->setContentOffset(QPoint(0, y));
+            for (TableViewCell* cell : table->visibleCells()) {
+                const IndexPath path = table->indexPathForCell(cell);
+                auto* counted = static_cast<CountedCell*>(cell);
+                QCOMPARE(counted->badge->isVisibleTo(counted), path.row % 3 == 0);
+                QCOMPARE(cell->isSelected(), path == IndexPath(0, 1));
+                QCOMPARE(cell->isShowingDeleteConfirmation(), path == IndexPath(0, 2));
+                QVERIFY(!cell->isHighlighted());
+            }
+        }
+        QVERIFY(CountedCell::reuses > reusesBefore);
+        checkVisibleRowsMatch();
+        // Back at the top the selected row is shown selected again.
+        table->setContentOffset(QPoint(0, 0));
+        QVERIFY(table->cellForRowAtIndexPath(IndexPath(0, 1))->isSelected());
+    }
+
+    void sectionsHeadersAndFooters() {
+        makeTable();
+        source->sections = {3, 0, 30};
+        source->headerH = 30;
+        source->footerH = 10;
+        attach();
+        QCOMPARE(table->numberOfSections(), 3);
+        QCOMPARE(table->numberOfRowsInSection(2), 30);
+        QCOMPARE(table->rectForRowAtIndexPath(IndexPath(0, 0)).top(), 30);
+        QCOMPARE(table->rectForRowAtIndexPath(IndexPath(0, 2)).top(), 30 + 2 * 44);
+        // Section 1 is empty: its header and footer still take their place.
+        const int section2 = 30 + 3 * 44 + 10 + 30 + 10;
+        QCOMPARE(table->rectForRowAtIndexPath(IndexPath(2, 0)).top(), section2 + 30);
+        QCOMPARE(table->contentSize().height(), section2 + 30 + 30 * 44 + 10);
+        auto* header = qobject_cast<QLabel*>(table->headerViewForSection(0));
+        QVERIFY(header);
+        QCOMPARE(header->text(), QStringLiteral("header 0"));
+        QCOMPARE(header->geometry(), QRect(0, 0, 375, 30));
+        QVERIFY(table->headerViewForSection(2));
+        QCOMPARE(table->indexPathForRowAtPoint(QPoint(5, 30 + 44 + 3)), IndexPath(0, 1));
+        QVERIFY(!table->indexPathForRowAtPoint(QPoint(5, 10)).isValid());  // on a header
+        checkVisibleRowsMatch();
+
+        // Plain tables keep the current section's header on top while scrolling through it.
+        table->setContentOffset(QPoint(0, section2 + 200));
+        QVERIFY(!table->headerViewForSection(0));  // scrolled away, deleted
+        QPointer<QWidget> pinned = table->headerViewForSection(2);
+        QVERIFY(pinned);
+        QCOMPARE(pinned->y(), 0);
+        QCOMPARE(table->indexPathsForVisibleRows().first().section, 2);
+        table->reloadData();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!pinned);  // a reload asks for new header views
+        QVERIFY(table->headerViewForSection(2));
+    }
+
+    void groupedHeadersScrollAway() {
+        makeTable(TableView::Style::Grouped);
+        source->sections = {3, 30};
+        source->headerH = 30;
+        attach();
+        table->setContentOffset(QPoint(0, 30 + 3 * 44 + 100));
+        QWidget* header = table->headerViewForSection(1);
+        QVERIFY(header);
+        QCOMPARE(header->y(), -100);
+    }
+
+    void tappingSelectsRow() {
+        makeTable();
+        attach();
+        TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath(0, 3));
+        // A click on a label inside the row reaches the table like one on the row.
+        auto* title = static_cast<CountedCell*>(cell)->title;
+        sendMouse(title, QEvent::MouseButtonPress, QPoint(5, 5));
+        QVERIFY(cell->isHighlighted());
+        sendMouse(title, QEvent::MouseButtonRelease, QPoint(5, 5));
+        QCOMPARE(source->selected, QList<IndexPath>{IndexPath(0, 3)});
+        QCOMPARE(table->indexPathForSelectedRow(), IndexPath(0, 3));
+        QVERIFY(cell->isSelected());
+        table->deselectRowAtIndexPath(IndexPath(0, 3));
+        QVERIFY(!cell->isSelected());
+
+        // A drag scrolls and selects nothing.
+        drag(table->viewport(), QPoint(100, 400), QPoint(100, 200));
+        QCOMPARE(source->selected.size(), 1);
+        QCOMPARE(table->contentOffset().y(), 200);
+
+        table->setAllowsSelection(false);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
+        QCOMPARE(source->selected.size(), 1);
+    }
+
+    void swipeRevealsDelete() {
+        makeTable();
+        source->editable = true;
+        attach();
+        // Odd rows cannot be edited: the swipe does nothing.
+        drag(table->viewport(), QPoint(300, 44 + 20), QPoint(150, 44 + 20));
+        QVERIFY(!table->indexPathShowingDeleteConfirmation().isValid());
+
+        drag(table->viewport(), QPoint(300, 2 * 44 + 20), QPoint(150, 2 * 44 + 20));
+        QCOMPARE(table->indexPathShowingDeleteConfirmation(), IndexPath(0, 2));
+        TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath(0, 2));
+        QPushButton* button = cell->deleteConfirmationButton();
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("删除"));
+        QVERIFY(cell->contentView()->x() < 0);
+
+        // A tap elsewhere closes it without selecting.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
+        QVERIFY(!table->indexPathShowingDeleteConfirmation().isValid());
+        QVERIFY(source->selected.isEmpty());
+        QCOMPARE(cell->contentView()->x(), 0);
+
+        drag(table->viewport(), QPoint(300, 2 * 44 + 20), QPoint(150, 2 * 44 + 20));
+        QTest::mouseClick(cell->deleteConfirmationButton(), Qt::LeftButton);
+        QCOMPARE(source->deleted, QList<IndexPath>{IndexPath(0, 2)});
+        QCOMPARE(table->numberOfRowsInSection(0), 19);
+        QVERIFY(source->selected.isEmpty());
+        checkVisibleRowsMatch();
+    }
+
+    void editingModeDeletes() {
+        makeTable();
+        source->editable = true;
+        attach();
+        table->setEditing(true);
+        auto* control = table->cellForRowAtIndexPath(IndexPath(0, 4))
+                            ->findChild<QToolButton*>(QStringLiteral("editingControl"));
+        QVERIFY(control && control->isVisible());
+        QCOMPARE(control->accessibleName(), QStringLiteral("删除"));
+        QVERIFY(!table->cellForRowAtIndexPath(IndexPath(0, 3))
+                     ->findChild<QToolButton*>(QStringLiteral("editingControl")));
+        // Taps on rows select nothing while editing.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(200, 20));
+        QVERIFY(source->selected.isEmpty());
+
+        QTest::mouseClick(control, Qt::LeftButton);
+        TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath(0, 4));
+        QVERIFY(cell->isShowingDeleteConfirmation());
+        QTest::mouseClick(cell->deleteConfirmationButton(), Qt::LeftButton);
+        QCOMPARE(source->deleted, QList<IndexPath>{IndexPath(0, 4)});
+        QCOMPARE(table->numberOfRowsInSection(0), 19);
+
+        table->setEditing(false);
+        for (TableViewCell* visible : table->visibleCells()) {
+            auto* c = visible->findChild<QToolButton*>(QStringLiteral("editingControl"));
+            QVERIFY(!c || !c->isVisible());
+        }
+    }
+
+    void refreshHeaderStates() {
+        makeTable();
+        attach();
+        int runs = 0;
+        auto* header = new RefreshHeader(this, [&] { ++runs; });
+        table->setRefreshHeader(header);
+        QCOMPARE(header->stateText(), QStringLiteral("下拉刷新数据"));
+        QCOMPARE(header->lastUpdatedTimeLabel()->text(), QStringLiteral("最后更新：无记录"));
+        QVERIFY(!header->isVisible());
+
+        table->triggerRefresh();
+        QCOMPARE(runs, 1);
+        QVERIFY(header->isRefreshing());
+        QCOMPARE(header->stateText(), QStringLiteral("刷新中..."));
+        QVERIFY(header->isVisible());
+        QCOMPARE(header->y(), 0);
+        QCOMPARE(table->cellForRowAtIndexPath(IndexPath(0, 0))->y(), RefreshHeader::kHeight);
+        QCOMPARE(table->contentOffset().y(), -RefreshHeader::kHeight);
+        table->triggerRefresh();
+        header->beginRefreshing();
+        QCOMPARE(runs, 1);  // already refreshing
+
+        header->endRefreshing();
+        QCOMPARE(header->state(), RefreshControl::State::Idle);
+        QCOMPARE(header->stateText(), QStringLiteral("下拉刷新数据"));
+        QVERIFY(
+            header->lastUpdatedTimeLabel()->text().startsWith(QStringLiteral("最后更新：今天 ")));
+        QCOMPARE(table->cellForRowAtIndexPath(IndexPath(0, 0))->y(), 0);
+        QVERIFY(!header->isVisible());
+    }
+
+    void pullingStartsRefresh_data() {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<bool>("refreshes");
+        QTest::newRow("short pull") << 60 << false;
+        QTest::newRow("past the header") << 200 << true;
+    }
+    void pullingStartsRefresh() {
+        QFETCH(int, distance);
+        QFETCH(bool, refreshes);
+        makeTable();
+        attach();
+        int runs = 0;
+        auto* header = new RefreshHeader(this, [&] { ++runs; });
+        table->setRefreshHeader(header);
+        table->setContentOffset(QPoint(0, 20));  // the drag first scrolls back to the top
+
+        sendMouse(table->viewport(), QEvent::MouseButtonPress, QPoint(100, 100));
+        for (int y = 100; y <= 100 + distance; y += 10) {
+            sendMouse(table->viewport(), QEvent::MouseMove, QPoint(100, y));
+        }
+        QCOMPARE(header->isVisible(), distance > 20);
+        QCOMPARE(header->stateText(),
+                 refreshes ? QStringLiteral("释放立即刷新") : QStringLiteral("下拉刷新数据"));
+        QCOMPARE(runs, 0);  // not before the release
+        sendMouse(table->viewport(), QEvent::MouseButtonRelease, QPoint(100, 100 + distance));
+        QCOMPARE(runs, refreshes ? 1 : 0);
+        QCOMPARE(header->isRefreshing(), refreshes);
+        QCOMPARE(table->contentOffset().y(), refreshes ? -RefreshHeader::kHeight : 0);
+        QCOMPARE(source->selected.size(), 0);
+    }
+
+    void wheelAtTopStartsRefresh() {
+        makeTable();
+        attach();
+        int runs = 0;
+        auto* header = new RefreshHeader(this, [&] { ++runs; });
+        header->setAutomaticallyChangeAlpha(true);
+        table->setRefreshHeader(header);
+        table->setContentOffset(QPoint(0, 100));
+        wheel(table->viewport(), 120);  // scrolls up first
+        QCOMPARE(runs, 0);
+        table->setContentOffset(QPoint(0, 0));
+
+        // One notch that springs back.
+        wheel(table->viewport(), 120);
+        QVERIFY(header->pullingPercent() > 0);
+        QVERIFY(table->contentOffset().y() < 0);
+        Clock::advance(1000);
+        QCOMPARE(table->contentOffset().y(), 0);
+        QCOMPARE(runs, 0);
+
+        wheel(table->viewport(), 120);
+        wheel(table->viewport(), 120);
+        QCOMPARE(runs, 1);
+        QVERIFY(header->isRefreshing());
+    }
+
+    void loadMoreFooterStates() {
+        makeTable();
+        source->sections = {0};
+        attach();
+        int runs = 0;
+        auto* footer = new RefreshFooter(this, [&] { ++runs; });
+        table->setRefreshFooter(footer);
+        QCOMPARE(footer->stateText(), QStringLiteral("上拉加载数据"));
+        // No rows: the footer is hidden and never loads.
+        QVERIFY(!footer->isVisible());
+        table->triggerLoadMore();
+        wheel(table->viewport(), -120);
+        QCOMPARE(runs, 0);
+
+        source->sections = {30};
+        table->reloadData();
+        QVERIFY(footer->isVisible());
+        QCOMPARE(table->contentSize().height(), 30 * 44 + RefreshFooter::kHeight);
+        QCOMPARE(runs, 0);  // a reload is no scroll to the end
+        table->setContentOffset(QPoint(0, 300));
+        QCOMPARE(runs, 0);
+        // Scrolling to the end loads the next page.
+        table->setContentOffset(QPoint(0, table->contentSize().height()));
+        QCOMPARE(runs, 1);
+        QVERIFY(footer->isRefreshing());
+        QCOMPARE(footer->stateText(), QStringLiteral("加载中..."));
+        QCOMPARE(footer->geometry().bottom(), 666);
+        wheel(table->viewport(), -120);
+        QCOMPARE(runs, 1);
+
+        source->sections = {36};
+        table->reloadData();
+        footer->endRefreshing();
+        QCOMPARE(footer->stateText(), QStringLiteral("上拉加载数据"));
+        table->scrollToRowAtIndexPath(IndexPath(0, 35), TableView::ScrollPosition::Bottom);
+        QCOMPARE(runs, 1);  // the footer is still below the view
+        wheel(table->viewport(), -240);
+        QCOMPARE(runs, 2);
+
+        footer->endRefreshingWithNoMoreData();
+        QCOMPARE(footer->state(), RefreshControl::State::NoMoreData);
+        QCOMPARE(footer->stateText(), QStringLiteral("全部加载完成"));
+        wheel(table->viewport(), -120);
+        drag(table->viewport(), QPoint(100, 500), QPoint(100, 100));
+        table->triggerLoadMore();
+        QCOMPARE(runs, 2);
+        footer->endRefreshing();  // keeps the no-more-data state
+        QCOMPARE(footer->state(), RefreshControl::State::NoMoreData);
+
+        footer->resetNoMoreData();
+        QCOMPARE(footer->stateText(), QStringLiteral("上拉加载数据"));
+        table->triggerLoadMore();
+        QCOMPARE(runs, 3);
+    }
+
+    void shortListLoadsMoreOnScrollGesture() {
+        makeTable();
+        source->sections = {3};
+        attach();
+        int runs = 0;
+        table->setRefreshFooter(new RefreshFooter(this, [&] { ++runs; }));
+        QCOMPARE(runs, 0);
+        drag(table->viewport(), QPoint(100, 400), QPoint(100, 300));
+        QCOMPARE(runs, 1);
+    }
+
+    void stopAllEndsRefreshingInWindow() {
+        makeTable();
+        source->sections = {30};
+        attach();
+        auto* header = new RefreshHeader(this, [] {});
+        auto* footer = new RefreshFooter(this, [] {});
+        table->setRefreshHeader(header);
+        table->setRefreshFooter(footer);
+
+        QWidget otherWindow;
+        auto* other = new TableView(&otherWindow);
+        other->setDataSource(source.get());
+        auto* otherHeader = new RefreshHeader(this, [] {});
+        other->setRefreshHeader(otherHeader);
+
+        header->beginRefreshing();
+        footer->beginRefreshing();
+        otherHeader->beginRefreshing();
+        RefreshControl::stopAll(window.get());
+        QCOMPARE(header->state(), RefreshControl::State::Idle);
+        QCOMPARE(footer->state(), RefreshControl::State::Idle);
+        QVERIFY(otherHeader->isRefreshing());
+
+        footer->endRefreshingWithNoMoreData();
+        header->beginRefreshing();
+        RefreshControl::stopAll();
+        QVERIFY(!otherHeader->isRefreshing());
+        QVERIFY(!header->isRefreshing());
+        QCOMPARE(footer->state(), RefreshControl::State::NoMoreData);
+        QVERIFY(RefreshControl::allControls().contains(otherHeader));
+    }
+
+    void actionsNeedALiveReceiver() {
+        makeTable();
+        attach();
+        int runs = 0;
+        auto receiver = std::make_unique<QObject>();
+        auto* header = new RefreshHeader(receiver.get(), [&] { ++runs; });
+        table->setRefreshHeader(header);
+        QSignalSpy started(header, &RefreshControl::refreshingStarted);
+        receiver.reset();
+        table->triggerRefresh();
+        QCOMPARE(runs, 0);
+        QCOMPARE(started.size(), 1);
+        QVERIFY(header->isRefreshing());
+    }
+
+    void goneDataSourceIsNotCalled() {
+        makeTable();
+        attach();
+        source.reset();
+        table->reloadData();
+        table->setContentOffset(QPoint(0, 100));
+        QCOMPARE(table->totalNumberOfRows(), 0);
+        QVERIFY(table->visibleCells().isEmpty());
+    }
+
+    void tableHeaderViewShiftsRows() {
+        makeTable();
+        auto* top = new QLabel(QStringLiteral("top"));
+        top->resize(375, 100);
+        table->setTableHeaderView(top);
+        attach();
+        QCOMPARE(top->geometry(), QRect(0, 0, 375, 100));
+        QCOMPARE(table->cellForRowAtIndexPath(IndexPath(0, 0))->y(), 100);
+        QCOMPARE(table->contentSize().height(), 100 + 20 * 44);
+        QCOMPARE(table->indexPathForRowAtPoint(QPoint(10, 150)), IndexPath(0, 1));
+    }
+};
+
+BROKER_TEST_MAIN(TestTableView)
+#include "tst_tableview.moc"
