@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-namespace kits {
+namespace kits::share {
 
 const QString WeChatAuth::kPlatformSession = QStringLiteral("wxsession");
 
@@ -72,4 +72,4 @@ int WeChatAuth::attemptCount() {
     return state().attempts;
 }
 
-}  // namespace kits
+}  // namespace kits::share

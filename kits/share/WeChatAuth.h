@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-namespace kits {
+namespace kits::share {
 
 // What WeChat tells the kit about the user after a sign-in.
 struct WeChatAccount {
@@ -49,4 +49,4 @@ public:
     static int attemptCount();  // login() calls since the last reset
 };
 
-}  // namespace kits
+}  // namespace kits::share

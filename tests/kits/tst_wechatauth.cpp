@@ -9,8 +9,8 @@
 #include "sandbox/lib/Server.h"
 #include "support/TestEnvironment.h"
 
-using kits::WeChatAccount;
-using kits::WeChatAuth;
+using kits::share::WeChatAccount;
+using kits::share::WeChatAuth;
 
 class TestWeChatAuth : public QObject {
     Q_OBJECT
