@@ -37,9 +37,9 @@ bool SetUserInfoViewController::validateIdentityCard(const QString& text) {
     if (text.isEmpty()) {
         return false;
     }
-    static const QRegularExpression id(QStringLiteral(
-        "^[1-9]\\d{7}((0\\d)|(1[0-2]))(([0|1|2]\\d)|3[0-1])\\d{3}$|"
-        "^[1-9]\\d{5}[1-9]\\d{3}((0\\d)|(1[0-2]))(([0|1|2]\\d)|3[0-1])\\d{3}([0-9]|X)$"));
+    static const QRegularExpression id(QRegularExpression::anchoredPattern(QStringLiteral(
+        "[1-9]\\d{7}((0\\d)|(1[0-2]))(([0|1|2]\\d)|3[0-1])\\d{3}|"
+        "[1-9]\\d{5}[1-9]\\d{3}((0\\d)|(1[0-2]))(([0|1|2]\\d)|3[0-1])\\d{3}([0-9]|X)")));
     return id.match(text).hasMatch();
 }
 

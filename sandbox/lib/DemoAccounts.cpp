@@ -38,9 +38,9 @@ bool isMobile(const QString& text) {
 
 // 15 digits, or 17 digits and a digit or "X", with a plausible month and day.
 bool isIdNumber(const QString& text) {
-    static const QRegularExpression id(QStringLiteral(
-        "^[1-9]\\d{7}((0\\d)|(1[0-2]))(([0|1|2]\\d)|3[0-1])\\d{3}$|"
-        "^[1-9]\\d{5}[1-9]\\d{3}((0\\d)|(1[0-2]))(([0|1|2]\\d)|3[0-1])\\d{3}([0-9]|X)$"));
+    static const QRegularExpression id(QRegularExpression::anchoredPattern(QStringLiteral(
+        "[1-9]\\d{7}((0\\d)|(1[0-2]))(([0|1|2]\\d)|3[0-1])\\d{3}|"
+        "[1-9]\\d{5}[1-9]\\d{3}((0\\d)|(1[0-2]))(([0|1|2]\\d)|3[0-1])\\d{3}([0-9]|X)")));
     return id.match(text).hasMatch();
 }
 

@@ -3,6 +3,7 @@
 // What the account screen tests share: the demo service on a free port, the app's request road
 // pointed at it, a phone window with a root screen, and the taps and typing of a user.
 #include <QAbstractButton>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -85,7 +86,16 @@ public:
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
+        // Chinese comes from the input method, the rest from keys.
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(field, c.toLatin1());
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QCoreApplication::sendEvent(field, &commit);
+            }
+        }
     }
 
     static void tap(QAbstractButton* button) {
