@@ -70,6 +70,9 @@ void DemoService::install() {
             installed_.append(path);
         }
     }
+    for (const QString& path : DemoAccounts::paths()) {
+        installHandler(path, &DemoService::account);
+    }
 
     QPointer<DemoService> self(this);
     server_->setFallback([self](const RecordedRequest& request) {
@@ -149,6 +152,10 @@ Response DemoService::imToken(const RecordedRequest& request) {
     const QString token = QStringLiteral("demo-token-") + QString::fromUtf8(userId);
     return Response::envelope(
         0, QJsonObject{{QStringLiteral("rongyun"), QJsonObject{{QStringLiteral("token"), token}}}});
+}
+
+Response DemoService::account(const RecordedRequest& request) {
+    return accounts_.handle(request);
 }
 
 }  // namespace sandbox
