@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "account/SignInSession.h"
 #include "app/AppKits.h"
 #include "app/AppScenes.h"
 #include "app/FirstScene.h"
@@ -50,6 +51,7 @@ AppDelegate::~AppDelegate() {
         m_window->removeEventFilter(this);
     }
     core::Global::setSessionEndedHandler({});
+    account::setLoginHook({});
 }
 
 AppDelegate* AppDelegate::shared() {
@@ -112,6 +114,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     core::Global::setSessionEndedHandler([self] {
         if (self) {
             self->logout();
+        }
+    });
+    account::setLoginHook([self] {
+        if (self) {
+            self->login();
         }
     });
     restoreSession();    // 13

@@ -1,5 +1,7 @@
 #include "app/AppScenes.h"
 
+#include "account/AccountScenes.h"
+
 #include "app/HomePlaceholderViewController.h"
 #include "app/PageController.h"
 #include "platform/SceneRegistry.h"
@@ -18,6 +20,7 @@ void placeholder(const QString& id, const QString& title) {
 }  // namespace
 
 void AppScenes::registerScenes() {
+    account::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
     if (!platform::SceneRegistry::contains(QStringLiteral("HomeViewController"))) {
         platform::SceneRegistry::registerScene(QStringLiteral("HomeViewController"),

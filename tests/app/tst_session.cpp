@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "account/SignInSession.h"
 #include "app/AppDelegate.h"
 #include "app/AppKits.h"
 #include "app/PageController.h"
@@ -313,6 +314,25 @@ private Q_SLOTS:
         m_app->login();
         QTRY_VERIFY(m_relay.isImUserConnected("1002"));
         QCOMPARE(m_server.requestCount("/userbase/getrongyuntoken"), 1);
+    }
+
+    // The sign-in store ends in the delegate's login.
+    void signInConnectsTheUser() {
+        launch();
+        QVERIFY(!Session::shared().isLogin);
+        account::saveSignInSession(QJsonObject{
+            {"appuserid", "1003"},
+            {"appusertoken", "ut-1003"},
+            {"userinfo", QJsonObject{{"userid", "1003"},
+                                     {"nickname", "王"},
+                                     {"avatar", "https://img.example/a.jpg"},
+                                     {"rongyun", QJsonObject{{"token", "demo-token-1003"}}}}}});
+        QVERIFY(Session::shared().isLogin);
+        QCOMPARE(kits::push::PushKit::shared()->alias(), "1003");
+        QCOMPARE(kits::supportchat::SupportChat::shared().userName(), "王");
+        QTRY_VERIFY(m_relay.isImUserConnected("1003"));
+        QTRY_COMPARE(kits::im::RCIM::shared()->currentUserInfo().portraitUri,
+                     "https://img.example/a.jpg");
     }
 
     // Whatever is shown, however often the session ends, one sign-in scene.
