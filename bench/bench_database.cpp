@@ -17,6 +17,7 @@
 #include "core/Session.h"
 #include "core/saveDetailModel.h"
 #include "platform/Paths.h"
+#include "tests/support/SavedOrders.h"
 
 namespace {
 
@@ -24,10 +25,8 @@ constexpr int kRows = 1000;
 constexpr int kRounds = 5;
 constexpr int kListRepeats = 10;
 
-const char* kCreate =
-    "CREATE TABLE ZHUANTABLE (id integer PRIMARY KEY autoincrement, zhuanid text, userName "
-    "text, titleStr text, moneyStr text, proStr text, cityStr text, statusStr text, timeStr "
-    "text, imgStr text);CREATE unique INDEX idx_zhuanId ON ZHUANTABLE(zhuanid);";
+const QByteArray kCreate = QByteArray(testsupport::kZhuanTableCreate) +
+                           ";CREATE unique INDEX idx_zhuanId ON ZHUANTABLE(zhuanid);";
 const char* kReplace =
     "REPLACE INTO ZHUANTABLE (zhuanid, userName, titleStr, moneyStr, proStr, cityStr, "
     "statusStr, timeStr, imgStr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
@@ -35,17 +34,7 @@ const char* kCount = "SELECT count(*) FROM ZHUANTABLE WHERE zhuanid=?";
 const char* kAll = "SELECT * FROM ZHUANTABLE";
 
 core::saveDetailModel order(int i) {
-    core::saveDetailModel m;
-    m.saveOrderId = QString::number(100000 + i);
-    m.userName = QStringLiteral("张先生");
-    m.titleStr = QStringLiteral("车辆抵押贷款");
-    m.moneyStr = QStringLiteral("150000");
-    m.proStr = QStringLiteral("抵押贷");
-    m.cityStr = QStringLiteral("上海");
-    m.statusStr = QStringLiteral("待接单");
-    m.timeStr = QStringLiteral("1469080000000");
-    m.imgStr = QStringLiteral("https://img.example.cn/a.png");
-    return m;
+    return testsupport::savedOrder(QString::number(100000 + i), QStringLiteral("车辆抵押贷款"));
 }
 
 void bindText(sqlite3_stmt* st, int index, const QString& value) {
@@ -143,7 +132,7 @@ int main(int argc, char** argv) {
     const QByteArray rawPath =
         QDir(platform::Paths::documentsDir()).filePath(QStringLiteral("raw.sqlite")).toUtf8();
     if (sqlite3_open(rawPath.constData(), &raw.db) != SQLITE_OK ||
-        sqlite3_exec(raw.db, kCreate, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(raw.db, kCreate.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         out << "raw database failed\n";
         return 1;
     }

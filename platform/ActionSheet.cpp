@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,13 +10,6 @@
 #include "platform/Window.h"
 
 namespace platform {
-
-namespace {
-QList<QPointer<ActionSheet>>& liveSheets() {
-    static QList<QPointer<ActionSheet>> sheets;
-    return sheets;
-}
-}  // namespace
 
 ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
                          const QString& cancelButtonTitle, const QString& destructiveButtonTitle,
@@ -61,104 +53,42 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
         if (i == m_cancelIndex) {
             layout->addSpacing(6);
         }
-        connect(button, &QPushButton::clicked, this, [this, i]() { buttonTapped(i); });
+        connect(button, &QPushButton::clicked, this, [this, i]() { m_choice.buttonTapped(i); });
         layout->addWidget(button);
         m_buttons.append(button);
     }
-    liveSheets().append(this);
+    m_choice.enlist();
 }
 
 ActionSheet::~ActionSheet() {
-    liveSheets().removeAll(this);
-    liveSheets().removeAll(nullptr);
-    if (!m_finished) {
-        m_finished = true;
-        Q_EMIT dismissed(-1);
-    }
+    m_choice.viewDestroyed();
 }
 
 void ActionSheet::setDelegate(ActionSheetDelegate* delegate) {
-    m_delegate = delegate;
-    auto* object = dynamic_cast<QObject*>(delegate);
-    m_delegateGuard = object;
-    m_delegateIsObject = object != nullptr;
+    m_choice.setDelegate(delegate);
 }
 
 void ActionSheet::setHandler(const QObject* context, Handler handler) {
-    m_handler = std::move(handler);
-    m_handlerContext = context;
-    m_handlerHasContext = context != nullptr;
+    m_choice.setHandler(context, std::move(handler));
 }
 
 QAbstractButton* ActionSheet::buttonWithTitle(const QString& title) const {
-    for (QAbstractButton* button : m_buttons) {
-        if (button->text() == title) {
-            return button;
-        }
-    }
-    return nullptr;
+    return choiceoverlay::buttonWithTitle(m_buttons, title);
 }
 
 void ActionSheet::showInView(QWidget* view) {
     Window* window = view ? qobject_cast<Window*>(view->window()) : nullptr;
-    if (!window) {
-        window = Window::keyWindow();
-    }
-    window->addOverlay(this, OverlayKind::Sheet);
+    choiceoverlay::present(this, window, OverlayKind::Sheet);
     layoutPanel();
-}
-
-void ActionSheet::buttonTapped(int index) {
-    if (m_finished) {
-        return;
-    }
-    QPointer<ActionSheet> self(this);
-    Q_EMIT clicked(index);
-    if (!self) {
-        return;
-    }
-    if (m_delegate && (!m_delegateIsObject || m_delegateGuard)) {
-        m_delegate->clickedButtonAtIndex(this, index);
-    }
-    if (!self) {
-        return;
-    }
-    if (m_handler && (!m_handlerHasContext || m_handlerContext)) {
-        m_handler(index);
-    }
-    if (self) {
-        finish(index);
-    }
 }
 
 void ActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
     Q_UNUSED(animated);
-    finish(buttonIndex);
-}
-
-void ActionSheet::finish(int buttonIndex) {
-    if (m_finished) {
-        return;
-    }
-    m_finished = true;
-    hide();
-    if (auto* window = qobject_cast<Window*>(parentWidget())) {
-        window->removeOverlay(this);
-    } else {
-        deleteLater();
-    }
-    Q_EMIT dismissed(buttonIndex);
+    m_choice.finish(buttonIndex);
 }
 
 QList<ActionSheet*> ActionSheet::visibleSheets() {
-    QList<ActionSheet*> result;
-    for (const auto& sheet : liveSheets()) {
-        if (sheet && !sheet->m_finished && sheet->parentWidget() &&
-            sheet->isVisibleTo(sheet->parentWidget())) {
-            result.append(sheet);
-        }
-    }
-    return result;
+    return Choice::visibleViews();
 }
 
 void ActionSheet::layoutPanel() {
@@ -174,8 +104,7 @@ void ActionSheet::resizeEvent(QResizeEvent* event) {
 
 void ActionSheet::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event);
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 100));
+    choiceoverlay::paintDimmed(this);
 }
 
 void ActionSheet::mousePressEvent(QMouseEvent* event) {
@@ -185,7 +114,7 @@ void ActionSheet::mousePressEvent(QMouseEvent* event) {
 void ActionSheet::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (!m_panel->geometry().contains(event->position().toPoint()) && m_cancelIndex >= 0) {
-        buttonTapped(m_cancelIndex);
+        m_choice.buttonTapped(m_cancelIndex);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/ChoiceOverlay.h"
+
 class QAbstractButton;
 class QFrame;
 class QLabel;
@@ -58,8 +60,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buttonTapped(int index);
-    void finish(int buttonIndex);
+    using Choice = ChoiceOverlay<ActionSheet, ActionSheetDelegate>;
+
     void layoutPanel();
 
     QString m_title;
@@ -67,13 +69,7 @@ private:
     int m_cancelIndex = -1;
     int m_destructiveIndex = -1;
     int m_tag = 0;
-    ActionSheetDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateGuard;
-    bool m_delegateIsObject = false;
-    Handler m_handler;
-    QPointer<const QObject> m_handlerContext;
-    bool m_handlerHasContext = false;
-    bool m_finished = false;
+    Choice m_choice{this};
     QFrame* m_panel = nullptr;
     QList<QAbstractButton*> m_buttons;
 };

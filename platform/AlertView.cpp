@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,11 +13,6 @@ namespace platform {
 
 namespace {
 constexpr int kBoxWidth = 270;
-
-QList<QPointer<AlertView>>& liveAlerts() {
-    static QList<QPointer<AlertView>> alerts;
-    return alerts;
-}
 }  // namespace
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
@@ -54,16 +48,11 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     m_titleLabel->setFont(bold);
     setTitle(title);
     setMessage(message);
-    liveAlerts().append(this);
+    m_choice.enlist();
 }
 
 AlertView::~AlertView() {
-    liveAlerts().removeAll(this);
-    liveAlerts().removeAll(nullptr);
-    if (!m_finished) {
-        m_finished = true;
-        Q_EMIT dismissed(-1);
-    }
+    m_choice.viewDestroyed();
 }
 
 AlertView* AlertView::showAlert(const QString& title, const QString& message,
@@ -81,16 +70,11 @@ AlertView* AlertView::showAlert(const QString& title, const QString& message,
 }
 
 void AlertView::setDelegate(AlertViewDelegate* delegate) {
-    m_delegate = delegate;
-    auto* object = dynamic_cast<QObject*>(delegate);
-    m_delegateGuard = object;
-    m_delegateIsObject = object != nullptr;
+    m_choice.setDelegate(delegate);
 }
 
 void AlertView::setHandler(const QObject* context, Handler handler) {
-    m_handler = std::move(handler);
-    m_handlerContext = context;
-    m_handlerHasContext = context != nullptr;
+    m_choice.setHandler(context, std::move(handler));
 }
 
 void AlertView::setTitle(const QString& title) {
@@ -123,12 +107,7 @@ QAbstractButton* AlertView::buttonAt(int index) const {
 }
 
 QAbstractButton* AlertView::buttonWithTitle(const QString& title) const {
-    for (QAbstractButton* button : m_buttons) {
-        if (button->text() == title) {
-            return button;
-        }
-    }
-    return nullptr;
+    return choiceoverlay::buttonWithTitle(m_buttons, title);
 }
 
 void AlertView::rebuildButtons() {
@@ -152,7 +131,7 @@ void AlertView::rebuildButtons() {
             font.setBold(true);
             button->setFont(font);
         }
-        connect(button, &QPushButton::clicked, this, [this, i]() { buttonTapped(i); });
+        connect(button, &QPushButton::clicked, this, [this, i]() { m_choice.buttonTapped(i); });
         rowLayout->addWidget(button);
         m_buttons.append(button);
     }
@@ -169,65 +148,17 @@ void AlertView::show() {
     if (m_buttons.isEmpty()) {
         rebuildButtons();
     }
-    Window* window = qobject_cast<Window*>(parentWidget());
-    if (!window) {
-        window = Window::keyWindow();
-    }
-    window->addOverlay(this, OverlayKind::Alert);
+    choiceoverlay::present(this, qobject_cast<Window*>(parentWidget()), OverlayKind::Alert);
     layoutBox();
-}
-
-void AlertView::buttonTapped(int index) {
-    if (m_finished) {
-        return;
-    }
-    QPointer<AlertView> self(this);
-    Q_EMIT clicked(index);
-    if (!self) {
-        return;
-    }
-    if (m_delegate && (!m_delegateIsObject || m_delegateGuard)) {
-        m_delegate->clickedButtonAtIndex(this, index);
-    }
-    if (!self) {
-        return;
-    }
-    if (m_handler && (!m_handlerHasContext || m_handlerContext)) {
-        m_handler(index);
-    }
-    if (self) {
-        finish(index);
-    }
 }
 
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
     Q_UNUSED(animated);
-    finish(buttonIndex);
-}
-
-void AlertView::finish(int buttonIndex) {
-    if (m_finished) {
-        return;
-    }
-    m_finished = true;
-    hide();
-    if (auto* window = qobject_cast<Window*>(parentWidget())) {
-        window->removeOverlay(this);
-    } else {
-        deleteLater();
-    }
-    Q_EMIT dismissed(buttonIndex);
+    m_choice.finish(buttonIndex);
 }
 
 QList<AlertView*> AlertView::visibleAlerts() {
-    QList<AlertView*> result;
-    for (const auto& alert : liveAlerts()) {
-        if (alert && !alert->m_finished && alert->parentWidget() &&
-            alert->isVisibleTo(alert->parentWidget())) {
-            result.append(alert);
-        }
-    }
-    return result;
+    return Choice::visibleViews();
 }
 
 void AlertView::layoutBox() {
@@ -243,8 +174,7 @@ void AlertView::resizeEvent(QResizeEvent* event) {
 
 void AlertView::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event);
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 100));
+    choiceoverlay::paintDimmed(this);
 }
 
 // The dimmed screen swallows touches: nothing under an alert can be tapped.

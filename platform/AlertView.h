@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/ChoiceOverlay.h"
+
 class QAbstractButton;
 class QFrame;
 class QLabel;
@@ -70,23 +72,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    using Choice = ChoiceOverlay<AlertView, AlertViewDelegate>;
+
     void rebuildButtons();
     void layoutBox();
-    void buttonTapped(int index);
-    void finish(int buttonIndex);
 
     QString m_title;
     QString m_message;
     QStringList m_buttonTitles;
     int m_cancelIndex = -1;
     int m_tag = 0;
-    AlertViewDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateGuard;
-    bool m_delegateIsObject = false;
-    Handler m_handler;
-    QPointer<const QObject> m_handlerContext;
-    bool m_handlerHasContext = false;
-    bool m_finished = false;
+    Choice m_choice{this};
     QFrame* m_box = nullptr;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_messageLabel = nullptr;

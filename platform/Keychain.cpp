@@ -39,6 +39,24 @@ struct ReadBatch {
     QHash<QString, Keychain::Item> results;
     QHash<QString, QKeychain::Error> errors;
     QEventLoop* loop = nullptr;
+
+    // One job answered; the last one ends the wait.
+    void answered() {
+        if (--remaining == 0 && loop) {
+            loop->quit();
+        }
+    }
+
+    // Until every job answered, or kStoreTimeoutMs passed.
+    void wait() {
+        if (remaining > 0) {
+            QEventLoop waitLoop;
+            loop = &waitLoop;
+            QTimer::singleShot(kStoreTimeoutMs, &waitLoop, &QEventLoop::quit);
+            waitLoop.exec();
+            loop = nullptr;
+        }
+    }
 };
 
 }  // namespace
@@ -69,18 +87,10 @@ void Keychain::ensureProbed() {
     job->setKey(probe);
     QObject::connect(job, &QKeychain::Job::finished, job, [batch, probe](QKeychain::Job* done) {
         batch->errors.insert(probe, done->error());
-        if (--batch->remaining == 0 && batch->loop) {
-            batch->loop->quit();
-        }
+        batch->answered();
     });
     job->start();
-    if (batch->remaining > 0) {
-        QEventLoop loop;
-        batch->loop = &loop;
-        QTimer::singleShot(kStoreTimeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        batch->loop = nullptr;
-    }
+    batch->wait();
     const QKeychain::Error error = batch->errors.value(probe, QKeychain::OtherError);
     if (error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented) {
         useFallbackFile();
@@ -221,19 +231,11 @@ QHash<QString, Keychain::Item> Keychain::readManyFromStore(const QStringList& na
                     batch->results.insert(name, Item{Status::Unavailable, {}});
                     break;
             }
-            if (--batch->remaining == 0 && batch->loop) {
-                batch->loop->quit();
-            }
+            batch->answered();
         });
         job->start();
     }
-    if (batch->remaining > 0) {
-        QEventLoop loop;
-        batch->loop = &loop;
-        QTimer::singleShot(kStoreTimeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        batch->loop = nullptr;
-    }
+    batch->wait();
     for (const QString& name : names) {
         results.insert(name, batch->results.value(name, Item{Status::Unavailable, {}}));
     }

@@ -13,7 +13,11 @@ QList<RefreshControl*>& registry() {
 }
 }  // namespace
 
-RefreshControl::RefreshControl(QWidget* parent) : QWidget(parent) {
+RefreshControl::RefreshControl(const QString& objectName, int height, int statePixelSize,
+                               QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(objectName);
+    resize(width(), height);
     m_stateLabel = new QLabel(this);
     m_stateLabel->setObjectName(QStringLiteral("stateLabel"));
     m_stateLabel->setTextFormat(Qt::PlainText);
@@ -21,6 +25,9 @@ RefreshControl::RefreshControl(QWidget* parent) : QWidget(parent) {
     QPalette pal = m_stateLabel->palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     m_stateLabel->setPalette(pal);
+    QFont stateFont = font();
+    stateFont.setPixelSize(statePixelSize);
+    m_stateLabel->setFont(stateFont);
     registry().append(this);
 }
 

@@ -52,7 +52,8 @@ Q_SIGNALS:
     void stateChanged(platform::RefreshControl::State state);
 
 protected:
-    explicit RefreshControl(QWidget* parent = nullptr);
+    // A control named objectName, height tall, with its state text at statePixelSize pixels.
+    RefreshControl(const QString& objectName, int height, int statePixelSize, QWidget* parent);
     void setState(State state);
     virtual void stateDidChange(State oldState);
     void resizeEvent(QResizeEvent* event) override;

@@ -4,12 +4,8 @@
 
 namespace platform {
 
-RefreshFooter::RefreshFooter(QWidget* parent) : RefreshControl(parent) {
-    setObjectName(QStringLiteral("refreshFooter"));
-    resize(width(), kHeight);
-    QFont stateFont = font();
-    stateFont.setPixelSize(12);
-    stateLabel()->setFont(stateFont);
+RefreshFooter::RefreshFooter(QWidget* parent)
+    : RefreshControl(QStringLiteral("refreshFooter"), kHeight, 12, parent) {
     setTitle(QStringLiteral("上拉加载数据"), State::Idle);
     setTitle(QStringLiteral("上拉加载数据"), State::Pulling);
     setTitle(QStringLiteral("加载中..."), State::Refreshing);

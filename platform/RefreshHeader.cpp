@@ -7,12 +7,8 @@
 
 namespace platform {
 
-RefreshHeader::RefreshHeader(QWidget* parent) : RefreshControl(parent) {
-    setObjectName(QStringLiteral("refreshHeader"));
-    resize(width(), kHeight);
-    QFont stateFont = font();
-    stateFont.setPixelSize(13);
-    stateLabel()->setFont(stateFont);
+RefreshHeader::RefreshHeader(QWidget* parent)
+    : RefreshControl(QStringLiteral("refreshHeader"), kHeight, 13, parent) {
     m_lastUpdatedLabel = new QLabel(this);
     m_lastUpdatedLabel->setObjectName(QStringLiteral("lastUpdatedTimeLabel"));
     m_lastUpdatedLabel->setTextFormat(Qt::PlainText);

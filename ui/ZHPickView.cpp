@@ -34,6 +34,15 @@ protected:
     }
 };
 
+// The selected title of every wheel, joined without a separator; empty, never null.
+QString selectedTitles(const platform::PickerWheel* wheels) {
+    QString joined = QStringLiteral("");
+    for (int c = 0; c < wheels->numberOfComponents(); ++c) {
+        joined += wheels->titleForRow(wheels->selectedRowInComponent(c), c);
+    }
+    return joined;
+}
+
 QToolButton* makeItem(const QString& title, const QString& name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -250,11 +259,7 @@ void ZHPickView::wheelTurned(int row, int component) {
     if (m_isLevelString) {
         m_resultString = core::jsonText(m_plistArray.at(row));
     } else if (m_isLevelArray) {
-        QString joined = QStringLiteral("");
-        for (int c = 0; c < m_pickerView->numberOfComponents(); ++c) {
-            joined += m_pickerView->titleForRow(m_pickerView->selectedRowInComponent(c), c);
-        }
-        m_resultString = joined;
+        m_resultString = selectedTitles(m_pickerView);
     } else if (m_isLevelDic) {
         if (component == 0) {
             m_state = firstKey(m_plistArray.at(row));
@@ -279,11 +284,7 @@ void ZHPickView::doneTapped() {
         const int row = m_pickerView->selectedRowInComponent(0);
         m_resultString = row < 0 ? QString() : core::jsonText(m_plistArray.at(row));
     } else if (m_isLevelArray) {
-        QString joined = QStringLiteral("");
-        for (int c = 0; c < m_pickerView->numberOfComponents(); ++c) {
-            joined += m_pickerView->titleForRow(m_pickerView->selectedRowInComponent(c), c);
-        }
-        m_resultString = joined;
+        m_resultString = selectedTitles(m_pickerView);
     } else if (m_isLevelDic) {
         const int region = m_pickerView->selectedRowInComponent(0);
         const QStringList entries = cascadeEntries(region);

@@ -15,6 +15,7 @@
 #include "core/saveDetailModel.h"
 #include "kits/im/RCUserInfo.h"
 #include "platform/Paths.h"
+#include "support/SavedOrders.h"
 #include "support/SqliteFile.h"
 #include "support/TestEnvironment.h"
 
@@ -24,6 +25,7 @@ using core::RCDGroupInfo;
 using core::saveDetailModel;
 using kits::im::RCUserInfo;
 using testsupport::RawDb;
+using testsupport::savedOrder;
 
 namespace {
 
@@ -44,10 +46,7 @@ const QHash<QString, QString> kCreateStatements = {
     {"BLACKTABLE",
      "CREATE TABLE BLACKTABLE (id integer PRIMARY KEY autoincrement, userid text,name text, "
      "portraitUri text)"},
-    {"ZHUANTABLE",
-     "CREATE TABLE ZHUANTABLE (id integer PRIMARY KEY autoincrement, zhuanid text, userName "
-     "text, titleStr text, moneyStr text, proStr text, cityStr text, statusStr text, timeStr "
-     "text, imgStr text)"},
+    {"ZHUANTABLE", testsupport::kZhuanTableCreate},
     {"PHONETABLE",
      "CREATE TABLE PHONETABLE (id integer PRIMARY KEY autoincrement, targetid text, phonenum "
      "text)"},
@@ -86,20 +85,6 @@ QStringList allEntries() {
     }
     out.sort();
     return out;
-}
-
-saveDetailModel order(const QString& id, const QString& title = QStringLiteral("车贷")) {
-    saveDetailModel m;
-    m.saveOrderId = id;
-    m.userName = QStringLiteral("张先生");
-    m.titleStr = title;
-    m.moneyStr = QStringLiteral("150000");
-    m.proStr = QStringLiteral("抵押贷");
-    m.cityStr = QStringLiteral("上海");
-    m.statusStr = QStringLiteral("待接单");
-    m.timeStr = QStringLiteral("1469080000000");
-    m.imgStr = QStringLiteral("https://img.example.cn/a.png");
-    return m;
 }
 
 QStringList orderIds(const QList<saveDetailModel>& list) {
@@ -156,7 +141,7 @@ void TestDatabase::noDatabaseBeforeSignIn() {
 
     QVERIFY(!DBHelper::getDatabaseQueue());
     QVERIFY(db.getPhoneNum("2001").isNull());  // nothing, not the empty string
-    QVERIFY(!db.insertZhuanToDB(order("8812")));
+    QVERIFY(!db.insertZhuanToDB(savedOrder("8812")));
     QVERIFY(!db.getZhuanFromDB("8812"));
     QVERIFY(!db.deleteZhuanFromDB("8812"));
     QVERIFY(db.getALLZhuanFromDB("").isEmpty());
@@ -239,12 +224,12 @@ void TestDatabase::sameUserReusesQueueAcrossSignOut() {
 void TestDatabase::switchingUsersKeepsEachUsersRows() {
     auto& db = RCDataBaseManager::shareInstance();
     signIn("1024");
-    QVERIFY(db.insertZhuanToDB(order("7001")));
+    QVERIFY(db.insertZhuanToDB(savedOrder("7001")));
     const auto first = DBHelper::getDatabaseQueue();
 
     signIn("1025");
     QVERIFY(!db.getZhuanFromDB("7001"));
-    QVERIFY(db.insertZhuanToDB(order("7002")));
+    QVERIFY(db.insertZhuanToDB(savedOrder("7002")));
     QCOMPARE(DBHelper::getDatabaseQueue()->path(), fileOf("1025"));
     QVERIFY(QFileInfo(fileOf("1025")).isFile());
 
@@ -294,10 +279,10 @@ void TestDatabase::unopenableFileGivesNoDatabaseAndIsRetried() {
     auto& db = RCDataBaseManager::shareInstance();
     QVERIFY(!DBHelper::getDatabaseQueue());
     QVERIFY(db.getPhoneNum("2001").isNull());
-    QVERIFY(!db.insertZhuanToDB(order("1")));
+    QVERIFY(!db.insertZhuanToDB(savedOrder("1")));
 
     QVERIFY(QDir(documents()).rmdir("QXFNDB4096"));
-    QVERIFY(db.insertZhuanToDB(order("1")));
+    QVERIFY(db.insertZhuanToDB(savedOrder("1")));
     QVERIFY(db.getZhuanFromDB("1"));
 }
 
@@ -346,7 +331,7 @@ void TestDatabase::unsafeUseridOpensNothing() {
     signIn(userid);
     auto& db = RCDataBaseManager::shareInstance();
     QVERIFY(!DBHelper::getDatabaseQueue());
-    QVERIFY(!db.insertZhuanToDB(order("9")));
+    QVERIFY(!db.insertZhuanToDB(savedOrder("9")));
     QVERIFY(db.getPhoneNum("2001").isNull());
     QVERIFY(db.getALLZhuanFromDB().isEmpty());
     QCOMPARE(allEntries(), before);
@@ -418,7 +403,7 @@ void TestDatabase::phoneNumbers() {
 void TestDatabase::savedOrders() {
     signIn("5002");
     auto& db = RCDataBaseManager::shareInstance();
-    const saveDetailModel saved = order("8812");
+    const saveDetailModel saved = savedOrder("8812");
     QVERIFY(db.insertZhuanToDB(saved));
     QVERIFY(db.getZhuanFromDB("8812"));
     QVERIFY(!db.getZhuanFromDB("881"));
@@ -442,9 +427,9 @@ void TestDatabase::savedOrders() {
 void TestDatabase::resavedOrderBecomesNewest() {
     signIn("5003");
     auto& db = RCDataBaseManager::shareInstance();
-    QVERIFY(db.insertZhuanToDB(order("1", "first")));
-    QVERIFY(db.insertZhuanToDB(order("2")));
-    QVERIFY(db.insertZhuanToDB(order("1", "again")));
+    QVERIFY(db.insertZhuanToDB(savedOrder("1", "first")));
+    QVERIFY(db.insertZhuanToDB(savedOrder("2")));
+    QVERIFY(db.insertZhuanToDB(savedOrder("1", "again")));
     const QList<saveDetailModel> all = db.getALLZhuanFromDB("");
     QCOMPARE(orderIds(all), (QStringList{"2", "1"}));
     QCOMPARE(all.at(1).titleStr, QString("again"));
@@ -564,7 +549,7 @@ void TestDatabase::hostileIdsChangeAndMatchNothing() {
     QFETCH(QString, id);
     signIn("6001");
     auto& db = RCDataBaseManager::shareInstance();
-    QVERIFY(db.insertZhuanToDB(order("8812")));
+    QVERIFY(db.insertZhuanToDB(savedOrder("8812")));
     db.insertPhoneNum("8812", "13800000000");
     db.insertFriendToDB(RCUserInfo("8812", "f", "p"));
     db.insertBlackListToDB(RCUserInfo("8812", "b", "p"));
@@ -590,7 +575,7 @@ void TestDatabase::hostileIdsChangeAndMatchNothing() {
     QVERIFY(db.getUserByUserId("8812"));
 
     // Stored under exactly that text, the id is an ordinary key.
-    QVERIFY(db.insertZhuanToDB(order(id)));
+    QVERIFY(db.insertZhuanToDB(savedOrder(id)));
     QVERIFY(db.getZhuanFromDB(id));
     QVERIFY(db.deleteZhuanFromDB(id));
     QVERIFY(!db.getZhuanFromDB(id));

@@ -14,6 +14,7 @@
 #include "platform/Device.h"
 #include "platform/Network.h"
 #include "sandbox/lib/Server.h"
+#include "support/SandboxFixture.h"
 #include "support/TestEnvironment.h"
 
 using core::Global;
@@ -40,8 +41,8 @@ class TestGlobal : public QObject {
     Q_OBJECT
 
 private:
-    sandbox::Server m_server;
-    int m_sessionEnded = 0;
+    testsupport::SandboxFixture m_sandbox;
+    sandbox::Server& m_server = m_sandbox.server();
 
     std::shared_ptr<Outcome> getData(const QString& path, const QVariantMap& params = {},
                                      const QObject* receiver = nullptr) {
@@ -66,24 +67,9 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_server.start());
-        Global::setSessionEndedHandler([this] { ++m_sessionEnded; });
-    }
+    void initTestCase() { QVERIFY(m_sandbox.start()); }
 
-    void init() {
-        Session::shared().reset();
-        Session::shared().apiBaseURL = m_server.baseUrl();
-        Session::shared().deviceHeaders =
-            QJsonObject{{"deviceagent", "iphone"},
-                        {"devicetype", "iPhone9,1"},
-                        {"deviceid", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
-                        {"appversion", "3.2.1"},
-                        {"appchannel", "appstore"},
-                        {"appid", "2"}};
-        m_server.clearRequests();
-        m_sessionEnded = 0;
-    }
+    void init() { m_sandbox.resetSession("6F9619FF-8B86-D011-B42D-00C04FC964FF"); }
 
     void envelope_data() {
         QTest::addColumn<int>("status");
@@ -162,17 +148,17 @@ private Q_SLOTS:
                 QCOMPARE(outcome->backs, 1);
                 QCOMPARE(outcome->errors, 0);
                 QCOMPARE(outcome->data, data);
-                QCOMPARE(m_sessionEnded, 0);
+                QCOMPARE(m_sandbox.sessionEnded(), 0);
                 break;
             case Expect::Error:
                 QCOMPARE(outcome->errors, 1);
                 QCOMPARE(outcome->backs, 0);
                 QCOMPARE(outcome->message, message);
-                QCOMPARE(m_sessionEnded, 0);
+                QCOMPARE(m_sandbox.sessionEnded(), 0);
                 break;
             case Expect::SessionEnded:
                 QCOMPARE(outcome->total(), 0);
-                QCOMPARE(m_sessionEnded, 1);
+                QCOMPARE(m_sandbox.sessionEnded(), 1);
                 break;
         }
     }
@@ -359,7 +345,7 @@ private Q_SLOTS:
         auto outcome = getData("/order2/detail", {}, screen);
         delete screen;
         settle(finished, 1);
-        QCOMPARE(m_sessionEnded, 1);
+        QCOMPARE(m_sandbox.sessionEnded(), 1);
         QCOMPARE(outcome->total(), 0);
     }
 
@@ -385,7 +371,7 @@ private Q_SLOTS:
         QTRY_VERIFY(got.isObject());
         QCOMPARE(got.toObject(), reply);
         QCOMPARE(errors, 0);
-        QCOMPARE(m_sessionEnded, 0);
+        QCOMPARE(m_sandbox.sessionEnded(), 0);
         QCOMPARE(m_server.lastRequest("/user2/wxlogin").header("citycode"), QByteArray("110000"));
     }
 

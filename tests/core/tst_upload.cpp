@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Network.h"
 #include "sandbox/lib/Server.h"
+#include "support/SandboxFixture.h"
 #include "support/TestEnvironment.h"
 
 using core::PhotoUpload;
@@ -38,8 +39,8 @@ class TestUpload : public QObject {
     Q_OBJECT
 
 private:
-    sandbox::Server m_server;
-    int m_sessionEnded = 0;
+    testsupport::SandboxFixture m_sandbox;
+    sandbox::Server& m_server = m_sandbox.server();
     const QJsonObject m_urls{{"fileurl", "https://img.example.cn/f/1.jpg"},
                              {"thumburl", "https://img.example.cn/t/1.jpg"}};
 
@@ -70,21 +71,12 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_server.start());
-        core::Global::setSessionEndedHandler([this] { ++m_sessionEnded; });
-    }
+    void initTestCase() { QVERIFY(m_sandbox.start()); }
 
     void init() {
-        Session::shared().reset();
-        Session::shared().apiBaseURL = m_server.baseUrl();
-        Session::shared().deviceHeaders = QJsonObject{
-            {"deviceagent", "iphone"}, {"devicetype", "iPhone9,1"}, {"deviceid", "ID-1"},
-            {"appversion", "3.2.1"},   {"appchannel", "appstore"},  {"appid", "2"}};
+        m_sandbox.resetSession("ID-1");
         Session::shared().userHeaders = {{"appuserid", "88"}, {"appusertoken", "tok"}};
         Session::shared().currentCityCode = "310000";  // must not be sent with uploads
-        m_server.clearRequests();
-        m_sessionEnded = 0;
     }
 
     void forms_data() {
@@ -196,7 +188,7 @@ private Q_SLOTS:
         platform::Clock::advance(30000);
         QCOMPARE(result->successes, 0);
         QCOMPARE(result->failures, 1);
-        QCOMPARE(m_sessionEnded, 0);
+        QCOMPARE(m_sandbox.sessionEnded(), 0);
     }
 
     void stalledUploadFailsAfterTenSeconds() {

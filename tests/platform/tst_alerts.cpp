@@ -14,12 +14,16 @@
 #include "platform/StatusBarNotice.h"
 #include "platform/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 using platform::ActionSheet;
 using platform::AlertView;
 using platform::Hud;
 using platform::StatusBarNotice;
 using platform::Window;
+using testsupport::closeTestWindow;
+using testsupport::flushDeletes;
+using testsupport::openTestWindow;
 
 namespace {
 // A screen-like delegate of both kinds, as screens are.
@@ -44,21 +48,10 @@ class AlertsTest : public QObject {
 
 private:
     Window* m_window = nullptr;
-    static void flushDeletes() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
 private Q_SLOTS:
-    void init() {
-        platform::Animation::setInstant(true);
-        m_window = new Window();
-        m_window->makeKeyAndVisible();
-    }
-    void cleanup() {
-        delete m_window;
-        m_window = nullptr;
-        flushDeletes();
-    }
+    void init() { m_window = openTestWindow(); }
+    void cleanup() { closeTestWindow(m_window); }
 
     void delegateGetsTheTappedIndex_data() {
         QTest::addColumn<QString>("cancel");

@@ -19,9 +19,11 @@
 #include "platform/SegmentedControl.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "support/Gestures.h"
 #include "support/TestEnvironment.h"
 
 using namespace platform;
+using testsupport::swipe;
 
 namespace {
 
@@ -38,14 +40,6 @@ QList<QWidget*> pages(int count) {
         list.append(page);
     }
     return list;
-}
-
-void swipe(QWidget* view, int fromX, int toX) {
-    const int y = view->height() / 2;
-    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(fromX, y));
-    QTest::mouseMove(view, QPoint((fromX + toX) / 2, y));
-    QTest::mouseMove(view, QPoint(toX, y));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(toX, y));
 }
 
 }  // namespace

@@ -13,11 +13,15 @@
 #include "platform/Window.h"
 #include "support/RecordingViewController.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 using platform::Animation;
 using platform::NavigationController;
 using platform::ViewController;
 using platform::Window;
+using testsupport::closeTestWindow;
+using testsupport::flushDeletes;
+using testsupport::openTestWindow;
 using testsupport::RecordingViewController;
 
 class NavigationTest : public QObject {
@@ -41,21 +45,13 @@ private:
         }
         return nav;
     }
-    static void flushDeletes() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
 private Q_SLOTS:
     void init() {
-        Animation::setInstant(true);
         m_log.clear();
-        m_window = new Window();
+        m_window = openTestWindow(/*makeKeyAndVisible=*/false);
     }
-    void cleanup() {
-        delete m_window;
-        m_window = nullptr;
-        flushDeletes();
-    }
+    void cleanup() { closeTestWindow(m_window); }
 
     void rootAppearsWhenTheStackBecomesRoot() {
         auto* a = screen(QStringLiteral("A"));

@@ -17,12 +17,16 @@
 #include "platform/Window.h"
 #include "support/RecordingViewController.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 using platform::Animation;
 using platform::NavigationController;
 using platform::OverlayKind;
 using platform::ViewController;
 using platform::Window;
+using testsupport::closeTestWindow;
+using testsupport::flushDeletes;
+using testsupport::openTestWindow;
 using testsupport::RecordingViewController;
 
 namespace {
@@ -45,9 +49,6 @@ private:
     RecordingViewController* screen(const QString& name) {
         return new RecordingViewController(name, &m_log);
     }
-    static void flushDeletes() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // Clicks at pos the way a finger would: through the window system, to whatever is there.
     void tap(const QPoint& pos) {
         QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, pos);
@@ -55,17 +56,11 @@ private:
 
 private Q_SLOTS:
     void init() {
-        Animation::setInstant(true);
         platform::Device::reset();
         m_log.clear();
-        m_window = new Window();
-        m_window->makeKeyAndVisible();
+        m_window = openTestWindow();
     }
-    void cleanup() {
-        delete m_window;
-        m_window = nullptr;
-        flushDeletes();
-    }
+    void cleanup() { closeTestWindow(m_window); }
 
     void sizeFollowsTheDevice_data() {
         QTest::addColumn<QSize>("size");

@@ -10,6 +10,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "support/Gestures.h"
 #include "support/TestEnvironment.h"
 #include "ui/SCNavTabBar.h"
 #include "ui/SCNavTabBarController.h"
@@ -18,6 +19,7 @@
 
 using platform::Clock;
 using platform::ViewController;
+using testsupport::swipe;
 using ui::SCNavTabBar;
 using ui::SCNavTabBarController;
 
@@ -43,14 +45,6 @@ QColor titleColor(SCNavTabBar* strip, int index) {
 
 QColor lineColor(QWidget* line) {
     return line->palette().color(QPalette::Window);
-}
-
-void swipe(QWidget* view, int fromX, int toX) {
-    const int y = view->height() / 2;
-    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(fromX, y));
-    QTest::mouseMove(view, QPoint((fromX + toX) / 2, y));
-    QTest::mouseMove(view, QPoint(toX, y));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(toX, y));
 }
 
 const QColor kPurple(0x7B, 0x1A, 0xD9);

@@ -1,0 +1,31 @@
+#include "support/SandboxFixture.h"
+
+#include "core/Global.h"
+#include "core/Session.h"
+
+namespace testsupport {
+
+QJsonObject SandboxFixture::deviceHeaders(const QString& deviceId) {
+    return QJsonObject{{"deviceagent", "iphone"},  {"devicetype", "iPhone9,1"},
+                       {"deviceid", deviceId},     {"appversion", "3.2.1"},
+                       {"appchannel", "appstore"}, {"appid", "2"}};
+}
+
+bool SandboxFixture::start() {
+    if (!m_server.start()) {
+        return false;
+    }
+    core::Global::setSessionEndedHandler([this] { ++m_sessionEnded; });
+    return true;
+}
+
+void SandboxFixture::resetSession(const QString& deviceId) {
+    core::Session& session = core::Session::shared();
+    session.reset();
+    session.apiBaseURL = m_server.baseUrl();
+    session.deviceHeaders = deviceHeaders(deviceId);
+    m_server.clearRequests();
+    m_sessionEnded = 0;
+}
+
+}  // namespace testsupport
