@@ -16,7 +16,9 @@ run_suite build-ci
 if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
     ./tools/build.sh build-asan -DBROKER_WERROR=ON -DBROKER_SANITIZE=ON -DBROKER_BUILD_BENCH=OFF \
         -DCMAKE_BUILD_TYPE=Debug
-    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    # new_delete_type_mismatch: Qt WebEngine's bundled Chromium frees some of its own objects with a
+    # sized delete of another size; the report comes from inside the system library, not our code.
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     run_suite build-asan
 fi
