@@ -22,8 +22,8 @@ namespace {
 
 // "aps" -> "alert": a text, or the platform's dictionary form with a "body".
 QString alertText(const QJsonObject& payload) {
-    const QJsonValue alert = payload.value(QStringLiteral("aps")).toObject().value(
-        QStringLiteral("alert"));
+    const QJsonValue alert =
+        payload.value(QStringLiteral("aps")).toObject().value(QStringLiteral("alert"));
     if (alert.isObject()) {
         return core::jsonText(alert.toObject().value(QStringLiteral("body")));
     }

@@ -27,7 +27,8 @@ QStringList PlaceholderScreen::registerMissing(const QStringList& classNames) {
         if (name.isEmpty() || platform::SceneRegistry::contains(name)) {
             continue;
         }
-        platform::SceneRegistry::registerScene(name, [name] { return new PlaceholderScreen(name); });
+        platform::SceneRegistry::registerScene(name,
+                                               [name] { return new PlaceholderScreen(name); });
         added.append(name);
     }
     return added;
@@ -55,11 +56,11 @@ void PlaceholderScreen::refreshLabel() {
     for (auto it = m_received.cbegin(); it != m_received.cend(); ++it) {
         const QJsonValue json = QJsonValue::fromVariant(it.value());
         const QString value =
-            json.isObject()   ? QString::fromUtf8(QJsonDocument(json.toObject()).toJson(
-                                  QJsonDocument::Compact))
-            : json.isArray()  ? QString::fromUtf8(QJsonDocument(json.toArray()).toJson(
-                                   QJsonDocument::Compact))
-                              : it.value().toString();
+            json.isObject()
+                ? QString::fromUtf8(QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact))
+            : json.isArray()
+                ? QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact))
+                : it.value().toString();
         lines.append(it.key() + QStringLiteral(": ") + value.left(80));
     }
     lines.removeAll(QString());

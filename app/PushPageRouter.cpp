@@ -76,9 +76,9 @@ void PushPageRouter::setLoadingHooks(LoadingHooks hooks) {
 
 QString PushPageRouter::screenClassForType(const QString& type) {
     static const QHash<QString, QString> classes{
-        {QStringLiteral("1"), kMessage},    {QStringLiteral("2"), kOrderInfo},
-        {QStringLiteral("3"), kFindInfo},   {QStringLiteral("4"), kTradingInfo},
-        {QStringLiteral("5"), kCoupon},     {QStringLiteral("6"), kFindInfo},
+        {QStringLiteral("1"), kMessage},      {QStringLiteral("2"), kOrderInfo},
+        {QStringLiteral("3"), kFindInfo},     {QStringLiteral("4"), kTradingInfo},
+        {QStringLiteral("5"), kCoupon},       {QStringLiteral("6"), kFindInfo},
         {QStringLiteral("8"), kConversation},
     };
     return classes.value(type);
@@ -115,7 +115,8 @@ bool PushPageRouter::setOnScreen(QObject* screen, const char* setter, const QVar
     const int index = meta->indexOfMethod(signature.constData());
     if (index >= 0) {
         return meta->method(index).invoke(
-            screen, Qt::DirectConnection, QGenericArgument(value.metaType().name(), value.constData()));
+            screen, Qt::DirectConnection,
+            QGenericArgument(value.metaType().name(), value.constData()));
     }
     const int fallback = meta->indexOfMethod("setScreenValue(QString,QVariant)");
     if (fallback >= 0) {
@@ -199,8 +200,7 @@ void PushPageRouter::loaded(const QString& type, const QString& idNum,
         screen->setTitle(QStringLiteral("票券"));
     } else if (type == QLatin1String("8")) {
         // The partner's record, so the chat can show the name and portrait.
-        const QJsonObject user =
-            item.value(QStringLiteral("list")).toArray().at(0).toObject();
+        const QJsonObject user = item.value(QStringLiteral("list")).toArray().at(0).toObject();
         const QString name = core::jsonText(user.value(QStringLiteral("nickname")));
         const QString userId = core::jsonText(user.value(QStringLiteral("userid")));
         if (!userId.isEmpty()) {

@@ -49,13 +49,11 @@ bool QuickActions::systemSupportsQuickActions(const QString& version) {
     return systemVersionNumber(version) > 9.0;
 }
 
-bool QuickActions::performActionForShortcutItem(const ShortcutItem& item,
-                                                QObject* pageController) {
+bool QuickActions::performActionForShortcutItem(const ShortcutItem& item, QObject* pageController) {
     if (core::Session::shared().isNewVersion) {
         return false;
     }
-    if (!pageController ||
-        pageController->metaObject()->indexOfMethod("changPage(QString)") < 0) {
+    if (!pageController || pageController->metaObject()->indexOfMethod("changPage(QString)") < 0) {
         return false;
     }
     return QMetaObject::invokeMethod(pageController, "changPage", Qt::DirectConnection,
