@@ -49,6 +49,14 @@ bool QuickActions::systemSupportsQuickActions(const QString& version) {
     return systemVersionNumber(version) > 9.0;
 }
 
+bool QuickActions::createItemWhenSupported(const QString& systemVersion) {
+    if (!systemSupportsQuickActions(systemVersion)) {
+        return false;
+    }
+    createItem();
+    return true;
+}
+
 bool QuickActions::performActionForShortcutItem(const ShortcutItem& item, QObject* pageController) {
     if (core::Session::shared().isNewVersion) {
         return false;

@@ -38,6 +38,9 @@ public:
     static double systemVersionNumber(const QString& version);
     // Quick actions exist on systems above 9.0 (not on 9.0 itself).
     static bool systemSupportsQuickActions(const QString& version);
+    // The launch's step: createItem when the system supports quick actions; returns whether it
+    // did.
+    static bool createItemWhenSupported(const QString& systemVersion);
 
     // application:performActionForShortcutItem:completionHandler:. Unless the launch runs a new
     // version (isNewVersion), sends changPage(title) to the page controller as a Q_INVOKABLE

@@ -53,11 +53,7 @@ SingleInstance::Role SingleInstance::start() {
     if (m_server) {
         return m_role;
     }
-    if (listen()) {
-        m_role = Role::Primary;
-        return m_role;
-    }
-    // Someone holds the name: this user's running instance, or a socket left by a crash.
+    // Ask first: listening with access options renames the new socket over any old one.
     QLocalSocket probe;
     probe.connectToServer(m_serverName);
     if (probe.waitForConnected(500)) {
@@ -66,11 +62,9 @@ SingleInstance::Role SingleInstance::start() {
         m_role = ours ? Role::Secondary : Role::Failed;
         return m_role;
     }
-    if (QLocalServer::removeServer(m_serverName) && listen()) {
-        m_role = Role::Primary;
-        return m_role;
-    }
-    m_role = Role::Failed;
+    // Nobody answers: whatever holds the name was left by an instance that ended abruptly.
+    QLocalServer::removeServer(m_serverName);
+    m_role = listen() ? Role::Primary : Role::Failed;
     return m_role;
 }
 
