@@ -1,12 +1,14 @@
+// The application: one phone-sized window that opens on the first-launch guide.
 #include <QApplication>
-#include <QLabel>
+
+#include "app/FirstScene.h"
+#include "platform/Window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("LoanBroker"));
     QCoreApplication::setApplicationName(QStringLiteral("LoanBroker"));
-    QLabel label(QStringLiteral("贷款经纪"));
-    label.resize(375, 667);
-    label.show();
+    platform::Window window;
+    app::FirstScene::show(window);
     return app.exec();
 }

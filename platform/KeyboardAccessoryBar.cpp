@@ -7,14 +7,14 @@
 #include <QToolButton>
 
 #include "platform/Device.h"
+#include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 
 namespace platform {
 
 namespace {
 QPixmap lineImage() {
-    return QPixmap(
-        QStringLiteral(":/images/%1.png").arg(QLatin1String(KeyboardAccessoryBar::LineImage)));
+    return imageNamed(QLatin1String(KeyboardAccessoryBar::LineImage));
 }
 }  // namespace
 

@@ -26,6 +26,55 @@ opts=(-strip -define png:exclude-chunks=date,time)
     -draw 'line 30,22 30,38' -draw 'line 23,30 37,30' \
     "${opts[@]}" "$out/loading_logo.png"
 
+# Loading ring: an open purple-white arc that turns round the logo.
+"$im" -size 90x90 xc:none -fill none -stroke '#FFFFFF' -strokewidth 5 \
+    -draw 'arc 6,6 84,84 -80,200' -stroke '#B58CF0' -draw 'arc 6,6 84,84 200,280' \
+    "${opts[@]}" "$out/loading_loop.png"
+
+# Keyboard accessory bar: a one-point grey line along its top.
+"$im" -size 375x1 xc:'#D8D8D8' "${opts[@]}" "$out/qx_app_line_down.png"
+
+# Tab strip arrow: a grey chevron pointing down.
+mkdir -p "$out/SCNavTabBar.bundle"
+"$im" -size 24x24 xc:none -fill none -stroke '#666666' -strokewidth 2 \
+    -draw 'polyline 6,9 12,15 18,9' "${opts[@]}" "$out/SCNavTabBar.bundle/arrow.png"
+
+# Share sheet icons: WeChat (two speech bubbles) and Moments (a six-colour aperture).
+"$im" -size 60x60 xc:none -fill '#2DC100' -draw 'circle 30,30 30,1' \
+    -fill '#FFFFFF' -draw 'ellipse 25,27 14,11 0,360' -draw 'ellipse 37,36 11,9 0,360' \
+    -fill '#2DC100' -draw 'circle 20,25 20,23' -draw 'circle 29,25 29,23' \
+    -draw 'circle 33,35 33,33.5' -draw 'circle 41,35 41,33.5' \
+    "${opts[@]}" "$out/qx_ui_wx.png"
+"$im" -size 60x60 xc:none \
+    -fill '#F5A623' -draw 'path "M 30,30 L 30,4 A 26,26 0 0,1 52.5,17 Z"' \
+    -fill '#7ED321' -draw 'path "M 30,30 L 52.5,17 A 26,26 0 0,1 52.5,43 Z"' \
+    -fill '#50E3C2' -draw 'path "M 30,30 L 52.5,43 A 26,26 0 0,1 30,56 Z"' \
+    -fill '#4A90E2' -draw 'path "M 30,30 L 30,56 A 26,26 0 0,1 7.5,43 Z"' \
+    -fill '#9013FE' -draw 'path "M 30,30 L 7.5,43 A 26,26 0 0,1 7.5,17 Z"' \
+    -fill '#D0021B' -draw 'path "M 30,30 L 7.5,17 A 26,26 0 0,1 30,4 Z"' \
+    -fill '#FFFFFF' -draw 'circle 30,30 30,20' \
+    "${opts[@]}" "$out/qx_ui_pyq.png"
+
+# First-launch guide: three phone screens (9:16) showing what each page talks about, the logo
+# and the closing picture.
+guide_screen() {  # name, accent colour, the drawing of the screen's content
+    "$im" -size 270x480 xc:none -fill '#FFFFFF' -draw 'roundrectangle 0,0 269,479 24,24' \
+        -fill "$2" -draw 'rectangle 12,40 257,110' -fill '#EEEEF3' \
+        -draw "$3" "${opts[@]}" "$out/$1.png"
+}
+guide_screen qx_750x1334_ydy_bg01 '#7B1AD9' \
+    'roundrectangle 20,130 130,230 8,8 roundrectangle 140,130 250,230 8,8 roundrectangle 20,240 130,340 8,8 roundrectangle 140,240 250,340 8,8'
+guide_screen qx_2750x1334_ydy_bg02 '#5B7BFF' \
+    'rectangle 20,130 250,170 rectangle 20,185 250,225 rectangle 20,240 250,280 roundrectangle 60,320 210,360 20,20'
+guide_screen qx_750x1334_ydy_bg03xa '#9CA9FF' \
+    'circle 135,190 135,150 rectangle 20,260 250,290 rectangle 20,300 250,330 rectangle 20,340 250,370'
+"$im" -size 60x60 xc:none -fill '#FFFFFF' -draw 'roundrectangle 0,0 59,59 14,14' \
+    -fill '#7B1AD9' -draw 'circle 30,30 30,12' -fill '#FFFFFF' -draw 'rectangle 27,20 33,40' \
+    -draw 'rectangle 20,27 40,33' "${opts[@]}" "$out/qx_2750x1334_ydy_logo.png"
+"$im" -size 150x150 xc:none -fill none -stroke '#FFFFFF' -strokewidth 4 \
+    -draw 'circle 75,75 75,8' -draw 'polyline 45,78 67,100 108,55' \
+    "${opts[@]}" "$out/qx_Guide4image.png"
+
 # Quick-action template icons (one colour on transparent): a form with a pen (declare), a hand
 # taking a card (take an order), two arrows passing each other (transfer).
 "$im" -size 48x48 xc:none -stroke '#333333' -strokewidth 3 -fill none \
@@ -41,4 +90,4 @@ opts=(-strip -define png:exclude-chunks=date,time)
     -draw 'line 10,32 40,32' -draw 'polyline 18,24 10,32 18,40' \
     "${opts[@]}" "$out/qx_discover_icon_03.png"
 
-ls -l "$out"
+ls -lR "$out"

@@ -1,1 +1,0 @@
-// The application shell; screens join as they are built.

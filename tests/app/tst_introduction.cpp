@@ -1,0 +1,235 @@
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/FirstScene.h"
+#include "app/IntroductionViewController.h"
+#include "app/MainPagePlaceholder.h"
+#include "platform/Animation.h"
+#include "platform/Clock.h"
+#include "platform/GradientView.h"
+#include "platform/PageControl.h"
+#include "platform/PagingScrollView.h"
+#include "platform/SceneRegistry.h"
+#include "platform/TabBarController.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "support/TestEnvironment.h"
+
+using app::IntroductionViewController;
+using platform::Clock;
+
+namespace {
+
+const QString kKey = QStringLiteral("firstLaunchGuideLayerShow");
+
+// A finger swipe across the guide.
+void swipe(QWidget* view, int fromX, int toX) {
+    const int y = view->height() / 2;
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(fromX, y));
+    QTest::mouseMove(view, QPoint((fromX + toX) / 2, y));
+    QTest::mouseMove(view, QPoint(toX, y));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(toX, y));
+}
+
+qreal opacity(QWidget* widget) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+// The tab bar controller the guide hands over to.
+class TestMainPage : public platform::TabBarController {
+public:
+    TestMainPage() {
+        setObjectName(QStringLiteral("TestMainPage"));
+        setViewControllers({new platform::ViewController, new platform::ViewController});
+    }
+};
+
+}  // namespace
+
+class TestIntroduction : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<platform::Window> m_window;
+    QPointer<IntroductionViewController> m_guide;
+
+    void launch() {
+        m_guide = new IntroductionViewController;
+        m_window->setRootViewController(m_guide);
+        m_window->makeKeyAndVisible();
+    }
+    void settle() {
+        Clock::advance(0);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString rootName() const {
+        return m_window->rootViewController() ? m_window->rootViewController()->objectName()
+                                              : QString();
+    }
+
+private Q_SLOTS:
+    void init() {
+        platform::Animation::setInstant(false);
+        platform::SceneRegistry::registerScene(QStringLiteral("mainPage"),
+                                               [] { return new TestMainPage; });
+        platform::UserDefaults::standard().removeObjectForKey(kKey);
+        m_window = std::make_unique<platform::Window>();
+    }
+    void cleanup() {
+        m_window.reset();
+        settle();
+        platform::SceneRegistry::unregisterScene(QStringLiteral("mainPage"));
+    }
+
+    void firstLaunchShowsFourPages() {
+        launch();
+        QVERIFY(m_guide->hasGuide());
+        // Marked as shown before the pages appear: a launch killed now does not show it again.
+        QVERIFY(platform::UserDefaults::standard().boolForKey(kKey));
+        platform::PagingScrollView* pages = m_guide->backGroundScrollView();
+        QCOMPARE(pages->pageCount(), 4);
+        QCOMPARE(pages->geometry(), QRect(0, 0, 375, 667));
+        const QStringList titles{"2.0 更简单", "2.0 更快速", "2.0 更贴心"};
+        const QStringList subtitles{"全新首页  分类更清晰", "一键报单  操作更便捷",
+                                    "个人中心  体验更舒适"};
+        for (int p = 0; p < 3; ++p) {
+            auto* title = pages->page(p)->findChild<QLabel*>(QStringLiteral("titleLabel"));
+            auto* subtitle = pages->page(p)->findChild<QLabel*>(QStringLiteral("subtitleLabel"));
+            QCOMPARE(title->text(), titles.at(p));
+            QCOMPARE(title->geometry(), QRect(375 / 2 - 100, 55, 200, 30));
+            QCOMPARE(subtitle->text(), subtitles.at(p));
+            QCOMPARE(subtitle->geometry(), QRect(375 / 2 - 150, 85, 300, 30));
+        }
+        auto* picture = pages->page(0)->findChild<QLabel*>(QStringLiteral("qx_750x1334_ydy_bg01"));
+        QVERIFY(picture && !picture->pixmap().isNull());
+        QCOMPARE(picture->geometry(), QRect(50, 120, 285, 285 * 16 / 9));
+        QCOMPARE(m_guide->joinButton()->parentWidget(), pages->page(3));
+        QCOMPARE(m_guide->joinButton()->geometry(), QRect(375 / 2 - 90, 667 - 115, 180, 40));
+        QCOMPARE(m_guide->joinButton()->text(), QStringLiteral("立即体验"));
+        QCOMPARE(m_guide->jumpButton()->text(), QStringLiteral("跳过"));
+        QCOMPARE(m_guide->jumpButton()->geometry(), QRect(305, 30, 50, 25));
+        QVERIFY(m_guide->jumpButton()->isVisible());
+        QCOMPARE(m_guide->pageControl()->numberOfPages(), 4);
+        QCOMPARE(m_guide->pageControl()->currentPage(), 0);
+        QCOMPARE(m_guide->gradientLayer()->colors(),
+                 (QList<QColor>{QColor(0x7B, 0x1A, 0xD9), QColor(0x9C, 0xA9, 0xFF)}));
+        settle();
+        QCOMPARE(rootName(), QStringLiteral("IntroductionViewController"));  // it waits
+    }
+
+    void skipFadesOnTheLastPage() {
+        launch();
+        platform::PagingScrollView* pages = m_guide->backGroundScrollView();
+        QPushButton* skip = m_guide->jumpButton();
+        for (int p = 1; p <= 2; ++p) {
+            swipe(pages, 300, 100);
+            QCOMPARE(pages->currentPage(), p);
+            QCOMPARE(m_guide->pageControl()->currentPage(), p);
+            QVERIFY(skip->isVisible());
+        }
+        swipe(pages, 300, 100);
+        QCOMPARE(m_guide->pageControl()->currentPage(), 3);
+        Clock::advance(150);
+        QVERIFY(skip->isVisible());
+        QVERIFY(opacity(skip) > 0 && opacity(skip) < 1);
+        Clock::advance(200);
+        QVERIFY(!skip->isVisible());
+        QCOMPARE(opacity(skip), 0.0);
+
+        // Back to page 3: shown again at once.
+        swipe(pages, 100, 300);
+        QCOMPARE(m_guide->pageControl()->currentPage(), 2);
+        QVERIFY(skip->isVisible());
+        QCOMPARE(opacity(skip), 1.0);
+        // Leaving the last page in the middle of the fade stops it.
+        swipe(pages, 300, 100);
+        Clock::advance(100);
+        swipe(pages, 100, 300);
+        Clock::advance(400);
+        QVERIFY(skip->isVisible());
+        QCOMPARE(opacity(skip), 1.0);
+    }
+
+    void bothButtonsHandOver_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("page");
+        QTest::newRow("skip on the first page") << "jumpButton" << 0;
+        QTest::newRow("skip on the third page") << "jumpButton" << 2;
+        QTest::newRow("try it now on the last page") << "joinButton" << 3;
+    }
+
+    void bothButtonsHandOver() {
+        QFETCH(QString, button);
+        QFETCH(int, page);
+        launch();
+        for (int p = 0; p < page; ++p) {
+            swipe(m_guide->backGroundScrollView(), 300, 100);
+        }
+        auto* target = m_guide->findChild<QPushButton*>(button);
+        QVERIFY(target && target->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCOMPARE(rootName(), QStringLiteral("TestMainPage"));
+        QVERIFY(qobject_cast<platform::TabBarController*>(m_window->rootViewController()));
+        settle();
+        QVERIFY(!m_guide);  // the guide is released
+    }
+
+    void secondLaunchHandsOverAtOnce() {
+        platform::UserDefaults::standard().setBool(true, kKey);
+        launch();
+        QVERIFY(!m_guide->hasGuide());
+        settle();
+        QCOMPARE(rootName(), QStringLiteral("TestMainPage"));
+        QVERIFY(!m_guide);
+    }
+
+    void launchKilledDuringTheGuide() {
+        launch();  // the guide shows, then the process ends
+        m_window.reset();
+        settle();
+        m_window = std::make_unique<platform::Window>();
+        launch();
+        QVERIFY(!m_guide->hasGuide());
+        settle();
+        QCOMPARE(rootName(), QStringLiteral("TestMainPage"));
+    }
+
+    void noMainSceneKeepsTheGuide() {
+        platform::SceneRegistry::unregisterScene(QStringLiteral("mainPage"));
+        launch();
+        QTest::mouseClick(m_guide->jumpButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(rootName(), QStringLiteral("IntroductionViewController"));
+    }
+
+    // What main() does: the guide first, then the five-tab placeholder, unless a real main
+    // scene is registered.
+    void applicationStartsOnTheGuide() {
+        platform::SceneRegistry::unregisterScene(QStringLiteral("mainPage"));
+        app::FirstScene::show(*m_window);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(platform::Window::keyWindow(), m_window.get());
+        auto* guide = qobject_cast<IntroductionViewController*>(m_window->rootViewController());
+        QVERIFY(guide && guide->hasGuide());
+        QTest::mouseClick(guide->jumpButton(), Qt::LeftButton);
+        auto* tabs = qobject_cast<app::MainPagePlaceholder*>(m_window->rootViewController());
+        QVERIFY(tabs);
+        QCOMPARE(tabs->viewControllers().size(), 5);
+        QCOMPARE(tabs->selectedIndex(), 0);
+
+        // The next start goes straight to the main scene; a registered one is kept.
+        platform::SceneRegistry::registerScene(QStringLiteral("mainPage"),
+                                               [] { return new TestMainPage; });
+        app::MainPagePlaceholder::registerIfMissing();
+        app::FirstScene::show(*m_window);
+        settle();
+        QCOMPARE(rootName(), QStringLiteral("TestMainPage"));
+    }
+};
+
+BROKER_TEST_MAIN(TestIntroduction)
+#include "tst_introduction.moc"

@@ -1,0 +1,312 @@
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QPointer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "platform/Animation.h"
+#include "platform/Clock.h"
+#include "platform/DatePicker.h"
+#include "platform/Device.h"
+#include "platform/PickerWheel.h"
+#include "platform/Window.h"
+#include "support/TestEnvironment.h"
+#include "ui/ZHPickView.h"
+#include "ui/ZHPickViewDelegate.h"
+
+using platform::Clock;
+using platform::PickerWheel;
+using ui::ZHPickView;
+
+namespace {
+
+// A screen that records what its picker sheet tells it; it removes the sheet after "确定　" as
+// the screens do when asked to.
+class Screen : public QObject, public ui::ZHPickViewDelegate {
+public:
+    QStringList calls;
+    bool removeOnDone = false;
+    void toobarDonBtnHaveClick(ZHPickView* pickView, const QString& resultString) override {
+        calls.append(QStringLiteral("done:") +
+                     (resultString.isNull() ? QStringLiteral("<null>") : resultString));
+        if (removeOnDone) {
+            pickView->remove();
+        }
+    }
+    void toobarBackBtnHaveClick() override { calls.append(QStringLiteral("back")); }
+};
+
+// Turns a wheel as a finger does: a tap on the row.
+void turn(ZHPickView* sheet, int component, int row) {
+    QListWidget* column = sheet->pickerView()->componentView(component);
+    QVERIFY(column);
+    QVERIFY(row < column->count());
+    QTest::mouseClick(column->viewport(), Qt::LeftButton, {},
+                      column->visualItemRect(column->item(row)).center());
+}
+
+QString pressDone(ZHPickView* sheet) {
+    Screen screen;
+    sheet->setDelegate(&screen);
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    sheet->setDelegate(nullptr);
+    return screen.calls.value(0);
+}
+
+using Turns = QList<QPair<int, int>>;  // (component, row) in order
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Turns)
+
+class TestPickView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<platform::Window> m_window;
+
+    void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private Q_SLOTS:
+    void init() {
+        platform::Animation::setInstant(false);
+        m_window = std::make_unique<platform::Window>();
+        m_window->makeKeyAndVisible();
+    }
+    void cleanup() {
+        m_window.reset();
+        flushDeletes();
+    }
+
+    void listResults_data() {
+        QTest::addColumn<QJsonArray>("list");
+        QTest::addColumn<Turns>("turns");
+        QTest::addColumn<QStringList>("wheels");  // rows of every wheel, "|"-joined
+        QTest::addColumn<QString>("result");
+
+        const QJsonArray sexes{"男", "女"};
+        QTest::newRow("strings untouched") << sexes << Turns{} << QStringList{"男|女"} << "男";
+        QTest::newRow("strings second row")
+            << sexes << Turns{{0, 1}} << QStringList{"男|女"} << "女";
+        const QJsonArray amounts{QJsonArray{1, 2, 3}, QJsonArray{"万", "十万"}};
+        QTest::newRow("lists, only the second wheel turned")
+            << amounts << Turns{{1, 1}} << QStringList{"1|2|3", "万|十万"} << "1十万";
+        QTest::newRow("lists untouched")
+            << amounts << Turns{} << QStringList{"1|2|3", "万|十万"} << "1万";
+        QTest::newRow("lists, both turned")
+            << amounts << Turns{{0, 2}, {1, 1}} << QStringList{"1|2|3", "万|十万"} << "3十万";
+        const QJsonArray withEmpty{QJsonArray{"a", "b"}, QJsonArray{}, QJsonArray{"c"}};
+        QTest::newRow("empty inner list untouched")
+            << withEmpty << Turns{} << QStringList{"a|b", "", "c"} << "ac";
+        QTest::newRow("empty inner list, others turned")
+            << withEmpty << Turns{{0, 1}} << QStringList{"a|b", "", "c"} << "bc";
+        QTest::newRow("only empty inner lists")
+            << QJsonArray{QJsonArray{}, QJsonArray{}} << Turns{} << QStringList{"", ""} << "";
+        QTest::newRow("empty list") << QJsonArray{} << Turns{} << QStringList{""} << "<null>";
+
+        const QJsonArray cascade{
+            QJsonObject{{"A##1", QJsonArray{"B##2", "C##3"}}},
+            QJsonObject{{"D##4", QJsonArray{"E##5"}}},
+            QJsonObject{{"F##6", QJsonArray{}}},
+        };
+        QTest::newRow("cascade untouched")
+            << cascade << Turns{} << QStringList{"A|D|F", "B|C"} << "A##1##B##2";
+        QTest::newRow("cascade second entry")
+            << cascade << Turns{{1, 1}} << QStringList{"A|D|F", "B|C"} << "A##1##C##3";
+        // Turning the first wheel resets the second to the new region's first entry.
+        QTest::newRow("cascade region changed after an entry")
+            << cascade << Turns{{1, 1}, {0, 1}} << QStringList{"A|D|F", "E"} << "D##4##E##5";
+        QTest::newRow("cascade region without entries")
+            << cascade << Turns{{0, 2}} << QStringList{"A|D|F", ""} << "F##6##";
+    }
+
+    void listResults() {
+        QFETCH(QJsonArray, list);
+        QFETCH(Turns, turns);
+        QFETCH(QStringList, wheels);
+        QFETCH(QString, result);
+        QPointer<ZHPickView> sheet = ZHPickView::initPickviewWithArray(list, false);
+        sheet->show();
+        for (const auto& [component, row] : turns) {
+            turn(sheet, component, row);
+        }
+        QStringList shown;
+        for (int c = 0; c < sheet->pickerView()->numberOfComponents(); ++c) {
+            shown.append(sheet->pickerView()->rowsInComponent(c).join(QLatin1Char('|')));
+        }
+        QCOMPARE(shown, wheels);
+        QCOMPARE(pressDone(sheet), QStringLiteral("done:") + result);
+        QVERIFY(sheet);  // the sheet stays until its screen removes it
+        QVERIFY(sheet->isVisible());
+    }
+
+    void cityCascade_data() {
+        QTest::addColumn<bool>("showAll");
+        QTest::addColumn<Turns>("turns");
+        QTest::addColumn<QString>("firstRows");  // row 0 of both wheels
+        QTest::addColumn<QString>("result");
+        QTest::newRow("plain, untouched") << false << Turns{} << "北京市|北京市"
+                                          << "北京市##110000##北京市##110000";
+        QTest::newRow("plain, a province's second city")
+            << false << Turns{{0, 2}, {1, 1}} << "北京市|石家庄市"
+            << "河北省##130000##唐山市##130200";
+        QTest::newRow("all regions, untouched") << true << Turns{} << "全部区域|全部区域"
+                                                << "全部区域## ##全部区域## ";
+        QTest::newRow("all regions, a province as a whole")
+            << true << Turns{{0, 3}} << "全部区域|全部区域"
+            << "河北省##130000##全部区域## ";
+        QTest::newRow("all regions, a city") << true << Turns{{0, 3}, {1, 1}} << "全部区域|全部区域"
+                                             << "河北省##130000##石家庄市##130100";
+    }
+
+    void cityCascade() {
+        QFETCH(bool, showAll);
+        QFETCH(Turns, turns);
+        QFETCH(QString, firstRows);
+        QFETCH(QString, result);
+        QPointer<ZHPickView> sheet =
+            ZHPickView::initPickviewWithPlistName(QStringLiteral("city"), false, true, showAll);
+        sheet->setPickViewColer(Qt::white);
+        sheet->setTintColor(QColor(0x7B, 0x1A, 0xD9));
+        sheet->show();
+        QVERIFY(sheet->isLevelDic());
+        PickerWheel* wheels = sheet->pickerView();
+        QCOMPARE(wheels->numberOfComponents(), 2);
+        QCOMPARE(wheels->numberOfRowsInComponent(0), showAll ? 32 : 31);
+        for (const auto& [component, row] : turns) {
+            turn(sheet, component, row);
+        }
+        QCOMPARE(wheels->titleForRow(0, 0) + "|" + wheels->titleForRow(0, 1), firstRows);
+        // The wheels never show a code.
+        for (int c = 0; c < 2; ++c) {
+            for (const QString& row : wheels->rowsInComponent(c)) {
+                QVERIFY2(!row.contains(QLatin1String("##")), qPrintable(row));
+            }
+        }
+        QCOMPARE(pressDone(sheet), QStringLiteral("done:") + result);
+    }
+
+    void missingTableGivesEmptyCascade() {
+        QPointer<ZHPickView> plain = ZHPickView::initPickviewWithPlistName(
+            QStringLiteral("nosuchtable"), false, false, false);
+        QCOMPARE(pressDone(plain), QStringLiteral("done:<null>"));
+        QPointer<ZHPickView> all = ZHPickView::initPickviewWithPlistName(
+            QStringLiteral("nosuchtable"), false, false, true);
+        QCOMPARE(all->pickerView()->rowsInComponent(0), QStringList{"全部区域"});
+        QCOMPARE(pressDone(all), QStringLiteral("done:全部区域## ##全部区域## "));
+        delete plain;
+        delete all;
+    }
+
+    void dateIsReportedOnA24HourClock_data() {
+        QTest::addColumn<platform::DatePicker::Mode>("mode");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QString>("result");
+        using M = platform::DatePicker::Mode;
+        const QDate day(2016, 5, 3);
+        QTest::newRow("afternoon")
+            << M::DateAndTime << QDateTime(day, QTime(14, 30)) << "2016-05-03 14:30";
+        QTest::newRow("just after midnight")
+            << M::DateAndTime << QDateTime(day, QTime(0, 5)) << "2016-05-03 00:05";
+        QTest::newRow("noon") << M::DateAndTime << QDateTime(day, QTime(12, 0))
+                              << "2016-05-03 12:00";
+        QTest::newRow("date mode keeps the time")
+            << M::Date << QDateTime(day, QTime(23, 59)) << "2016-05-03 23:59";
+    }
+
+    void dateIsReportedOnA24HourClock() {
+        QFETCH(platform::DatePicker::Mode, mode);
+        QFETCH(QDateTime, date);
+        QFETCH(QString, result);
+        QPointer<ZHPickView> sheet = ZHPickView::initDatePickWithDate(date, mode, false, {});
+        QVERIFY(sheet->datePicker());
+        QVERIFY(!sheet->pickerView());
+        QCOMPARE(pressDone(sheet), QStringLiteral("done:") + result);
+        delete sheet;
+    }
+
+    void dateTurnedByTheUser() {
+        QPointer<ZHPickView> sheet = ZHPickView::initDatePickWithDate(
+            QDateTime(QDate(2016, 5, 3), QTime(11, 30)), platform::DatePicker::Mode::DateAndTime,
+            false, QDateTime(QDate(2016, 1, 1), QTime(0, 0)));
+        sheet->show();
+        PickerWheel* wheel = sheet->datePicker()->wheel();
+        QTest::keyClick(wheel->componentView(3), Qt::Key_Down);  // 11 -> 12
+        QTest::keyClick(wheel->componentView(3), Qt::Key_Down);  // 12 -> 13
+        QCOMPARE(pressDone(sheet), QStringLiteral("done:2016-05-03 13:30"));
+        // The earliest date holds: turning the year back stops at 2016.
+        QTest::keyClick(wheel->componentView(0), Qt::Key_Up);
+        QCOMPARE(pressDone(sheet).left(9), QStringLiteral("done:2016"));
+    }
+
+    void slidesUpAndDownOnTheKeyWindow_data() {
+        QTest::addColumn<bool>("withNavigation");
+        QTest::addColumn<int>("y");
+        QTest::newRow("plain") << false << 667 - 216 - 45;
+        QTest::newRow("lifted above a bar") << true << 667 - 216 - 45 - 50;
+    }
+
+    void slidesUpAndDownOnTheKeyWindow() {
+        QFETCH(bool, withNavigation);
+        QFETCH(int, y);
+        QPointer<ZHPickView> sheet =
+            ZHPickView::initPickviewWithArray(QStringList{"男", "女"}, withNavigation);
+        sheet->show();
+        QCOMPARE(sheet->parentWidget(), m_window.get());
+        QCOMPARE(m_window->overlays(platform::OverlayKind::Sheet), QList<QWidget*>{sheet.data()});
+        QCOMPARE(sheet->y(), 667);  // starts below the screen
+        Clock::advance(150);
+        QVERIFY(sheet->y() < 667 && sheet->y() > y);
+        Clock::advance(200);
+        QCOMPARE(sheet->geometry(), QRect(0, y, 375, 261));
+        QCOMPARE(sheet->toolbar()->geometry(), QRect(0, 0, 375, 45));
+
+        Screen screen;
+        sheet->setDelegate(&screen);
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        QCOMPARE(screen.calls, QStringList{"back"});  // told at once
+        Clock::advance(350);
+        flushDeletes();
+        QVERIFY(!sheet);
+        QVERIFY(m_window->overlays(platform::OverlayKind::Sheet).isEmpty());
+    }
+
+    void delegateCalls() {
+        // "确定　" then the screen's remove: both callbacks, once each, in that order.
+        Screen screen;
+        screen.removeOnDone = true;
+        QPointer<ZHPickView> sheet = ZHPickView::initPickviewWithArray(QStringList{"男"}, false);
+        sheet->setDelegate(&screen);
+        sheet->show();
+        QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+        sheet->remove();  // a second remove while the first runs changes nothing
+        QCOMPARE(screen.calls, (QStringList{"done:男", "back"}));
+        Clock::advance(320);
+        flushDeletes();
+        QVERIFY(!sheet);
+
+        // A screen that is gone hears nothing, and the sheet still works.
+        auto* gone = new Screen;
+        QPointer<ZHPickView> orphan = ZHPickView::initPickviewWithArray(QStringList{"男"}, false);
+        orphan->setDelegate(gone);
+        orphan->show();
+        delete gone;
+        QTest::mouseClick(orphan->doneButton(), Qt::LeftButton);
+        QTest::mouseClick(orphan->cancelButton(), Qt::LeftButton);
+        Clock::advance(320);
+        flushDeletes();
+        QVERIFY(!orphan);
+    }
+
+    void toolbarTitles() {
+        std::unique_ptr<ZHPickView> sheet(ZHPickView::initPickviewWithArray(QJsonArray{}, false));
+        QCOMPARE(sheet->cancelButton()->text(), QStringLiteral("\u3000取消"));
+        QCOMPARE(sheet->doneButton()->text(), QStringLiteral("确定\u3000"));
+        QCOMPARE(sheet->cancelButton()->accessibleName(), QStringLiteral("取消"));
+        QCOMPARE(sheet->pickerView()->numberOfComponents(), 1);
+        QCOMPARE(sheet->pickerView()->numberOfRowsInComponent(0), 0);
+    }
+};
+
+BROKER_TEST_MAIN(TestPickView)
+#include "tst_pickview.moc"

@@ -1,0 +1,75 @@
+#include "ui/TapImageView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+void drawAspectFill(QPainter& painter, const QRect& target, const QPixmap& image) {
+    if (image.isNull() || target.isEmpty()) {
+        return;
+    }
+    const QSize scaled = image.size().scaled(target.size(), Qt::KeepAspectRatioByExpanding);
+    QRect source(QPoint(0, 0), image.size());
+    // The part of the image that lands inside target.
+    const qreal factor = qreal(image.width()) / scaled.width();
+    const QSize visible(int(target.width() * factor), int(target.height() * factor));
+    source = QRect(
+        QPoint((image.width() - visible.width()) / 2, (image.height() - visible.height()) / 2),
+        visible);
+    painter.save();
+    painter.setClipRect(target);
+    painter.drawPixmap(target, image, source);
+    painter.restore();
+}
+
+TapImageView::TapImageView(const QRect& frame, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TapImageView"));
+    setAccessibleName(tr("查看图片"));
+    if (frame.isValid()) {
+        setGeometry(frame);
+    }
+}
+
+void TapImageView::setImage(const QPixmap& image) {
+    m_image = image;
+    update();
+}
+
+void TapImageView::setT_delegate(TapImageViewDelegate* delegate) {
+    m_delegate = delegate;
+    auto* object = dynamic_cast<QObject*>(delegate);
+    m_delegateGuard = object;
+    m_delegateIsObject = object != nullptr;
+}
+
+TapImageViewDelegate* TapImageView::t_delegate() const {
+    if (!m_delegate || (m_delegateIsObject && !m_delegateGuard)) {
+        return nullptr;
+    }
+    return m_delegate;
+}
+
+void TapImageView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    drawAspectFill(p, rect(), m_image);
+}
+
+void TapImageView::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void TapImageView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_pressed && rect().contains(event->position().toPoint())) {
+        Tapped();
+    }
+    m_pressed = false;
+}
+
+void TapImageView::Tapped() {
+    if (TapImageViewDelegate* target = t_delegate()) {
+        target->tappedWithObject(this);
+    }
+}
+
+}  // namespace ui

@@ -1,1 +1,0 @@
-// Shared views of the screens.
