@@ -15,7 +15,6 @@
 #include "platform/SceneRegistry.h"
 #include "platform/TabBarController.h"
 #include "platform/ViewController.h"
-#include "platform/Window.h"
 
 namespace app {
 
@@ -64,11 +63,7 @@ platform::ViewController* makeScreen(const QString& className) {
 PushPageRouter::PushPageRouter(platform::TabBarController* tabs, QObject* parent)
     : QObject(parent), m_tabs(tabs) {}
 
-PushPageRouter::~PushPageRouter() {
-    if (m_loading) {
-        delete m_loading.data();
-    }
-}
+PushPageRouter::~PushPageRouter() = default;
 
 void PushPageRouter::setLoadingHooks(LoadingHooks hooks) {
     m_hooks = std::move(hooks);
@@ -244,32 +239,17 @@ void PushPageRouter::push(platform::NavigationController* stack, platform::ViewC
 void PushPageRouter::beginLoading() {
     if (m_hooks.begin) {
         m_hooks.begin();
-        return;
+    } else if (!m_loading.isLoading()) {
+        m_loading.beginLoading();
     }
-    if (m_loading) {
-        return;
-    }
-    auto* loading = new QWidget;
-    loading->setObjectName(QStringLiteral("loading"));
-    loading->setAccessibleName(QStringLiteral("正在加载"));
-    platform::Window::keyWindow()->addOverlay(loading, platform::OverlayKind::Loading);
-    m_loading = loading;
 }
 
 void PushPageRouter::endLoading() {
     if (m_hooks.end) {
         m_hooks.end();
-        return;
+    } else if (m_pending == 0) {
+        m_loading.endLoading();  // unless another item is still loading
     }
-    if (m_pending > 0 || !m_loading) {
-        return;  // another item is still loading
-    }
-    if (auto* window = qobject_cast<platform::Window*>(m_loading->window())) {
-        window->removeOverlay(m_loading);
-    } else {
-        m_loading->deleteLater();
-    }
-    m_loading.clear();
 }
 
 }  // namespace app

@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QWidget>
 #include <functional>
+
+#include "ui/WindowLoading.h"
 
 namespace platform {
 class NavigationController;
@@ -29,8 +30,8 @@ namespace app {
 class PushPageRouter : public QObject {
     Q_OBJECT
 public:
-    // The wait while an item loads. By default a plain view covers the key window and takes every
-    // touch (an overlay of kind Loading, so a sign-out clears it too).
+    // The wait while an item loads. By default the loading overlay covers the key window and
+    // takes every touch (kind Loading, so a sign-out clears it too).
     struct LoadingHooks {
         std::function<void()> begin;
         std::function<void()> end;
@@ -76,7 +77,7 @@ private:
 
     QPointer<platform::TabBarController> m_tabs;
     LoadingHooks m_hooks;
-    QPointer<QWidget> m_loading;
+    ui::WindowLoading m_loading;
     int m_pending = 0;
 };
 
