@@ -5,6 +5,9 @@
 #include "platform/Window.h"
 
 int main(int argc, char** argv) {
+    // The web pages' engine shares OpenGL contexts with the windows; it must be said before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("LoanBroker"));
     QCoreApplication::setApplicationName(QStringLiteral("LoanBroker"));

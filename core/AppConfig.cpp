@@ -98,6 +98,8 @@ void AppConfig::apply(const QJsonObject& values) {
         {"wechatAppSecret", &AppConfig::wechatAppSecret_},
         {"pushAppKey", &AppConfig::pushAppKey_},
         {"pushChannel", &AppConfig::pushChannel_},
+        {"paymentDomain", &AppConfig::paymentDomain_},
+        {"listingDomain", &AppConfig::listingDomain_},
         {"caFile", &AppConfig::caFile_},
     };
     for (const auto& text : texts) {

@@ -36,6 +36,10 @@ public:
     QString wechatAppSecret() const { return wechatAppSecret_; }
     QString pushAppKey() const { return pushAppKey_; }  // keeps its trailing blanks
     QString pushChannel() const { return pushChannel_; }
+    // Domain names whose links stay in the web page they are tapped in: the payment provider's
+    // (only in the first web page) and the outside real-estate listing site's.
+    QString paymentDomain() const { return paymentDomain_; }
+    QString listingDomain() const { return listingDomain_; }
     // A PEM file of CA certificates to trust besides the system's; empty when none.
     QString caFile() const { return caFile_; }
 
@@ -65,6 +69,8 @@ private:
     QString wechatAppSecret_;
     QString pushAppKey_;
     QString pushChannel_;
+    QString paymentDomain_;
+    QString listingDomain_;
     QString caFile_;
     QStringList allowedWebOrigins_;
     bool originsConfigured_ = false;

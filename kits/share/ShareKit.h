@@ -1,15 +1,35 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 namespace kits::share {
 
-// The social-share kit's configuration. Sharing text, image and link to a WeChat chat or to
-// WeChat Moments, WeChat sign-in and the URL that returns from WeChat are added with the share
-// sheet and the sign-in screen; handleOpenURL is where that return lands. GUI thread only.
+// Where a share goes.
+enum class SharePlatform { WechatSession, WechatTimeline };
+
+// One share as the kit received it.
+struct ShareRecord {
+    SharePlatform platform = SharePlatform::WechatSession;
+    QString text;
+    QImage image;  // null when none
+    QString url;
+};
+
+// The social-share kit's configuration and its share call. A desktop has no WeChat: a share is
+// recorded and answered with a response code (200 = success) that a test sets, or the
+// environment's BROKER_SHARE_RESULT, else 200. WeChat sign-in is added with the sign-in screen;
+// handleOpenURL is where WeChat's return lands. GUI thread only.
 class ShareKit {
 public:
+    static constexpr int kSuccess = 200;
+    using Completion = std::function<void(int responseCode)>;
+
     static ShareKit& shared();
     void reset();  // tests
 
@@ -21,6 +41,15 @@ public:
     QString weChatAppId() const { return weChatAppId_; }
     QString weChatAppSecret() const { return weChatAppSecret_; }
     QString weChatUrl() const { return weChatUrl_; }
+
+    // Shares a link with a text and an image (may be null) to one platform; completion gets
+    // the response code on a later turn of the event loop, unless context is gone by then.
+    void share(SharePlatform platform, const QString& text, const QImage& image, const QString& url,
+               const QObject* context, Completion completion);
+    QList<ShareRecord> shares() const { return shares_; }
+    // The response code of the following shares; -1 goes back to the environment / 200.
+    void setResponseCode(int code) { responseCode_ = code; }
+    int responseCode() const;
 
     // A URL coming back from WeChat. Nothing is shared or signed in yet, so no URL is ours.
     bool handleOpenURL(const QUrl& url);
@@ -36,6 +65,8 @@ private:
     QString weChatAppSecret_;
     QString weChatUrl_;
     int becameActiveCount_ = 0;
+    QList<ShareRecord> shares_;
+    int responseCode_ = -1;
 };
 
 }  // namespace kits::share

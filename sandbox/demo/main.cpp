@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
         QStringLiteral("data-dir"),
         QStringLiteral("Read demo data from this folder instead of the built-in files."),
         QStringLiteral("dir"));
-    parser.addOptions({portOption, httpsOption, certDirOption, dataDirOption});
+    const QCommandLineOption randomCodesOption(
+        QStringLiteral("random-codes"),
+        QStringLiteral("Send random sign-in codes (read them in the log) instead of 123456."));
+    parser.addOptions({portOption, httpsOption, certDirOption, dataDirOption, randomCodesOption});
     parser.process(app);
 
     bool portOk = false;
@@ -72,6 +75,9 @@ int main(int argc, char** argv) {
     if (!demo.loadData(dataDir)) {
         print(QStringLiteral("sandbox-demo: %1").arg(demo.errorString()));
         return 1;
+    }
+    if (parser.isSet(randomCodesOption)) {
+        demo.accounts().setFixedCode(QString());
     }
     demo.install();
 

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include "sandbox/lib/DemoPages.h"
+
 namespace sandbox {
 
 namespace {
@@ -63,6 +65,14 @@ void DemoService::install() {
     }
     installHandler(QStringLiteral("/upload/static"), &DemoService::upload);
     installHandler(QStringLiteral("/userbase/getrongyuntoken"), &DemoService::imToken);
+    for (const QString& path : DemoPages::install(*server_)) {  // the "h5/..." web pages
+        if (!installed_.contains(path)) {
+            installed_.append(path);
+        }
+    }
+    for (const QString& path : DemoAccounts::paths()) {
+        installHandler(path, &DemoService::account);
+    }
 
     QPointer<DemoService> self(this);
     server_->setFallback([self](const RecordedRequest& request) {
@@ -142,6 +152,10 @@ Response DemoService::imToken(const RecordedRequest& request) {
     const QString token = QStringLiteral("demo-token-") + QString::fromUtf8(userId);
     return Response::envelope(
         0, QJsonObject{{QStringLiteral("rongyun"), QJsonObject{{QStringLiteral("token"), token}}}});
+}
+
+Response DemoService::account(const RecordedRequest& request) {
+    return accounts_.handle(request);
 }
 
 }  // namespace sandbox

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoData.h"
 #include "sandbox/lib/Server.h"
 
@@ -30,6 +31,8 @@ public:
 
     void install();
     int storedFileCount() const { return int(fileOrder_.size()); }
+    // The sign-in side: accounts, codes and tokens (tests read codes and script users here).
+    DemoAccounts& accounts() { return accounts_; }
 
 private:
     struct StoredFile {
@@ -44,9 +47,11 @@ private:
     Response upload(const RecordedRequest& request);
     Response storedFile(const RecordedRequest& request);
     Response imToken(const RecordedRequest& request);
+    Response account(const RecordedRequest& request);
 
     QPointer<Server> server_;
     DemoData data_;
+    DemoAccounts accounts_;
     QStringList installed_;
     QHash<QString, StoredFile> files_;  // by path "/files/<id>.jpg"
     QStringList fileOrder_;             // upload ids, oldest first

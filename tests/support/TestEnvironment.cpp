@@ -27,6 +27,8 @@ void initEnvironment() {
     qputenv("XDG_DATA_HOME", QDir(root).filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CACHE_HOME", QDir(root).filePath(QStringLiteral("cache")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The web pages' engine shares OpenGL contexts; it must be said before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("LoanBroker"));
     QCoreApplication::setApplicationName(QStringLiteral("LoanBrokerTest"));
     platform::Clock::useVirtualTime();

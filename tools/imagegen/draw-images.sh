@@ -75,6 +75,17 @@ guide_screen qx_750x1334_ydy_bg03xa '#9CA9FF' \
     -draw 'circle 75,75 75,8' -draw 'polyline 45,78 67,100 108,55' \
     "${opts[@]}" "$out/qx_Guide4image.png"
 
+# The application's logo as shared with a link: purple rounded square, white coin mark.
+"$im" -size 120x120 xc:none -fill '#7B1AD9' -draw 'roundrectangle 0,0 119,119 26,26' \
+    -fill none -stroke '#FFFFFF' -strokewidth 8 -draw 'circle 60,60 60,28' \
+    -draw 'line 60,44 60,76' -draw 'line 46,60 74,60' \
+    "${opts[@]}" "$out/qxgw_logo_about.png"
+
+# The back arrow of the web pages' back button: a black chevron.
+"$im" -size 44x44 xc:none -fill none -stroke '#000000' -strokewidth 4 \
+    -draw 'polyline 28,8 14,22 28,36' \
+    "${opts[@]}" "$out/qx_nav_back.png"
+
 # Quick-action template icons (one colour on transparent): a form with a pen (declare), a hand
 # taking a card (take an order), two arrows passing each other (transfer).
 "$im" -size 48x48 xc:none -stroke '#333333' -strokewidth 3 -fill none \

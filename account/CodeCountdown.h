@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+namespace platform {
+class Timer;
+}
+
+namespace account {
+
+// The resend countdown of the code screens: a one-second timer on the platform clock, first
+// tick at once, counting from 59. tick(n) reports 59 down to 1 (the button reads
+// "再次发送(%.2ds)"), then finished() 59 seconds after the start. Starting again restarts it.
+class CodeCountdown : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kStart = 59;
+
+    explicit CodeCountdown(QObject* parent = nullptr);
+    void start();
+    void stop();
+    bool isRunning() const;
+
+    // "再次发送(%.2ds)" for a counter value.
+    static QString title(int counter);
+    static QString finishedTitle();  // "重新获取验证码"
+
+Q_SIGNALS:
+    void tick(int counter);
+    void finished();
+
+private:
+    void onTick();
+
+    platform::Timer* m_timer;
+    int m_counter = 0;
+};
+
+}  // namespace account

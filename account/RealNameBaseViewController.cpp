@@ -1,0 +1,243 @@
+#include "account/RealNameBaseViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "account/AccountForm.h"
+#include "account/RealNameEntries.h"
+#include "account/SetUserInfoViewController.h"
+#include "core/Global.h"
+#include "core/JsonText.h"
+#include "core/Session.h"
+#include "platform/AlertView.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Device.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/PlainLabel.h"
+
+namespace account {
+
+RealNameBaseViewController::RealNameBaseViewController(Variant variant, QWidget* parent)
+    : platform::ViewController(parent), m_variant(variant) {}
+
+// The entries live only while a form is open.
+RealNameBaseViewController::~RealNameBaseViewController() {
+    RealNameEntries::clear();
+}
+
+QString RealNameBaseViewController::maskedIdNumber(const QString& number) {
+    if (number.size() == 15) {
+        return number.left(3) + QStringLiteral("*********") + number.right(3);
+    }
+    if (number.size() == 18) {
+        return number.left(3) + QStringLiteral("************") + number.right(3);
+    }
+    return number;
+}
+
+QPushButton* RealNameBaseViewController::makeRow(const QString& objectName, const QString& title,
+                                                 int y) {
+    auto* row = new QPushButton(this);
+    row->setObjectName(objectName);
+    row->setAccessibleName(title);
+    row->setFlat(true);
+    row->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; }"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(15, 0, 15, 0);
+    auto* left = new platform::PlainLabel(row);
+    left->setObjectName(QStringLiteral("titleLabel"));
+    left->setText(title);
+    auto* right = new platform::PlainLabel(row);
+    right->setObjectName(QStringLiteral("rightLabel"));
+    right->setText(QStringLiteral("请输入"));
+    right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(left);
+    layout->addWidget(right, 1);
+    row->setGeometry(0, y, platform::Device::screenSize().width(), 50);
+    connect(row, &QPushButton::clicked, this, [this, row] { Actiondo(row); });
+    return row;
+}
+
+void RealNameBaseViewController::setRightTile(QPushButton* row, const QString& text) {
+    if (auto* label = row->findChild<QLabel*>(QStringLiteral("rightLabel"))) {
+        label->setText(text);
+        row->setAccessibleName(row->findChild<QLabel*>(QStringLiteral("titleLabel"))->text() +
+                               QLatin1Char(' ') + text);
+    }
+}
+
+void RealNameBaseViewController::viewDidLoad() {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
+    setPalette(palette);
+    const int w = platform::Device::screenSize().width();
+    alertTyep = false;
+
+    name = makeRow(QStringLiteral("name"), QStringLiteral("真实姓名"), 15);
+    number = makeRow(QStringLiteral("number"), QStringLiteral("身份证号"), 66);
+    if (m_variant == Variant::SignUp) {
+        auto* skip = new platform::BarButtonItem(QStringLiteral("跳过"));
+        skip->setObjectName(QStringLiteral("skipButton"));
+        connect(skip, &platform::BarButtonItem::triggered, this,
+                [this] { dismissViewController(true); });
+        navigationItem()->setRightBarButtonItem(skip);
+        finishBtn = form::button(this, QStringLiteral("finishBtn"), QStringLiteral("提交认证"),
+                                 form::kAccent, 25);
+        finishBtn->setGeometry(20, 146, w - 40, 50);
+        connect(finishBtn, &QPushButton::clicked, this, &RealNameBaseViewController::submit);
+    }
+
+    showResult = new QWidget(this);
+    showResult->setObjectName(QStringLiteral("showResult"));
+    showResult->resize(300, 260);
+    backimg = new QLabel(showResult);
+    backimg->setObjectName(QStringLiteral("backimg"));
+    backimg->setGeometry(75, 10, 150, 120);
+    backimg->setAlignment(Qt::AlignCenter);
+    tips = new platform::PlainLabel(showResult);
+    tips->setObjectName(QStringLiteral("tips"));
+    tips->setAlignment(Qt::AlignCenter);
+    tips->setGeometry(0, 140, 300, 24);
+    name1 = new platform::PlainLabel(showResult);
+    name1->setObjectName(QStringLiteral("name1"));
+    name1->setAlignment(Qt::AlignCenter);
+    name1->setGeometry(0, 180, 300, 24);
+    number1 = new platform::PlainLabel(showResult);
+    number1->setObjectName(QStringLiteral("number1"));
+    number1->setAlignment(Qt::AlignCenter);
+    number1->setGeometry(0, 214, 300, 24);
+
+    name->hide();
+    number->hide();
+    showResult->hide();
+    if (finishBtn) {
+        finishBtn->hide();
+    }
+
+    const QJsonObject& profile = core::Session::shared().profileInfo;
+    const QString status = core::jsonText(profile.value(QStringLiteral("realnameverify")));
+    if (status == QLatin1String("2") || status == QLatin1String("4")) {
+        m_showingResult = true;
+        showResult->show();
+        const bool verified = status == QLatin1String("4");
+        backimg->setPixmap(QPixmap(verified ? QStringLiteral(":/images/cardid1.png")
+                                            : QStringLiteral(":/images/cardid.png")));
+        backimg->setAccessibleName(verified ? QStringLiteral("认证成功")
+                                            : QStringLiteral("审核中"));
+        tips->setText(verified ? QStringLiteral("恭喜您实名认证成功!")
+                               : QStringLiteral("认证审核中,请耐心等待!"));
+        QString shownName;
+        QString shownNumber;
+        if (m_variant == Variant::Standing || verified) {
+            shownName = core::jsonText(profile.value(QStringLiteral("realname")));
+            shownNumber = core::jsonText(profile.value(QStringLiteral("idnum")));
+        }
+        name1->setText(shownName);
+        number1->setText(maskedIdNumber(shownNumber));
+        showResult->move((w - showResult->width()) / 2, 30);
+    } else {
+        name->show();
+        number->show();
+        if (finishBtn) {
+            finishBtn->show();
+        }
+        if (m_variant == Variant::Standing) {
+            auto* send = new platform::BarButtonItem(QStringLiteral("提交"));
+            send->setObjectName(QStringLiteral("submitButton"));
+            connect(send, &platform::BarButtonItem::triggered, this,
+                    &RealNameBaseViewController::submit);
+            navigationItem()->setRightBarButtonItem(send);
+        }
+    }
+    RealNameEntries::clear();
+}
+
+void RealNameBaseViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    if (!RealNameEntries::name().isEmpty()) {
+        setRightTile(name, RealNameEntries::name());
+    }
+    if (!RealNameEntries::idNumber().isEmpty()) {
+        setRightTile(number, RealNameEntries::idNumber());
+    }
+}
+
+void RealNameBaseViewController::Actiondo(QWidget* row) {
+    QString mode;
+    if (row == name) {
+        mode = SetUserInfoViewController::kRealName;
+    } else if (row == number) {
+        mode = SetUserInfoViewController::kIdNumber;
+    } else {
+        return;
+    }
+    platform::NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    auto* editor = new SetUserInfoViewController;
+    editor->setTitle(mode);
+    if (m_variant == Variant::Standing) {
+        setHidesBottomBarWhenPushed(true);
+        editor->setHidesBottomBarWhenPushed(true);
+    }
+    nav->pushViewController(editor, false);
+}
+
+void RealNameBaseViewController::submit() {
+    if (m_submitting) {
+        return;
+    }
+    const QString realName = RealNameEntries::name();
+    const QString idNumber = RealNameEntries::idNumber();
+    if (realName.isEmpty()) {
+        form::alert(QStringLiteral("请输入真实姓名"), this);
+        return;
+    }
+    if (idNumber.isEmpty()) {
+        form::alert(QStringLiteral("请输入身份证号"), this);
+        return;
+    }
+    m_submitting = true;
+    loading.beginLoading();
+    core::Global::getData(
+        QStringLiteral("/userbase/realverify"),
+        {{QStringLiteral("realname"), realName}, {QStringLiteral("idnum"), idNumber}}, this,
+        [this](const QJsonValue&) {
+            m_submitting = false;
+            alertTyep = true;
+            core::Session& session = core::Session::shared();
+            session.profileInfo.insert(QStringLiteral("realnameverify"), QStringLiteral("2"));
+            session.userInfo.insert(QStringLiteral("realnameverify"), QStringLiteral("2"));
+            auto* done =
+                form::alert(QStringLiteral("恭喜您提交实名审核成功，请耐心等待审核结果。"), this);
+            done->setTag(kSuccessAlertTag);
+            loading.endLoading();
+        },
+        [this](const QString& message) {
+            m_submitting = false;
+            form::alert(message, this);
+            loading.endLoading();
+        });
+}
+
+void RealNameBaseViewController::clickedButtonAtIndex(platform::AlertView* alertView,
+                                                      int buttonIndex) {
+    Q_UNUSED(buttonIndex);
+    if (alertView && alertView->tag() == kSuccessAlertTag && alertTyep) {
+        backPage();
+    }
+}
+
+void RealNameBaseViewController::backPage() {
+    if (m_variant == Variant::SignUp) {
+        dismissViewController(true);
+    } else if (platform::NavigationController* nav = navigationController()) {
+        nav->popViewController(true);
+    }
+}
+
+}  // namespace account

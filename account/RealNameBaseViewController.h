@@ -1,0 +1,60 @@
+#pragma once
+
+#include "account/FlowLoading.h"
+#include "platform/AlertViewDelegate.h"
+#include "platform/ViewController.h"
+
+class QLabel;
+class QPushButton;
+
+namespace account {
+
+// The real-name form (legal name and ID number, each edited in the one-field editor) or, while
+// the profile's "realnameverify" is "2" (under review) or "4" (verified), the result. The
+// sign-up variant ends the sign-in flow; the standing variant returns to its opener.
+class RealNameBaseViewController : public platform::ViewController,
+                                   public platform::AlertViewDelegate {
+    Q_OBJECT
+public:
+    enum class Variant { SignUp, Standing };
+    static constexpr int kSuccessAlertTag = 1;
+
+    // "110***********451X": 15 or 18 characters keep their first and last 3; others unchanged.
+    static QString maskedIdNumber(const QString& number);
+
+    void Actiondo(QWidget* row);
+    void submit();
+    void backPage();
+    void clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) override;
+
+    bool isShowingResult() const { return m_showingResult; }
+
+protected:
+    RealNameBaseViewController(Variant variant, QWidget* parent);
+    ~RealNameBaseViewController() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    Variant variant() const { return m_variant; }
+
+    QPushButton* name = nullptr;
+    QPushButton* number = nullptr;
+    QPushButton* finishBtn = nullptr;
+    QWidget* showResult = nullptr;
+    QLabel* backimg = nullptr;
+    QLabel* tips = nullptr;
+    QLabel* name1 = nullptr;
+    QLabel* number1 = nullptr;
+
+private:
+    QPushButton* makeRow(const QString& objectName, const QString& title, int y);
+    static void setRightTile(QPushButton* row, const QString& text);
+
+    Variant m_variant;
+    bool alertTyep = false;
+    bool m_showingResult = false;
+    bool m_submitting = false;
+    FlowLoading loading;
+};
+
+}  // namespace account

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include "account/FlowLoading.h"
+#include "platform/AlertViewDelegate.h"
+#include "platform/ViewController.h"
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class TextField;
+}
+
+namespace account {
+
+class CodeCountdown;
+
+// Binding a mobile number to a new WeChat account ("验证手机"): a code by SMS or voice, checked
+// against the reply's hash, then "/open/bind", which signs the consultant in.
+class TestPhoneViewController : public platform::ViewController,
+                                public platform::AlertViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kChoiceAlertTag = 999;
+
+    explicit TestPhoneViewController(QWidget* parent = nullptr);
+    ~TestPhoneViewController() override;
+
+    QJsonObject thridPaltfromUserInfo() const { return m_thridPaltfromUserInfo; }
+    void setThridPaltfromUserInfo(const QJsonObject& info) { m_thridPaltfromUserInfo = info; }
+
+    void getCodeNumberAction();
+    void requestHttpCodeAction(const QString& type);
+    void clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) override;
+    void nextStepButtonAction();
+    void otherLoginButtonAction();
+    void startTime();
+    void cancleEditModeAction();
+
+    int clickButtonCount() const { return m_clickButtonCount; }
+    bool getCode() const { return m_getCode; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void countdownTick(int counter);
+    void countdownFinished();
+
+    QLabel* tipLabel = nullptr;
+    platform::TextField* phoneNum = nullptr;
+    platform::TextField* codeNum = nullptr;
+    QPushButton* getCodeBtn = nullptr;
+    QPushButton* nextStepButton = nullptr;
+    QPushButton* otherLoginButton = nullptr;
+
+    QJsonObject m_thridPaltfromUserInfo;
+    int m_clickButtonCount = 0;
+    bool m_getCode = false;
+    QString m_code;
+    bool m_binding = false;
+    CodeCountdown* m_countdown = nullptr;
+    FlowLoading loading;
+};
+
+}  // namespace account

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include "sandbox/lib/Server.h"
+
+namespace sandbox {
+
+// The sign-in side of the demo service: accounts by mobile number and by WeChat open id,
+// one-time codes, user tokens and the real-name review. The service sends no SMS: every code
+// goes to the log (qInfo, category "sandbox.sms") and, unless codes are random, is the fixed
+// demo code. Codes are checked here, never trusted to the client's hash comparison.
+//
+// The user token handed out at sign-in is the one the paths of a signed-in user expect in the
+// "appusertoken" header, next to "appuserid"; a pair the service did not hand out gets the
+// session-ending envelope code -1. The IM token of a user is "demo-token-<userid>", as
+// "/userbase/getrongyuntoken" answers.
+class DemoAccounts {
+public:
+    static const QString kDemoCode;           // "123456"
+    static const QString kDemoMobile;         // a verified consultant
+    static const QString kDemoNewUserMobile;  // registered, nothing verified yet
+    static const QString kDemoWeChatOpenId;   // a WeChat user without an account yet
+    static const QString kDemoWeChatToken;
+    static const QString kDemoBoundOpenId;  // the WeChat user of kDemoMobile's account
+    static const QString kDemoBoundToken;
+
+    DemoAccounts();
+
+    // The paths answered by handle().
+    static QStringList paths();
+    Response handle(const RecordedRequest& request);
+
+    // An empty code makes every code a random six-digit one (read it from the log or
+    // lastCode()); the default is kDemoCode.
+    void setFixedCode(const QString& code) { fixedCode_ = code; }
+    QString lastCode(const QString& mobile) const { return codes_.value(mobile); }
+
+    // Adds a WeChat user the kit stand-in may sign in; gender "1", "2" or "3".
+    void addWeChatUser(const QString& openId, const QString& accessToken, const QString& nickname,
+                       const QString& avatar, const QString& gender);
+    // The user record as the service keeps it (without "rongyun"); empty when unknown.
+    QJsonObject user(const QString& userId) const { return users_.value(userId); }
+    QString userIdForMobile(const QString& mobile) const { return byMobile_.value(mobile); }
+    QString userIdForOpenId(const QString& openId) const { return byOpenId_.value(openId); }
+    // The review's outcome: "3" rejected, "4" verified (or any state, for tests).
+    void setRealNameState(const QString& userId, const QString& state);
+
+private:
+    struct WeChatUser {
+        QString accessToken;
+        QString nickname;
+        QString avatar;
+        QString gender;
+    };
+
+    Response sendCode(const RecordedRequest& request);
+    Response codeLogin(const RecordedRequest& request);
+    Response smsLogin(const RecordedRequest& request);
+    Response openLogin(const RecordedRequest& request);
+    Response openBind(const RecordedRequest& request);
+    Response realVerify(const RecordedRequest& request);
+    Response userInfo(const RecordedRequest& request);
+    Response saveInfo(const RecordedRequest& request);
+    Response sendBindingCode(const RecordedRequest& request);
+    Response bindMobile(const RecordedRequest& request);
+
+    // Empty when the code is right (and then used up); otherwise the refusal's text.
+    QString checkCode(const QString& mobile, const QString& code);
+    // Empty when the WeChat user is known or new with a token; otherwise the refusal's text.
+    QString checkWeChat(const RecordedRequest& request);
+    // The signed-in user of the request's headers; empty when the pair is not one we issued.
+    QString signedInUser(const RecordedRequest& request) const;
+    QString createUser(const QString& mobile, const QJsonObject& fields);
+    QJsonObject withRongyun(const QString& userId) const;
+    QJsonObject signInData(const QString& userId);
+
+    QString fixedCode_;
+    QHash<QString, QString> codes_;      // mobile -> the last code sent, until it is used
+    QHash<QString, QJsonObject> users_;  // userid -> record
+    QHash<QString, QString> byMobile_;   // mobile -> userid
+    QHash<QString, QString> byOpenId_;   // WeChat open id -> userid
+    QHash<QString, WeChatUser> weChat_;  // open id -> the WeChat side of the account
+    QHash<QString, QString> tokens_;     // user token -> userid
+    int nextUserId_ = 10100;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,307 @@
+#include <QPushButton>
+
+#include "account/AccountScenes.h"
+#include "account/AccountTestSupport.h"
+#include "account/LoginViewController.h"
+#include "account/WeChatInfoViewController.h"
+#include "core/SessionDefaults.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/PlainLabel.h"
+#include "platform/SceneRegistry.h"
+#include "platform/TextField.h"
+#include "sandbox/lib/DemoAccounts.h"
+#include "support/TestEnvironment.h"
+
+using account::LoginViewController;
+using accounttest::Fixture;
+using kits::share::WeChatAuth;
+using platform::Clock;
+using sandbox::DemoAccounts;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+private:
+    Fixture f;
+    QPointer<LoginViewController> screen;
+
+    QLineEdit* phone() { return f.find<QLineEdit>("phoneNum"); }
+    QLineEdit* code() { return f.find<QLineEdit>("codeNum"); }
+    QPushButton* codeButton() { return f.find<QPushButton>("getCodeBtn"); }
+    QPushButton* nextButton() { return f.find<QPushButton>("nextBtn"); }
+
+    // Types the number, taps the code button and waits for the reply.
+    void askCode(const QString& mobile) {
+        Fixture::type(phone(), mobile);
+        Fixture::tap(codeButton());
+        QTRY_VERIFY(screen->isGetCode());
+    }
+
+    bool flowDismissed() const { return f.root->presentedViewController() == nullptr; }
+
+private Q_SLOTS:
+    void initTestCase() { account::registerScenes(); }
+
+    void init() {
+        f.setUp();
+        platform::ViewController* scene =
+            platform::SceneRegistry::instantiate(QStringLiteral("loginScene"));
+        QVERIFY(scene);
+        QCOMPARE(scene->objectName(), QString("LoginTestViewController"));
+        QVERIFY(f.root->presentViewController(scene, false));
+        screen = f.find<LoginViewController>();
+        QVERIFY(screen);
+    }
+
+    void cleanup() { f.tearDown(); }
+
+    void inputLimits() {
+        Fixture::type(phone(), "138001380001");
+        QCOMPARE(phone()->text(), QString("13800138000"));
+        Fixture::type(phone(), "138a0");
+        QCOMPARE(phone()->text(), QString("1380"));
+        Fixture::type(code(), "1234567");
+        QCOMPARE(code()->text(), QString("123456"));
+    }
+
+    void numberChecks_data() {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "请输入手机号码";
+        QTest::newRow("short") << "1380013800"
+                               << "请输入正确手机号码";
+        QTest::newRow("not mobile") << "23800138000"
+                                    << "请输入正确手机号码";
+    }
+
+    void numberChecks() {
+        QFETCH(QString, mobile);
+        QFETCH(QString, message);
+        Fixture::type(phone(), mobile);
+        Fixture::tap(codeButton());
+        QCOMPARE(Fixture::answerAlert(), message);
+        Fixture::tap(nextButton());
+        QCOMPARE(Fixture::answerAlert(), QString("请先获取短信验证码。"));
+        QCOMPARE(f.server->requests().size(), 0);
+        QCOMPARE(screen->clickNum(), 0);
+    }
+
+    void knownNumberSignsIn() {
+        askCode(DemoAccounts::kDemoMobile);
+        QVERIFY(f.overlaysClear());
+        const auto sent = f.server->lastRequest("/sms2/login");
+        QCOMPARE(sent.queryValue("mobile"), DemoAccounts::kDemoMobile);
+        QCOMPARE(sent.queryValue("type"), QString("sms"));
+        QCOMPARE(f.find<QLabel>("tips")->text(), QString("已经向(138****8000)发送验证码，请输入"));
+        QCOMPARE(codeButton()->text(), QString("再次发送(59s)"));
+        QVERIFY(!codeButton()->isEnabled());
+        QCOMPARE(nextButton()->text(), QString("登录"));
+
+        Fixture::type(code(), "123456");
+        Fixture::tap(nextButton());
+        QTRY_COMPARE(f.logins, 1);
+        QVERIFY(flowDismissed());
+        QVERIFY(f.overlaysClear());
+        const auto login = f.server->lastRequest("/user2/login");
+        QCOMPARE(login.queryValue("mobile"), DemoAccounts::kDemoMobile);
+        QCOMPARE(login.queryValue("smscode"), QString("123456"));
+
+        const core::Session& session = core::Session::shared();
+        const QString userId = f.demo->accounts().userIdForMobile(DemoAccounts::kDemoMobile);
+        QVERIFY(session.isLogin);
+        QCOMPARE(session.userHeaders.value("appuserid").toString(), userId);
+        QCOMPARE(session.profileInfo, session.userInfo);
+        QCOMPARE(session.imTokenInfo.value("token").toString(), "demo-token-" + userId);
+        QVERIFY(core::SessionDefaults::login());
+    }
+
+    void wrongCodeAndRefusal() {
+        askCode(DemoAccounts::kDemoMobile);
+        Fixture::type(code(), "");
+        Fixture::tap(nextButton());
+        QCOMPARE(Fixture::answerAlert(), QString("请输入验证码。"));
+        Fixture::type(code(), "654321");
+        Fixture::tap(nextButton());
+        QCOMPARE(Fixture::topAlert()->title(), QString("验证码错误"));
+        QCOMPARE(Fixture::answerAlert(), QString("请输入正确的验证码。"));
+        QCOMPARE(f.server->requestCount("/user2/login"), 0);
+
+        // The service refuses: its message, and the consultant may try again.
+        f.server->replyEnvelope("/user2/login", 1, {}, "账号已冻结");
+        Fixture::type(code(), "123456");
+        Fixture::tap(nextButton());
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("账号已冻结"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.logins, 0);
+        QVERIFY(!flowDismissed());
+        QVERIFY(screen->isGetCode());
+    }
+
+    void countdownEndsTheCode() {
+        askCode(DemoAccounts::kDemoMobile);
+        Clock::advance(58000);
+        QCOMPARE(codeButton()->text(), QString("再次发送(01s)"));
+        QVERIFY(!codeButton()->isEnabled());
+        Clock::advance(1000);
+        QCOMPARE(codeButton()->text(), QString("重新获取验证码"));
+        QVERIFY(codeButton()->isEnabled());
+
+        Fixture::type(code(), "123456");  // matches, but too late
+        Fixture::tap(nextButton());
+        QCOMPARE(Fixture::answerAlert(), QString("请先获取短信验证码。"));
+        QCOMPARE(f.server->requestCount("/user2/login"), 0);
+
+        // The second tap offers SMS or voice.
+        Fixture::tap(codeButton());
+        QCOMPARE(Fixture::topAlert()->title(), QString("如果您无法收到短信验证码"));
+        QCOMPARE(Fixture::answerAlert(1), QString("可以试试语音验证码。"));
+        QTRY_VERIFY(screen->isGetCode());
+        QCOMPARE(f.server->lastRequest("/sms2/login").queryValue("type"), QString("voice"));
+        QCOMPARE(screen->yanzhengType(), QString("voice"));
+        QCOMPARE(screen->clickNum(), 2);
+    }
+
+    void failedFirstRequest() {
+        f.server->replyEnvelope("/sms2/login", 1, {}, "发送太频繁");
+        Fixture::type(phone(), DemoAccounts::kDemoMobile);
+        Fixture::tap(codeButton());
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("发送太频繁"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(screen->clickNum(), 1);
+        QCOMPARE(f.server->requestCount("/sms2/login"), 1);  // dismissing sent nothing
+
+        // The choice; its failure shows nothing.
+        Fixture::tap(codeButton());
+        Fixture::answerAlert(0);
+        QTRY_COMPARE(f.server->requestCount("/sms2/login"), 2);
+        QCOMPARE(f.server->lastRequest("/sms2/login").queryValue("type"), QString("sms"));
+        QTRY_VERIFY(f.server->requests().size() == 2 && !Fixture::topAlert());
+
+        // An error notice after the choice does not ask again.
+        Fixture::tap(nextButton());
+        QCOMPARE(Fixture::answerAlert(), QString("请先获取短信验证码。"));
+        QCOMPARE(f.server->requestCount("/sms2/login"), 2);
+    }
+
+    void newNumberOpensTheProfile() {
+        askCode("13712345678");
+        QCOMPARE(screen->nextType(), QString("regedit"));
+        QCOMPARE(nextButton()->text(), QString("下一步"));
+        Fixture::type(code(), "123456");
+        Fixture::tap(nextButton());
+        auto* nav = screen->navigationController();
+        QCOMPARE(nav->viewControllers().size(), 2);
+        auto* profile = qobject_cast<account::WeChatInfoViewController*>(nav->topViewController());
+        QVERIFY(profile);
+        QCOMPARE(profile->title(), QString("完善资料"));
+        QVERIFY(!profile->weChatLogin());
+        QCOMPARE(profile->phoneNumberStr(), QString("13712345678"));
+        QCOMPARE(profile->codeNumberStr(), QString("123456"));
+        QCOMPARE(f.server->requestCount("/user2/login"), 0);
+        QCOMPARE(f.logins, 0);
+    }
+
+    void weChat_data() {
+        QTest::addColumn<int>("kitCode");
+        QTest::addColumn<QString>("openId");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("outcome");  // "none", "signedIn", "profile", or an alert
+
+        QTest::newRow("kit cancelled") << int(WeChatAuth::kResponseCancel) << ""
+                                       << ""
+                                       << "none";
+        QTest::newRow("known account")
+            << 200 << DemoAccounts::kDemoBoundOpenId << DemoAccounts::kDemoBoundToken << "signedIn";
+        QTest::newRow("new WeChat user") << 200 << DemoAccounts::kDemoWeChatOpenId
+                                         << DemoAccounts::kDemoWeChatToken << "profile";
+        QTest::newRow("refused") << 200 << DemoAccounts::kDemoBoundOpenId << "old-token"
+                                 << "微信授权已过期，请重新授权";
+    }
+
+    void weChat() {
+        QFETCH(int, kitCode);
+        QFETCH(QString, openId);
+        QFETCH(QString, token);
+        QFETCH(QString, outcome);
+        WeChatAuth::setScript([=] {
+            return WeChatAuth::Result{kitCode,
+                                      {openId, token, "微信昵称", "https://wx.example/a.png"}};
+        });
+        Fixture::tap(f.find<QPushButton>("weChatLogin"));
+        QTRY_COMPARE(WeChatAuth::attemptCount(), 1);
+        if (outcome == "none") {
+            QCoreApplication::processEvents();
+            QCOMPARE(f.server->requests().size(), 0);
+            QVERIFY(!Fixture::topAlert());
+            return;
+        }
+        QTRY_COMPARE(f.server->requestCount("/open/login"), 1);
+        const auto sent = f.server->lastRequest("/open/login");
+        QCOMPARE(sent.queryValue("source"), QString("tencent_weixin"));
+        QCOMPARE(sent.queryValue("openid"), openId);
+        QCOMPARE(sent.queryValue("access_token"), token);
+        if (outcome == "signedIn") {
+            QTRY_COMPARE(f.logins, 1);
+            QVERIFY(flowDismissed());
+            QCOMPARE(core::Session::shared().userInfo.value("phone").toString(),
+                     DemoAccounts::kDemoMobile);
+        } else if (outcome == "profile") {
+            QTRY_COMPARE(screen->navigationController()->viewControllers().size(), 2);
+            auto* profile = qobject_cast<account::WeChatInfoViewController*>(
+                screen->navigationController()->topViewController());
+            QVERIFY(profile && profile->weChatLogin());
+            const QJsonObject info = profile->thridPaltfromUserInfo();
+            QCOMPARE(info.value("nickname").toString(), QString("微信昵称"));
+            QCOMPARE(info.value("avatar").toString(), QString("https://wx.example/a.png"));
+            QCOMPARE(info.value("openid").toString(), openId);
+            QCOMPARE(info.value("access_token").toString(), token);
+            QCOMPARE(info.value("gender").toString(), QString("2"));
+            QCOMPARE(f.logins, 0);
+        } else {
+            QTRY_VERIFY(Fixture::topAlert());
+            QCOMPARE(Fixture::answerAlert(), outcome);
+            QVERIFY(!flowDismissed());
+        }
+        QVERIFY(f.overlaysClear());
+    }
+
+    void weChatTransportFailure() {
+        f.server->replyNever("/open/login");
+        Fixture::tap(f.find<QPushButton>("weChatLogin"));
+        QTRY_COMPARE(f.server->requestCount("/open/login"), 1);
+        QVERIFY(!f.overlaysClear());  // the whole window is blocked meanwhile
+        Clock::advance(10000);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), core::kNetworkErrorText);
+        QVERIFY(f.overlaysClear());
+    }
+
+    void closeAndLegalTerms() {
+        int made = 0;
+        platform::SceneRegistry::registerScene("webViewController", [&made] {
+            ++made;
+            auto* page = new platform::ViewController;
+            page->setObjectName("webViewController");
+            return page;
+        });
+        Fixture::tap(f.find<QPushButton>("lawButton"));
+        QCOMPARE(made, 1);
+        auto* nav = screen->navigationController();
+        QCOMPARE(nav->topViewController()->title(), QString("法律条款"));
+        QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(""), QString("返回"));
+        nav->popViewController(false);
+        platform::SceneRegistry::unregisterScene("webViewController");
+
+        screen->backPage();
+        QVERIFY(flowDismissed());
+        QCOMPARE(f.logins, 0);
+    }
+};
+
+BROKER_TEST_MAIN(TestLogin)
+#include "tst_login.moc"

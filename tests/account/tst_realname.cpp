@@ -1,0 +1,292 @@
+#include <QDirIterator>
+#include <QLabel>
+#include <QPushButton>
+
+#include "account/AccountScenes.h"
+#include "account/AccountTestSupport.h"
+#include "account/LoginTestViewController.h"
+#include "account/RealNameEntries.h"
+#include "account/RealNameViewController.h"
+#include "account/RealNameverifyViewController.h"
+#include "account/SetUserInfoViewController.h"
+#include "core/SessionDefaults.h"
+#include "platform/BarButtonItem.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/SceneRegistry.h"
+#include "sandbox/lib/DemoAccounts.h"
+#include "support/TestEnvironment.h"
+
+using account::RealNameBaseViewController;
+using account::SetUserInfoViewController;
+using accounttest::Fixture;
+using platform::Clock;
+using sandbox::DemoAccounts;
+
+class TestRealName : public QObject {
+    Q_OBJECT
+
+private:
+    Fixture f;
+    platform::NavigationController* nav = nullptr;
+    QString m_userId;
+
+    // Signs the demo consultant without any verification in, through the service.
+    void signIn() {
+        f.demo->accounts().setFixedCode("123456");
+        bool done = false;
+        core::Global::getData("/sms2/login",
+                              {{"mobile", DemoAccounts::kDemoNewUserMobile}, {"type", "sms"}},
+                              nullptr, [&](const QJsonValue&) { done = true; }, {});
+        QTRY_VERIFY(done);
+        done = false;
+        core::Global::getData("/user2/login",
+                              {{"mobile", DemoAccounts::kDemoNewUserMobile}, {"smscode", "123456"}},
+                              nullptr,
+                              [&](const QJsonValue& data) {
+                                  account::saveSignInSession(data);
+                                  done = true;
+                              },
+                              {});
+        QTRY_VERIFY(done);
+        m_userId = core::Session::shared().userId();
+    }
+
+    // The standing variant pushed on a navigation stack, as the profile does.
+    RealNameBaseViewController* openStanding() {
+        auto* screen = qobject_cast<RealNameBaseViewController*>(
+            platform::SceneRegistry::instantiate("realnameverify"));
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+
+    void tapRight(platform::ViewController* screen) {
+        platform::BarButtonItem* item = screen->navigationItem()->rightBarButtonItem();
+        QVERIFY(item);
+        QVERIFY(item->isEnabled());
+        Q_EMIT item->triggered();
+    }
+
+    // Opens the editor from a row, types, and submits with "提交".
+    void edit(const char* row, const QString& text) {
+        auto* screen = nav->topViewController();
+        Fixture::tap(screen->findChild<QPushButton*>(row));
+        auto* editor = qobject_cast<SetUserInfoViewController*>(nav->topViewController());
+        QVERIFY(editor);
+        Fixture::type(editor->findChild<QLineEdit*>("info"), text);
+        Clock::advance(100);
+        tapRight(editor);
+        QCOMPARE(nav->topViewController(), screen);
+    }
+
+    static QString rowText(platform::ViewController* screen, const char* row) {
+        return screen->findChild<QPushButton*>(row)->findChild<QLabel*>("rightLabel")->text();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { account::registerScenes(); }
+
+    void init() {
+        f.setUp();
+        auto* root = new platform::ViewController;
+        nav = new platform::NavigationController(root);
+        QVERIFY(f.root->presentViewController(nav, false));
+    }
+
+    void cleanup() { f.tearDown(); }
+
+    void identityCard_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("18 with X") << "11010119900307451X" << true;
+        QTest::newRow("18 digits") << "110101199003074518" << true;
+        QTest::newRow("15 digits") << "110101900307451" << true;
+        QTest::newRow("lower-case x") << "11010119900307451x" << false;
+        QTest::newRow("month 13") << "110101199013074518" << false;
+        QTest::newRow("16 digits") << "1101011990030745" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("trailing newline") << "110101900307451\n" << false;
+    }
+
+    void identityCard() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(SetUserInfoViewController::validateIdentityCard(text), valid);
+    }
+
+    void submitThroughTheEditor() {
+        signIn();
+        auto* screen = openStanding();
+        QVERIFY(!screen->isShowingResult());
+
+        tapRight(screen);  // nothing entered: the name is asked for first
+        QCOMPARE(Fixture::answerAlert(), QString("请输入真实姓名"));
+        edit("name", "张三");
+        QCOMPARE(rowText(screen, "name"), QString("张三"));
+        tapRight(screen);
+        QCOMPARE(Fixture::answerAlert(), QString("请输入身份证号"));
+
+        // An invalid number keeps "提交" disabled; Return refuses it.
+        Fixture::tap(screen->findChild<QPushButton*>("number"));
+        auto* editor = qobject_cast<SetUserInfoViewController*>(nav->topViewController());
+        Fixture::type(editor->findChild<QLineEdit*>("info"), "11010119900307451x");
+        Clock::advance(100);
+        QVERIFY(!editor->isSubmitEnabled());
+        QTest::keyClick(editor->findChild<QLineEdit*>("info"), Qt::Key_Return);
+        QCOMPARE(Fixture::answerAlert(), QString("请输入正确名称"));
+        Q_EMIT editor->navigationItem()->leftBarButtonItem()->triggered();  // 取消
+        QCOMPARE(rowText(screen, "number"), QString("请输入"));
+
+        edit("number", "11010119900307451X");
+        QCOMPARE(rowText(screen, "number"), QString("11010119900307451X"));
+        // In memory only: no file of the application holds the number.
+        QDirIterator files(testsupport::tempRoot(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains("11010119900307451X"), qPrintable(file.fileName()));
+        }
+
+        tapRight(screen);
+        QTRY_VERIFY(Fixture::topAlert());
+        const auto sent = f.server->lastRequest("/userbase/realverify");
+        QCOMPARE(sent.queryValue("realname"), QString("张三"));
+        QCOMPARE(sent.queryValue("idnum"), QString("11010119900307451X"));
+        QCOMPARE(sent.header("appuserid").constData(), m_userId.toUtf8().constData());
+        QCOMPARE(Fixture::answerAlert(), QString("恭喜您提交实名审核成功，请耐心等待审核结果。"));
+        QCOMPARE(nav->viewControllers().size(), 1);  // back to the opener
+        QCOMPARE(core::Session::shared().profileInfo.value("realnameverify").toString(),
+                 QString("2"));
+        QCOMPARE(core::Session::shared().userInfo.value("realnameverify").toString(), QString("2"));
+        QCOMPARE(f.demo->accounts().user(m_userId).value("realnameverify").toString(),
+                 QString("2"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(account::RealNameEntries::idNumber().isEmpty());  // gone with the form
+
+        // Opened again: the pending result.
+        auto* again = openStanding();
+        QVERIFY(again->isShowingResult());
+        QCOMPARE(again->findChild<QLabel*>("tips")->text(), QString("认证审核中,请耐心等待!"));
+        QVERIFY(!again->navigationItem()->rightBarButtonItem());
+    }
+
+    void refusalKeepsTheForm() {
+        signIn();
+        f.server->replyEnvelope("/userbase/realverify", 1, {}, "身份证号已被使用");
+        auto* screen = openStanding();
+        edit("name", "张三");
+        edit("number", "110101900307451");
+        tapRight(screen);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("身份证号已被使用"));
+        QCOMPARE(nav->topViewController(), screen);
+        QCOMPARE(rowText(screen, "number"), QString("110101900307451"));
+        QVERIFY(f.overlaysClear());
+    }
+
+    void result_data() {
+        QTest::addColumn<bool>("signUp");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("idnum");
+        QTest::addColumn<QString>("tips");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        const QString pending = "认证审核中,请耐心等待!";
+        const QString passed = "恭喜您实名认证成功!";
+        QTest::newRow("standing, pending, 18") << false << "2"
+                                               << "11010119900307451X" << pending << "李四"
+                                               << "110************51X";
+        QTest::newRow("standing, verified, 15") << false << "4"
+                                                << "110101900307451" << passed << "李四"
+                                                << "110*********451";
+        QTest::newRow("standing, 16 unmasked") << false << "4"
+                                               << "1101011990030745" << passed << "李四"
+                                               << "1101011990030745";
+        QTest::newRow("sign-up, pending shows nothing") << true << "2"
+                                                        << "11010119900307451X" << pending << ""
+                                                        << "";
+        QTest::newRow("sign-up, verified") << true << "4"
+                                           << "110101900307451" << passed << "李四"
+                                           << "110*********451";
+        QTest::newRow("failed shows the form") << false << "3"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("number status") << false << ""
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "";
+    }
+
+    void result() {
+        QFETCH(bool, signUp);
+        QFETCH(QString, status);
+        QFETCH(QString, idnum);
+        QFETCH(QString, tips);
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        core::Session::shared().profileInfo =
+            QJsonObject{{"realnameverify", status.isEmpty() ? QJsonValue(4.0) : QJsonValue(status)},
+                        {"realname", "李四"},
+                        {"idnum", idnum}};
+        if (status.isEmpty()) {
+            status = "4";  // a number where text is expected reads as its text
+            tips = "恭喜您实名认证成功!";
+            name = "李四";
+        }
+        RealNameBaseViewController* screen =
+            signUp ? static_cast<RealNameBaseViewController*>(new account::RealNameViewController)
+                   : new account::RealNameverifyViewController;
+        nav->pushViewController(screen, false);
+        const bool result = status == "2" || status == "4";
+        QCOMPARE(screen->isShowingResult(), result);
+        QCOMPARE(screen->findChild<QPushButton*>("name")->isVisible(), !result);
+        if (result) {
+            QCOMPARE(screen->findChild<QLabel*>("tips")->text(), tips);
+            QCOMPARE(screen->findChild<QLabel*>("name1")->text(), name);
+            QCOMPARE(screen->findChild<QLabel*>("number1")->text(), number);
+        }
+    }
+
+    void skipClosesTheSignInFlow() {
+        f.root->dismissViewController(false);
+        auto* realName = new account::RealNameViewController;
+        auto* flow = new account::LoginTestViewController(new platform::ViewController);
+        QVERIFY(f.root->presentViewController(flow, false));
+        flow->pushViewController(realName, false);
+        QVERIFY(realName->findChild<QPushButton*>("finishBtn")->isVisible());
+        Q_EMIT realName->navigationItem()->rightBarButtonItem()->triggered();
+        QVERIFY(!f.root->presentedViewController());
+    }
+
+    void nicknameEditor() {
+        signIn();
+        auto* editor = new SetUserInfoViewController;
+        editor->setTitle("昵称");
+        nav->pushViewController(editor, false);
+        QLineEdit* field = editor->findChild<QLineEdit*>("info");
+        QCOMPARE(field->text(), QString("新顾问"));
+        QVERIFY(!editor->isSubmitEnabled());
+        Fixture::type(field, "老顾问");
+        Clock::advance(100);
+        QVERIFY(editor->isSubmitEnabled());
+        Fixture::type(field, "新顾问");
+        Clock::advance(100);
+        QVERIFY(!editor->isSubmitEnabled());
+
+        Fixture::type(field, "老顾问");
+        Clock::advance(100);
+        tapRight(editor);
+        QTRY_COMPARE(nav->viewControllers().size(), 1);
+        QCOMPARE(f.server->lastRequest("/userbase/attsaveinfo").queryValue("userid"), m_userId);
+        QCOMPARE(core::Session::shared().profileInfo.value("nickname").toString(),
+                 QString("老顾问"));
+        QCOMPARE(core::SessionDefaults::userInfo().value("nickname").toString(), QString("老顾问"));
+        QCOMPARE(f.demo->accounts().user(m_userId).value("nickname").toString(), QString("老顾问"));
+    }
+};
+
+BROKER_TEST_MAIN(TestRealName)
+#include "tst_realname.moc"

@@ -1,0 +1,87 @@
+#include <QPushButton>
+
+#include "account/AccountTestSupport.h"
+#include "account/LoginTestViewController.h"
+#include "account/RegeditViewController.h"
+#include "support/TestEnvironment.h"
+
+using account::RegeditViewController;
+using accounttest::Fixture;
+
+class TestRegedit : public QObject {
+    Q_OBJECT
+
+private:
+    Fixture f;
+    QPointer<RegeditViewController> screen;
+
+    void askCode(const QString& mobile) {
+        bool done = false;
+        core::Global::getData("/sms2/login", {{"mobile", mobile}, {"type", "sms"}}, nullptr,
+                              [&](const QJsonValue&) { done = true; }, {});
+        QTRY_VERIFY(done);
+    }
+
+private Q_SLOTS:
+    void init() {
+        f.setUp();
+        screen = new RegeditViewController;
+        screen->setPhoneNum("15812345678");
+        screen->setCode("123456");
+        QVERIFY(f.root->presentViewController(new account::LoginTestViewController(screen), false));
+    }
+
+    void cleanup() { f.tearDown(); }
+
+    void signUp_data() {
+        QTest::addColumn<QString>("genderButton");
+        QTest::addColumn<QString>("gender");
+        QTest::newRow("no gender chosen") << ""
+                                          << "3";
+        QTest::newRow("female") << "nv"
+                                << "2";
+        QTest::newRow("male") << "nan"
+                              << "1";
+    }
+
+    void signUp() {
+        QFETCH(QString, genderButton);
+        QFETCH(QString, gender);
+        Fixture::tap(f.find<QPushButton>("loginBtn"));
+        QCOMPARE(Fixture::answerAlert(), QString("请输入您的称呼。"));
+        QCOMPARE(f.server->requests().size(), 0);
+
+        askCode("15812345678");
+        core::Session::shared().profileInfo = QJsonObject{{"gender", "1"}};
+        Fixture::type(f.find<QLineEdit>("nameTxt"), "王先生");
+        Fixture::type(f.find<QLineEdit>("codeNum"), "R10001");
+        if (!genderButton.isEmpty()) {
+            Fixture::tap(f.find<QPushButton>(genderButton));
+        }
+        Fixture::tap(f.find<QPushButton>("loginBtn"));
+        QTRY_COMPARE(f.logins, 1);
+        const auto sent = f.server->lastRequest("/user/smslogin");
+        QCOMPARE(sent.queryValue("gender"), gender);
+        QCOMPARE(sent.queryValue("realname"), QString("王先生"));
+        QCOMPARE(sent.queryValue("regcode"), QString("R10001"));
+        QCOMPARE(sent.queryValue("mobile"), QString("15812345678"));
+        QCOMPARE(sent.queryValue("smscode"), QString("123456"));
+        QVERIFY(!f.root->presentedViewController());
+        QCOMPARE(core::Session::shared().profileInfo, (QJsonObject{{"gender", "1"}}));
+        QCOMPARE(core::Session::shared().userInfo.value("gender").toString(), gender);
+    }
+
+    void refusalKeepsTheForm() {
+        Fixture::type(f.find<QLineEdit>("nameTxt"), "王先生");
+        Fixture::tap(f.find<QPushButton>("loginBtn"));  // no code was sent to the number
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("验证码已失效，请重新获取"));
+        QVERIFY(f.root->presentedViewController());
+        QCOMPARE(f.find<QLineEdit>("nameTxt")->text(), QString("王先生"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.logins, 0);
+    }
+};
+
+BROKER_TEST_MAIN(TestRegedit)
+#include "tst_regedit.moc"

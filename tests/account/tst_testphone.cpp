@@ -1,0 +1,145 @@
+#include <QPushButton>
+
+#include "account/AccountTestSupport.h"
+#include "account/LoginTestViewController.h"
+#include "account/RealNameViewController.h"
+#include "account/TestPhoneViewController.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "sandbox/lib/DemoAccounts.h"
+#include "support/TestEnvironment.h"
+
+using account::TestPhoneViewController;
+using accounttest::Fixture;
+using platform::Clock;
+using sandbox::DemoAccounts;
+
+class TestTestPhone : public QObject {
+    Q_OBJECT
+
+private:
+    Fixture f;
+    platform::NavigationController* nav = nullptr;
+    QPointer<TestPhoneViewController> screen;
+
+    QLineEdit* phone() { return f.find<QLineEdit>("phoneNum"); }
+    QLineEdit* code() { return f.find<QLineEdit>("codeNum"); }
+    QPushButton* codeButton() { return f.find<QPushButton>("getCodeBtn"); }
+
+    void askCode(const QString& mobile) {
+        const int before = f.server->requestCount("/sms2/login");
+        Fixture::type(phone(), mobile);
+        Fixture::tap(codeButton());
+        QTRY_COMPARE(f.server->requestCount("/sms2/login"), before + 1);
+        QTRY_VERIFY(f.overlaysClear());
+    }
+
+private Q_SLOTS:
+    void init() {
+        f.setUp();
+        auto* root = new platform::ViewController;
+        root->setObjectName("LoginViewController");
+        nav = new account::LoginTestViewController(root);
+        QVERIFY(f.root->presentViewController(nav, false));
+        auto* bind = new TestPhoneViewController;
+        bind->setTitle("验证手机");
+        bind->setThridPaltfromUserInfo(QJsonObject{{"openid", DemoAccounts::kDemoWeChatOpenId},
+                                                   {"access_token", DemoAccounts::kDemoWeChatToken},
+                                                   {"regcode", ""},
+                                                   {"nickname", "微信 用户#1"},
+                                                   {"gender", "2"},
+                                                   {"avatar", ""}});
+        nav->pushViewController(bind, false);
+        screen = bind;
+        QVERIFY(screen->navigationItem()->hidesBackButton());
+    }
+
+    void cleanup() { f.tearDown(); }
+
+    void bindsNewNumberThenRealName() {
+        core::Session::shared().profileInfo = QJsonObject{{"gender", "2"}};
+        askCode("18612345678");
+        QCOMPARE(f.server->lastRequest("/sms2/login").queryValue("type"), QString("sms"));
+        QCOMPARE(codeButton()->text(), QString("再次发送(59s)"));
+        Fixture::type(code(), "123456");
+        Fixture::tap(f.find<QPushButton>("nextStepButton"));
+        QTRY_COMPARE(f.logins, 1);
+
+        const auto sent = f.server->lastRequest("/open/bind");
+        QCOMPARE(sent.queryValue("source"), QString("tencent_weixin"));
+        QCOMPARE(sent.queryValue("openid"), DemoAccounts::kDemoWeChatOpenId);
+        QCOMPARE(sent.queryValue("nickname"), QString("微信 用户#1"));
+        QCOMPARE(sent.queryValue("gender"), QString("2"));
+        QCOMPARE(sent.queryValue("mobile"), QString("18612345678"));
+        QCOMPARE(sent.queryValue("smscode"), QString("123456"));
+
+        auto* realName = qobject_cast<account::RealNameViewController*>(nav->topViewController());
+        QVERIFY(realName);
+        QCOMPARE(realName->title(), QString("实名认证"));
+        QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or("x"), QString());
+        // This path keeps the profile the new-user form left.
+        QCOMPARE(core::Session::shared().profileInfo, (QJsonObject{{"gender", "2"}}));
+        QCOMPARE(core::Session::shared().userInfo.value("phone").toString(),
+                 QString("18612345678"));
+    }
+
+    void verifiedNumberClosesTheFlow() {
+        askCode(DemoAccounts::kDemoMobile);
+        Clock::advance(60000);  // the countdown ended: the code is still good here
+        QCOMPARE(codeButton()->text(), QString("重新获取验证码"));
+        Fixture::type(code(), "123456");
+        Fixture::tap(f.find<QPushButton>("nextStepButton"));
+        QTRY_COMPARE(f.logins, 1);
+        QVERIFY(!f.root->presentedViewController());
+    }
+
+    void checksAndRefusals() {
+        Fixture::tap(f.find<QPushButton>("nextStepButton"));
+        QCOMPARE(Fixture::answerAlert(), QString("请输入手机号码"));
+        Fixture::type(phone(), "13712345678");
+        Fixture::tap(f.find<QPushButton>("nextStepButton"));
+        QCOMPARE(Fixture::answerAlert(), QString("请先获取短信验证码"));
+        askCode("13712345678");
+        Fixture::type(code(), "000000");
+        Fixture::tap(f.find<QPushButton>("nextStepButton"));
+        QCOMPARE(Fixture::topAlert()->title(), QString("验证码错误"));
+        Fixture::answerAlert();
+        QCOMPARE(f.server->requestCount("/open/bind"), 0);
+
+        f.server->replyEnvelope("/open/bind", 1, {}, "该微信已绑定其他手机号");
+        Fixture::type(code(), "123456");
+        Fixture::tap(f.find<QPushButton>("nextStepButton"));
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("该微信已绑定其他手机号"));
+        QCOMPARE(f.logins, 0);
+        QCOMPARE(nav->topViewController(), screen.data());
+    }
+
+    void secondCodeOffersVoiceAndReturningAsksAgain() {
+        askCode("13712345678");
+        Clock::advance(60000);
+        Fixture::tap(codeButton());
+        QCOMPARE(Fixture::topAlert()->tag(), TestPhoneViewController::kChoiceAlertTag);
+        Fixture::answerAlert(1);
+        QTRY_COMPARE(f.server->requestCount("/sms2/login"), 2);
+        QCOMPARE(f.server->lastRequest("/sms2/login").queryValue("type"), QString("voice"));
+
+        // Away and back: a code must be asked for again.
+        auto* other = new platform::ViewController;
+        nav->pushViewController(other, false);
+        nav->popViewController(false);
+        QCOMPARE(screen->clickButtonCount(), 0);
+        Fixture::type(code(), "123456");
+        Fixture::tap(f.find<QPushButton>("nextStepButton"));
+        QCOMPARE(Fixture::answerAlert(), QString("请先获取短信验证码"));
+    }
+
+    void otherLoginReturnsToSignIn() {
+        Fixture::tap(f.find<QPushButton>("otherLoginButton"));
+        QCOMPARE(nav->viewControllers().size(), 1);
+        QCOMPARE(f.server->requests().size(), 0);
+    }
+};
+
+BROKER_TEST_MAIN(TestTestPhone)
+#include "tst_testphone.moc"

@@ -1,0 +1,350 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "platform/Camera.h"
+#include "platform/Permissions.h"
+#include "platform/PhotoAlbumModel.h"
+#include "platform/PhotoPicker.h"
+#include "support/TestEnvironment.h"
+
+using platform::Camera;
+using platform::Permissions;
+using platform::PhotoPicker;
+
+namespace {
+
+// Photo i is (100 + i) x 80, filled with a grey of 10 * i, and i seconds older than photo 0, so
+// the album lists photo 0 first and a decoded photo tells which file it came from.
+QString writePhoto(const QDir& dir, int i) {
+    QImage image(100 + i, 80, QImage::Format_RGB32);
+    image.fill(QColor(10 * i, 10 * i, 10 * i));
+    const QString path =
+        dir.filePath(QStringLiteral("photo%1.png").arg(i, 3, 10, QLatin1Char('0')));
+    image.save(path);
+    QFile file(path);
+    file.open(QIODevice::ReadWrite);
+    file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-1000 - i),
+                     QFileDevice::FileModificationTime);
+    return QFileInfo(path).absoluteFilePath();
+}
+
+int photoNumber(const QImage& image) {
+    return image.width() - 100;
+}
+
+}  // namespace
+
+class TestPhotoPicker : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_album;
+    QStringList m_photos;  // by photo number
+
+    template <typename T>
+    static T* child(QWidget* parent, const char* name) {
+        T* widget = parent->findChild<T*>(QString::fromLatin1(name));
+        if (!widget) {
+            qFatal("no child %s", name);
+        }
+        return widget;
+    }
+
+    static void tapRow(PhotoPicker& picker, int row) {
+        auto* view = child<QListView>(&picker, "albumView");
+        view->scrollTo(picker.model()->index(row));
+        const QRect rect = view->visualRect(picker.model()->index(row));
+        QVERIFY(rect.isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    static void tap(PhotoPicker& picker, const char* name) {
+        auto* button = child<QPushButton>(&picker, name);
+        QVERIFY2(button->isEnabled(), name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static QList<int> finishedNumbers(const QSignalSpy& spy) {
+        QList<int> numbers;
+        for (const QImage& image : spy.last().at(0).value<QList<QImage>>()) {
+            numbers.append(photoNumber(image));
+        }
+        return numbers;
+    }
+
+private Q_SLOTS:
+    void init() {
+        Permissions::reset();
+        Camera::reset();
+        m_album = std::make_unique<QTemporaryDir>();
+        QDir dir(m_album->path());
+        m_photos.clear();
+        for (int i = 0; i < 6; ++i) {
+            m_photos.append(writePhoto(dir, i));
+        }
+        QFile notes(dir.filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a photo");
+        PhotoPicker::setAlbumDirectory(m_album->path());
+    }
+
+    void cleanup() { PhotoPicker::setAlbumDirectory(QString()); }
+
+    void albumFolder() {
+        PhotoPicker::setAlbumDirectory(QString());
+        QTemporaryDir other;
+        writePhoto(QDir(other.path()), 7);
+        qputenv("BROKER_ALBUM_DIR", other.path().toUtf8());
+        QCOMPARE(PhotoPicker::albumDirectory(), other.path());
+        PhotoPicker fromEnvironment;
+        QCOMPARE(fromEnvironment.assetCount(), 1);
+        qunsetenv("BROKER_ALBUM_DIR");
+        QVERIFY(PhotoPicker::albumDirectory().endsWith("Pictures"));
+
+        PhotoPicker::setAlbumDirectory(m_album->path());
+        PhotoPicker picker;
+        QCOMPARE(picker.assetCount(), 6);  // the text file is no photo
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(picker.assetAt(i), m_photos.at(i));  // newest first
+        }
+    }
+
+    void chooseInOrderUpToTheLimit() {
+        PhotoPicker picker(3);
+        picker.resize(375, 667);
+        picker.show();
+        QSignalSpy finished(&picker, &PhotoPicker::didFinishPicking);
+        QSignalSpy limit(&picker, &PhotoPicker::selectionLimitReached);
+        auto* done = child<QPushButton>(&picker, "doneButton");
+        QVERIFY(!done->isEnabled());
+
+        for (int row : {4, 1, 5}) {
+            tapRow(picker, row);
+        }
+        QCOMPARE(picker.selectedAssets(), (QStringList{m_photos[4], m_photos[1], m_photos[5]}));
+        QCOMPARE(picker.model()->index(1).data().toString(), QString("2"));
+        QCOMPARE(done->text(), QString("完成(3)"));
+
+        tapRow(picker, 0);  // a fourth: refused with the notice
+        QCOMPARE(limit.count(), 1);
+        QCOMPARE(child<QLabel>(&picker, "noticeLabel")->text(), PhotoPicker::limitText(3));
+        QCOMPARE(picker.selectedAssets().size(), 3);
+
+        tapRow(picker, 1);  // taking one out renumbers the rest
+        QCOMPARE(picker.model()->index(5).data().toString(), QString("2"));
+        QVERIFY(child<QLabel>(&picker, "noticeLabel")->isHidden());
+        tapRow(picker, 2);
+
+        tap(picker, "doneButton");
+        QVERIFY(!done->isEnabled());  // a second tap while decoding does nothing
+        picker.done();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finishedNumbers(finished), (QList<int>{4, 5, 2}));
+        QCOMPARE(finished.last().at(1).toStringList(),
+                 (QStringList{m_photos[4], m_photos[5], m_photos[2]}));
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void preselection_data() {
+        QTest::addColumn<QList<int>>("given");  // -1: a file outside the album
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::newRow("in the given order") << QList<int>{3, 0} << 9 << QList<int>{3, 0};
+        QTest::newRow("beyond the limit") << QList<int>{5, 4, 3, 2} << 2 << QList<int>{5, 4};
+        QTest::newRow("unknown and repeated") << QList<int>{-1, 2, 2, 1} << 9 << QList<int>{2, 1};
+    }
+
+    void preselection() {
+        QFETCH(QList<int>, given);
+        QFETCH(int, max);
+        QFETCH(QList<int>, kept);
+        PhotoPicker picker(max);
+        QStringList paths;
+        for (int i : given) {
+            paths << (i < 0 ? QStringLiteral("/etc/passwd") : m_photos.at(i));
+        }
+        picker.setSelectedAssets(paths);
+        QStringList expected;
+        for (int i : kept) {
+            expected << m_photos.at(i);
+        }
+        QCOMPARE(picker.selectedAssets(), expected);
+
+        QSignalSpy finished(&picker, &PhotoPicker::didFinishPicking);
+        picker.done();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finishedNumbers(finished), kept);
+    }
+
+    void previewTheSelection() {
+        PhotoPicker picker(9);
+        picker.resize(375, 667);
+        picker.show();
+        QVERIFY(!child<QPushButton>(&picker, "previewButton")->isEnabled());
+        tapRow(picker, 2);
+        tapRow(picker, 0);
+        tap(picker, "previewButton");
+        QVERIFY(picker.isPreviewing());
+        QCOMPARE(picker.previewRow(), 2);
+        QCOMPARE(child<QLabel>(&picker, "previewIndexLabel")->text(), QString("1/2"));
+        QCOMPARE(child<QPushButton>(&picker, "previewSelectButton")->text(), QString("已选(1)"));
+        QVERIFY(!child<QLabel>(&picker, "previewImage")->pixmap().isNull());
+        QVERIFY(!child<QPushButton>(&picker, "previewPrevButton")->isEnabled());
+
+        tap(picker, "previewNextButton");
+        QCOMPARE(picker.previewRow(), 0);
+        QCOMPARE(child<QLabel>(&picker, "previewIndexLabel")->text(), QString("2/2"));
+        tap(picker, "previewSelectButton");  // deselect from the preview
+        QCOMPARE(picker.selectedAssets(), QStringList{m_photos[2]});
+        QCOMPARE(child<QPushButton>(&picker, "previewSelectButton")->text(), QString("选择"));
+        tap(picker, "previewSelectButton");  // and select again, now last
+        QCOMPARE(picker.selectedAssets(), (QStringList{m_photos[2], m_photos[0]}));
+
+        tap(picker, "previewBackButton");
+        QVERIFY(!picker.isPreviewing());
+        tap(picker, "previewButton");
+        QSignalSpy finished(&picker, &PhotoPicker::didFinishPicking);
+        tap(picker, "previewDoneButton");
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finishedNumbers(finished), (QList<int>{2, 0}));
+    }
+
+    void cancelAndBrokenFiles() {
+        QFile broken(QDir(m_album->path()).filePath("broken.jpg"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("\xff\xd8 not really");
+        broken.close();
+        PhotoPicker picker;
+        QCOMPARE(picker.assetCount(), 7);
+        const int brokenRow = picker.model()->rowOf(QFileInfo(broken).absoluteFilePath());
+        QVERIFY(brokenRow >= 0);
+        picker.toggleSelection(picker.model()->rowOf(m_photos[1]));
+        picker.toggleSelection(brokenRow);
+        picker.toggleSelection(picker.model()->rowOf(m_photos[3]));
+        QSignalSpy finished(&picker, &PhotoPicker::didFinishPicking);
+        picker.done();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finishedNumbers(finished), (QList<int>{1, 3}));  // the broken one left out
+
+        QSignalSpy cancelled(&picker, &PhotoPicker::didCancel);
+        tap(picker, "cancelButton");
+        QCOMPARE(cancelled.count(), 1);
+    }
+
+    void refusedPermissionReadsNothing() {
+        Permissions::setPhotoLibrary(Permissions::Status::Denied);
+        PhotoPicker picker;
+        QCOMPARE(picker.assetCount(), 0);
+        QCOMPARE(child<QLabel>(&picker, "noticeLabel")->text(), PhotoPicker::deniedText());
+        picker.setSelectedAssets({m_photos[0]});
+        QVERIFY(picker.selectedAssets().isEmpty());
+        QVERIFY(!child<QPushButton>(&picker, "doneButton")->isEnabled());
+
+        Permissions::setPhotoLibrary(Permissions::Status::Authorized);
+        picker.reload();
+        QCOMPARE(picker.assetCount(), 6);
+        QVERIFY(child<QLabel>(&picker, "noticeLabel")->isHidden());
+
+        QTemporaryDir empty;
+        PhotoPicker::setAlbumDirectory(empty.path());
+        picker.reload();
+        QCOMPARE(child<QLabel>(&picker, "noticeLabel")->text(), PhotoPicker::emptyText());
+    }
+
+    // Thumbnails are made for the rows on screen, not for the whole album.
+    void thumbnailsOnlyForVisibleRows() {
+        QDir dir(m_album->path());
+        for (int i = 6; i < 150; ++i) {
+            writePhoto(dir, i);
+        }
+        PhotoPicker picker;
+        picker.resize(375, 667);
+        picker.show();
+        QCOMPARE(picker.assetCount(), 150);
+        QTRY_VERIFY(picker.model()->hasThumbnail(0));
+        QTRY_VERIFY(picker.model()->hasThumbnail(4));
+        QCoreApplication::processEvents();
+        int decoded = 0;
+        for (int row = 0; row < picker.assetCount(); ++row) {
+            decoded += picker.model()->hasThumbnail(row) ? 1 : 0;
+        }
+        QVERIFY2(decoded < 40, qPrintable(QString::number(decoded)));
+        QVERIFY(!picker.model()->hasThumbnail(100));
+        const QPixmap thumbnail =
+            picker.model()->index(0).data(Qt::DecorationRole).value<QPixmap>();
+        QVERIFY(thumbnail.width() <= platform::PhotoAlbumModel::kThumbnailSide);
+    }
+
+    void camera_data() {
+        QTest::addColumn<int>("script");  // 0 none (generated), 1 a picture, 2 cancelled
+        QTest::addColumn<bool>("denied");
+        QTest::addColumn<int>("expectDone");
+        QTest::addColumn<int>("expectCancelled");
+        QTest::newRow("generated") << 0 << false << 1 << 0;
+        QTest::newRow("scripted picture") << 1 << false << 1 << 0;
+        QTest::newRow("cancelled") << 2 << false << 0 << 1;
+        QTest::newRow("permission refused") << 1 << true << 0 << 0;
+    }
+
+    void camera() {
+        QFETCH(int, script);
+        QFETCH(bool, denied);
+        QFETCH(int, expectDone);
+        QFETCH(int, expectCancelled);
+        qputenv("BROKER_TEST", "1");
+        if (script == 1) {
+            Camera::setScript([] { return std::optional(Camera::generatedPhoto(42, {320, 240})); });
+        } else if (script == 2) {
+            Camera::setScript([] { return std::optional<QImage>(); });
+        }
+        if (denied) {
+            Permissions::setCamera(Permissions::Status::Denied);
+        }
+        const QStringList albumBefore = QDir(m_album->path()).entryList(QDir::Files);
+
+        QWidget presenter;
+        int dones = 0;
+        int cancels = 0;
+        QImage photo;
+        const bool asked = Camera::takePhoto(
+            &presenter,
+            [&](const QImage& image) {
+                ++dones;
+                photo = image;
+            },
+            [&] { ++cancels; });
+        QCOMPARE(asked, !denied);
+        QCOMPARE(dones + cancels, 0);  // never inside takePhoto()
+        QCoreApplication::processEvents();
+        QCOMPARE(dones, expectDone);
+        QCOMPARE(cancels, expectCancelled);
+        QCOMPARE(Camera::shotCount(), denied ? 0 : 1);
+        if (dones) {
+            QVERIFY(!photo.isNull());
+            QCOMPARE(photo.size(), script == 1 ? QSize(320, 240) : QSize(640, 480));
+        }
+        // The captured photo went to the caller only.
+        QCOMPARE(QDir(m_album->path()).entryList(QDir::Files), albumBefore);
+    }
+
+    void cameraPresenterGone() {
+        qputenv("BROKER_TEST", "1");
+        auto presenter = std::make_unique<QWidget>();
+        bool called = false;
+        QVERIFY(Camera::takePhoto(
+            presenter.get(), [&](const QImage&) { called = true; }, [&] { called = true; }));
+        presenter.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(!called);
+    }
+};
+
+BROKER_TEST_MAIN(TestPhotoPicker)
+#include "tst_photopicker.moc"

@@ -1,0 +1,227 @@
+// The web engine pieces against real pages: which requests carry the device and user headers,
+// the bridge's origin check, new-window navigations, the load time-out.
+#include <QWebEngineProfile>
+#include <QtTest>
+
+#include "WebTestSupport.h"
+#include "platform/Clock.h"
+#include "support/TestEnvironment.h"
+#include "ui/web/WebBridge.h"
+#include "ui/web/WebProfile.h"
+
+using webtest::html;
+
+class TestWebEngine : public QObject {
+    Q_OBJECT
+
+    sandbox::Server api;
+    sandbox::Server foreign;  // another port: another origin
+    QList<ui::WebPage::Navigation> navigations;
+    QList<QJsonObject> bridgeCalls;
+
+    QUrl apiUrl(const QString& path) const { return api.baseUrl().resolved(QUrl(path)); }
+    QUrl foreignUrl(const QString& path) const { return foreign.baseUrl().resolved(QUrl(path)); }
+
+    // A view whose navigations are recorded; bridge addresses are cancelled, messages the
+    // bridge acts on are recorded too.
+    std::unique_ptr<ui::WebView> makeView() {
+        auto view = std::make_unique<ui::WebView>();
+        view->resize(375, 603);
+        view->webPage()->setNavigationHandler([this](const ui::WebPage::Navigation& nav) {
+            navigations.append(nav);
+            if (ui::WebBridge::isBridgeAddress(nav.url)) {
+                if (auto message = ui::WebBridge::message(nav.url, nav.pageUrl, nav.isMainFrame)) {
+                    bridgeCalls.append(*message);
+                }
+                return false;
+            }
+            return true;
+        });
+        return view;
+    }
+
+    bool load(ui::WebView& view, const QUrl& url) {
+        view.load(url);
+        return webtest::waitForLoad(view);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(api.start());
+        QVERIFY(foreign.start());
+        QVERIFY(api.baseUrl() != foreign.baseUrl());
+        sandbox::DemoPages::install(api);
+        webtest::useService(api);
+    }
+
+    void init() {
+        api.clearRequests();
+        foreign.clearRequests();
+        navigations.clear();
+        bridgeCalls.clear();
+    }
+
+    void profileIsPrivateWithoutHttpCache() {
+        auto view = makeView();
+        QWebEngineProfile* profile = view->page()->profile();
+        QCOMPARE(profile, ui::WebProfile::shared());
+        QVERIFY(profile->isOffTheRecord());
+        QCOMPARE(profile->httpCacheType(), QWebEngineProfile::NoCache);
+    }
+
+    void apiPageCarriesHeadersOtherOriginsNone() {
+        foreign.reply(QStringLiteral("/logo.png"),
+                      sandbox::Response::raw(sandbox::DemoPages::shareIcon(), "image/png"));
+        api.reply(QStringLiteral("/h5/away.png"),
+                  webtest::redirect(foreignUrl(QStringLiteral("logo.png"))));
+        api.reply(QStringLiteral("/h5/page.html"),
+                  html(QStringLiteral("<img src=\"%1\"><img src=\"/h5/images/share_icon.png\">"
+                                      "<img src=\"away.png\">")
+                           .arg(foreignUrl(QStringLiteral("logo.png")).toString())));
+        auto view = makeView();
+        QVERIFY(load(*view, apiUrl(QStringLiteral("h5/page.html"))));
+        QTRY_COMPARE(foreign.requestCount(QStringLiteral("/logo.png")), 2);
+        QTRY_COMPARE(api.requestCount(QStringLiteral("/h5/images/share_icon.png")), 1);
+
+        const sandbox::RecordedRequest page = api.lastRequest(QStringLiteral("/h5/page.html"));
+        QCOMPARE(page.header("deviceid"), QByteArray("DEV-1"));
+        QCOMPARE(page.header("appid"), QByteArray("2"));
+        QCOMPARE(page.header("appuserid"), QByteArray("u42"));
+        QCOMPARE(page.header("appusertoken"), QByteArray("tok"));
+        QCOMPARE(page.header("appversion"), QByteArray("8"));  // the user's field wins
+        QVERIFY(!page.hasHeader("citycode"));
+
+        // Pictures carry none: neither the service's own nor one of the service's that
+        // redirects to another origin, nor one asked for there directly.
+        QList<sandbox::RecordedRequest> pictures = foreign.requests(QStringLiteral("/logo.png"));
+        pictures << api.lastRequest(QStringLiteral("/h5/images/share_icon.png"))
+                 << api.lastRequest(QStringLiteral("/h5/away.png"));
+        for (const sandbox::RecordedRequest& picture : std::as_const(pictures)) {
+            for (const char* name :
+                 {"deviceid", "appid", "appuserid", "appusertoken", "appversion"}) {
+                QVERIFY2(!picture.hasHeader(name),
+                         qPrintable(picture.path + QLatin1Char(' ') + QLatin1String(name)));
+            }
+        }
+    }
+
+    void foreignPageCarriesNoHeaders() {
+        foreign.reply(QStringLiteral("/page.html"), html(QStringLiteral("<p>other</p>")));
+        auto view = makeView();
+        QVERIFY(load(*view, foreignUrl(QStringLiteral("page.html"))));
+        const sandbox::RecordedRequest page = foreign.lastRequest(QStringLiteral("/page.html"));
+        QCOMPARE(page.path, QStringLiteral("/page.html"));
+        QVERIFY(!page.hasHeader("appusertoken"));
+        QVERIFY(!page.hasHeader("deviceid"));
+    }
+
+    void redirectToAnotherOriginDropsHeaders() {
+        foreign.reply(QStringLiteral("/landing.html"), html(QStringLiteral("<p>landed</p>")));
+        api.reply(QStringLiteral("/h5/go"),
+                  webtest::redirect(foreignUrl(QStringLiteral("landing.html"))));
+        auto view = makeView();
+        QVERIFY(load(*view, apiUrl(QStringLiteral("h5/go"))));
+        QCOMPARE(view->url(), foreignUrl(QStringLiteral("landing.html")));
+        QCOMPARE(api.lastRequest(QStringLiteral("/h5/go")).header("appusertoken"),
+                 QByteArray("tok"));
+        const sandbox::RecordedRequest landing =
+            foreign.lastRequest(QStringLiteral("/landing.html"));
+        QCOMPARE(landing.path, QStringLiteral("/landing.html"));
+        for (const char* name : {"deviceid", "appid", "appuserid", "appusertoken", "appversion"}) {
+            QVERIFY2(!landing.hasHeader(name), name);
+        }
+    }
+
+    void bridgeActsOnlyForTheApiOriginsMainFrame() {
+        const QString call =
+            QStringLiteral("callNative({key:'regedit',status:'1',msg:'a?b#c&d=e 100%'})");
+        auto view = makeView();
+        QVERIFY(load(*view, apiUrl(QStringLiteral("h5/bridge.html"))));
+        webtest::runScript(view->page(), call);
+        QTRY_COMPARE(bridgeCalls.size(), 1);
+        QCOMPARE(bridgeCalls.first().value(QLatin1String("msg")).toString(),
+                 QStringLiteral("a?b#c&d=e 100%"));
+        QCOMPARE(view->url(), apiUrl(QStringLiteral("h5/bridge.html")));
+
+        // The same call from a page of another origin is cancelled and not acted on.
+        foreign.reply(QStringLiteral("/evil.html"),
+                      html(QStringLiteral("<script>function callNative(m) {"
+                                          "location.href='https://callnative//'+"
+                                          "encodeURIComponent(JSON.stringify(m));}"
+                                          "window.addEventListener('message',"
+                                          "() => callNative({key:'login'}));</script>"
+                                          "<p>other</p>")));
+        QVERIFY(load(*view, foreignUrl(QStringLiteral("evil.html"))));
+        navigations.clear();
+        webtest::runScript(view->page(), QStringLiteral("callNative({key:'login'})"));
+        QTRY_VERIFY(std::any_of(navigations.cbegin(), navigations.cend(), [](const auto& nav) {
+            return ui::WebBridge::isBridgeAddress(nav.url);
+        }));
+        QCOMPARE(bridgeCalls.size(), 1);
+        QCOMPARE(view->url(), foreignUrl(QStringLiteral("evil.html")));
+
+        // And from a frame of another origin inside a page of the service.
+        api.reply(QStringLiteral("/h5/framed.html"),
+                  html(QStringLiteral("<iframe id=\"frame\" src=\"%1\"></iframe>")
+                           .arg(foreignUrl(QStringLiteral("evil.html")).toString())));
+        QVERIFY(load(*view, apiUrl(QStringLiteral("h5/framed.html"))));
+        navigations.clear();
+        webtest::runScript(view->page(),
+                           QStringLiteral("document.getElementById('frame').contentWindow."
+                                          "postMessage('x', '*')"));
+        QTRY_VERIFY(std::any_of(navigations.cbegin(), navigations.cend(), [](const auto& nav) {
+            return ui::WebBridge::isBridgeAddress(nav.url) && !nav.isMainFrame;
+        }));
+        QCOMPARE(bridgeCalls.size(), 1);
+    }
+
+    void newWindowNavigationsReachTheHandler_data() {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("target=_blank") << QStringLiteral("document.getElementById('out').click()");
+        QTest::newRow("window.open") << QStringLiteral("window.open('help.html')");
+    }
+    void newWindowNavigationsReachTheHandler() {
+        QFETCH(QString, script);
+        api.reply(QStringLiteral("/h5/blank.html"),
+                  html(QStringLiteral("<a id=\"out\" target=\"_blank\" href=\"help.html\">x</a>")));
+        auto view = makeView();
+        QVERIFY(load(*view, apiUrl(QStringLiteral("h5/blank.html"))));
+        navigations.clear();
+        webtest::runScript(view->page(), script);
+        QTRY_VERIFY(!navigations.isEmpty());
+        const ui::WebPage::Navigation nav = navigations.first();
+        QVERIFY(nav.newWindow);
+        QVERIFY(nav.isMainFrame);
+        QCOMPARE(nav.url, apiUrl(QStringLiteral("h5/help.html")));
+        QCOMPARE(nav.pageUrl, apiUrl(QStringLiteral("h5/blank.html")));
+        // Let through, it loads in the opener's page.
+        QVERIFY(webtest::waitForLoad(*view));
+        QCOMPARE(view->url(), apiUrl(QStringLiteral("h5/help.html")));
+    }
+
+    void loadStopsAfterTenSeconds() {
+        api.replyNever(QStringLiteral("/h5/slow.html"));
+        auto view = makeView();
+        QSignalSpy ended(view.get(), &ui::WebView::loadEnded);
+        view->load(apiUrl(QStringLiteral("h5/slow.html")));
+        QTRY_VERIFY(view->isLoading());
+        QTRY_COMPARE(api.requestCount(QStringLiteral("/h5/slow.html")), 1);
+        platform::Clock::advance(ui::WebView::kLoadTimeoutMs - 1);
+        QVERIFY(ended.isEmpty());
+        platform::Clock::advance(1);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().toBool(), false);
+        QVERIFY(!view->isLoading());
+    }
+
+    void serviceLoadsFinishBeforeTheTimeOut() {
+        auto view = makeView();
+        QVERIFY(load(*view, apiUrl(QStringLiteral("h5/law.html"))));
+        QSignalSpy ended(view.get(), &ui::WebView::loadEnded);
+        platform::Clock::advance(ui::WebView::kLoadTimeoutMs * 2);
+        QVERIFY(ended.isEmpty());
+    }
+};
+
+BROKER_TEST_MAIN(TestWebEngine)
+#include "tst_webengine.moc"

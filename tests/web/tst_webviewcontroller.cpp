@@ -1,0 +1,650 @@
+// The web page screens driven as a user would, against the service's real pages: which address
+// each title opens, the link policy, the pushed page's buttons, every bridge key, a bridge call
+// from another origin, the share sheet and its results.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QWebEngineHistory>
+#include <QtTest>
+
+#include "WebTestSupport.h"
+#include "core/Session.h"
+#include "kits/analytics/Analytics.h"
+#include "kits/share/ShareKit.h"
+#include "platform/AlertView.h"
+#include "platform/Animation.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/SceneRegistry.h"
+#include "platform/Window.h"
+#include "support/TestEnvironment.h"
+#include "ui/share/ShareSheet.h"
+#include "ui/web/WebProgressBar.h"
+#include "ui/web/nextWebViewController.h"
+#include "ui/web/webViewController.h"
+
+using webtest::html;
+
+class TestWebViewController : public QObject {
+    Q_OBJECT
+
+    sandbox::Server api;
+    sandbox::Server foreign;
+    platform::Window* window = nullptr;
+    platform::NavigationController* nav = nullptr;
+
+    QUrl apiUrl(const QString& path) const { return api.baseUrl().resolved(QUrl(path)); }
+    QUrl foreignUrl(const QString& path) const { return foreign.baseUrl().resolved(QUrl(path)); }
+
+    // Opens a web page the way the app's screens do.
+    ui::webViewController* open(const QString& title, const QString& url = {},
+                                const QString& isZhifu = QString()) {
+        core::Session::shared().webPageMode = QStringLiteral("home");
+        auto* page = new ui::webViewController;
+        page->setTitle(title);
+        page->setUrl(url);
+        page->setIsZhifu(isZhifu);
+        nav->topViewController()->navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
+        nav->pushViewController(page, false);
+        return page;
+    }
+    static bool loaded(ui::WebPageController* page) {
+        return webtest::waitForLoad(*page->webView());
+    }
+    static void run(ui::WebPageController* page, const QString& script) {
+        webtest::runScript(page->webView()->page(), script);
+    }
+    // Clicks the element with the id in the page (a tapped link or button).
+    static void click(ui::WebPageController* page, const QString& id) {
+        run(page, QStringLiteral("document.getElementById('%1').click()").arg(id));
+    }
+    // Taps the element with the id with a real mouse click, so the page sees a user's gesture.
+    static void tap(ui::WebPageController* page, const QString& id) {
+        const QVariantList box =
+            webtest::runScript(page->webView()->page(),
+                               QStringLiteral("var r = document.getElementById('%1')"
+                                              ".getBoundingClientRect(); [r.x + r.width / 2, "
+                                              "r.y + r.height / 2]")
+                                   .arg(id))
+                .toList();
+        QCOMPARE(box.size(), 2);
+        QWidget* target = page->webView()->focusProxy();
+        QVERIFY(target);
+        const QPoint point(box.at(0).toInt(), box.at(1).toInt());
+        QTest::mouseClick(target, Qt::LeftButton, {}, point);
+    }
+    template <typename T>
+    T* top() const {
+        return qobject_cast<T*>(nav->topViewController());
+    }
+    static platform::AlertView* alert() {
+        const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
+        return alerts.isEmpty() ? nullptr : alerts.last();
+    }
+    static void tapAlertButton(const QString& title) {
+        QAbstractButton* button = alert()->buttonWithTitle(title);
+        QVERIFY(button);
+        button->click();
+    }
+    QString topScene() const {
+        return nav->topViewController()->property("sceneIdentifier").toString();
+    }
+    ui::webViewController* openBridgePage() {
+        ui::webViewController* page =
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/bridge.html")).toString());
+        return loaded(page) ? page : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(api.start());
+        QVERIFY(foreign.start());
+        sandbox::DemoPages::install(api);
+    }
+
+    void init() {
+        webtest::useService(api);
+        platform::Animation::setInstant(true);
+        platform::Device::reset();
+        platform::Device::setBundleVersion(QStringLiteral("345"));
+        kits::share::ShareKit::shared().reset();
+        kits::analytics::Analytics::shared().reset();
+        api.clearRequests();
+        foreign.clearRequests();
+        window = new platform::Window;
+        window->makeKeyAndVisible();
+        auto* root = new platform::ViewController;
+        root->setObjectName(QStringLiteral("root"));
+        nav = new platform::NavigationController(root);
+        window->setRootViewController(nav);
+    }
+    void cleanup() {
+        delete window;
+        window = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void titleChoosesTheServicePage_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("法律条款") << QStringLiteral("法律条款") << QStringLiteral("/h5/law.html")
+                                  << QString();
+        QTest::newRow("联系我们") << QStringLiteral("联系我们")
+                                  << QStringLiteral("/h5/contact.html") << QString();
+        QTest::newRow("顾问等级") << QStringLiteral("顾问等级")
+                                  << QStringLiteral("/h5/explain.html") << QString();
+        QTest::newRow("安全保障") << QStringLiteral("安全保障") << QStringLiteral("/h5/safety.html")
+                                  << QString();
+        QTest::newRow("使用帮助") << QStringLiteral("使用帮助") << QStringLiteral("/h5/help.html")
+                                  << QString();
+        QTest::newRow("邀请好友") << QStringLiteral("邀请好友") << QStringLiteral("/h5/activity")
+                                  << QString();
+        QTest::newRow("培训大厅") << QStringLiteral("培训大厅") << QStringLiteral("//h5/train")
+                                  << QString();
+        QTest::newRow("活动大厅") << QStringLiteral("活动大厅") << QStringLiteral("//h5/act")
+                                  << QString();
+        QTest::newRow("贷款工具箱")
+            << QStringLiteral("贷款工具箱") << QStringLiteral("/h5/tools.html") << QString();
+        QTest::newRow("关于Daxulo") << QStringLiteral("关于Daxulo")
+                                    << QStringLiteral("/h5/about.html") << QStringLiteral("345");
+    }
+    void titleChoosesTheServicePage() {
+        QFETCH(QString, title);
+        QFETCH(QString, path);
+        QFETCH(QString, version);
+        ui::webViewController* page = open(title);
+        QVERIFY(loaded(page));
+        QCOMPARE(page->address().toString(), api.baseUrl().toString() + path.mid(1) +
+                                                 (version.isEmpty() ? QString() : "?v=" + version));
+        // The server's parser reads "//h5" of "//h5/train" as a host name.
+        const QString served = path.startsWith(QLatin1String("//h5")) ? path.mid(4) : path;
+        QCOMPARE(api.requestCount(served), 1);
+        const sandbox::RecordedRequest request = api.lastRequest(served);
+        QCOMPARE(request.queryValue(QStringLiteral("v")), version);
+        QCOMPARE(request.header("appusertoken"), QByteArray("tok"));
+        QCOMPARE(request.header("deviceid"), QByteArray("DEV-1"));
+        QVERIFY(!request.hasHeader("citycode"));
+        QCOMPARE(page->webView()->title(), version.isEmpty() ? title : QStringLiteral("关于"));
+        QCOMPARE(nav->navigationBar()->titleLabel()->text(), title);
+        QCOMPARE(core::Session::shared().webPageMode, QStringLiteral("nohome"));
+        QCOMPARE(page->url(), QString());
+    }
+
+    void progressBarGoesAfterTheFirstLoad() {
+        ui::webViewController* page = open(QStringLiteral("法律条款"));
+        QPointer<ui::WebProgressBar> bar = page->progressView();
+        QVERIFY(bar);
+        QCOMPARE(bar->height(), 3);
+        QCOMPARE(bar->y(), nav->navigationBar()->geometry().bottom() + 1);
+        QVERIFY(loaded(page));
+        QVERIFY(!page->progressView());
+        QTRY_VERIFY(!bar);
+    }
+
+    void timedOutLoadEndsTheProgressBar() {
+        api.replyNever(QStringLiteral("/h5/slow.html"));
+        ui::webViewController* page =
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/slow.html")).toString());
+        QTRY_COMPARE(api.requestCount(QStringLiteral("/h5/slow.html")), 1);
+        QTRY_VERIFY(page->webView()->isLoading());
+        platform::Clock::advance(9999);
+        QVERIFY(page->progressView());
+        platform::Clock::advance(1);
+        QVERIFY(!page->progressView());
+        QVERIFY(alert() == nullptr);  // a failed load shows no message
+    }
+
+    void analyticsPageNamesTheUrl() {
+        const QString url = apiUrl(QStringLiteral("h5/law.html")).toString();
+        ui::webViewController* page = open(QStringLiteral("t"), url);
+        QVERIFY(loaded(page));
+        nav->popViewController(false);
+        const QList<kits::analytics::AnalyticsRecord> records =
+            kits::analytics::Analytics::shared().records();
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(0).kind, QStringLiteral("pageBegin"));
+        QCOMPARE(records.at(0).name, QStringLiteral("WebView:") + url);
+        QCOMPARE(records.at(1).kind, QStringLiteral("pageEnd"));
+    }
+
+    void addressGivenLoadsAsGiven_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("isZhifu");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("url as set")
+            << QStringLiteral("h5/law.html?a=%E4%BD%A0") << QString() << QStringLiteral("你");
+        QTest::newRow("payment page escaped") << QStringLiteral("h5/law.html?a=你 好")
+                                              << QStringLiteral("huifu") << QStringLiteral("你 好");
+    }
+    void addressGivenLoadsAsGiven() {
+        QFETCH(QString, url);
+        QFETCH(QString, isZhifu);
+        QFETCH(QString, expected);
+        ui::webViewController* page =
+            open(QStringLiteral("法律条款"), api.baseUrl().toString() + url, isZhifu);
+        QVERIFY(loaded(page));
+        QCOMPARE(api.requestCount(QStringLiteral("/h5/law.html")), 1);
+        QCOMPARE(api.lastRequest(QStringLiteral("/h5/law.html")).queryValue(QStringLiteral("a")),
+                 expected);
+    }
+
+    void tappedLinkPushesAPage() {
+        ui::webViewController* page = open(QStringLiteral("法律条款"));
+        QVERIFY(loaded(page));
+        click(page, QStringLiteral("help"));
+        QTRY_VERIFY(top<ui::nextWebViewController>());
+        auto* next = top<ui::nextWebViewController>();
+        QCOMPARE(next->url(), apiUrl(QStringLiteral("h5/help.html")).toString());
+        QVERIFY(loaded(next));
+        QCOMPARE(api.requestCount(QStringLiteral("/h5/help.html")), 1);
+        QCOMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/law.html")));  // stayed
+        QCOMPARE(page->navigationItem()->backBarButtonTitle().value_or(QString()),
+                 QStringLiteral("返回"));
+        QVERIFY(next->hidesBottomBarWhenPushed());
+
+        // The pushed page: no title, "返回" and "关闭" at the left.
+        QCOMPARE(nav->navigationBar()->titleLabel()->text(), QString());
+        QWidget* backView = next->backView();
+        QVERIFY(backView);
+        QVERIFY(backView->isVisible());
+        auto* back = backView->findChild<QAbstractButton*>(QStringLiteral("backButton"));
+        auto* close = backView->findChild<QAbstractButton*>(QStringLiteral("closeButton"));
+        QCOMPARE(back->text(), QStringLiteral("返回"));
+        QCOMPARE(close->text(), QStringLiteral("关闭"));
+        QCOMPARE(back->property("tag").toInt(), 10001);
+        QCOMPARE(close->property("tag").toInt(), 10002);
+
+        // A link in the pushed page pushes another.
+        click(next, QStringLiteral("law"));
+        QTRY_COMPARE(nav->viewControllers().size(), 4);
+        auto* third = top<ui::nextWebViewController>();
+        QVERIFY(loaded(third));
+
+        // "返回" with no history pops one screen; "关闭" goes back to the root.
+        third->backView()->findChild<QAbstractButton*>(QStringLiteral("backButton"))->click();
+        QTRY_COMPARE(nav->viewControllers().size(), 3);
+        QCOMPARE(nav->topViewController(), next);
+        close->click();
+        QTRY_COMPARE(nav->viewControllers().size(), 1);
+    }
+
+    void backWalksThePageHistoryFirst() {
+        ui::webViewController* page = open(QStringLiteral("使用帮助"));
+        QVERIFY(loaded(page));
+        // A form goes ahead in the page (not a tapped link).
+        run(page, QStringLiteral("var f = document.createElement('form'); f.action = 'law.html';"
+                                 "var b = document.createElement('button'); b.id = 'send';"
+                                 "b.textContent = 'send'; f.appendChild(b);"
+                                 "document.body.prepend(f);"));
+        tap(page, QStringLiteral("send"));
+        QTRY_COMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/law.html?")));
+        QTRY_VERIFY(page->webView()->history()->canGoBack());
+        QCOMPARE(nav->viewControllers().size(), 2);
+        auto* back =
+            nav->navigationBar()->findChild<QAbstractButton*>(QStringLiteral("backActionButton"));
+        QVERIFY(back);
+        QCOMPARE(back->text(), QStringLiteral("返回"));
+        back->click();
+        QTRY_COMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/help.html")));
+        QCOMPARE(nav->viewControllers().size(), 2);
+        QTRY_VERIFY(!page->webView()->history()->canGoBack());
+        back->click();
+        QTRY_COMPARE(nav->viewControllers().size(), 1);
+    }
+
+    void paymentLinkStaysOnlyInTheFirstPage() {
+        // The domain test reads the whole address, so a query naming it is enough here.
+        api.reply(QStringLiteral("/h5/pay.html"),
+                  html(QStringLiteral("<a id=\"pay\" href=\"law.html?via=chinapnr.com\">pay</a>")));
+        ui::webViewController* page =
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/pay.html")).toString());
+        QVERIFY(loaded(page));
+        click(page, QStringLiteral("pay"));
+        QVERIFY(loaded(page));
+        QCOMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/law.html?via=chinapnr.com")));
+        QCOMPARE(nav->viewControllers().size(), 2);
+
+        // In a pushed page the same link opens a further page.
+        run(page, QStringLiteral("history.back()"));
+        QVERIFY(loaded(page));
+        api.reply(QStringLiteral("/h5/hop.html"),
+                  html(QStringLiteral("<a id=\"pay\" href=\"law.html?via=chinapnr.com\">pay</a>")));
+        run(page, QStringLiteral("var a=document.createElement('a');a.id='hop';a.href='hop.html';"
+                                 "document.body.appendChild(a);"));
+        click(page, QStringLiteral("hop"));
+        QTRY_VERIFY(top<ui::nextWebViewController>());
+        auto* next = top<ui::nextWebViewController>();
+        QVERIFY(loaded(next));
+        click(next, QStringLiteral("pay"));
+        QTRY_COMPARE(nav->viewControllers().size(), 4);
+    }
+
+    void newWindowLinksFollowThePolicy() {
+        api.reply(QStringLiteral("/h5/blank.html"),
+                  html(QStringLiteral("<a id=\"out\" target=\"_blank\" href=\"law.html\">x</a>")));
+        ui::webViewController* page =
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/blank.html")).toString());
+        QVERIFY(loaded(page));
+        click(page, QStringLiteral("out"));
+        QTRY_VERIFY(top<ui::nextWebViewController>());
+        QCOMPARE(top<ui::nextWebViewController>()->url(),
+                 apiUrl(QStringLiteral("h5/law.html")).toString());
+    }
+
+    void otherSchemesNeverLoad() {
+        api.reply(QStringLiteral("/h5/schemes.html"),
+                  html(QStringLiteral("<a id=\"file\" href=\"file:///etc/hostname\">f</a>"
+                                      "<a id=\"custom\" href=\"weixin://dl/chat\">w</a>")));
+        ui::webViewController* page =
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/schemes.html")).toString());
+        QVERIFY(loaded(page));
+        click(page, QStringLiteral("file"));
+        click(page, QStringLiteral("custom"));
+        run(page, QStringLiteral("location.href = 'data:text/html,<p>x</p>'"));
+        run(page, QStringLiteral("1"));  // let the engine settle
+        QCOMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/schemes.html")));
+        QCOMPARE(nav->viewControllers().size(), 2);
+    }
+
+    // Every bridge key from the service's bridge page.
+
+    void bridgeLogin() {
+        ui::webViewController* page = openBridgePage();
+        QVERIFY(page);
+        click(page, QStringLiteral("login"));
+        QTRY_COMPARE(window->presentedControllers().size(), 1);
+        QCOMPARE(window->presentedControllers().first()->property("sceneIdentifier").toString(),
+                 QStringLiteral("loginScene"));
+        QCOMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/bridge.html")));
+    }
+
+    void bridgeRegedit_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("status 1") << QStringLiteral("regeditOk") << QStringLiteral("开户成功？&#");
+        QTest::newRow("other status")
+            << QStringLiteral("regedit") << QStringLiteral("恭喜您，绑定汇付账号成功。");
+    }
+    void bridgeRegedit() {
+        QFETCH(QString, button);
+        QFETCH(QString, tip);
+        ui::webViewController* page = openBridgePage();
+        QVERIFY(page);
+        click(page, button);
+        QTRY_COMPARE(topScene(), QStringLiteral("MoneyResultViewController"));
+        QCOMPARE(nav->topViewController()->property("tipStr").toString(), tip);
+        QVERIFY(nav->topViewController()->hidesBottomBarWhenPushed());
+    }
+
+    void bridgeConsultant_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");  // the alert, empty when none
+        QTest::addColumn<bool>("opensVerification");
+        QTest::newRow("never applied") << QStringLiteral("1") << QString() << true;
+        QTest::newRow("under review")
+            << QStringLiteral("2") << QStringLiteral("顾问认证审核中，请耐心等待。") << false;
+        QTest::newRow("refused") << QStringLiteral("3")
+                                 << QStringLiteral("顾问认证失败，请重新提交审核。") << true;
+        QTest::newRow("verified") << QStringLiteral("4") << QString() << false;
+    }
+    void bridgeConsultant() {
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        QFETCH(bool, opensVerification);
+        core::Session::shared().isLogin = true;
+        core::Session::shared().userInfo =
+            QJsonObject{{QStringLiteral("consultantstatus"), status}};
+        ui::webViewController* page = openBridgePage();
+        QVERIFY(page);
+        click(page, QStringLiteral("consultant"));
+        if (!message.isEmpty()) {
+            QTRY_VERIFY(alert());
+            QCOMPARE(alert()->title(), QStringLiteral("提示"));
+            QCOMPARE(alert()->message(), message);
+            if (status == QLatin1String("2")) {
+                QCOMPARE(alert()->numberOfButtons(), 1);
+                tapAlertButton(QStringLiteral("确定"));
+            } else {
+                QCOMPARE(alert()->buttonTitleAtIndex(0), QStringLiteral("稍后审核"));
+                QCOMPARE(alert()->buttonTitleAtIndex(1), QStringLiteral("去审核"));
+                tapAlertButton(QStringLiteral("去审核"));
+            }
+        } else {
+            run(page, QStringLiteral("1"));
+            QCoreApplication::processEvents();
+        }
+        if (opensVerification) {
+            QTRY_COMPARE(topScene(), QStringLiteral("ConsultantverifyViewController"));
+            QCOMPARE(nav->topViewController()->title(), QStringLiteral("金融顾问认证"));
+        } else {
+            QCoreApplication::processEvents();
+            QCOMPARE(nav->topViewController(), page);
+        }
+    }
+
+    void bridgeShareGates_data() {
+        QTest::addColumn<bool>("isLogin");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");  // alert shown; empty: none
+        QTest::addColumn<bool>("login");       // sign-in presented
+        QTest::addColumn<bool>("sheet");       // the share sheet opened
+        QTest::newRow("signed out") << false << QStringLiteral("4") << QString() << true << false;
+        QTest::newRow("never applied")
+            << true << QStringLiteral("1") << QStringLiteral("您还没有进行顾问审核，请提交。")
+            << false << false;
+        QTest::newRow("under review")
+            << true << QStringLiteral("2") << QStringLiteral("顾问认证审核中，请耐心等待。")
+            << false << false;
+        QTest::newRow("refused") << true << QStringLiteral("3")
+                                 << QStringLiteral("顾问认证失败，请重新提交审核。") << false
+                                 << false;
+        QTest::newRow("verified") << true << QStringLiteral("4") << QString() << false << true;
+        QTest::newRow("status as a number")
+            << true << QString() << QStringLiteral("顾问认证审核中，请耐心等待。") << false
+            << false;
+    }
+    void bridgeShareGates() {
+        QFETCH(bool, isLogin);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        QFETCH(bool, login);
+        QFETCH(bool, sheet);
+        core::Session::shared().isLogin = isLogin;
+        core::Session::shared().userInfo =
+            status.isEmpty() ? QJsonObject{{QStringLiteral("consultantstatus"), 2}}
+                             : QJsonObject{{QStringLiteral("consultantstatus"), status}};
+        ui::webViewController* page = openBridgePage();
+        QVERIFY(page);
+        click(page, QStringLiteral("shareLogin"));
+        if (login) {
+            QTRY_COMPARE(window->presentedControllers().size(), 1);
+        } else if (!message.isEmpty()) {
+            QTRY_VERIFY(alert());
+            QCOMPARE(alert()->message(), message);
+        } else {
+            QTRY_VERIFY(page->shareSheet()->isOpen());
+            QCOMPARE(page->shareContent(), QStringLiteral("顾问专享"));
+            QCOMPARE(page->shareUrl(), apiUrl(QStringLiteral("h5/bridge.html")).toString());
+        }
+        QCOMPARE(page->shareSheet()->isOpen(), sheet);
+        QCOMPARE(window->overlays(platform::OverlayKind::Mask).size(), sheet ? 1 : 0);
+    }
+
+    void bridgeDeclaration() {
+        api.replyEnvelope(QStringLiteral("/product2/detail"), 0,
+                          QJsonObject{{QStringLiteral("productnum"), QStringLiteral("1001")},
+                                      {QStringLiteral("name"), QStringLiteral("房产抵押贷")}});
+        ui::webViewController* page = openBridgePage();
+        QVERIFY(page);
+        click(page, QStringLiteral("declaration"));
+        QTRY_COMPARE(window->overlays(platform::OverlayKind::Loading).size(), 1);
+        QTRY_COMPARE(topScene(), QStringLiteral("ProductInfoViewController"));
+        QCOMPARE(window->overlays(platform::OverlayKind::Loading).size(), 0);
+        const sandbox::RecordedRequest request =
+            api.lastRequest(QStringLiteral("/product2/detail"));
+        QCOMPARE(request.queryValue(QStringLiteral("productnum")), QStringLiteral("1001"));
+        QCOMPARE(nav->topViewController()->title(), QStringLiteral("产品详情"));
+        QCOMPARE(nav->topViewController()
+                     ->property("productInfo")
+                     .toJsonObject()
+                     .value(QLatin1String("name"))
+                     .toString(),
+                 QStringLiteral("房产抵押贷"));
+        QCOMPARE(page->navigationItem()->backBarButtonTitle().value_or(QString()),
+                 QStringLiteral(" "));
+    }
+
+    void bridgeDeclarationFailure() {
+        api.replyEnvelope(QStringLiteral("/product2/detail"), 1, QJsonValue(),
+                          QStringLiteral("产品已下架"));
+        ui::webViewController* page = openBridgePage();
+        QVERIFY(page);
+        click(page, QStringLiteral("declaration"));
+        QTRY_VERIFY(alert());
+        QCOMPARE(alert()->title(), QStringLiteral("提示"));
+        QCOMPARE(alert()->message(), QStringLiteral("产品已下架"));
+        QCOMPARE(alert()->buttonTitleAtIndex(0), QStringLiteral("确定"));
+        QCOMPARE(window->overlays(platform::OverlayKind::Loading).size(), 0);
+        QCOMPARE(nav->topViewController(), page);
+    }
+
+    void bridgeFromAnotherOriginIsIgnored() {
+        foreign.reply(QStringLiteral("/evil.html"),
+                      html(QStringLiteral("<script>function callNative(m) {"
+                                          "location.href='https://callnative//'+"
+                                          "encodeURIComponent(JSON.stringify(m));}</script>"
+                                          "<a id=\"x\" href=\"#\">x</a>")));
+        ui::webViewController* page =
+            open(QStringLiteral("x"), foreignUrl(QStringLiteral("evil.html")).toString());
+        QVERIFY(loaded(page));
+        QVERIFY(!foreign.lastRequest(QStringLiteral("/evil.html")).hasHeader("appusertoken"));
+        run(page, QStringLiteral("callNative({key:'login'})"));
+        run(page, QStringLiteral("callNative({key:'regedit',status:'1',msg:'x'})"));
+        run(page, QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        QVERIFY(window->presentedControllers().isEmpty());
+        QCOMPARE(nav->topViewController(), page);
+        QCOMPARE(page->webView()->url(), foreignUrl(QStringLiteral("evil.html")));
+    }
+
+    // The share sheet and its results.
+
+    void shareResults_data() {
+        QTest::addColumn<bool>("moments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("chat, success")
+            << false << 200 << QStringLiteral("成功") << QStringLiteral("分享成功") << true;
+        QTest::newRow("chat, failure")
+            << false << 0 << QStringLiteral("抱歉") << QStringLiteral("分享失败") << true;
+        QTest::newRow("moments, success")
+            << true << 200 << QStringLiteral("成功") << QStringLiteral("分享成功") << false;
+        QTest::newRow("moments, cancelled")
+            << true << 503 << QStringLiteral("抱歉") << QStringLiteral("分享失败") << false;
+    }
+    void shareResults() {
+        QFETCH(bool, moments);
+        QFETCH(int, code);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(bool, staysOpen);
+        kits::share::ShareKit::shared().setResponseCode(code);
+        ui::webViewController* page = openBridgePage();
+        QVERIFY(page);
+        click(page, QStringLiteral("share"));
+        QTRY_VERIFY(page->shareSheet()->isOpen());
+        QWidget* panel = page->shareSheet()->panel();
+        QCOMPARE(panel->geometry(), QRect(0, 667 - 200, 375, 200));
+        QVERIFY(window->overlays().contains(page->shareSheet()->mask()));
+        panel
+            ->findChild<QAbstractButton*>(moments ? QStringLiteral("pyqButton")
+                                                  : QStringLiteral("wxButton"))
+            ->click();
+        QTRY_VERIFY(alert());
+        QCOMPARE(alert()->title(), title);
+        QCOMPARE(alert()->message(), message);
+        QCOMPARE(alert()->numberOfButtons(), 1);
+        QCOMPARE(alert()->buttonTitleAtIndex(0), QStringLiteral("好"));
+        QCOMPARE(page->shareSheet()->isOpen(), staysOpen);
+        QCOMPARE(window->overlays(platform::OverlayKind::Sheet).size(), staysOpen ? 1 : 0);
+
+        const QList<kits::share::ShareRecord> shares = kits::share::ShareKit::shared().shares();
+        QCOMPARE(shares.size(), 1);
+        QCOMPARE(shares.first().platform, moments ? kits::share::SharePlatform::WechatTimeline
+                                                  : kits::share::SharePlatform::WechatSession);
+        QCOMPARE(shares.first().url, apiUrl(QStringLiteral("h5/bridge.html")).toString());
+        QCOMPARE(shares.first().text, QStringLiteral("贷款经纪 — 分享测试"));
+        QCOMPARE(shares.first().image, QImage(QStringLiteral(":/images/qxgw_logo_about.png")));
+        tapAlertButton(QStringLiteral("好"));
+        // The share can be tried again.
+        QVERIFY(!alert());
+    }
+
+    void sheetClosesByCancelOrMask_data() {
+        QTest::addColumn<bool>("mask");
+        QTest::newRow("取消") << false;
+        QTest::newRow("dimmed area") << true;
+    }
+    void sheetClosesByCancelOrMask() {
+        QFETCH(bool, mask);
+        platform::Animation::setInstant(false);
+        ui::webViewController* page = openBridgePage();
+        QVERIFY(page);
+        click(page, QStringLiteral("share"));
+        QTRY_VERIFY(page->shareSheet()->isOpen());
+        platform::Clock::advance(300);
+        page->showMask(true);  // twice: still one mask and one panel, on top
+        platform::Clock::advance(300);
+        QCOMPARE(window->overlays(platform::OverlayKind::Mask).size(), 1);
+        QCOMPARE(window->overlays(platform::OverlayKind::Sheet).size(), 1);
+        QCOMPARE(window->overlays().last(), page->shareSheet()->panel());
+        if (mask) {
+            QTest::mouseClick(page->shareSheet()->mask(), Qt::LeftButton, {}, QPoint(100, 100));
+        } else {
+            page->shareSheet()
+                ->panel()
+                ->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))
+                ->click();
+        }
+        platform::Clock::advance(150);
+        QCOMPARE(window->overlays(platform::OverlayKind::Mask).size(), 1);  // still fading
+        platform::Clock::advance(200);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(window->overlays(platform::OverlayKind::Mask).size(), 0);
+        QCOMPARE(window->overlays(platform::OverlayKind::Sheet).size(), 0);
+        platform::Animation::setInstant(true);
+    }
+
+    void pushedPageSharesItsIconToMoments() {
+        api.reply(QStringLiteral("/h5/links.html"),
+                  html(QStringLiteral("<a id=\"bridge\" href=\"bridge.html\">b</a>")));
+        ui::webViewController* page =
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/links.html")).toString());
+        QVERIFY(loaded(page));
+        click(page, QStringLiteral("bridge"));
+        QTRY_VERIFY(top<ui::nextWebViewController>());
+        auto* next = top<ui::nextWebViewController>();
+        QVERIFY(loaded(next));
+        click(next, QStringLiteral("share"));
+        QTRY_VERIFY(next->shareSheet()->isOpen());
+        QTRY_VERIFY(!next->shareImg().isNull());
+        QCOMPARE(next->shareImg().size(), QSize(16, 16));
+        next->openWX();
+        QTRY_VERIFY(alert());
+        tapAlertButton(QStringLiteral("好"));
+        next->openPYQ();
+        QTRY_VERIFY(alert());
+        const QList<kits::share::ShareRecord> shares = kits::share::ShareKit::shared().shares();
+        QCOMPARE(shares.size(), 2);
+        QCOMPARE(shares.at(0).image, QImage(QStringLiteral(":/images/qxgw_logo_about.png")));
+        QCOMPARE(shares.at(1).image.size(), QSize(16, 16));
+    }
+};
+
+BROKER_TEST_MAIN(TestWebViewController)
+#include "tst_webviewcontroller.moc"

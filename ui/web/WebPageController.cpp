@@ -1,0 +1,362 @@
+#include "ui/web/WebPageController.h"
+
+#include <QJsonValue>
+#include <QMetaObject>
+#include <QWebEngineHistory>
+
+#include "core/Global.h"
+#include "core/JsonText.h"
+#include "core/Session.h"
+#include "kits/analytics/Analytics.h"
+#include "platform/AlertView.h"
+#include "platform/Device.h"
+#include "platform/Hud.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/SceneRegistry.h"
+#include "platform/Window.h"
+#include "ui/share/ShareSheet.h"
+#include "ui/web/WebLinkPolicy.h"
+#include "ui/web/WebProgressBar.h"
+#include "ui/web/WebView.h"
+#include "ui/web/nextWebViewController.h"
+
+namespace ui {
+
+namespace {
+QString consultantStatus() {
+    return core::jsonText(
+        core::Session::shared().userInfo.value(QLatin1String("consultantstatus")));
+}
+
+// Hands a value to a screen another feature builds: through its setter when it has one, else
+// as a property (the placeholders keep it there).
+template <typename T>
+void handOver(QObject* screen, const char* setter, const char* property, const T& value) {
+    const QByteArray signature = QByteArray(setter) + '(' + QMetaType::fromType<T>().name() + ')';
+    if (screen->metaObject()->indexOfMethod(signature.constData()) >= 0) {
+        QMetaObject::invokeMethod(screen, setter, Qt::DirectConnection, Q_ARG(T, value));
+    } else {
+        screen->setProperty(property, QVariant::fromValue(value));
+    }
+}
+}  // namespace
+
+WebPageController::WebPageController(QWidget* parent) : platform::ViewController(parent) {
+    // Asks to hide the tab bar when it is pushed.
+    setHidesBottomBarWhenPushed(true);
+}
+
+WebPageController::~WebPageController() {
+    endLoading();
+    removeProgressBar();
+}
+
+QString WebPageController::shareUrl() const {
+    return share_ ? share_->shareUrl : QString();
+}
+
+QString WebPageController::shareContent() const {
+    return share_ ? share_->shareContent : QString();
+}
+
+platform::ViewController* WebPageController::instantiate(const char* id, const QString& title) {
+    const QString scene = QString::fromLatin1(id);
+    if (!platform::SceneRegistry::contains(scene)) {
+        platform::SceneRegistry::registerPlaceholder(scene, title);
+    }
+    return platform::SceneRegistry::instantiate(scene);
+}
+
+void WebPageController::buildPage(const QRect& frame, const QUrl& address) {
+    share_ = new ShareSheet(this);
+    share_->chatImage = [] { return QImage(QStringLiteral(":/images/qxgw_logo_about.png")); };
+    QPointer<WebPageController> self(this);
+    share_->momentsImage = [self] { return self ? self->momentsImage() : QImage(); };
+
+    webView_ = new WebView(this);
+    webView_->setObjectName(QStringLiteral("webView"));
+    webView_->setGeometry(frame);
+    webView_->page()->setBackgroundColor(Qt::white);
+    webView_->webPage()->setNavigationHandler([self](const WebPage::Navigation& navigation) {
+        return self && self->navigationRequested(navigation);
+    });
+
+    progressView_ = new WebProgressBar;
+    if (platform::NavigationController* nav = navigationController()) {
+        // Directly below the navigation bar, as wide as it.
+        platform::NavigationBar* bar = nav->navigationBar();
+        progressView_->setParent(bar->parentWidget());
+        progressView_->setGeometry(bar->x(), bar->geometry().bottom() + 1, bar->width(),
+                                   WebProgressBar::kHeight);
+    } else {
+        progressView_->setParent(this);
+        progressView_->setGeometry(0, 0, width(), WebProgressBar::kHeight);
+    }
+    progressView_->show();
+    progressView_->raise();
+    connect(webView_, &WebView::progressChanged, this, [this](double fraction) {
+        if (progressView_) {
+            progressView_->setProgress(fraction);
+        }
+    });
+    // A finished or failed load ends the bar for good; no message is shown.
+    connect(webView_, &WebView::loadEnded, this, [this](bool) {
+        if (progressView_) {
+            progressView_->setProgress(1.0);
+        }
+        removeProgressBar();
+    });
+
+    if (address.isValid() && !address.isEmpty()) {
+        webView_->load(address);
+    }
+}
+
+void WebPageController::removeProgressBar() {
+    progressDone_ = true;
+    if (progressView_) {
+        progressView_->hide();
+        progressView_->deleteLater();
+        progressView_ = nullptr;
+    }
+}
+
+QString WebPageController::analyticsPageName() const {
+    return QStringLiteral("WebView:%1").arg(url_);
+}
+
+void WebPageController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(analyticsPageName());
+}
+
+void WebPageController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(analyticsPageName());
+}
+
+void WebPageController::viewDidDisappear(bool animated) {
+    platform::ViewController::viewDidDisappear(animated);
+    removeProgressBar();
+}
+
+void WebPageController::goBack() {
+    if (webView_ && webView_->history()->canGoBack()) {
+        webView_->back();
+    } else if (platform::NavigationController* nav = navigationController()) {
+        nav->popViewController(true);
+    }
+}
+
+bool WebPageController::navigationRequested(const WebPage::Navigation& navigation) {
+    if (WebBridge::isBridgeAddress(navigation.url)) {
+        if (const auto message =
+                WebBridge::message(navigation.url, navigation.pageUrl, navigation.isMainFrame)) {
+            // Acted on after the engine has been told to cancel, outside its callback.
+            const QJsonObject call = *message;
+            QMetaObject::invokeMethod(
+                this, [this, call] { WebBridge::dispatch(call, *this); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    const bool tapped = navigation.type == QWebEnginePage::NavigationTypeLinkClicked;
+    const LinkDecision decision = WebLinkPolicy::decide(
+        navigation.url, tapped, url_, keepInPlaceDomains(), core::Session::shared().webPageMode);
+    switch (decision.action) {
+        case LinkDecision::Load:
+            return true;
+        case LinkDecision::Push: {
+            const QString address = decision.pushUrl;
+            QMetaObject::invokeMethod(
+                this, [this, address] { pushNext(address); }, Qt::QueuedConnection);
+            return false;
+        }
+        case LinkDecision::Refuse:
+            break;
+    }
+    return false;
+}
+
+void WebPageController::pushNext(const QString& address) {
+    platform::NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    auto* next = new nextWebViewController;
+    next->setUrl(address);
+    navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
+    setHidesBottomBarWhenPushed(true);
+    next->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(next, false);
+}
+
+// The share sheet.
+
+void WebPageController::showMask(bool show) {
+    if (share_) {
+        share_->showMask(show);
+    }
+}
+
+void WebPageController::closePick() {
+    showMask(false);
+}
+
+void WebPageController::openWX() {
+    if (share_) {
+        share_->openWX();
+    }
+}
+
+void WebPageController::openPYQ() {
+    if (share_) {
+        share_->openPYQ();
+    }
+}
+
+QImage WebPageController::momentsImage() const {
+    return QImage(QStringLiteral(":/images/qxgw_logo_about.png"));
+}
+
+// The bridge's calls.
+
+void WebPageController::showAlert(const QString& message, const QStringList& buttons) {
+    auto* alert = new platform::AlertView(QStringLiteral("提示"), message, this, buttons.first(),
+                                          buttons.mid(1));
+    alert->show();
+}
+
+void WebPageController::openshare(const QJsonObject& message) {
+    if (WebBridge::flag(message, QStringLiteral("islogin")) && !core::Session::shared().isLogin) {
+        openLogin();
+        return;
+    }
+    if (WebBridge::flag(message, QStringLiteral("isconsultant"))) {
+        const QString status = consultantStatus();
+        if (status == QLatin1String("2")) {
+            showAlert(QStringLiteral("顾问认证审核中，请耐心等待。"), {QStringLiteral("确定")});
+            return;
+        }
+        if (status == QLatin1String("3")) {
+            showAlert(QStringLiteral("顾问认证失败，请重新提交审核。"),
+                      {QStringLiteral("稍后审核"), QStringLiteral("去审核")});
+            return;
+        }
+        if (status == QLatin1String("1")) {
+            showAlert(QStringLiteral("您还没有进行顾问审核，请提交。"),
+                      {QStringLiteral("稍后审核"), QStringLiteral("去审核")});
+            return;
+        }
+    }
+    if (!share_) {
+        return;
+    }
+    share_->shareUrl = core::jsonText(message.value(QLatin1String("shareurl")));
+    share_->shareContent = core::jsonText(message.value(QLatin1String("sharecontent")));
+    prepareShare(message);
+    showMask(true);
+}
+
+void WebPageController::openResult(const QString& text) {
+    platform::NavigationController* nav = navigationController();
+    platform::ViewController* result = instantiate(kResultScene, QString());
+    if (!nav || !result) {
+        delete result;
+        return;
+    }
+    handOver(result, "setTipStr", "tipStr", text);
+    result->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(result, true);
+}
+
+void WebPageController::openLogin() {
+    if (platform::ViewController* login = instantiate(kLoginScene, QStringLiteral("登录"))) {
+        if (!presentViewController(login, true)) {
+            delete login;
+        }
+    }
+}
+
+void WebPageController::openConsultantVerify() {
+    platform::NavigationController* nav = navigationController();
+    platform::ViewController* verify =
+        instantiate(kConsultantScene, QStringLiteral("金融顾问认证"));
+    if (!nav || !verify) {
+        delete verify;
+        return;
+    }
+    verify->setTitle(QStringLiteral("金融顾问认证"));
+    navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
+    verify->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(verify, true);
+}
+
+void WebPageController::consultant() {
+    const QString status = consultantStatus();
+    if (status == QLatin1String("2")) {
+        showAlert(QStringLiteral("顾问认证审核中，请耐心等待。"), {QStringLiteral("确定")});
+    } else if (status == QLatin1String("3")) {
+        showAlert(QStringLiteral("顾问认证失败，请重新提交审核。"),
+                  {QStringLiteral("稍后审核"), QStringLiteral("去审核")});
+    } else if (status == QLatin1String("1")) {
+        openConsultantVerify();
+    }
+}
+
+void WebPageController::clickedButtonAtIndex(platform::AlertView*, int buttonIndex) {
+    if (buttonIndex == 1) {  // "去审核"
+        openConsultantVerify();
+    }
+}
+
+void WebPageController::endLoading() {
+    if (loading_) {
+        if (platform::Window* window = platform::Window::keyWindow()) {
+            window->removeOverlay(loading_);
+        }
+        loading_ = nullptr;
+    }
+}
+
+void WebPageController::opendeclaration(const QJsonObject& message) {
+    // Without a product number there is nothing to ask for.
+    const QString productNum = core::jsonText(message.value(QLatin1String("id")));
+    if (productNum.isEmpty() || loading_) {
+        return;
+    }
+    auto* loading = new QWidget;
+    loading->setObjectName(QStringLiteral("loading"));
+    loading->resize(platform::Device::screenSize());
+    platform::Window::keyWindow()->addOverlay(loading, platform::OverlayKind::Loading);
+    platform::Hud::showBusy(QString(), loading);
+    loading_ = loading;
+
+    core::Global::getData(
+        QStringLiteral("/product2/detail"), {{QStringLiteral("productnum"), productNum}}, this,
+        [this](const QJsonValue& data) {
+            endLoading();
+            platform::NavigationController* nav = navigationController();
+            platform::ViewController* product =
+                instantiate(kProductScene, QStringLiteral("产品详情"));
+            if (!nav || !product) {
+                delete product;
+                return;
+            }
+            product->setTitle(QStringLiteral("产品详情"));
+            handOver(product, "setProductInfo", "productInfo", data.toObject());
+            navigationItem()->setBackBarButtonTitle(QStringLiteral(" "));
+            setHidesBottomBarWhenPushed(true);
+            product->setHidesBottomBarWhenPushed(true);
+            nav->pushViewController(product, true);
+            setHidesBottomBarWhenPushed(false);
+            product->setHidesBottomBarWhenPushed(false);
+        },
+        [this](const QString& message) {
+            endLoading();
+            showAlert(message, {QStringLiteral("确定")});
+        });
+}
+
+}  // namespace ui

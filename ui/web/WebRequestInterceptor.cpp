@@ -1,0 +1,41 @@
+#include "ui/web/WebRequestInterceptor.h"
+
+#include "core/ApiRequest.h"
+#include "core/AppConfig.h"
+
+namespace ui {
+
+WebRequestInterceptor::WebRequestInterceptor(QObject* parent)
+    : QWebEngineUrlRequestInterceptor(parent) {}
+
+QList<QPair<QByteArray, QByteArray>> WebRequestInterceptor::headersFor(const QUrl& url) {
+    if (!core::AppConfig::shared().isAllowedWebOrigin(url)) {
+        return {};
+    }
+    return core::ApiRequest::headerFields(false);
+}
+
+void WebRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+        return;
+    }
+    const core::AppConfig& config = core::AppConfig::shared();
+    const QUrl url = info.requestUrl();
+    if (config.isAllowedWebOrigin(url)) {
+        for (const auto& [name, value] : headersFor(url)) {
+            info.setHttpHeader(name, value);
+        }
+        return;
+    }
+    // For a document the first party is where the navigation started; when that was an allowed
+    // origin and this address is not, this is a redirect out of it carrying the fields.
+    const QUrl start = info.firstPartyUrl();
+    if (config.isAllowedWebOrigin(start) &&
+        core::AppConfig::originOf(start) != core::AppConfig::originOf(url)) {
+        info.block(true);
+        QMetaObject::invokeMethod(
+            this, [this, url] { Q_EMIT leftAllowedOrigin(url); }, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace ui

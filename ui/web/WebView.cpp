@@ -1,0 +1,42 @@
+#include "ui/web/WebView.h"
+
+#include "platform/Timer.h"
+
+namespace ui {
+
+WebView::WebView(QWidget* parent) : QWebEngineView(parent) {
+    page_ = new WebPage(this);  // a child: goes with the view, long before the profile
+    setPage(page_);
+    timeout_ = new platform::Timer(this);
+    timeout_->setSingleShot(true);
+    timeout_->setInterval(kLoadTimeoutMs);
+    connect(timeout_, &platform::Timer::timeout, this, [this] {
+        if (loading_) {
+            stop();
+            ended(false);
+        }
+    });
+    connect(this, &QWebEngineView::loadStarted, this, &WebView::started);
+    connect(this, &QWebEngineView::loadProgress, this,
+            [this](int percent) { Q_EMIT progressChanged(qBound(0, percent, 100) / 100.0); });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (loading_) {
+            ended(ok);
+        }
+    });
+}
+
+WebView::~WebView() = default;
+
+void WebView::started() {
+    loading_ = true;
+    timeout_->start();
+}
+
+void WebView::ended(bool ok) {
+    loading_ = false;
+    timeout_->stop();
+    Q_EMIT loadEnded(ok);
+}
+
+}  // namespace ui
