@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     sandbox::DemoPushDesk pushDesk(&server, &relay);
     pushDesk.install();
     sandbox::DemoUserDirectory users(&server);
+    users.setLookup([&demo](const QString& userId) { return demo.accounts().user(userId); });
     users.install();
     sandbox::SupportAgent agent(&relay);
     print(QStringLiteral("Push a notification: %1 (or GET %2?type=2&txt=1001&alert=...&alias=)")
