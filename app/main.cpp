@@ -1,8 +1,7 @@
 // The application: one phone-sized window that opens on the first-launch guide.
 #include <QApplication>
 
-#include "app/FirstScene.h"
-#include "platform/Window.h"
+#include "app/AppDelegate.h"
 
 int main(int argc, char** argv) {
     // The web pages' engine shares OpenGL contexts with the windows; it must be said before the
@@ -11,7 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("LoanBroker"));
     QCoreApplication::setApplicationName(QStringLiteral("LoanBroker"));
-    platform::Window window;
-    app::FirstScene::show(window);
+    app::AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions();
     return app.exec();
 }

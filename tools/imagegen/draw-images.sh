@@ -86,6 +86,17 @@ guide_screen qx_750x1334_ydy_bg03xa '#9CA9FF' \
     -draw 'polyline 28,8 14,22 28,36' \
     "${opts[@]}" "$out/qx_nav_back.png"
 
+# Real-name result cards: an ID card under review (grey) and verified (purple, with a tick).
+id_card() {  # name, colour, extra drawing
+    "$im" -size 240x150 xc:none -fill "$2" -draw 'roundrectangle 0,0 239,149 14,14' \
+        -fill '#FFFFFF' -draw 'circle 60,75 60,45' -draw 'rectangle 110,45 210,55' \
+        -draw 'rectangle 110,70 190,80' -draw 'rectangle 110,95 200,105' "${@:3}" \
+        "${opts[@]}" "$out/$1.png"
+}
+id_card cardid '#B8B8C0'
+id_card cardid1 '#7B1AD9' -fill none -stroke '#FFFFFF' -strokewidth 6 \
+    -draw 'polyline 180,118 195,132 222,104'
+
 # Quick-action template icons (one colour on transparent): a form with a pen (declare), a hand
 # taking a card (take an order), two arrows passing each other (transfer).
 "$im" -size 48x48 xc:none -stroke '#333333' -strokewidth 3 -fill none \

@@ -1,0 +1,288 @@
+#include "app/AppDelegate.h"
+
+#include <QEvent>
+#include <QWindowStateChangeEvent>
+#include <cmath>
+#include <limits>
+
+#include "account/SignInSession.h"
+#include "app/AppKits.h"
+#include "app/AppScenes.h"
+#include "app/FirstScene.h"
+#include "app/IMInfoSource.h"
+#include "app/PageController.h"
+#include "core/AppConfig.h"
+#include "core/DeviceHeaders.h"
+#include "core/Global.h"
+#include "core/MyUUIDManager.h"
+#include "core/ResourceTables.h"
+#include "core/Session.h"
+#include "core/SessionDefaults.h"
+#include "platform/AlertView.h"
+#include "platform/Device.h"
+#include "platform/Keychain.h"
+#include "platform/NavigationBar.h"
+#include "platform/PlainLabel.h"
+#include "platform/StatusBarNotice.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+
+namespace app {
+
+namespace {
+
+QPointer<AppDelegate> g_shared;
+
+const QString kFirstLaunch = QStringLiteral("firstLaunch");
+const QString kVersion = QStringLiteral("verison");  // spelled so in the stored defaults
+
+}  // namespace
+
+const QStringList AppDelegate::kMessageTypes = {
+    QStringLiteral("RBK:ProductMessage"), QStringLiteral("RBK:PhoneMsg"),
+    QStringLiteral("RBK:PhoneAgree"), QStringLiteral("RBK:PhoneReject")};
+
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+    g_shared = this;
+}
+
+AppDelegate::~AppDelegate() {
+    if (m_window) {
+        m_window->removeEventFilter(this);
+    }
+    core::Global::setSessionEndedHandler({});
+    account::setLoginHook({});
+}
+
+AppDelegate* AppDelegate::shared() {
+    return g_shared;
+}
+
+platform::Window* AppDelegate::window() const {
+    return m_window.get();
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
+    auto& session = core::Session::shared();
+    const core::AppConfig& config = core::AppConfig::shared();  // also trusts the sandbox's CA
+
+    // The secret store answers asynchronously: read what the launch needs in one go, before
+    // the first window.
+    platform::Keychain::instance().preload(core::SessionDefaults::keychainItemNames()
+                                           << core::MyUUIDManager::kItemName);
+    m_window = std::make_unique<platform::Window>();
+    m_window->installEventFilter(this);
+    AppScenes::registerScenes();
+
+    AppKits::runHotPatch();                                                             // 1
+    configureAPIKey();                                                                  // 2
+    AppKits::startSupportChat(config.supportChatSiteId(), config.supportChatSDKKey());  // 3
+    AppKits::startIM(config.imAppKey());
+    const QString deviceId = core::MyUUIDManager::getUUID();   // 4
+    if (platform::Device::systemVersion().toDouble() > 9.0) {  // 5
+        createItem();
+    }
+    session.cityList = core::ResourceTables::array(QStringLiteral("cityCode"));  // 6
+    AppKits::configureShare(config.analyticsAppKey(), config.wechatAppId(),      // 7
+                            config.wechatAppSecret(), config.shareURL());
+    AppKits::startAnalytics(config.analyticsAppKey());
+
+    AppKits::setIMConnectionStatusDelegate(this);  // 8
+    const QString model = platform::Device::model();
+    const bool iPhone =
+        model == QLatin1String("iPhone") || model == QLatin1String("iPhone Simulator");
+    const bool tall = std::fabs(platform::Device::screenSize().height() - 736.0) <
+                      std::numeric_limits<double>::epsilon();
+    AppKits::setIMPortraitSize(iPhone && tall ? QSize(56, 56) : QSize(46, 46));
+    session.imConnectionStatus = -100;
+
+    AppKits::configureIMMessages(kMessageTypes, IMInfoSource::shared(),  // 9
+                                 IMInfoSource::shared(), this);
+    AppKits::registerForRemoteNotifications();  // 10
+    AppKits::startPush(launchOptions, config.pushAppKey(), config.pushChannel(), true, deviceId);
+
+    session.isFirstOpenCompany =  // 11
+        !platform::UserDefaults::standard().boolForKey(QStringLiteral("isOpenCompany"));
+    m_lightStatusBar = true;
+    session.isAlertShowing = false;
+
+    session.deviceHeaders = core::DeviceHeaders::build();  // 12
+    session.apiBaseURL = config.apiBaseURL();
+    AppKits::setApiBase(session.apiBaseURL);
+
+    QPointer<AppDelegate> self(this);
+    core::Global::setSessionEndedHandler([self] {
+        if (self) {
+            self->logout();
+        }
+    });
+    account::setLoginHook([self] {
+        if (self) {
+            self->login();
+        }
+    });
+    restoreSession();    // 13
+    decideNewVersion();  // 14
+    restoreCity();       // 15
+    setAppearance();     // 16
+    showFirstScene();    // 17
+    m_launched = true;
+    return true;
+}
+
+void AppDelegate::configureAPIKey() {
+    const QString key = core::AppConfig::shared().mapKey();
+    if (key.isEmpty()) {
+        auto* alert = new platform::AlertView(QStringLiteral("提示"),
+                                              QStringLiteral("apiKey为空，请检查key是否正确设置。"),
+                                              nullptr, QStringLiteral("OK"), {}, m_window.get());
+        alert->show();
+    }
+    AppKits::setMapKey(key);
+}
+
+void AppDelegate::createItem() {
+    m_shortcutItems = {QStringLiteral("我要报单"), QStringLiteral("我要接单"),
+                       QStringLiteral("我要转单")};
+}
+
+void AppDelegate::restoreSession() {
+    auto& session = core::Session::shared();
+    if (!core::SessionDefaults::login()) {
+        session.isLogin = false;
+        return;
+    }
+    session.isLogin = true;
+    session.userInfo = core::SessionDefaults::userInfo();
+    session.imTokenInfo = core::SessionDefaults::rcinfo();
+    session.userHeaders = core::SessionDefaults::headerDe();
+    session.messageCount = core::SessionDefaults::messageCount();
+    login();
+}
+
+void AppDelegate::decideNewVersion() {
+    auto& defaults = platform::UserDefaults::standard();
+    auto& session = core::Session::shared();
+    const QString bundleVersion = platform::Device::bundleVersion();
+    if (defaults.boolForKey(kFirstLaunch)) {
+        session.isNewVersion = false;
+        if (!defaults.contains(kVersion) || defaults.stringForKey(kVersion) != bundleVersion) {
+            defaults.setObject(bundleVersion, kVersion);
+            session.isNewVersion = true;
+        }
+    } else {
+        defaults.setBool(true, kFirstLaunch);
+        session.isNewVersion = true;
+    }
+}
+
+void AppDelegate::restoreCity() {
+    if (core::SessionDefaults::hasCityCode()) {
+        core::Session::shared().currentCityCode = core::SessionDefaults::cityCode();
+        core::Session::shared().currentCityName = core::SessionDefaults::cityName();
+    }
+}
+
+void AppDelegate::setAppearance() {
+    const QString font = QStringLiteral("Helvetica-light");
+    platform::NavigationBar::Appearance& bar = platform::NavigationBar::appearance();
+    bar.buttonFont = platform::PlainLabel::fontNamed(font, 15);
+    bar.buttonColor = Qt::black;
+    bar.titleFont = platform::PlainLabel::fontNamed(font, 18);
+    bar.titleColor = Qt::black;
+    bar.backgroundImage = QPixmap(QStringLiteral(":/images/nav_bar.png"));
+    bar.barTintColor = Qt::white;
+    AppKits::setIMNavigationTint(Qt::black);
+    platform::StatusBarNotice::registerStyle(QStringLiteral("style"),
+                                             platform::PlainLabel::fontNamed(font, 10),
+                                             QColor(123, 26, 217), Qt::white);
+}
+
+void AppDelegate::showFirstScene() {
+    // The guide, which hands "mainPage" the window (at once on later launches).
+    FirstScene::show(*m_window);
+}
+
+PageController* AppDelegate::pageController() const {
+    platform::ViewController* root = m_window ? m_window->rootViewController() : nullptr;
+    if (!root) {
+        return nullptr;
+    }
+    if (auto* page = qobject_cast<PageController*>(root)) {
+        return page;
+    }
+    return qobject_cast<PageController*>(root->presentedViewController());
+}
+
+void AppDelegate::openLogin() {
+    if (PageController* page = pageController()) {
+        page->openLogin();
+    }
+}
+
+void AppDelegate::changPage(const QString& title) {
+    if (PageController* page = pageController()) {
+        page->changPage(title);
+    }
+}
+
+void AppDelegate::sendToRoot(const char* operation) {
+    platform::ViewController* root = m_window ? m_window->rootViewController() : nullptr;
+    // A root that does not answer (the first-launch guide) is left alone.
+    if (root &&
+        root->metaObject()->indexOfMethod((QByteArray(operation) + "()").constData()) >= 0) {
+        QMetaObject::invokeMethod(root, operation);
+    }
+}
+
+void AppDelegate::updateBadges() {
+    AppKits::setBadges(AppKits::imUnreadPrivateCount());
+    AppKits::cancelAllLocalNotifications();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    m_inBackground = true;
+    updateBadges();
+    sendToRoot("stop");
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    m_inBackground = false;
+    sendToRoot("start");
+    updateBadges();
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (m_launched && watched == m_window.get()) {
+        const bool minimised = m_window->windowState() & Qt::WindowMinimized;
+        switch (event->type()) {
+            case QEvent::WindowStateChange:
+                if (minimised && !m_inBackground) {
+                    applicationDidEnterBackground();
+                } else if (!minimised && m_inBackground && m_window->isVisible()) {
+                    applicationWillEnterForeground();
+                }
+                break;
+            case QEvent::Hide:
+                if (!m_inBackground) {
+                    applicationDidEnterBackground();
+                }
+                break;
+            case QEvent::Show:
+                if (m_inBackground && !minimised) {
+                    applicationWillEnterForeground();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::onRCIMReceiveMessage(const kits::im::RCMessage& message, int left) {
+    Q_UNUSED(message);
+    Q_UNUSED(left);
+}
+
+}  // namespace app

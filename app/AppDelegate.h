@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+#include "kits/im/RCIMConnectionStatusDelegate.h"
+#include "kits/im/RCIMReceiveMessageDelegate.h"
+#include "kits/im/RCUserInfo.h"
+
+namespace platform {
+class AlertView;
+class Window;
+}  // namespace platform
+
+namespace app {
+
+class PageController;
+
+// The application delegate: the launch (kits, session restore, city, appearance, first
+// scene), the application's background and foreground (its window minimised or hidden, then
+// restored), the session's IM connection and sign-out, and the IM connection notices.
+class AppDelegate : public QObject,
+                    public kits::im::RCIMConnectionStatusDelegate,
+                    public kits::im::RCIMReceiveMessageDelegate {
+    Q_OBJECT
+public:
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The delegate created last, while it lives.
+    static AppDelegate* shared();
+
+    // The launch; shows the first scene (the first-launch guide, which hands over to
+    // "mainPage") and returns true.
+    bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions = {});
+    platform::Window* window() const;
+
+    // Gives the map key to the map and location kits; an empty key raises an alert first.
+    void configureAPIKey();
+
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void applicationWillResignActive() {}
+    void applicationWillTerminate() {}
+    bool isInBackground() const { return m_inBackground; }
+
+    // Connects the signed-in user to the push alias, the local database, the support chat and
+    // the IM service (fetching an IM token when none is stored).
+    void login();
+    // Ends the session and asks for the sign-in scene. Safe to call repeatedly.
+    void logout();
+
+    void onRCIMConnectionStatusChanged(int status) override;
+    void onRCIMReceiveMessage(const kits::im::RCMessage& message, int left) override;
+
+    // The tab bar controller: the window's root, or the controller the root presents.
+    PageController* pageController() const;
+    void openLogin();
+    void changPage(const QString& title);
+
+    // Home-screen quick actions built at launch (titles).
+    QStringList shortcutItems() const { return m_shortcutItems; }
+    bool prefersLightStatusBar() const { return m_lightStatusBar; }
+
+    // The custom IM message types, in the order they are registered.
+    static const QStringList kMessageTypes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createItem();
+    void restoreSession();
+    void decideNewVersion();
+    void restoreCity();
+    void setAppearance();
+    void showFirstScene();
+    void updateBadges();
+    void sendToRoot(const char* operation);
+    void fetchIMToken();
+    // An alert of this delegate: sets isAlertShowing, which its dismissal clears.
+    platform::AlertView* showSessionAlert(const QString& title, const QString& message);
+    kits::im::RCUserInfo currentUserRecord() const;
+
+    std::unique_ptr<platform::Window> m_window;
+    QStringList m_shortcutItems;
+    bool m_lightStatusBar = false;
+    bool m_launched = false;
+    bool m_inBackground = false;
+    // Changes at every sign-out, so replies for an ended session are ignored.
+    quint64 m_sessionGeneration = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,365 @@
+#include "app/PageController.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include "app/AppScenes.h"
+#include "app/SecondVC.h"
+#include "core/Global.h"
+#include "core/Session.h"
+#include "core/SessionDefaults.h"
+#include "platform/AlertView.h"
+#include "platform/Device.h"
+#include "platform/FloatingOptionsButton.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SceneRegistry.h"
+#include "platform/TabBar.h"
+#include "platform/TabBarItem.h"
+#include "platform/UserDefaults.h"
+
+namespace app {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPage, "broker.app.page")
+
+const QString kIsHomePage = QStringLiteral("isHomePage");
+const QString kSwitchAlert = QStringLiteral("2");
+const QString kFailureAlert = QStringLiteral("1");
+constexpr double kHundredMetres = 100.0;
+
+platform::ViewController* tabScreen(const QString& sceneId) {
+    platform::ViewController* screen = platform::SceneRegistry::instantiate(sceneId);
+    return screen ? screen : new platform::ViewController();
+}
+
+platform::ViewController* navigationTab(const QString& sceneId, const QString& title, int tag) {
+    auto* nav = new platform::NavigationController(tabScreen(sceneId));
+    platform::TabBarItem* item = nav->tabBarItem();
+    item->setTitle(title);
+    item->setTag(tag);
+    return nav;
+}
+
+QIcon image(const QString& name) {
+    return QIcon(QStringLiteral(":/images/%1.png").arg(name));
+}
+
+// A reply field as text: numbers as their decimal text; null when absent or of another kind.
+QString textField(const QJsonValue& value) {
+    if (value.isString()) {
+        return value.toString();
+    }
+    if (value.isDouble()) {
+        return QString::number(value.toDouble(), 'g', 17);
+    }
+    return QString();
+}
+
+// A field the reply lacks leaves the stored value as it was.
+void storeText(const QJsonValue& value, const QString& key) {
+    const QString text = textField(value);
+    if (!text.isNull()) {
+        platform::UserDefaults::standard().setObject(text, key);
+    }
+}
+
+}  // namespace
+
+PageController::PageController(QWidget* parent) : TabBarController(parent) {
+    setObjectName(QStringLiteral("PageController"));
+    auto* second = new SecondVC();
+    second->tabBarItem()->setTag(CenterTag);
+    setViewControllers({
+        navigationTab(QStringLiteral("HomeViewController"), QStringLiteral("首页"), HomeTag),
+        navigationTab(QStringLiteral("ProductViewController"), QStringLiteral("产品"), ProductTag),
+        second,
+        navigationTab(QStringLiteral("MessageViewController"), QStringLiteral("消息"), MessageTag),
+        navigationTab(QStringLiteral("MyViewController"), QStringLiteral("我的"), MyTag),
+    });
+}
+
+PageController::~PageController() {
+    if (m_locationManager) {
+        m_locationManager->setDelegate(nullptr);
+    }
+    delete m_loading.data();
+}
+
+void PageController::viewDidLoad() {
+    tabBar()->setSelectedTintColor(QColor(0x33, 0x33, 0x33));
+
+    auto* loading = new QWidget();
+    loading->setObjectName(QStringLiteral("loading"));
+    loading->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
+    m_loading = loading;
+
+    core::Session::shared().selectedTabIndex = 0;
+    if (SecondVC* second = secondVC()) {
+        second->setCommonDelegate(this);
+    }
+
+    platform::FloatingOptionsButton* center = addCenterButton(2);
+    center->setImages(image(QStringLiteral("qxz_2ui_plus")), image(QStringLiteral("qxz_2ui_plus")));
+    center->setOptions({{QStringLiteral("转单"), image(QStringLiteral("qx_2icon_90x90_zd"))},
+                        {QStringLiteral("报单"), image(QStringLiteral("qx_2icon_90x90_bd"))}});
+    connect(center, &platform::FloatingOptionsButton::optionSelected, this,
+            &PageController::centerOptionSelected);
+
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("loginagainNotification"),
+        [this](const platform::Notification&) { openLogin(); });
+
+    if (!core::Session::shared().isCitySwitched) {
+        startLocation();
+    }
+}
+
+SecondVC* PageController::secondVC() const {
+    const QList<platform::ViewController*> tabs = viewControllers();
+    return tabs.size() > 2 ? qobject_cast<SecondVC*>(tabs.at(2)) : nullptr;
+}
+
+platform::ViewController* PageController::tabRoot(int index) const {
+    const QList<platform::ViewController*> tabs = viewControllers();
+    if (index < 0 || index >= tabs.size()) {
+        return nullptr;
+    }
+    if (auto* nav = qobject_cast<platform::NavigationController*>(tabs.at(index))) {
+        const QList<platform::ViewController*> stack = nav->viewControllers();
+        return stack.isEmpty() ? nullptr : stack.first();
+    }
+    return tabs.at(index);
+}
+
+platform::ViewController* PageController::homePage() const {
+    platform::ViewController* root = tabRoot(0);
+    return root && root->objectName() == QLatin1String("HomeViewController") ? root : nullptr;
+}
+
+bool PageController::invokeHome(platform::ViewController* home, const char* operation) {
+    if (!home) {
+        return false;
+    }
+    const bool done = QMetaObject::invokeMethod(home, operation);
+    if (!done) {
+        qCWarning(lcPage) << "the home page does not answer" << operation;
+    }
+    return done;
+}
+
+bool PageController::shouldSelectViewController(platform::ViewController* controller) {
+    m_nowPage = controller;
+    auto& session = core::Session::shared();
+    auto& defaults = platform::UserDefaults::standard();
+    switch (controller->tabBarItem()->tag()) {
+        case ProductTag:
+            session.selectedTabIndex = 1;
+            defaults.setObject(QStringLiteral("NO"), kIsHomePage);
+            session.productOpenFrom.clear();
+            return true;
+        case HomeTag:
+            session.selectedTabIndex = 0;
+            return true;
+        case CenterTag:
+            session.selectedTabIndex = 2;
+            defaults.setObject(QStringLiteral("NO"), kIsHomePage);
+            return true;
+        default: {
+            const bool isMy = controller->tabBarItem()->tag() == MyTag;
+            defaults.setObject(QStringLiteral("NO"), kIsHomePage);
+            if (!session.isLogin) {
+                AppScenes::presentLogin(this);
+                return false;
+            }
+            session.selectedTabIndex = isMy ? 4 : 3;
+            return true;
+        }
+    }
+}
+
+void PageController::centerOptionSelected(int index) {
+    setSelectedIndex(2);
+    core::Session::shared().selectedTabIndex = 2;
+    changPage(index == 0 ? QStringLiteral("我要转单") : QStringLiteral("我要报单"));
+}
+
+void PageController::changPage(const QString& title) {
+    const bool declare = title == QStringLiteral("我要报单");
+    const bool transfer = title == QStringLiteral("我要转单");
+    const QString mark = core::Session::shared().currentPageMark;
+    if ((!declare && !transfer) || (declare && mark == QLatin1String("speed")) ||
+        (transfer && mark == QLatin1String("add"))) {
+        return;
+    }
+    if (selectedIndex() == 2) {
+        const QList<platform::ViewController*> tabs = viewControllers();
+        if (auto* nav = qobject_cast<platform::NavigationController*>(tabs.value(1))) {
+            nav->popToRootViewController(false);
+        }
+    }
+    setSelectedIndex(0);
+    core::Session::shared().selectedTabIndex = 0;
+    platform::ViewController* home = homePage();
+    if (declare) {
+        if (home && !QMetaObject::invokeMethod(home, "openJS", Q_ARG(int, 0))) {
+            qCWarning(lcPage) << "the home page does not answer openJS";
+        }
+    } else {
+        invokeHome(home, "addZhuan");
+    }
+}
+
+void PageController::openLogin() {
+    AppScenes::presentLogin(this);
+}
+
+void PageController::stop() {
+    const int index = core::Session::shared().selectedTabIndex;
+    if (qobject_cast<platform::NavigationController*>(viewControllers().value(index)) &&
+        tabRoot(index) == homePage()) {
+        invokeHome(homePage(), "stop");
+    }
+}
+
+void PageController::start() {
+    const int index = core::Session::shared().selectedTabIndex;
+    if (qobject_cast<platform::NavigationController*>(viewControllers().value(index)) &&
+        tabRoot(index) == homePage()) {
+        invokeHome(homePage(), "start");
+    }
+}
+
+void PageController::startLocation() {
+    auto* manager = new kits::location::LocationManager(this);
+    manager->setDelegate(this);
+    manager->setDesiredAccuracy(kHundredMetres);
+    manager->setPausesLocationUpdatesAutomatically(false);
+    manager->setAllowsBackgroundLocationUpdates(false);
+    m_locationManager = manager;
+    QPointer<PageController> self(this);
+    m_completion = [self](const kits::location::Location& location,
+                          const kits::location::ReGeocode& reGeocode,
+                          const kits::location::LocationError& error) {
+        if (self) {
+            self->located(location, reGeocode, error);
+        }
+    };
+    manager->startUpdatingLocation();
+}
+
+void PageController::didUpdateLocation(kits::location::LocationManager* manager,
+                                       const kits::location::Location& location) {
+    Q_UNUSED(location);
+    if (manager != m_locationManager || m_locationRequested || !m_completion) {
+        return;
+    }
+    m_locationRequested = true;
+    manager->stopUpdatingLocation();
+    manager->requestLocationWithReGeocode(true, m_completion);
+}
+
+void PageController::didFailWithError(kits::location::LocationManager* manager,
+                                      const kits::location::LocationError& error) {
+    Q_UNUSED(manager);
+    Q_UNUSED(error);
+    m_alertType = kFailureAlert;
+    const QString type = m_alertType;
+    platform::AlertView::showAlert(QStringLiteral("提示"),
+                                   QStringLiteral("暂时无法获取您的位置，请手动设置."),
+                                   {QStringLiteral("稍后"), QStringLiteral("设置")}, this,
+                                   [this, type](int index) { alertButtonTapped(type, index); });
+}
+
+void PageController::located(const kits::location::Location& location,
+                             const kits::location::ReGeocode& reGeocode,
+                             const kits::location::LocationError& error) {
+    if (!location.isValid ||
+        (error.isError() && error.code == kits::location::LocationError_LocateFailed)) {
+        return;
+    }
+    if (m_locationManager) {
+        m_locationManager->setDesiredAccuracy(0);
+        m_locationManager->setPausesLocationUpdatesAutomatically(false);
+        m_locationManager->setDelegate(nullptr);
+    }
+    m_completion = nullptr;
+    m_alertType = kSwitchAlert;
+
+    const QString name = reGeocode.city.isEmpty() ? reGeocode.province : reGeocode.city;
+    if (name.isEmpty()) {
+        return;
+    }
+    // A city outside the application's table has no code the service knows: no request and
+    // no offer to switch.
+    const QString code = core::Global::getCityCodeForCityKey(reGeocode.cityCode);
+    if (code.isEmpty()) {
+        qCInfo(lcPage) << "located city is not in the city table";
+        return;
+    }
+    auto& session = core::Session::shared();
+    m_cityCode = code;
+    session.locatedCityCode = code;
+    changeCity(code);
+    m_cityName = name;
+    session.locatedCityName = name;
+    if (session.currentCityCode != code) {
+        const QString type = m_alertType;
+        platform::AlertView::showAlert(
+            QStringLiteral("提示"),
+            QStringLiteral("定位到您的城市是%1,是否切换到%2？").arg(name, name),
+            {QStringLiteral("稍后"), QStringLiteral("切换")}, this,
+            [this, type](int index) { alertButtonTapped(type, index); });
+    }
+}
+
+void PageController::alertButtonTapped(const QString& alertType, int buttonIndex) {
+    if (buttonIndex != 1) {
+        return;
+    }
+    if (alertType == kFailureAlert) {
+        platform::ViewController* root = tabRoot(core::Session::shared().selectedTabIndex);
+        platform::ViewController* chooser =
+            platform::SceneRegistry::instantiate(QStringLiteral("LocationViewController"));
+        if (root && chooser && !root->presentViewController(chooser, true)) {
+            delete chooser;
+        } else if (!root) {
+            delete chooser;
+        }
+        return;
+    }
+    switchToLocatedCity();
+}
+
+void PageController::switchToLocatedCity() {
+    auto& session = core::Session::shared();
+    session.currentCityCode = m_cityCode;
+    session.currentCityName = m_cityName;
+    session.isCitySwitched = true;
+    core::SessionDefaults::setCityCode(m_cityCode);
+    core::SessionDefaults::setCityName(m_cityName);
+    if (session.selectedTabIndex == 0) {
+        invokeHome(homePage(), "setloctionText");
+    }
+}
+
+void PageController::changeCity(const QString& cityCode) {
+    // Only settings are written, so the reply is bound to the application, not to a screen.
+    core::Global::getData(
+        QStringLiteral("/index2/changecity"), {{QStringLiteral("citycode"), cityCode}},
+        QCoreApplication::instance(),
+        [](const QJsonValue& data) {
+            const QJsonObject reply = data.toObject();
+            storeText(reply.value(QStringLiteral("kefu"))
+                          .toObject()
+                          .value(QStringLiteral("kf_team_code")),
+                      QStringLiteral("kf_team_code"));
+            storeText(reply.value(QStringLiteral("isassesscity")), QStringLiteral("isassesscity"));
+        },
+        [](const QString&) {});
+}
+
+}  // namespace app

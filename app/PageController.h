@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "kits/location/LocationManager.h"
+#include "kits/location/LocationManagerDelegate.h"
+#include "platform/TabBarController.h"
+
+namespace app {
+
+class SecondVC;
+
+// The main screen: five tabs, a login gate on the message and "my" tabs, the centre button
+// with its two forms, the sign-in scene on request, the home page's ticker switched with the
+// application, and the one-shot location that offers the located city.
+//
+// The home page is reached by name: the root of tab 0 whose objectName() is
+// "HomeViewController", sent the invokable operations openJS(int), addZhuan(), stop(), start()
+// and setloctionText().
+class PageController : public platform::TabBarController,
+                       public kits::location::LocationManagerDelegate {
+    Q_OBJECT
+public:
+    enum Tag {
+        HomeTag = 12340,
+        ProductTag = 12341,
+        CenterTag = 12342,
+        MessageTag = 12343,
+        MyTag = 12344
+    };
+
+    explicit PageController(QWidget* parent = nullptr);
+    ~PageController() override;
+
+    // "我要报单" opens the declaration form, "我要转单" the transfer market's transfer page,
+    // both from the home tab; any other title does nothing.
+    Q_INVOKABLE void changPage(const QString& title);
+    // Presents the sign-in scene (once, however often asked).
+    Q_INVOKABLE void openLogin();
+    // Pass the ticker's stop and start to the home page while it is the shown tab's root.
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void start();
+
+    platform::ViewController* nowPage() const { return m_nowPage; }
+    QWidget* loading() const { return m_loading; }
+    QString alertType() const { return m_alertType; }
+    QString cityCode() const { return m_cityCode; }
+    QString cityName() const { return m_cityName; }
+    kits::location::LocationManager* locationManager() const { return m_locationManager; }
+    // The root screen of a tab (a navigation stack's first screen, or the tab's screen).
+    platform::ViewController* tabRoot(int index) const;
+    // Tab 0's root when it is the home page, else null.
+    platform::ViewController* homePage() const;
+
+    // "/index2/changecity" for a city; the reply's customer-service group and valuation flag
+    // go to the user defaults "kf_team_code" and "isassesscity". Failures are silent.
+    static void changeCity(const QString& cityCode);
+
+    void didUpdateLocation(kits::location::LocationManager* manager,
+                           const kits::location::Location& location) override;
+    void didFailWithError(kits::location::LocationManager* manager,
+                          const kits::location::LocationError& error) override;
+
+protected:
+    void viewDidLoad() override;
+    bool shouldSelectViewController(platform::ViewController* controller) override;
+
+private:
+    void startLocation();
+    void located(const kits::location::Location& location,
+                 const kits::location::ReGeocode& reGeocode,
+                 const kits::location::LocationError& error);
+    void alertButtonTapped(const QString& alertType, int buttonIndex);
+    void switchToLocatedCity();
+    void centerOptionSelected(int index);
+    bool invokeHome(platform::ViewController* home, const char* operation);
+    SecondVC* secondVC() const;
+
+    QPointer<QWidget> m_loading;
+    QPointer<platform::ViewController> m_nowPage;
+    QPointer<kits::location::LocationManager> m_locationManager;
+    kits::location::LocationManager::Completion m_completion;
+    bool m_locationRequested = false;
+    QString m_alertType;
+    QString m_cityCode;
+    QString m_cityName;
+};
+
+}  // namespace app

@@ -1,0 +1,341 @@
+#include <QFile>
+#include <QJsonDocument>
+#include <QtTest>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/AppKits.h"
+#include "app/AppScenes.h"
+#include "app/HomePlaceholderViewController.h"
+#include "app/PageController.h"
+#include "core/MyUUIDManager.h"
+#include "core/Session.h"
+#include "core/SessionDefaults.h"
+#include "kits/analytics/Analytics.h"
+#include "kits/hotpatch/HotPatch.h"
+#include "kits/im/RCIM.h"
+#include "kits/location/LocationKit.h"
+#include "kits/location/MapKit.h"
+#include "kits/push/PushKit.h"
+#include "kits/share/ShareKit.h"
+#include "kits/supportchat/SupportChat.h"
+#include "platform/AlertView.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/NavigationBar.h"
+#include "platform/Paths.h"
+#include "platform/SceneRegistry.h"
+#include "platform/StatusBarNotice.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "sandbox/lib/KitRelay.h"
+#include "sandbox/lib/Server.h"
+#include "support/AppFixture.h"
+#include "support/TestEnvironment.h"
+
+using app::AppDelegate;
+using app::AppKits;
+using app::PageController;
+using core::Session;
+
+class LaunchTest : public QObject {
+    Q_OBJECT
+
+private:
+    sandbox::Server m_server;
+    sandbox::KitRelay m_relay;
+    std::unique_ptr<AppDelegate> m_app;
+
+    // Launches and waits for the guide to hand over to the main page.
+    void launch() {
+        m_app.reset();
+        m_app = std::make_unique<AppDelegate>();
+        QVERIFY(m_app->didFinishLaunchingWithOptions());
+        QTRY_VERIFY(m_app->pageController());
+    }
+    PageController* page() const { return m_app->pageController(); }
+    app::HomePlaceholderViewController* home() const {
+        return qobject_cast<app::HomePlaceholderViewController*>(page()->homePage());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_server.start());
+        QVERIFY(m_relay.start());
+        m_server.replyEnvelope("/index2/changecity", 0, QJsonObject());
+    }
+
+    void init() {
+        m_app.reset();
+        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
+        m_relay.setAcceptDemoTokens(true);
+    }
+
+    void cleanup() { m_app.reset(); }
+
+    // Every kit is configured, in the launch's order, before the restored session connects.
+    void kitsAreConfiguredInOrder() {
+        testsupport::storeSignedInSession(QStringLiteral("1001"),
+                                          QStringLiteral("demo-token-1001"));
+        launch();
+
+        const QStringList expected{
+            "hotpatch.run", "map.setApiKey", "location.setApiKey",
+            "supportchat.setLinkCardsEnabled", "supportchat.init", "im.init", "share.setAppKey",
+            "share.setWeChat", "analytics.start", "im.setConnectionStatusDelegate",
+            "im.setPortraitSize", "im.registerMessageType", "im.registerMessageType",
+            "im.registerMessageType", "im.registerMessageType", "im.setDataSources",
+            "im.setReceiveMessageDelegate", "push.registerForRemoteNotificationTypes", "push.setup",
+            // the restored session
+            "push.setAlias", "supportchat.login", "im.connect"};
+        QCOMPARE(AppKits::calls(), expected);
+
+        QCOMPARE(kits::hotpatch::HotPatch::shared().ranScripts(),
+                 QStringList{kits::hotpatch::HotPatch::kBundledScript});
+        QCOMPARE(kits::location::MapKit::shared().apiKey(), "c509f7d40c78aa838255d84c365e422d");
+        QCOMPARE(kits::location::LocationKit::shared().apiKey(),
+                 "c509f7d40c78aa838255d84c365e422d");
+        const auto& chat = kits::supportchat::SupportChat::shared();
+        QVERIFY(!chat.linkCardsEnabled());
+        QCOMPARE(chat.siteId(), "kf_4068");
+        QCOMPARE(chat.sdkKey(), "F44554D7-37AE-4ED5-A6E2-57EC166AC39E");
+        QCOMPARE(chat.userId(), "1001");
+        QCOMPARE(chat.userLevel(), "0");
+        auto* im = kits::im::RCIM::shared();
+        QCOMPARE(im->appKey(), "rurflvnwjvq19");
+        QCOMPARE(im->registeredMessageTypes(), (QStringList{"RBK:ProductMessage", "RBK:PhoneMsg",
+                                                            "RBK:PhoneAgree", "RBK:PhoneReject"}));
+        QCOMPARE(im->globalConversationAvatarStyle, int(kits::im::AvatarStyle_Cycle));
+        QCOMPARE(im->globalMessageAvatarStyle, int(kits::im::AvatarStyle_Cycle));
+        QVERIFY(im->enableTypingStatus && im->enableReadReceipt && im->showUnknownMessage);
+        QVERIFY(im->disableMessageNotification);
+        QVERIFY(im->connectionStatusDelegate() == m_app.get());
+        QVERIFY(im->receiveMessageDelegate() == m_app.get());
+        QVERIFY(im->userInfoDataSource() != nullptr);
+        QCOMPARE(kits::share::ShareKit::shared().appKey(), "55979c0d0f6817c338306f9c");
+        QCOMPARE(kits::share::ShareKit::shared().weChatAppId(), "wxf31df747ea80dc82");
+        QCOMPARE(kits::share::ShareKit::shared().weChatUrl(), "https://www.loanbroker.example");
+        QCOMPARE(kits::analytics::Analytics::shared().appKey(), "55979c0d0f6817c338306f9c");
+        auto* push = kits::push::PushKit::shared();
+        QCOMPARE(push->registeredTypes(), kits::push::PushKit::Badge | kits::push::PushKit::Sound |
+                                              kits::push::PushKit::Alert);
+        QCOMPARE(push->appKey(), "30f7950e0b0ea558739c5c18   ");
+        QCOMPARE(push->channel(), "Publish channel");
+        QVERIFY(push->isProduction());
+        QCOMPARE(push->advertisingIdentifier(), core::MyUUIDManager::getUUID());
+        QCOMPARE(Session::shared().deviceHeaders.value("deviceid").toString(),
+                 push->advertisingIdentifier());
+        QCOMPARE(push->alias(), "1001");
+        QCOMPARE(Session::shared().apiBaseURL, m_server.baseUrl());
+        QVERIFY(!Session::shared().cityList.isEmpty());
+
+        // The restored session reaches the relay with the stored token.
+        QTRY_VERIFY(m_relay.isImUserConnected(QStringLiteral("1001")));
+        QTRY_COMPARE(Session::shared().imConnectionStatus,
+                     int(kits::im::ConnectionStatus_Connected));
+        QCOMPARE(im->currentUserInfo().userId, "1001");
+        QCOMPARE(im->currentUserInfo().portraitUri, "add");
+    }
+
+    // No session stored: the launch connects nobody.
+    void launchWithoutSession() {
+        launch();
+        QVERIFY(!Session::shared().isLogin);
+        QVERIFY(!AppKits::calls().contains("im.connect"));
+        QVERIFY(!AppKits::calls().contains("push.setAlias"));
+        QVERIFY(Session::shared().userHeaders.isEmpty());
+        QVERIFY(!Session::shared().isAlertShowing);
+        QCOMPARE(m_app->window()->rootViewController(), page());
+        QVERIFY(m_app->window()->isVisible());
+    }
+
+    void emptyMapKeyAlertsAndLaunchGoesOn() {
+        QFile user(platform::Paths::configDir() + "/config.json");
+        QVERIFY(user.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        user.write(R"({"mapKey": ""})");
+        user.close();
+        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
+        launch();
+        QFile::remove(user.fileName());
+
+        const auto alerts = platform::AlertView::visibleAlerts();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->title(), "提示");
+        QCOMPARE(alerts.first()->message(), "apiKey为空，请检查key是否正确设置。");
+        QCOMPARE(alerts.first()->buttonTitleAtIndex(0), "OK");
+        QVERIFY(AppKits::calls().contains("push.setup"));
+        QVERIFY(page());
+        alerts.first()->dismissWithClickedButtonIndex(0, false);
+    }
+
+    // First launch, second launch (the version is recorded then), third launch of that version,
+    // then a new bundle version.
+    void newVersionFlagOverLaunches() {
+        auto& defaults = platform::UserDefaults::standard();
+        launch();
+        QVERIFY(Session::shared().isNewVersion);
+        QVERIFY(defaults.boolForKey("firstLaunch"));
+        QVERIFY(!defaults.contains("verison"));
+
+        launch();
+        QVERIFY(Session::shared().isNewVersion);
+        QCOMPARE(defaults.stringForKey("verison"), platform::Device::bundleVersion());
+
+        launch();
+        QVERIFY(!Session::shared().isNewVersion);
+
+        platform::Device::setBundleVersion("9.9.9");
+        launch();
+        QVERIFY(Session::shared().isNewVersion);
+        QCOMPARE(defaults.stringForKey("verison"), "9.9.9");
+        launch();
+        QVERIFY(!Session::shared().isNewVersion);
+    }
+
+    void portraitSize_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("side");
+        QTest::newRow("iPhone 736") << "iPhone" << QSize(414, 736) << 56;
+        QTest::newRow("simulator 736") << "iPhone Simulator" << QSize(414, 736) << 56;
+        QTest::newRow("iPhone 667") << "iPhone" << QSize(375, 667) << 46;
+        QTest::newRow("iPhone 568") << "iPhone" << QSize(320, 568) << 46;
+        QTest::newRow("iPad 736") << "iPad" << QSize(414, 736) << 46;
+    }
+    void portraitSize() {
+        QFETCH(QString, model);
+        QFETCH(QSize, screen);
+        QFETCH(int, side);
+        platform::Device::setModel(model);
+        platform::Device::setScreenSize(screen);
+        launch();
+        QCOMPARE(kits::im::RCIM::shared()->globalConversationPortraitSize, QSize(side, side));
+    }
+
+    void quickActionsAboveSystemNine_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("9.0") << "9.0" << false;
+        QTest::newRow("9.1") << "9.1" << true;
+        QTest::newRow("8.4") << "8.4" << false;
+        QTest::newRow("10.3") << "10.3" << true;
+    }
+    void quickActionsAboveSystemNine() {
+        QFETCH(QString, version);
+        QFETCH(bool, built);
+        platform::Device::setSystemVersion(version);
+        launch();
+        QCOMPARE(!m_app->shortcutItems().isEmpty(), built);
+        if (built) {
+            QCOMPARE(m_app->shortcutItems(), (QStringList{"我要报单", "我要接单", "我要转单"}));
+        }
+    }
+
+    void cityAndFlagsRestored() {
+        auto& defaults = platform::UserDefaults::standard();
+        defaults.setObject("340800", "citycode");
+        defaults.setObject("安庆", "cityname");
+        defaults.setBool(true, "isOpenCompany");
+        launch();
+        QCOMPARE(Session::shared().currentCityCode, "340800");
+        QCOMPARE(Session::shared().currentCityName, "安庆");
+        QVERIFY(!Session::shared().isFirstOpenCompany);
+        QVERIFY(m_app->prefersLightStatusBar());
+
+        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
+        launch();
+        QVERIFY(Session::shared().currentCityCode.isEmpty());
+        QVERIFY(Session::shared().isFirstOpenCompany);
+    }
+
+    void appearance() {
+        launch();
+        const auto& bar = platform::NavigationBar::appearance();
+        QCOMPARE(bar.barTintColor, QColor(Qt::white));
+        QCOMPARE(bar.titleColor, QColor(Qt::black));
+        QCOMPARE(bar.titleFont.pixelSize(), 18);
+        QCOMPARE(bar.buttonFont.pixelSize(), 15);
+        QVERIFY(!bar.backgroundImage.isNull());
+        QVERIFY(platform::StatusBarNotice::hasStyle("style"));
+        QCOMPARE(kits::im::RCIM::shared()->globalNavigationBarTintColor, QColor(Qt::black));
+    }
+
+    // The first scene is the guide; the delegate's commands reach the tab bar controller also
+    // when the root presents it.
+    void commandsReachPresentedPageController() {
+        m_app = std::make_unique<AppDelegate>();
+        m_app->didFinishLaunchingWithOptions();
+        QCOMPARE(m_app->window()->rootViewController()->objectName(), "IntroductionViewController");
+        QTRY_VERIFY(m_app->pageController());
+
+        auto* root = new platform::ViewController();
+        m_app->window()->setRootViewController(root);
+        QVERIFY(!m_app->pageController());
+        QVERIFY(
+            root->presentViewController(platform::SceneRegistry::instantiate("mainPage"), false));
+        PageController* pc = m_app->pageController();
+        QVERIFY(pc);
+        QCOMPARE(pc, root->presentedViewController());
+        m_app->changPage("我要报单");
+        QCOMPARE(home()->calls(), QStringList{"openJS"});
+        m_app->openLogin();
+        QCOMPARE(pc->presentedViewController()->property("sceneIdentifier").toString(),
+                 "loginScene");
+        // stop and start go to the root, which does not answer them.
+        m_app->applicationDidEnterBackground();
+        QCOMPARE(home()->calls(), QStringList{"openJS"});
+    }
+
+    void backgroundAndForegroundFollowTheWindow() {
+        launch();
+        kits::im::RCIM::shared()->setUnreadCount("2001", 3);
+        kits::im::RCIM::shared()->setUnreadCount("2002", 2);
+        auto* push = kits::push::PushKit::shared();
+        platform::Window* window = m_app->window();
+
+        window->setWindowState(Qt::WindowMinimized);
+        QVERIFY(m_app->isInBackground());
+        QCOMPARE(home()->calls(), QStringList{"stop"});
+        QVERIFY(!home()->isTickerRunning());
+        QCOMPARE(push->applicationIconBadgeNumber(), 5);
+        QCOMPARE(push->badge(), 5);
+        QCOMPARE(push->cancelAllLocalNotificationsCount(), 1);
+
+        kits::im::RCIM::shared()->setUnreadCount("2002", 0);
+        window->setWindowState(Qt::WindowNoState);
+        QVERIFY(!m_app->isInBackground());
+        QCOMPARE(home()->calls(), (QStringList{"stop", "start"}));
+        QCOMPARE(push->applicationIconBadgeNumber(), 3);
+        QCOMPARE(push->cancelAllLocalNotificationsCount(), 2);
+
+        window->hide();
+        QVERIFY(m_app->isInBackground());
+        window->show();
+        QVERIFY(!m_app->isInBackground());
+        QCOMPARE(home()->calls(), (QStringList{"stop", "start", "stop", "start"}));
+    }
+
+    // Another tab shown: the ticker is left alone.
+    void backgroundOnAnotherTabLeavesTicker() {
+        launch();
+        page()->tapTab(1);
+        QCOMPARE(Session::shared().selectedTabIndex, 1);
+        m_app->applicationDidEnterBackground();
+        m_app->applicationWillEnterForeground();
+        QVERIFY(home()->calls().isEmpty());
+        page()->tapTab(0);
+        m_app->applicationDidEnterBackground();
+        QCOMPARE(home()->calls(), QStringList{"stop"});
+    }
+
+    void sessionRestoredFromSecrets() {
+        testsupport::storeSignedInSession(QStringLiteral("1002"), QStringLiteral("tok"));
+        launch();
+        QCOMPARE(Session::shared().userHeaders.value("appuserid").toString(), "1002");
+        QCOMPARE(Session::shared().imTokenInfo.value("token").toString(), "tok");
+        QVERIFY(!core::MyUUIDManager::getUUID().isEmpty());
+    }
+};
+
+BROKER_TEST_MAIN(LaunchTest)
+#include "tst_launch.moc"

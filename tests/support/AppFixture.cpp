@@ -1,0 +1,76 @@
+#include "AppFixture.h"
+
+#include <QDir>
+
+#include "TestEnvironment.h"
+#include "app/AppKits.h"
+#include "core/AppConfig.h"
+#include "core/ResourceTables.h"
+#include "core/Session.h"
+#include "core/SessionDefaults.h"
+#include "kits/KitCloud.h"
+#include "kits/analytics/Analytics.h"
+#include "kits/hotpatch/HotPatch.h"
+#include "kits/im/RCIM.h"
+#include "kits/location/LocationKit.h"
+#include "kits/location/MapKit.h"
+#include "kits/push/PushKit.h"
+#include "kits/share/ShareKit.h"
+#include "kits/supportchat/SupportChat.h"
+#include "platform/Animation.h"
+#include "platform/Device.h"
+#include "platform/UserDefaults.h"
+
+namespace testsupport {
+
+void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
+    static int launches = 0;
+    platform::Animation::setInstant(true);
+    platform::Device::reset();
+    core::Session::shared().reset();
+    platform::UserDefaults::standard().setFilePath(
+        QDir(tempRoot()).filePath(QStringLiteral("defaults-%1.json").arg(++launches)));
+    for (const QString& key :
+         {core::SessionDefaults::kAppUserToken, core::SessionDefaults::kHeaderDe,
+          core::SessionDefaults::kRcInfo, core::SessionDefaults::kUserCookies}) {
+        core::SessionDefaults::setObject(QString(), key);
+    }
+    core::SessionDefaults::clearUserInfo();
+    // Past the first-launch guide: the guide hands the window to the main page at once.
+    platform::UserDefaults::standard().setBool(true, QStringLiteral("firstLaunchGuideLayerShow"));
+    qputenv("BROKER_API_BASE", apiBase.toString().toUtf8());
+    core::AppConfig::reload();
+    kits::KitCloud::reset();
+    kits::KitCloud::setRelayBase(relayBase);
+    kits::im::RCIM::resetShared();
+    kits::push::PushKit::resetShared();
+    kits::supportchat::SupportChat::shared().reset();
+    kits::analytics::Analytics::shared().reset();
+    kits::share::ShareKit::shared().reset();
+    kits::hotpatch::HotPatch::shared().reset();
+    kits::location::LocationKit::shared().reset();
+    kits::location::MapKit::shared().reset();
+    app::AppKits::clearCalls();
+}
+
+void storeSignedInSession(const QString& userId, const QString& imToken,
+                          const QJsonObject& extraUserFields) {
+    QJsonObject user = extraUserFields;
+    user.insert(QStringLiteral("userid"), userId);
+    if (!user.contains(QStringLiteral("nickname"))) {
+        user.insert(QStringLiteral("nickname"), QStringLiteral("顾问%1").arg(userId));
+    }
+    if (!user.contains(QStringLiteral("avatar"))) {
+        user.insert(QStringLiteral("avatar"), QString());
+    }
+    core::SessionDefaults::setUserInfo(user);
+    core::SessionDefaults::setRcinfo(QJsonObject{{QStringLiteral("token"), imToken}});
+    core::SessionDefaults::setHeaderDe(
+        QJsonObject{{QStringLiteral("appuserid"), userId},
+                    {QStringLiteral("appusertoken"), QStringLiteral("ut-%1").arg(userId)}});
+    core::SessionDefaults::setAppUserId(userId);
+    core::SessionDefaults::setAppUserToken(QStringLiteral("ut-%1").arg(userId));
+    core::SessionDefaults::setLogin(true);
+}
+
+}  // namespace testsupport
