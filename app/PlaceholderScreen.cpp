@@ -13,6 +13,7 @@ namespace app {
 PlaceholderScreen::PlaceholderScreen(const QString& className, QWidget* parent)
     : platform::ViewController(parent) {
     setObjectName(className);
+    setProperty("sceneIdentifier", className);
     connect(this, &ViewController::titleChanged, this, [this] { refreshLabel(); });
 }
 

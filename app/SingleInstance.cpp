@@ -4,12 +4,15 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include "platform/UserDefaults.h"
 
 namespace app {
 
@@ -40,13 +43,25 @@ SingleInstance::~SingleInstance() {
     }
 }
 
-QString SingleInstance::defaultServerName() {
+QString SingleInstance::defaultServerName(const QString& profile) {
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QFileInfo info(dir);
     if (dir.isEmpty() || !info.isDir() || !info.isWritable() || info.ownerId() != getuid()) {
         dir = QDir::tempPath();
     }
-    return QDir(dir).filePath(QStringLiteral("brokerapp-%1.sock").arg(getuid()));
+    QString name = QStringLiteral("brokerapp-%1").arg(getuid());
+    if (!profile.isEmpty()) {
+        name +=
+            QLatin1Char('-') + QString::fromLatin1(QCryptographicHash::hash(
+                                                       profile.toUtf8(), QCryptographicHash::Sha256)
+                                                       .toHex()
+                                                       .left(12));
+    }
+    return QDir(dir).filePath(name + QStringLiteral(".sock"));
+}
+
+QString SingleInstance::applicationServerName() {
+    return defaultServerName(platform::UserDefaults::standard().filePath());
 }
 
 SingleInstance::Role SingleInstance::start() {

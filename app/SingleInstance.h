@@ -25,12 +25,15 @@ public:
 
     static constexpr int kMaxMessageBytes = 64;
 
-    explicit SingleInstance(const QString& serverName = defaultServerName(),
-                            QObject* parent = nullptr);
+    explicit SingleInstance(const QString& serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // "$XDG_RUNTIME_DIR/brokerapp-<uid>.sock", or the temporary folder without a runtime dir.
-    static QString defaultServerName();
+    // A profile (the settings file of a run with its own config folder) gets its own name:
+    // "brokerapp-<uid>-<hash of profile>.sock".
+    static QString defaultServerName(const QString& profile = QString());
+    // The name of this application's instance: per user and settings file.
+    static QString applicationServerName();
 
     // Listens, or finds the running instance. A socket left by a crashed instance is replaced.
     Role start();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -127,6 +128,48 @@ private Q_SLOTS:
         QVERIFY(!app::isPeerOfThisUser(-1));
     }
 
+    // The application binary launched a second time hands its action over and ends.
+    void secondLaunchOfTheBinary_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");  // 0: a plain activation
+        QTest::newRow("quick action 2") << QStringList{"--action=2"} << 2;
+        QTest::newRow("no action") << QStringList() << 0;
+    }
+    void secondLaunchOfTheBinary() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        const QString binary = QCoreApplication::applicationDirPath() + "/../app/brokerapp";
+        if (!QFileInfo(binary).isExecutable()) {
+            QSKIP("the application binary is not built");
+        }
+        // The names the application gives itself decide its settings file, hence its socket.
+        const QString organization = QCoreApplication::organizationName();
+        const QString application = QCoreApplication::applicationName();
+        QCoreApplication::setOrganizationName("LoanBroker");
+        QCoreApplication::setApplicationName("LoanBroker");
+        const QString name = SingleInstance::applicationServerName();
+        QCoreApplication::setOrganizationName(organization);
+        QCoreApplication::setApplicationName(application);
+
+        SingleInstance first(name);
+        QCOMPARE(first.start(), SingleInstance::Role::Primary);
+        QSignalSpy actions(&first, &SingleInstance::actionRequested);
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start(binary, arguments);
+        QVERIFY(second.waitForStarted(10000));
+        if (action) {
+            QTRY_COMPARE_WITH_TIMEOUT(actions.size(), 1, 20000);
+            QCOMPARE(actions.first().first().toInt(), action);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(activations.size(), 1, 20000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+    }
+
     // Named per user, in the user's runtime folder when there is one.
     void defaultName() {
         const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
@@ -141,6 +184,12 @@ private Q_SLOTS:
         QVERIFY(SingleInstance::defaultServerName().endsWith(
             QStringLiteral("/brokerapp-%1.sock").arg(getuid())));
         QVERIFY(!SingleInstance::defaultServerName().startsWith("/nonexistent"));
+        // Another settings file is another profile with its own instance.
+        const QString a = SingleInstance::defaultServerName("/home/u/.config/a/userdefaults.json");
+        const QString b = SingleInstance::defaultServerName("/home/u/.config/b/userdefaults.json");
+        QVERIFY(a != b);
+        QVERIFY(a.contains(QStringLiteral("/brokerapp-%1-").arg(getuid())));
+        QCOMPARE(a, SingleInstance::defaultServerName("/home/u/.config/a/userdefaults.json"));
         if (saved.isNull()) {
             qunsetenv("XDG_RUNTIME_DIR");
         } else {
