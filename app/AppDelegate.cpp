@@ -77,6 +77,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     m_window->installEventFilter(this);
     AppScenes::registerScenes();
 
+    // The kits' cloud sits next to the API: the push and support-chat kits connect to it as
+    // they start, before the API base is built for the requests.
+    AppKits::setApiBase(config.apiBaseURL());
     AppKits::runHotPatch();                                                             // 1
     configureAPIKey();                                                                  // 2
     AppKits::startSupportChat(config.supportChatSiteId(), config.supportChatSDKKey());  // 3
@@ -117,7 +120,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
 
     session.deviceHeaders = core::DeviceHeaders::build();  // 12
     session.apiBaseURL = config.apiBaseURL();
-    AppKits::setApiBase(session.apiBaseURL);
 
     QPointer<AppDelegate> self(this);
     core::Global::setSessionEndedHandler([self] {

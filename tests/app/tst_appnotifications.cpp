@@ -117,6 +117,23 @@ private Q_SLOTS:
         QCOMPARE(core::SessionDefaults::messageCount(), 0);
     }
 
+    // Without an explicit relay address the push channel finds the relay next to the API as
+    // soon as the push kit starts.
+    void pushChannelOpensAtLaunch() {
+        sandbox::Server api;
+        QVERIFY(api.start());
+        sandbox::KitRelay relay;
+        if (!relay.start(quint16(api.port() + 1))) {
+            QSKIP("the port above the API's is taken");
+        }
+        testsupport::resetApp(api.baseUrl());
+        launch();
+        QTRY_COMPARE(relay.pushClientCount(), 1);
+        QCOMPARE(relay.pushToAll({{"type", "9"}, {"aps", QJsonObject{{"alert", "演示"}}}}), 1);
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(AlertView::visibleAlerts().first()->message(), QStringLiteral("演示"));
+    }
+
     // The coupons screen gets the reply's list.
     void couponNotification() {
         testsupport::storeSignedInSession("1001", "demo-token-1001");
