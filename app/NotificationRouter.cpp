@@ -98,6 +98,7 @@ void NotificationRouter::showAlert(const QString& type, const QString& txt, cons
         m_shown.remove(alert);
         core::Session::shared().isAlertShowing = false;
     });
+    connect(alert, &QObject::destroyed, this, [this, alert] { m_shown.remove(alert); });
     core::Session::shared().isAlertShowing = true;
     alert->show();
     Q_EMIT alertShown(alert, type, txt);
