@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${PORT:-8765}
-./tools/build.sh build -DBROKER_BUILD_TESTS=OFF -DBROKER_BUILD_BENCH=OFF
+./tools/build.sh build-app -DBROKER_BUILD_TESTS=OFF -DBROKER_BUILD_BENCH=OFF
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
     echo "No display found. Run it under a virtual display:"
@@ -13,11 +13,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFOR
     exit 1
 fi
 
-./build/sandbox/sandbox-demo --port "$port" &
+./build-app/sandbox/sandbox-demo --port "$port" &
 sandbox_pid=$!
 trap 'kill $sandbox_pid 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
     (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null && break
     sleep 0.1
 done
-BROKER_API_BASE="http://127.0.0.1:$port/" ./build/app/brokerapp "$@"
+BROKER_API_BASE="http://127.0.0.1:$port/" ./build-app/app/brokerapp "$@"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test offscreen inside a private D-Bus session
-# with an unlocked gnome-keyring; then again in an AddressSanitizer + UBSan build.
+# Builds with warnings as errors and runs every test offscreen each in a private D-Bus
+# session with an unlocked gnome-keyring; then again in an AddressSanitizer + UBSan build.
 # SKIP_SANITIZE=1 skips the second run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 run_suite() {
-    ./tools/with-keyring.sh ctest --test-dir "$1" --output-on-failure -j "$jobs"
+    ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
 
 ./tools/build.sh build-ci -DBROKER_WERROR=ON

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # tools/with-keyring.sh CMD...: runs CMD in a private D-Bus session with an unlocked
-# gnome-keyring (a fresh keyring in a temporary folder), offscreen.
+# gnome-keyring (a fresh keyring in a temporary folder), offscreen; exits with CMD's status.
 set -euo pipefail
 exec dbus-run-session -- bash -euo pipefail -c '
-    export XDG_DATA_HOME=$(mktemp -d)
-    export XDG_RUNTIME_DIR=$(mktemp -d)
+    tmp=$(mktemp -d)
+    keyring_pid=""
+    cleanup() {
+        [ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null || true
+        rm -rf "$tmp"
+    }
+    trap cleanup EXIT
+    export XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/run
+    mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    printf "broker-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-    export QT_QPA_PLATFORM=offscreen
+    out=$(printf "broker-test" | gnome-keyring-daemon --unlock --components=secrets)
+    keyring_pid=$(printf "%s\n" "$out" | sed -n "s/^GNOME_KEYRING_PID=//p")
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
     "$@"
-' bash "$@"
+' bash "$@" 2> >(grep -v "Failed to set fd limit" >&2)

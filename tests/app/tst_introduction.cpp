@@ -6,7 +6,6 @@
 
 #include "app/FirstScene.h"
 #include "app/IntroductionViewController.h"
-#include "app/MainPagePlaceholder.h"
 #include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/GradientView.h"
@@ -206,25 +205,19 @@ private Q_SLOTS:
         QCOMPARE(rootName(), QStringLiteral("IntroductionViewController"));
     }
 
-    // What main() does: the guide first, then the five-tab placeholder, unless a real main
-    // scene is registered.
+    // What main() does once the launch has registered the main scene: the guide first, then
+    // the main scene; the next start goes straight to it.
     void applicationStartsOnTheGuide() {
-        platform::SceneRegistry::unregisterScene(QStringLiteral("mainPage"));
+        platform::SceneRegistry::registerScene(QStringLiteral("mainPage"),
+                                               [] { return new TestMainPage; });
         app::FirstScene::show(*m_window);
         QVERIFY(m_window->isVisible());
         QCOMPARE(platform::Window::keyWindow(), m_window.get());
         auto* guide = qobject_cast<IntroductionViewController*>(m_window->rootViewController());
         QVERIFY(guide && guide->hasGuide());
         QTest::mouseClick(guide->jumpButton(), Qt::LeftButton);
-        auto* tabs = qobject_cast<app::MainPagePlaceholder*>(m_window->rootViewController());
-        QVERIFY(tabs);
-        QCOMPARE(tabs->viewControllers().size(), 5);
-        QCOMPARE(tabs->selectedIndex(), 0);
+        QCOMPARE(rootName(), QStringLiteral("TestMainPage"));
 
-        // The next start goes straight to the main scene; a registered one is kept.
-        platform::SceneRegistry::registerScene(QStringLiteral("mainPage"),
-                                               [] { return new TestMainPage; });
-        app::MainPagePlaceholder::registerIfMissing();
         app::FirstScene::show(*m_window);
         settle();
         QCOMPARE(rootName(), QStringLiteral("TestMainPage"));

@@ -9,8 +9,6 @@
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
-#include "platform/Device.h"
-#include "platform/Hud.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
@@ -49,7 +47,6 @@ WebPageController::WebPageController(QWidget* parent) : platform::ViewController
 }
 
 WebPageController::~WebPageController() {
-    endLoading();
     removeProgressBar();
 }
 
@@ -311,32 +308,18 @@ void WebPageController::clickedButtonAtIndex(platform::AlertView*, int buttonInd
     }
 }
 
-void WebPageController::endLoading() {
-    if (loading_) {
-        if (platform::Window* window = platform::Window::keyWindow()) {
-            window->removeOverlay(loading_);
-        }
-        loading_ = nullptr;
-    }
-}
-
 void WebPageController::opendeclaration(const QJsonObject& message) {
     // Without a product number there is nothing to ask for.
     const QString productNum = core::jsonText(message.value(QLatin1String("id")));
-    if (productNum.isEmpty() || loading_) {
+    if (productNum.isEmpty() || loading_.isLoading()) {
         return;
     }
-    auto* loading = new QWidget;
-    loading->setObjectName(QStringLiteral("loading"));
-    loading->resize(platform::Device::screenSize());
-    platform::Window::keyWindow()->addOverlay(loading, platform::OverlayKind::Loading);
-    platform::Hud::showBusy(QString(), loading);
-    loading_ = loading;
+    loading_.beginLoading();
 
     core::Global::getData(
         QStringLiteral("/product2/detail"), {{QStringLiteral("productnum"), productNum}}, this,
         [this](const QJsonValue& data) {
-            endLoading();
+            loading_.endLoading();
             platform::NavigationController* nav = navigationController();
             platform::ViewController* product =
                 instantiate(kProductScene, QStringLiteral("产品详情"));
@@ -354,7 +337,7 @@ void WebPageController::opendeclaration(const QJsonObject& message) {
             product->setHidesBottomBarWhenPushed(false);
         },
         [this](const QString& message) {
-            endLoading();
+            loading_.endLoading();
             showAlert(message, {QStringLiteral("确定")});
         });
 }

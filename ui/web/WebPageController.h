@@ -8,6 +8,7 @@
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
+#include "ui/WindowLoading.h"
 #include "ui/web/WebBridge.h"
 #include "ui/web/WebPage.h"
 #include "ui/web/WebProgressBar.h"
@@ -83,7 +84,6 @@ private:
     void removeProgressBar();
     void showAlert(const QString& message, const QStringList& buttons);
     void openConsultantVerify();
-    void endLoading();
     static platform::ViewController* instantiate(const char* id, const QString& title);
 
     QString url_;
@@ -91,7 +91,7 @@ private:
     QPointer<WebProgressBar> progressView_;
     bool progressDone_ = false;
     ShareSheet* share_ = nullptr;
-    QPointer<QWidget> loading_;
+    WindowLoading loading_;
 };
 
 }  // namespace ui
