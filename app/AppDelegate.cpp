@@ -10,7 +10,9 @@
 #include "app/AppScenes.h"
 #include "app/FirstScene.h"
 #include "app/IMInfoSource.h"
+#include "app/NotificationRouter.h"
 #include "app/PageController.h"
+#include "app/QuickActions.h"
 #include "core/AppConfig.h"
 #include "core/DeviceHeaders.h"
 #include "core/Global.h"
@@ -18,6 +20,7 @@
 #include "core/ResourceTables.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "kits/push/PushKit.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
 #include "platform/Keychain.h"
@@ -74,12 +77,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     m_window->installEventFilter(this);
     AppScenes::registerScenes();
 
+    // The kits' cloud sits next to the API: the push and support-chat kits connect to it as
+    // they start, before the API base is built for the requests.
+    AppKits::setApiBase(config.apiBaseURL());
     AppKits::runHotPatch();                                                             // 1
     configureAPIKey();                                                                  // 2
     AppKits::startSupportChat(config.supportChatSiteId(), config.supportChatSDKKey());  // 3
     AppKits::startIM(config.imAppKey());
-    const QString deviceId = core::MyUUIDManager::getUUID();   // 4
-    if (platform::Device::systemVersion().toDouble() > 9.0) {  // 5
+    const QString deviceId = core::MyUUIDManager::getUUID();                            // 4
+    if (QuickActions::systemSupportsQuickActions(platform::Device::systemVersion())) {  // 5
         createItem();
     }
     session.cityList = core::ResourceTables::array(QStringLiteral("cityCode"));  // 6
@@ -98,6 +104,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
 
     AppKits::configureIMMessages(kMessageTypes, IMInfoSource::shared(),  // 9
                                  IMInfoSource::shared(), this);
+    m_notifications = std::make_unique<NotificationRouter>(
+        [self = QPointer<AppDelegate>(this)]() -> platform::TabBarController* {
+            return self ? self->pageController() : nullptr;
+        });
+    connect(kits::push::PushKit::shared(), &kits::push::PushKit::remoteNotificationReceived, this,
+            &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
     AppKits::registerForRemoteNotifications();  // 10
     AppKits::startPush(launchOptions, config.pushAppKey(), config.pushChannel(), true, deviceId);
 
@@ -108,7 +120,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
 
     session.deviceHeaders = core::DeviceHeaders::build();  // 12
     session.apiBaseURL = config.apiBaseURL();
-    AppKits::setApiBase(session.apiBaseURL);
 
     QPointer<AppDelegate> self(this);
     core::Global::setSessionEndedHandler([self] {
@@ -142,8 +153,11 @@ void AppDelegate::configureAPIKey() {
 }
 
 void AppDelegate::createItem() {
-    m_shortcutItems = {QStringLiteral("我要报单"), QStringLiteral("我要接单"),
-                       QStringLiteral("我要转单")};
+    QuickActions::createItem();
+    m_shortcutItems.clear();
+    for (const ShortcutItem& item : QuickActions::shortcutItems()) {
+        m_shortcutItems.append(item.localizedTitle);
+    }
 }
 
 void AppDelegate::restoreSession() {

@@ -10,6 +10,8 @@
 #include "kits/im/RCIMReceiveMessageDelegate.h"
 #include "kits/im/RCUserInfo.h"
 
+class QUrl;
+
 namespace platform {
 class AlertView;
 class Window;
@@ -17,7 +19,9 @@ class Window;
 
 namespace app {
 
+class NotificationRouter;
 class PageController;
+struct ShortcutItem;
 
 // The application delegate: the launch (kits, session restore, city, appearance, first
 // scene), the application's background and foreground (its window minimised or hidden, then
@@ -63,6 +67,21 @@ public:
 
     // Home-screen quick actions built at launch (titles).
     QStringList shortcutItems() const { return m_shortcutItems; }
+
+    // Remote notifications (the push kit's payloads): the alert or notice, and "查看" sending
+    // pushPage to the tab bar controller. alertType / mesId: the notification alert shown last.
+    void didReceiveRemoteNotification(const QVariantMap& userInfo);
+    void didReceiveLocalNotification(const QVariantMap& notification);
+    QString alertType() const;
+    QString mesId() const;
+    NotificationRouter* notificationRouter() const { return m_notifications.get(); }
+    // A quick action: changPage with its title, unless this launch runs a new version.
+    bool performActionForShortcutItem(const ShortcutItem& item);
+    // The desktop's quick action n (counted from 1) of the installed ones.
+    bool performQuickAction(int number);
+    // An address coming back from WeChat; the share kit's answer.
+    bool openURL(const QUrl& url);
+    void applicationDidBecomeActive();
     bool prefersLightStatusBar() const { return m_lightStatusBar; }
 
     // The custom IM message types, in the order they are registered.
@@ -86,6 +105,7 @@ private:
     kits::im::RCUserInfo currentUserRecord() const;
 
     std::unique_ptr<platform::Window> m_window;
+    std::unique_ptr<NotificationRouter> m_notifications;
     QStringList m_shortcutItems;
     bool m_lightStatusBar = false;
     bool m_launched = false;

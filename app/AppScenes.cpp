@@ -4,6 +4,8 @@
 
 #include "app/HomePlaceholderViewController.h"
 #include "app/PageController.h"
+#include "app/PlaceholderScreen.h"
+#include "app/PushPageRouter.h"
 #include "platform/SceneRegistry.h"
 #include "platform/ViewController.h"
 
@@ -21,6 +23,8 @@ void placeholder(const QString& id, const QString& title) {
 
 void AppScenes::registerScenes() {
     account::registerScenes();
+    // The screens notifications open, until their features register them.
+    PlaceholderScreen::registerMissing(PushPageRouter::routedScreenClasses());
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
     if (!platform::SceneRegistry::contains(QStringLiteral("HomeViewController"))) {
         platform::SceneRegistry::registerScene(QStringLiteral("HomeViewController"),

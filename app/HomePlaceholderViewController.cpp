@@ -1,6 +1,10 @@
 #include "app/HomePlaceholderViewController.h"
 
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "app/AppScenes.h"
+#include "app/SupportChatEntry.h"
 #include "core/Session.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
@@ -12,6 +16,24 @@ HomePlaceholderViewController::HomePlaceholderViewController(QWidget* parent)
     : ViewController(parent) {
     setObjectName(QStringLiteral("HomeViewController"));
     setTitle(QStringLiteral("首页"));
+}
+
+void HomePlaceholderViewController::viewDidLoad() {
+    auto* layout = new QVBoxLayout(this);
+    auto* supportChat = new QPushButton(QStringLiteral("在线客服"), this);
+    supportChat->setObjectName(QStringLiteral("supportChatButton"));
+    supportChat->setAccessibleName(QStringLiteral("在线客服"));
+    connect(supportChat, &QPushButton::clicked, this,
+            &HomePlaceholderViewController::openSupportChat);
+    layout->addStretch(1);
+    layout->addWidget(supportChat, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+void HomePlaceholderViewController::openSupportChat() {
+    m_calls.append(QStringLiteral("openSupportChat"));
+    navigationItem()->setBackBarButtonTitle(QString());
+    SupportChatEntry::open(navigationController());
 }
 
 void HomePlaceholderViewController::openJS(int unused) {

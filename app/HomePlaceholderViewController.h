@@ -30,6 +30,12 @@ public:
     // Shows the chosen city on the city button.
     Q_INVOKABLE void setloctionText();
 
+    // The home page's "在线客服" tool: the customer-service chat of the chosen city.
+    void openSupportChat();
+
+protected:
+    void viewDidLoad() override;
+
 private:
     void push(const QString& sceneId, const QString& title, const char* property = nullptr,
               const QVariant& value = {});

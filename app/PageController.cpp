@@ -89,6 +89,10 @@ PageController::~PageController() {
     delete m_loading.data();
 }
 
+void PageController::pushPage(const QString& type, const QString& idNum) {
+    m_pushRouter.pushPage(type, idNum);
+}
+
 void PageController::viewDidLoad() {
     tabBar()->setSelectedTintColor(QColor(0x33, 0x33, 0x33));
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/PushPageRouter.h"
 #include "kits/location/LocationManager.h"
 #include "kits/location/LocationManagerDelegate.h"
 #include "platform/TabBarController.h"
@@ -41,6 +42,10 @@ public:
     // Pass the ticker's stop and start to the home page while it is the shown tab's root.
     Q_INVOKABLE void stop();
     Q_INVOKABLE void start();
+    // Loads a notification's item and pushes its screen on the shown tab (type "1" to "8",
+    // idNum the notification's "txt"); see PushPageRouter.
+    Q_INVOKABLE void pushPage(const QString& type, const QString& idNum);
+    PushPageRouter* pushRouter() { return &m_pushRouter; }
 
     platform::ViewController* nowPage() const { return m_nowPage; }
     QWidget* loading() const { return m_loading; }
@@ -78,6 +83,7 @@ private:
     SecondVC* secondVC() const;
 
     QPointer<QWidget> m_loading;
+    PushPageRouter m_pushRouter{this};
     QPointer<platform::ViewController> m_nowPage;
     QPointer<kits::location::LocationManager> m_locationManager;
     kits::location::LocationManager::Completion m_completion;

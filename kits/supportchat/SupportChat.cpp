@@ -1,5 +1,7 @@
 #include "kits/supportchat/SupportChat.h"
 
+#include "kits/supportchat/SupportChatChannel.h"
+
 namespace kits::supportchat {
 
 SupportChat& SupportChat::shared() {
@@ -9,6 +11,7 @@ SupportChat& SupportChat::shared() {
 
 void SupportChat::reset() {
     *this = SupportChat();
+    SupportChatChannel::shared()->close();
 }
 
 void SupportChat::initWithSiteId(const QString& siteId, const QString& sdkKey) {
@@ -23,6 +26,7 @@ void SupportChat::loginWithUserId(const QString& userId, const QString& userName
     userName_ = userName;
     userLevel_ = userLevel;
     ++loginCount_;
+    SupportChatChannel::shared()->open(userId);
 }
 
 void SupportChat::logout() {
@@ -30,6 +34,7 @@ void SupportChat::logout() {
     userName_.clear();
     userLevel_.clear();
     ++logoutCount_;
+    SupportChatChannel::shared()->close();
 }
 
 }  // namespace kits::supportchat

@@ -5,9 +5,8 @@
 namespace kits::supportchat {
 
 // The customer-service chat kit: started with the site id and SDK key, signed in and out with
-// the user. Its chat screen (opened with a customer-service group id and an optional goods
-// card) and its relay channel ("/kf" of the kits' relay, see KitRelay) are added with the
-// screens that open it. GUI thread only.
+// the user, which opens its channel to the cloud (SupportChatChannel, "/kf" of the kits' relay).
+// Its chat screen is SupportChatViewController. GUI thread only.
 class SupportChat {
 public:
     static SupportChat& shared();

@@ -6,9 +6,12 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "sandbox/lib/DemoPushDesk.h"
 #include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/DemoUserDirectory.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/SupportAgent.h"
 
 namespace {
 
@@ -106,5 +109,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     print(QStringLiteral("Kit relay at %1").arg(relay.baseUrl().toString()));
+
+    // Pushes on request, chat partners' names and a support agent that answers every message.
+    sandbox::DemoPushDesk pushDesk(&server, &relay);
+    pushDesk.install();
+    sandbox::DemoUserDirectory users(&server);
+    users.setLookup([&demo](const QString& userId) { return demo.accounts().user(userId); });
+    users.install();
+    sandbox::SupportAgent agent(&relay);
+    print(QStringLiteral("Push a notification: %1 (or GET %2?type=2&txt=1001&alert=...&alias=)")
+              .arg(server.baseUrl().resolved(QUrl(QStringLiteral("/demo"))).toString(),
+                   server.baseUrl().resolved(QUrl(QStringLiteral("/demo/push"))).toString()));
     return app.exec();
 }

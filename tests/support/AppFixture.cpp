@@ -4,6 +4,7 @@
 
 #include "TestEnvironment.h"
 #include "app/AppKits.h"
+#include "app/QuickActions.h"
 #include "core/AppConfig.h"
 #include "core/ResourceTables.h"
 #include "core/Session.h"
@@ -27,6 +28,7 @@ void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
     static int launches = 0;
     platform::Animation::setInstant(true);
     platform::Device::reset();
+    app::QuickActions::reset();
     core::Session::shared().reset();
     platform::UserDefaults::standard().setFilePath(
         QDir(tempRoot()).filePath(QStringLiteral("defaults-%1.json").arg(++launches)));

@@ -97,4 +97,19 @@ id_card cardid '#B8B8C0'
 id_card cardid1 '#7B1AD9' -fill none -stroke '#FFFFFF' -strokewidth 6 \
     -draw 'polyline 180,118 195,132 222,104'
 
+# Quick-action template icons (one colour on transparent): a form with a pen (declare), a hand
+# taking a card (take an order), two arrows passing each other (transfer).
+"$im" -size 48x48 xc:none -stroke '#333333' -strokewidth 3 -fill none \
+    -draw 'roundrectangle 9,6 33,42 3,3' -draw 'line 15,16 27,16' -draw 'line 15,24 27,24' \
+    -draw 'line 15,32 22,32' -draw 'line 30,38 42,22' \
+    "${opts[@]}" "$out/qx_discover_icon_01.png"
+"$im" -size 48x48 xc:none -stroke '#333333' -strokewidth 3 -fill none \
+    -draw 'roundrectangle 14,6 40,24 3,3' -draw 'line 20,15 34,15' \
+    -draw 'polyline 6,40 16,32 30,32 36,36 24,38' -draw 'line 6,40 40,40' \
+    "${opts[@]}" "$out/qx_discover_icon_02.png"
+"$im" -size 48x48 xc:none -stroke '#333333' -strokewidth 3 -fill none \
+    -draw 'line 8,16 38,16' -draw 'polyline 30,8 38,16 30,24' \
+    -draw 'line 10,32 40,32' -draw 'polyline 18,24 10,32 18,40' \
+    "${opts[@]}" "$out/qx_discover_icon_03.png"
+
 ls -lR "$out"

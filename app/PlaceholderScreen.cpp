@@ -1,0 +1,72 @@
+#include "app/PlaceholderScreen.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVBoxLayout>
+
+#include "platform/PlainLabel.h"
+#include "platform/SceneRegistry.h"
+
+namespace app {
+
+PlaceholderScreen::PlaceholderScreen(const QString& className, QWidget* parent)
+    : platform::ViewController(parent) {
+    setObjectName(className);
+    setProperty("sceneIdentifier", className);
+    connect(this, &ViewController::titleChanged, this, [this] { refreshLabel(); });
+}
+
+void PlaceholderScreen::setScreenValue(const QString& setter, const QVariant& value) {
+    m_received.insert(setter, value);
+    refreshLabel();
+}
+
+QStringList PlaceholderScreen::registerMissing(const QStringList& classNames) {
+    QStringList added;
+    for (const QString& name : classNames) {
+        if (name.isEmpty() || platform::SceneRegistry::contains(name)) {
+            continue;
+        }
+        platform::SceneRegistry::registerScene(name,
+                                               [name] { return new PlaceholderScreen(name); });
+        added.append(name);
+    }
+    return added;
+}
+
+void PlaceholderScreen::viewDidLoad() {
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    m_label = new platform::PlainLabel(this);
+    m_label->setObjectName(QStringLiteral("placeholderLabel"));
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setWordWrap(true);
+    m_label->setFontNamed(QStringLiteral("Helvetica-light"), 14);
+    m_label->setTextColor(0x999999);
+    layout->addWidget(m_label);
+    refreshLabel();
+}
+
+// The screen of a later feature: says which one, and what it was opened with.
+void PlaceholderScreen::refreshLabel() {
+    if (!m_label) {
+        return;
+    }
+    QStringList lines{title(), objectName(), tr("（此页面尚在建设中）")};
+    for (auto it = m_received.cbegin(); it != m_received.cend(); ++it) {
+        const QJsonValue json = QJsonValue::fromVariant(it.value());
+        const QString value =
+            json.isObject()
+                ? QString::fromUtf8(QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact))
+            : json.isArray()
+                ? QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact))
+                : it.value().toString();
+        lines.append(it.key() + QStringLiteral(": ") + value.left(80));
+    }
+    lines.removeAll(QString());
+    m_label->setText(lines.join(QLatin1Char('\n')));
+    m_label->setAccessibleName(m_label->text());
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "ui/WindowLoading.h"
+
+namespace platform {
+class NavigationController;
+class TabBarController;
+class ViewController;
+}  // namespace platform
+
+namespace app {
+
+// The tab bar controller's part of notification routing (pushPage:idNum:): loads the item a
+// notification names and pushes its screen on the shown tab's navigation stack.
+//
+// Screens of other features are made through the scene registry under their class names
+// ("OrderInfoViewController"...) and receive their values through Q_INVOKABLE setters of the
+// names below (setOrderInfo(QJsonObject), setFindInfo(QJsonObject), setPageinfo(QString),
+// setTradingInfo(QJsonObject), setCouponInfo(QJsonArray), setConversationType(int),
+// setTargetId(QString)), or through setScreenValue(QString, QVariant) when they have none
+// (PlaceholderScreen). A screen counts as a class when its objectName() is that class name.
+class PushPageRouter : public QObject {
+    Q_OBJECT
+public:
+    // The wait while an item loads. By default the loading overlay covers the key window and
+    // takes every touch (kind Loading, so a sign-out clears it too).
+    struct LoadingHooks {
+        std::function<void()> begin;
+        std::function<void()> end;
+    };
+
+    explicit PushPageRouter(platform::TabBarController* tabs, QObject* parent = nullptr);
+    ~PushPageRouter() override;
+
+    void setLoadingHooks(LoadingHooks hooks);
+
+    // type "1" to "8" (7 and unknown types do nothing), idNum the notification's "txt".
+    void pushPage(const QString& type, const QString& idNum);
+    // A request of pushPage is on its way.
+    bool isLoading() const { return m_pending > 0; }
+
+    // The class of the screen a type concerns, which counts as "already on top"; empty for
+    // none (type 7 and unknown types).
+    static QString screenClassForType(const QString& type);
+    // Every class the routing opens, for registering stand-ins of features not built yet.
+    static QStringList routedScreenClasses();
+    // The navigation stack of the tab the session shows (selectedTabIndex); null when that tab
+    // holds none (tab 2) or there is no tab bar controller.
+    static platform::NavigationController* shownStack(platform::TabBarController* tabs);
+    // The last screen of that stack; null when there is none.
+    static platform::ViewController* screenOnTop(platform::TabBarController* tabs);
+    // Sets value on screen through setter(<value's type>) or else setScreenValue(setter, value).
+    static bool setOnScreen(QObject* screen, const char* setter, const QVariant& value);
+
+Q_SIGNALS:
+    // The item's screen was pushed.
+    void pageOpened(platform::ViewController* screen);
+    // The item could not be loaded; the message was shown unless the type is "8".
+    void pageFailed(const QString& type, const QString& message);
+
+private:
+    void beginLoading();
+    void endLoading();
+    void loaded(const QString& type, const QString& idNum,
+                const QPointer<platform::NavigationController>& stack, const QJsonValue& data);
+    void failed(const QString& type, const QString& message);
+    void push(platform::NavigationController* stack, platform::ViewController* screen,
+              const QString& type);
+
+    QPointer<platform::TabBarController> m_tabs;
+    LoadingHooks m_hooks;
+    ui::WindowLoading m_loading;
+    int m_pending = 0;
+};
+
+}  // namespace app

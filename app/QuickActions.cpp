@@ -1,0 +1,94 @@
+#include "app/QuickActions.h"
+
+#include <QMetaObject>
+#include <QRegularExpression>
+
+#include "core/Session.h"
+
+namespace app {
+
+const QString QuickActions::kType = QStringLiteral("com.qxfn.qx");
+
+namespace {
+QList<ShortcutItem>& installed() {
+    static QList<ShortcutItem> items;
+    return items;
+}
+}  // namespace
+
+QList<ShortcutItem> QuickActions::standardItems() {
+    return {
+        {kType, QStringLiteral("我要报单"), QString(), QStringLiteral("qx_discover_icon_01")},
+        {kType, QStringLiteral("我要接单"), QString(), QStringLiteral("qx_discover_icon_02")},
+        {kType, QStringLiteral("我要转单"), QString(), QStringLiteral("qx_discover_icon_03")},
+    };
+}
+
+void QuickActions::createItem() {
+    setShortcutItems(standardItems());
+}
+
+QList<ShortcutItem> QuickActions::shortcutItems() {
+    return installed();
+}
+
+void QuickActions::setShortcutItems(const QList<ShortcutItem>& items) {
+    installed() = items;
+}
+
+double QuickActions::systemVersionNumber(const QString& version) {
+    // The leading decimal number, as the platform reads a version text.
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d*(?:\\.\\d+)?)"));
+    const QString number = leading.match(version).captured(1);
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+bool QuickActions::systemSupportsQuickActions(const QString& version) {
+    return systemVersionNumber(version) > 9.0;
+}
+
+bool QuickActions::createItemWhenSupported(const QString& systemVersion) {
+    if (!systemSupportsQuickActions(systemVersion)) {
+        return false;
+    }
+    createItem();
+    return true;
+}
+
+bool QuickActions::performActionForShortcutItem(const ShortcutItem& item, QObject* pageController) {
+    if (core::Session::shared().isNewVersion) {
+        return false;
+    }
+    if (!pageController || pageController->metaObject()->indexOfMethod("changPage(QString)") < 0) {
+        return false;
+    }
+    return QMetaObject::invokeMethod(pageController, "changPage", Qt::DirectConnection,
+                                     Q_ARG(QString, item.localizedTitle));
+}
+
+std::optional<int> QuickActions::actionFromArguments(const QStringList& arguments) {
+    static const QRegularExpression form(QStringLiteral("^--action=([1-9])$"));
+    for (const QString& argument : arguments) {
+        const QRegularExpressionMatch match = form.match(argument);
+        if (match.hasMatch()) {
+            return match.captured(1).toInt();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ShortcutItem> QuickActions::installedAction(int number) {
+    const QList<ShortcutItem>& items = installed();
+    if (number < 1 || number > items.size()) {
+        return std::nullopt;
+    }
+    return items.at(number - 1);
+}
+
+void QuickActions::reset() {
+    installed().clear();
+}
+
+}  // namespace app

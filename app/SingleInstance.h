@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace app {
+
+// One running application per user. The first instance listens on a local socket named per
+// user (in XDG_RUNTIME_DIR, readable and writable by the user only, and every peer's uid
+// checked); a later launch hands its request (a quick action, or just "show yourself") to it
+// and ends. Messages are one short line: "action <n>" or "activate".
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        Primary,    // listening: this process is the running instance
+        Secondary,  // another instance of this user answers
+        Failed,     // neither (no usable socket place); the application runs on its own
+    };
+
+    static constexpr int kMaxMessageBytes = 64;
+
+    explicit SingleInstance(const QString& serverName, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // "$XDG_RUNTIME_DIR/brokerapp-<uid>.sock", or the temporary folder without a runtime dir.
+    // A profile (the settings file of a run with its own config folder) gets its own name:
+    // "brokerapp-<uid>-<hash of profile>.sock".
+    static QString defaultServerName(const QString& profile = QString());
+    // The name of this application's instance: per user and settings file.
+    static QString applicationServerName();
+
+    // Listens, or finds the running instance. A socket left by a crashed instance is replaced.
+    Role start();
+    Role role() const { return m_role; }
+    QString serverName() const { return m_serverName; }
+
+    // The launch of a second instance: connects, checks the other end is this user's, writes
+    // message and waits for it to be written (at most timeoutMs). Returns whether it was sent.
+    static bool sendMessage(const QString& serverName, const QByteArray& message,
+                            int timeoutMs = 1000);
+    static QByteArray actionMessage(int action);
+    static QByteArray activateMessage();
+
+Q_SIGNALS:
+    // A later launch asked for quick action n (counted from 1).
+    void actionRequested(int action);
+    // A later launch without an action: the window should come to the front.
+    void activationRequested();
+
+private:
+    bool listen();
+    void accept();
+    void readFrom(QLocalSocket* socket);
+    void handle(const QByteArray& line);
+
+    QString m_serverName;
+    Role m_role = Role::Failed;
+    QLocalServer* m_server = nullptr;
+};
+
+// Whether the process at the other end of a connected local socket runs as this user.
+bool isPeerOfThisUser(qintptr socketDescriptor);
+
+}  // namespace app

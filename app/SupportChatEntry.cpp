@@ -1,0 +1,37 @@
+#include "app/SupportChatEntry.h"
+
+#include "core/JsonText.h"
+#include "core/Session.h"
+#include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+
+namespace app {
+
+// The support-chat service's group for cities without one of their own.
+const QString SupportChatEntry::kDefaultGroup = QStringLiteral("kf_5071_1382047259608");
+
+kits::supportchat::SupportChatOptions SupportChatEntry::optionsForChosenCity() {
+    kits::supportchat::SupportChatOptions options;
+    const QString group =
+        platform::UserDefaults::standard().stringForKey(QStringLiteral("kf_team_code"));
+    options.groupId = group.isEmpty() ? kDefaultGroup : group;
+    options.agentId = QString();
+    options.singleFlag = QStringLiteral("0");
+    options.pushMode = true;
+    options.userImage =
+        core::jsonText(core::Session::shared().userInfo.value(QStringLiteral("avatar")));
+    return options;
+}
+
+kits::supportchat::SupportChatViewController* SupportChatEntry::open(
+    platform::NavigationController* stack, const kits::supportchat::SupportChatOptions& options) {
+    if (!stack) {
+        return nullptr;
+    }
+    auto* chat = new kits::supportchat::SupportChatViewController(options);
+    chat->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(chat, true);
+    return chat;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include "kits/supportchat/SupportChatViewController.h"
+
+namespace platform {
+class NavigationController;
+}
+
+namespace app {
+
+// The customer-service chat as the home page and the "my" tab open it: the chosen city's group
+// (the user default "kf_team_code", written by the city change) or the service's default group,
+// no agent, single mode "0", push mode, and the signed-in user's picture.
+class SupportChatEntry {
+public:
+    static const QString kDefaultGroup;
+
+    static kits::supportchat::SupportChatOptions optionsForChosenCity();
+    // Pushes the chat on stack, animated, without the tab bar; null without a stack.
+    static kits::supportchat::SupportChatViewController* open(
+        platform::NavigationController* stack,
+        const kits::supportchat::SupportChatOptions& options = optionsForChosenCity());
+};
+
+}  // namespace app

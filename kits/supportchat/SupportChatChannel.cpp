@@ -1,0 +1,140 @@
+#include "kits/supportchat/SupportChatChannel.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QWebSocket>
+
+#include "kits/KitCloud.h"
+
+namespace kits::supportchat {
+
+namespace {
+SupportChatChannel*& instance() {
+    static SupportChatChannel* channel = nullptr;
+    return channel;
+}
+}  // namespace
+
+SupportChatChannel* SupportChatChannel::shared() {
+    if (!instance()) {
+        instance() = new SupportChatChannel(QCoreApplication::instance());
+    }
+    return instance();
+}
+
+SupportChatChannel::SupportChatChannel(QObject* parent) : QObject(parent) {}
+
+SupportChatChannel::~SupportChatChannel() {
+    if (instance() == this) {
+        instance() = nullptr;
+    }
+    dropSocket();
+}
+
+bool SupportChatChannel::isConnected() const {
+    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+void SupportChatChannel::open(const QString& userId) {
+    if (userId.isEmpty()) {
+        close();
+        return;
+    }
+    if (userId == userId_ && socket_) {
+        return;  // already there, or on the way
+    }
+    dropSocket();
+    queued_.clear();
+    userId_ = userId;
+    connectSocket();
+}
+
+void SupportChatChannel::close() {
+    if (isConnected()) {
+        sendFrame({{QStringLiteral("type"), QStringLiteral("signout")}});
+        socket_->close();
+    }
+    dropSocket();
+    queued_.clear();
+    userId_.clear();
+}
+
+bool SupportChatChannel::send(const QJsonObject& content) {
+    if (userId_.isEmpty()) {
+        return false;
+    }
+    if (isConnected()) {
+        sendFrame({{QStringLiteral("type"), QStringLiteral("message")},
+                   {QStringLiteral("content"), content}});
+        return true;
+    }
+    if (queued_.size() >= kMaxQueued) {
+        return false;
+    }
+    queued_.append(content);
+    if (!socket_) {
+        connectSocket();
+    }
+    return true;
+}
+
+void SupportChatChannel::connectSocket() {
+    const QUrl endpoint = KitCloud::endpoint(QStringLiteral("kf"));
+    if (endpoint.isEmpty()) {
+        return;  // no cloud: messages wait in the queue
+    }
+    socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxFrameBytes));
+    QWebSocket* socket = socket_;
+    connect(socket, &QWebSocket::connected, this, [this] {
+        sendFrame({{QStringLiteral("type"), QStringLiteral("signin")},
+                   {QStringLiteral("userId"), userId_}});
+        const QList<QJsonObject> pending = std::exchange(queued_, {});
+        for (const QJsonObject& content : pending) {
+            sendFrame({{QStringLiteral("type"), QStringLiteral("message")},
+                       {QStringLiteral("content"), content}});
+        }
+        Q_EMIT connected();
+    });
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+        if (socket_ == socket) {
+            socket_ = nullptr;
+            socket->deleteLater();
+            Q_EMIT disconnected();
+        }
+    });
+    connect(socket, &QWebSocket::textMessageReceived, this, &SupportChatChannel::onText);
+    socket->open(endpoint);
+}
+
+void SupportChatChannel::dropSocket() {
+    if (!socket_) {
+        return;
+    }
+    QWebSocket* socket = std::exchange(socket_, nullptr);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void SupportChatChannel::sendFrame(const QJsonObject& frame) {
+    if (isConnected()) {
+        socket_->sendTextMessage(
+            QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    }
+}
+
+void SupportChatChannel::onText(const QString& text) {
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isObject()) {
+        return;
+    }
+    const QJsonObject frame = doc.object();
+    if (frame.value(QStringLiteral("type")).toString() != QLatin1String("message") ||
+        !frame.value(QStringLiteral("content")).isObject()) {
+        return;
+    }
+    Q_EMIT messageReceived(frame.value(QStringLiteral("content")).toObject());
+}
+
+}  // namespace kits::supportchat

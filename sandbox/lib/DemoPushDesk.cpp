@@ -1,0 +1,106 @@
+#include "sandbox/lib/DemoPushDesk.h"
+
+#include <QJsonObject>
+
+#include "sandbox/lib/KitRelay.h"
+
+namespace sandbox {
+
+namespace {
+
+const QString kPushPath = QStringLiteral("/demo/push");
+const QString kPagePath = QStringLiteral("/demo");
+
+QString field(const RecordedRequest& request, const QString& key) {
+    return request.queryValue(key).left(DemoPushDesk::kMaxFieldChars);
+}
+
+}  // namespace
+
+DemoPushDesk::DemoPushDesk(Server* server, KitRelay* relay, QObject* parent)
+    : QObject(parent), server_(server), relay_(relay) {}
+
+DemoPushDesk::~DemoPushDesk() {
+    if (!server_) {
+        return;
+    }
+    for (const QString& path : std::as_const(installed_)) {
+        server_->removeHandler(path);
+    }
+}
+
+void DemoPushDesk::install() {
+    if (!server_) {
+        return;
+    }
+    QPointer<DemoPushDesk> self(this);
+    server_->setHandler(kPushPath, [self](const RecordedRequest& request) {
+        return self ? self->push(request) : Response::raw("Not Found", "text/plain", 404);
+    });
+    server_->setHandler(kPagePath, [self](const RecordedRequest& request) {
+        return self ? self->page(request) : Response::raw("Not Found", "text/plain", 404);
+    });
+    installed_ = {kPushPath, kPagePath};
+}
+
+QJsonObject DemoPushDesk::payloadFor(const RecordedRequest& request) {
+    return {
+        {QStringLiteral("type"), field(request, QStringLiteral("type"))},
+        {QStringLiteral("txt"), field(request, QStringLiteral("txt"))},
+        {QStringLiteral("aps"),
+         QJsonObject{{QStringLiteral("alert"), field(request, QStringLiteral("alert"))},
+                     {QStringLiteral("sound"), QStringLiteral("default")},
+                     {QStringLiteral("badge"), 1}}},
+    };
+}
+
+Response DemoPushDesk::push(const RecordedRequest& request) {
+    if (!relay_) {
+        return Response::envelope(1, QJsonValue(), QStringLiteral("推送服务未启动"));
+    }
+    const QJsonObject payload = payloadFor(request);
+    const QString alias = field(request, QStringLiteral("alias"));
+    const int reached =
+        alias.isEmpty() ? relay_->pushToAll(payload) : relay_->pushNotification(alias, payload);
+    return Response::envelope(
+        0, QJsonObject{{QStringLiteral("reached"), reached}, {QStringLiteral("payload"), payload}});
+}
+
+// A form for people: every value the page shows from outside is escaped.
+Response DemoPushDesk::page(const RecordedRequest& request) {
+    Q_UNUSED(request);
+    QString apps;
+    if (relay_) {
+        for (const QString& alias : relay_->pushAliases()) {
+            apps +=
+                QStringLiteral("<li>%1</li>")
+                    .arg(alias.isEmpty() ? QStringLiteral("（未登录）") : alias.toHtmlEscaped());
+        }
+    }
+    if (apps.isEmpty()) {
+        apps = QStringLiteral("<li>（没有已连接的应用）</li>");
+    }
+    const QString html =
+        QStringLiteral(
+            "<!DOCTYPE html><html lang=\"zh\"><head><meta charset=\"utf-8\">"
+            "<title>演示推送</title></head><body>"
+            "<h1>演示推送</h1>"
+            "<form method=\"get\" action=\"/demo/push\">"
+            "<p><label>类型 <select name=\"type\">"
+            "<option value=\"1\">1 消息中心</option><option value=\"2\">2 订单</option>"
+            "<option value=\"3\">3 我的转单</option><option value=\"4\">4 收支</option>"
+            "<option value=\"5\">5 票券</option><option value=\"6\">6 我的接单</option>"
+            "<option value=\"7\">7 版本更新</option><option value=\"8\">8 聊天</option>"
+            "<option value=\"9\">9 其他</option></select></label></p>"
+            "<p><label>txt <input name=\"txt\" value=\"1001\"></label>"
+            " （编号；类型7为https地址；类型8为对方用户id）</p>"
+            "<p><label>提醒文字 <input name=\"alert\" value=\"您有一条新消息\" "
+            "size=\"40\"></label></p>"
+            "<p><label>用户id <input name=\"alias\"></label>（留空：发给所有已连接的应用）</p>"
+            "<p><button type=\"submit\">推送</button></p></form>"
+            "<h2>已连接的应用</h2><ul>%1</ul></body></html>")
+            .arg(apps);
+    return Response::raw(html.toUtf8(), "text/html; charset=utf-8");
+}
+
+}  // namespace sandbox

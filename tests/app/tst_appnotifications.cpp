@@ -1,0 +1,233 @@
+// The launched application: pushes from the kits' relay raise their alerts and open their
+// items, quick actions follow the new-version launches, and the home page's customer-service
+// chat talks to the agent.
+#include <QAbstractButton>
+#include <QInputMethodEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/HomePlaceholderViewController.h"
+#include "app/NotificationRouter.h"
+#include "app/PageController.h"
+#include "app/PlaceholderScreen.h"
+#include "app/PushPageRouter.h"
+#include "app/QuickActions.h"
+#include "app/SupportChatEntry.h"
+#include "core/Session.h"
+#include "core/SessionDefaults.h"
+#include "kits/push/PushKit.h"
+#include "kits/supportchat/SupportChatViewController.h"
+#include "platform/AlertView.h"
+#include "platform/Device.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
+#include "platform/PlainLabel.h"
+#include "platform/TextField.h"
+#include "platform/Window.h"
+#include "sandbox/lib/KitRelay.h"
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/SupportAgent.h"
+#include "support/AppFixture.h"
+#include "support/TestEnvironment.h"
+
+using app::AppDelegate;
+using app::PageController;
+using core::Session;
+using platform::AlertView;
+
+class AppNotificationsTest : public QObject {
+    Q_OBJECT
+
+private:
+    sandbox::Server m_server;
+    sandbox::KitRelay m_relay;
+    std::unique_ptr<AppDelegate> m_app;
+
+    void launch() {
+        m_app.reset();
+        m_app = std::make_unique<AppDelegate>();
+        QVERIFY(m_app->didFinishLaunchingWithOptions());
+        QTRY_VERIFY(m_app->pageController());
+    }
+    PageController* page() const { return m_app->pageController(); }
+    app::HomePlaceholderViewController* home() const {
+        return qobject_cast<app::HomePlaceholderViewController*>(page()->homePage());
+    }
+    platform::ViewController* top() const { return app::PushPageRouter::screenOnTop(page()); }
+    void pushAndWait(const QJsonObject& payload) {
+        QSignalSpy received(kits::push::PushKit::shared(),
+                            &kits::push::PushKit::remoteNotificationReceived);
+        QCOMPARE(m_relay.pushNotification("1001", payload), 1);
+        QTRY_COMPARE(received.size(), 1);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_server.start());
+        QVERIFY(m_relay.start());
+        m_server.replyEnvelope("/index2/changecity", 0, QJsonObject());
+    }
+    void init() {
+        m_app.reset();
+        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
+        m_relay.setAcceptDemoTokens(true);
+        m_server.clearRequests();
+    }
+    void cleanup() { m_app.reset(); }
+
+    // A signed-in consultant gets an order notification from the service.
+    void orderNotificationOpensTheOrder() {
+        testsupport::storeSignedInSession("1001", "demo-token-1001");
+        launch();
+        QTRY_VERIFY(m_relay.pushAliases().contains("1001"));
+        m_server.replyEnvelope("/neworder/detail", 0,
+                               QJsonObject{{"orderid", "77"}, {"product_title", "房产抵押贷"}});
+        Session::shared().messageCount = 0;
+
+        pushAndWait(
+            {{"type", "2"}, {"txt", "77"}, {"aps", QJsonObject{{"alert", "订单77已放款"}}}});
+        const QList<AlertView*> alerts = AlertView::visibleAlerts();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->message(), QStringLiteral("订单77已放款"));
+        QCOMPARE(m_app->alertType(), QStringLiteral("2"));
+        QCOMPARE(m_app->mesId(), QStringLiteral("77"));
+        QCOMPARE(core::SessionDefaults::messageCount(), 1);
+        QTest::mouseClick(alerts.first()->buttonWithTitle("查看"), Qt::LeftButton);
+
+        QTRY_COMPARE(top()->objectName(), QStringLiteral("OrderInfoViewController"));
+        QCOMPARE(m_server.lastRequest("/neworder/detail").queryValue("orderid"), "77");
+        QCOMPARE(top()->title(), QStringLiteral("订单详情"));
+        auto* order = qobject_cast<app::PlaceholderScreen*>(top());
+        QVERIFY(order);
+        QCOMPARE(order->receivedValue("setOrderInfo").toJsonObject().value("product_title"),
+                 QJsonValue("房产抵押贷"));
+        QVERIFY(page()->isTabBarHidden());
+
+        // The same kind of notification while the order is on screen: no alert, the marker in
+        // memory only.
+        core::SessionDefaults::setMessageCount(0);
+        Session::shared().messageCount = 0;
+        pushAndWait({{"type", "2"}, {"txt", "78"}, {"aps", QJsonObject{{"alert", "订单78"}}}});
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QCOMPARE(Session::shared().messageCount, 1);
+        QCOMPARE(core::SessionDefaults::messageCount(), 0);
+    }
+
+    // Without an explicit relay address the push channel finds the relay next to the API as
+    // soon as the push kit starts.
+    void pushChannelOpensAtLaunch() {
+        sandbox::Server api;
+        QVERIFY(api.start());
+        sandbox::KitRelay relay;
+        if (!relay.start(quint16(api.port() + 1))) {
+            QSKIP("the port above the API's is taken");
+        }
+        testsupport::resetApp(api.baseUrl());
+        launch();
+        QTRY_COMPARE(relay.pushClientCount(), 1);
+        QCOMPARE(relay.pushToAll({{"type", "9"}, {"aps", QJsonObject{{"alert", "演示"}}}}), 1);
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(AlertView::visibleAlerts().first()->message(), QStringLiteral("演示"));
+    }
+
+    // The coupons screen gets the reply's list.
+    void couponNotification() {
+        testsupport::storeSignedInSession("1001", "demo-token-1001");
+        launch();
+        QTRY_VERIFY(m_relay.pushAliases().contains("1001"));
+        const QJsonArray coupons{QJsonObject{{"title", "咖啡券"}, {"status", "1"}}};
+        m_server.replyEnvelope("/coupon/index", 0, QJsonObject{{"list", coupons}});
+        pushAndWait({{"type", "5"}, {"txt", ""}, {"aps", QJsonObject{{"alert", "新票券"}}}});
+        QTest::mouseClick(AlertView::visibleAlerts().first()->buttonWithTitle("查看"),
+                          Qt::LeftButton);
+        QTRY_COMPARE(top()->objectName(), QStringLiteral("CouponViewController"));
+        auto* screen = qobject_cast<app::PlaceholderScreen*>(top());
+        QCOMPARE(screen->receivedValue("setCouponInfo").toJsonArray(), coupons);
+        QCOMPARE(screen->title(), QStringLiteral("票券"));
+    }
+
+    // The message tab's root is the message centre: a type 1 notification there raises nothing.
+    void messageCentreOnTheMessageTab() {
+        testsupport::storeSignedInSession("1001", "demo-token-1001");
+        launch();
+        QTRY_VERIFY(m_relay.pushAliases().contains("1001"));
+        page()->tapTab(3);
+        QCOMPARE(Session::shared().selectedTabIndex, 3);
+        pushAndWait({{"type", "1"}, {"txt", ""}, {"aps", QJsonObject{{"alert", "系统消息"}}}});
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    // Quick actions are ignored on the first two launches after installation, then act.
+    void quickActionsAcrossLaunches_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QStringList>("homeCalls");  // on the third launch
+        QTest::newRow("我要报单") << 1 << QStringList{"openJS"};
+        QTest::newRow("我要接单") << 2 << QStringList();
+        QTest::newRow("我要转单") << 3 << QStringList{"addZhuan"};
+    }
+    void quickActionsAcrossLaunches() {
+        QFETCH(int, action);
+        QFETCH(QStringList, homeCalls);
+        platform::Device::setSystemVersion("10.3");
+        for (int i = 1; i <= 2; ++i) {
+            launch();
+            QVERIFY(Session::shared().isNewVersion);
+            QVERIFY(!m_app->performQuickAction(action));
+            QVERIFY(home()->calls().isEmpty());
+        }
+        launch();
+        QVERIFY(!Session::shared().isNewVersion);
+        QVERIFY(m_app->performQuickAction(action));
+        QCOMPARE(home()->calls(), homeCalls);
+
+        // A new version's first launch ignores them again.
+        platform::Device::setBundleVersion("9.9.9");
+        launch();
+        QVERIFY(!m_app->performQuickAction(action));
+        QVERIFY(home()->calls().isEmpty());
+    }
+
+    // On 9.0 nothing is installed, so no action number means anything.
+    void noQuickActionsOnNine() {
+        platform::Device::setSystemVersion("9.0");
+        for (int i = 0; i < 3; ++i) {
+            launch();
+        }
+        QVERIFY(m_app->shortcutItems().isEmpty());
+        QVERIFY(!m_app->performQuickAction(1));
+        QVERIFY(home()->calls().isEmpty());
+    }
+
+    // From the home page a person chats with the customer-service agent.
+    void supportChatFromTheHomePage() {
+        sandbox::SupportAgent agent(&m_relay);
+        testsupport::storeSignedInSession("1001", "demo-token-1001");
+        launch();
+        auto* button = home()->findChild<QPushButton*>("supportChatButton");
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto* homeStack =
+            qobject_cast<platform::NavigationController*>(page()->viewControllers().value(0));
+        QVERIFY(homeStack);
+        auto* chat = qobject_cast<kits::supportchat::SupportChatViewController*>(
+            homeStack->topViewController());
+        QVERIFY(chat);
+        QCOMPARE(chat->options().groupId, app::SupportChatEntry::kDefaultGroup);
+        chat->inputField->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString("你好，怎么报单？");
+        QCoreApplication::sendEvent(chat->inputField, &commit);
+        QTest::mouseClick(chat->sendButton, Qt::LeftButton);
+        QTRY_COMPARE(chat->messages().size(), 2);
+        QVERIFY(chat->messages().at(1).fromAgent);
+        QVERIFY(chat->messages().at(1).text.contains("怎么报单"));
+        QCOMPARE(agent.answeredCount(), 1);
+    }
+};
+
+BROKER_TEST_MAIN(AppNotificationsTest)
+#include "tst_appnotifications.moc"

@@ -1,0 +1,185 @@
+// The support-chat kit's chat screen: a person types, sends, and reads the agent's answers,
+// over the kits' relay with the sandbox's agent.
+#include <QInputMethodEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "kits/KitCloud.h"
+#include "kits/supportchat/SupportChat.h"
+#include "kits/supportchat/SupportChatChannel.h"
+#include "kits/supportchat/SupportChatViewController.h"
+#include "platform/Animation.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
+#include "platform/PlainLabel.h"
+#include "platform/TextField.h"
+#include "platform/Window.h"
+#include "sandbox/lib/KitRelay.h"
+#include "sandbox/lib/SupportAgent.h"
+#include "support/TestEnvironment.h"
+
+using kits::supportchat::GoodsCard;
+using kits::supportchat::SupportChat;
+using kits::supportchat::SupportChatChannel;
+using kits::supportchat::SupportChatOptions;
+using kits::supportchat::SupportChatViewController;
+
+namespace {
+SupportChatOptions withGroup(const QString& groupId) {
+    SupportChatOptions options;
+    options.groupId = groupId;
+    return options;
+}
+}  // namespace
+
+class SupportChatTest : public QObject {
+    Q_OBJECT
+
+private:
+    sandbox::KitRelay m_relay;
+    platform::Window* m_window = nullptr;
+    platform::NavigationController* m_nav = nullptr;
+
+    SupportChatViewController* open(SupportChatOptions options) {
+        auto* chat = new SupportChatViewController(std::move(options));
+        m_nav->pushViewController(chat, false);
+        return chat;
+    }
+    void type(SupportChatViewController* chat, const QString& text) {
+        chat->inputField->setFocus();
+        chat->inputField->clear();
+        // Chinese arrives from the input method as a committed string.
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(chat->inputField, &commit);
+    }
+    QStringList shownTexts(SupportChatViewController* chat, const QString& name) {
+        QStringList texts;
+        for (auto* label : chat->messageList->widget()->findChildren<platform::PlainLabel*>(name)) {
+            texts.append(label->text());
+        }
+        return texts;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_relay.start());
+        kits::KitCloud::setRelayBase(m_relay.baseUrl());
+    }
+    void init() {
+        platform::Animation::setInstant(true);
+        SupportChat::shared().reset();
+        m_window = new platform::Window;
+        m_nav = new platform::NavigationController(new platform::ViewController);
+        m_window->setRootViewController(m_nav);
+        m_window->makeKeyAndVisible();
+    }
+    void cleanup() {
+        delete m_window;
+        SupportChat::shared().reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void chatWithTheAgent() {
+        sandbox::SupportAgent agent(&m_relay);
+        SupportChat::shared().loginWithUserId("u42", "顾问", "0");
+        QSignalSpy incoming(&m_relay, &sandbox::KitRelay::supportChatMessageReceived);
+        SupportChatViewController* chat = open(withGroup(QStringLiteral("kf_1001_team")));
+        QCOMPARE(chat->objectName(), QStringLiteral("SupportChatViewController"));
+        QCOMPARE(chat->title(), QStringLiteral("在线客服"));
+
+        type(chat, "怎么提现？");
+        QTest::mouseClick(chat->sendButton, Qt::LeftButton);
+        QVERIFY(chat->inputField->text().isEmpty());
+        QTRY_COMPARE(incoming.size(), 1);
+        QCOMPARE(incoming.first().at(0).toString(), QStringLiteral("u42"));
+        const QJsonObject sent = incoming.first().at(1).toJsonObject();
+        QCOMPARE(sent.value("text").toString(), QStringLiteral("怎么提现？"));
+        QCOMPARE(sent.value("groupId").toString(), QStringLiteral("kf_1001_team"));
+
+        QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 1);
+        QCOMPARE(shownTexts(chat, "userMessage"), QStringList{"怎么提现？"});
+        QVERIFY(shownTexts(chat, "agentMessage").first().contains("怎么提现？"));
+        QCOMPARE(chat->messages().size(), 2);
+        QVERIFY(chat->messages().at(1).fromAgent);
+
+        // Return sends too; blanks alone send nothing.
+        type(chat, "   ");
+        QTest::mouseClick(chat->sendButton, Qt::LeftButton);
+        type(chat, "转人工");
+        QTest::keyClick(chat->inputField, Qt::Key_Return);
+        QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 2);
+        QCOMPARE(incoming.size(), 2);
+        QVERIFY(shownTexts(chat, "agentMessage").last().contains("人工客服"));
+    }
+
+    // A goods card shows above the chat and is sent first; the agent answers about it.
+    void goodsCardGoesFirst() {
+        sandbox::SupportAgent agent(&m_relay);
+        SupportChat::shared().loginWithUserId("u43", "顾问", "0");
+        QSignalSpy incoming(&m_relay, &sandbox::KitRelay::supportChatMessageReceived);
+        GoodsCard card{"3",        "2",
+                       "P2001",    "https://www.loanbroker.example/p/2001",
+                       "",         "房产抵押贷 抵押贷款",
+                       "返佣 1.2%"};
+        SupportChatOptions options = withGroup(QStringLiteral("kf_2001_team"));
+        options.goods = card;
+        SupportChatViewController* chat = open(options);
+        QVERIFY(chat->goodsCardView);
+        QCOMPARE(chat->goodsCardView->findChild<platform::PlainLabel*>("goodsTitle")->text(),
+                 card.title);
+        QTRY_COMPARE(incoming.size(), 1);
+        const QJsonObject sent = incoming.first().at(1).toJsonObject();
+        QCOMPARE(sent.value("goods").toObject().value("id").toString(), QStringLiteral("P2001"));
+        QCOMPARE(sent.value("groupId").toString(), QStringLiteral("kf_2001_team"));
+        QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 1);
+        QVERIFY(shownTexts(chat, "agentMessage").first().contains("房产抵押贷"));
+    }
+
+    // Message text is shown as text: markup from the agent or the user stays literal.
+    void messagesArePlainText() {
+        SupportChat::shared().loginWithUserId("u44", "顾问", "0");
+        SupportChatViewController* chat = open(SupportChatOptions());
+        QSignalSpy connected(SupportChatChannel::shared(), &SupportChatChannel::connected);
+        QTRY_VERIFY(SupportChatChannel::shared()->isConnected());
+        QTRY_COMPARE(m_relay.supportChatUsers(), QStringList{"u44"});
+        QCOMPARE(m_relay.sendSupportChatMessage("u44", {{"text", "<b>粗体</b><img src=x>"}}), 1);
+        QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 1);
+        auto* label = chat->messageList->widget()->findChild<platform::PlainLabel*>("agentMessage");
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), QStringLiteral("<b>粗体</b><img src=x>"));
+        // Frames without text, or with text of another type, show nothing.
+        m_relay.sendSupportChatMessage("u44", {{"text", QJsonArray{1}}});
+        m_relay.sendSupportChatMessage("u44", {{"picture", "x"}});
+        m_relay.sendSupportChatMessage("u44", {{"text", "好的"}});
+        QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 2);
+        QCOMPARE(shownTexts(chat, "agentMessage").last(), QStringLiteral("好的"));
+    }
+
+    // Without a signed-in kit user the chat runs as a guest of this run.
+    void guestChat() {
+        sandbox::SupportAgent agent(&m_relay);
+        QSignalSpy incoming(&m_relay, &sandbox::KitRelay::supportChatMessageReceived);
+        SupportChatViewController* chat = open(withGroup(QStringLiteral("kf_1001_team")));
+        type(chat, "你好");
+        QTest::mouseClick(chat->sendButton, Qt::LeftButton);
+        QTRY_COMPARE(incoming.size(), 1);
+        QVERIFY(incoming.first().at(0).toString().startsWith("guest_"));
+        QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 1);
+    }
+
+    // Signing out of the kit closes its channel.
+    void signOutCloses() {
+        SupportChat::shared().loginWithUserId("u45", "顾问", "0");
+        QTRY_COMPARE(m_relay.supportChatUsers(), QStringList{"u45"});
+        SupportChat::shared().logout();
+        QVERIFY(!SupportChatChannel::shared()->isConnected());
+        QTRY_VERIFY(m_relay.supportChatUsers().isEmpty());
+        QVERIFY(!SupportChatChannel::shared()->send({{"text", "x"}}));
+    }
+};
+
+BROKER_TEST_MAIN(SupportChatTest)
+#include "tst_supportchat.moc"
