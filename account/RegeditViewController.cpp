@@ -14,7 +14,6 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
-#include "platform/SceneRegistry.h"
 #include "platform/TextField.h"
 #include "platform/Timer.h"
 
@@ -114,7 +113,7 @@ void RegeditViewController::selectwoMan() {
 }
 
 void RegeditViewController::login() {
-    if (m_signingUp) {
+    if (m_signingUp && form::isWaiting(loading)) {
         return;
     }
     if (nameTxt->text().isEmpty()) {
@@ -145,17 +144,7 @@ void RegeditViewController::login() {
 }
 
 void RegeditViewController::openabout() {
-    core::Session::shared().webPageMode = QStringLiteral("home");
-    platform::ViewController* page =
-        platform::SceneRegistry::instantiate(QStringLiteral("webViewController"));
-    platform::NavigationController* nav = navigationController();
-    if (!page || !nav) {
-        delete page;
-        return;
-    }
-    page->setTitle(QStringLiteral("法律条款"));
-    navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
-    nav->pushViewController(page, true);
+    form::openLegalTerms(this);
 }
 
 void RegeditViewController::backPage() {

@@ -163,7 +163,7 @@ void TestPhoneViewController::countdownFinished() {
 }
 
 void TestPhoneViewController::nextStepButtonAction() {
-    if (m_binding) {
+    if (m_binding && form::isWaiting(loading)) {
         return;
     }
     const QString phone = phoneNum->text();

@@ -104,6 +104,13 @@ public:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // A tap on a view that is not a button (a form row, an image, a mask), in its middle.
+    static void tapView(QWidget* view) {
+        QVERIFY(view);
+        QVERIFY2(view->isVisible(), qPrintable(view->objectName()));
+        QTest::mouseClick(view, Qt::LeftButton);
+    }
+
     static platform::AlertView* topAlert() {
         const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
         return alerts.isEmpty() ? nullptr : alerts.last();
