@@ -97,4 +97,14 @@ id_card cardid '#B8B8C0'
 id_card cardid1 '#7B1AD9' -fill none -stroke '#FFFFFF' -strokewidth 6 \
     -draw 'polyline 180,118 195,132 222,104'
 
+# New-user profile: the empty avatar ("add", a grey disc with a plus) and the camera badge
+# beside it (a purple disc with a white camera).
+"$im" -size 160x160 xc:none -fill '#E6E6EB' -draw 'circle 80,80 80,2' \
+    -fill '#B8B8C0' -draw 'rectangle 74,44 86,116' -draw 'rectangle 44,74 116,86' \
+    "${opts[@]}" "$out/add.png"
+"$im" -size 48x48 xc:none -fill '#7B1AD9' -draw 'circle 24,24 24,1' \
+    -fill '#FFFFFF' -draw 'roundrectangle 11,17 37,35 3,3' -draw 'rectangle 18,13 28,18' \
+    -fill '#7B1AD9' -draw 'circle 24,26 24,21' -fill '#FFFFFF' -draw 'circle 24,26 24,24' \
+    "${opts[@]}" "$out/qx_ui_camera.png"
+
 ls -lR "$out"
