@@ -395,8 +395,13 @@ private Q_SLOTS:
         Fixture::tap(nextStep());
         QTRY_COMPARE(f.server->requestCount("/user2/login"), 1);
         QVERIFY(!f.overlaysClear());
-        QTest::mouseClick(nextStep(), Qt::LeftButton);  // straight at the button, past the overlay
-        QCoreApplication::processEvents();
+        QTest::mouseClick(nextStep(), Qt::LeftButton);  // the overlay takes the tap
+        QTest::keyClick(nextStep(), Qt::Key_Space);     // the keyboard reaches the button
+        // A request sent after the taps has arrived: any sign-up they sent would have, too.
+        bool answered = false;
+        core::Global::getData("/sentinel", {}, nullptr, {},
+                              [&answered](const QString&) { answered = true; });
+        QTRY_VERIFY(answered);
         QCOMPARE(f.server->requestCount("/user2/login"), 1);
         Clock::advance(10000);
         QTRY_VERIFY(Fixture::topAlert());
