@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "account/AccountForm.h"
+#include "account/EditorTransition.h"
 #include "account/SignInSession.h"
 #include "core/Global.h"
 #include "core/Session.h"
@@ -156,7 +157,7 @@ void RegeditViewController::showTabBar() {
         const int from = bar->y();
         const int to = platform::Device::screenSize().height() - 49;
         platform::Animation::run(350, bar, [this, from, to](qreal t) {
-            bar->move(bar->x(), int(from + (to - from) * t));
+            bar->move(bar->x(), int(from + (to - from) * EditorTransition::easeOut(t)));
         });
     });
 }

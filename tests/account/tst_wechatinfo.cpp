@@ -416,6 +416,27 @@ private Q_SLOTS:
         QTRY_COMPARE(f.logins, 1);
     }
 
+    // A reply that ends the session calls back nothing; once sign-out has taken the overlays
+    // away the form can be sent again.
+    void sessionEndWhileSigningUp() {
+        openCodeMode();
+        core::Global::setSessionEndedHandler([this] {
+            ++f.sessionEnds;
+            f.window->removeOverlays(platform::OverlayKind::Loading |
+                                     platform::OverlayKind::Blocker | platform::OverlayKind::Mask |
+                                     platform::OverlayKind::Sheet);
+        });
+        Fixture::type(nickname(), "顾问");
+        chooseGender(0, "男");
+        f.server->replyEnvelope("/user2/login", -1, {}, "登录已过期");
+        Fixture::tap(nextStep());
+        QTRY_COMPARE(f.sessionEnds, 1);
+        QVERIFY(f.overlaysClear());
+        QVERIFY(!Fixture::topAlert());
+        Fixture::tap(nextStep());
+        QTRY_COMPARE(f.server->requestCount("/user2/login"), 2);
+    }
+
     // The gender picker closes from the mask without a choice; the invitation field lifts the
     // form while it is edited.
     void pickerMaskAndKeyboard() {
