@@ -107,4 +107,13 @@ id_card cardid1 '#7B1AD9' -fill none -stroke '#FFFFFF' -strokewidth 6 \
     -fill '#7B1AD9' -draw 'circle 24,26 24,21' -fill '#FFFFFF' -draw 'circle 24,26 24,24' \
     "${opts[@]}" "$out/qx_ui_camera.png"
 
+# Phone binding fields: a phone and a padlock in grey, shown before the typed text.
+"$im" -size 46x46 xc:none -fill none -stroke '#9B9B9B' -strokewidth 3 \
+    -draw 'roundrectangle 13,4 33,42 4,4' -draw 'line 20,35 26,35' \
+    "${opts[@]}" "$out/qx_ui_login_icon_phone.png"
+"$im" -size 46x46 xc:none -fill none -stroke '#9B9B9B' -strokewidth 3 \
+    -draw 'roundrectangle 9,20 37,42 4,4' -draw 'arc 14,6 32,32 180,360' \
+    -draw 'line 23,28 23,34' \
+    "${opts[@]}" "$out/qx_ui_login_icon_pwd.png"
+
 ls -lR "$out"
