@@ -2,10 +2,15 @@
 
 #include <QPushButton>
 
+#include "core/Session.h"
 #include "platform/AlertView.h"
 #include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
+#include "ui/WindowLoading.h"
+#include "ui/web/webViewController.h"
 
 namespace account::form {
 
@@ -61,6 +66,22 @@ void endEditing(QWidget* widget) {
     if (QWidget* focus = widget ? widget->window()->focusWidget() : nullptr) {
         focus->clearFocus();
     }
+}
+
+bool isWaiting(const ui::WindowLoading& loading) {
+    return loading.view() && loading.view()->parentWidget();
+}
+
+void openLegalTerms(platform::ViewController* screen) {
+    platform::NavigationController* nav = screen ? screen->navigationController() : nullptr;
+    if (!nav) {
+        return;
+    }
+    core::Session::shared().webPageMode = QStringLiteral("home");
+    auto* page = new ui::webViewController;
+    page->setTitle(QStringLiteral("法律条款"));
+    screen->navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
+    nav->pushViewController(page, true);
 }
 
 QString maskedMobile(const QString& mobile) {

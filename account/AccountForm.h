@@ -7,6 +7,14 @@ class QPushButton;
 class QWidget;
 
 namespace platform {
+class ViewController;
+}
+
+namespace ui {
+class WindowLoading;
+}
+
+namespace platform {
 class AlertView;
 class AlertViewDelegate;
 class KeyboardAccessoryBar;
@@ -35,6 +43,12 @@ void setBackground(QPushButton* button, const QColor& colour);
 void setTitle(QPushButton* button, const QString& title);
 // Ends editing anywhere in the window of widget.
 void endEditing(QWidget* widget);
+// A request of the screen is still waiting: its loading view is on the window. A reply that
+// ends the session calls back nothing, but sign-out takes the loading view away, so the form
+// works again.
+bool isWaiting(const ui::WindowLoading& loading);
+// Pushes the service's legal-terms page ("法律条款") over screen, whose back item reads "返回".
+void openLegalTerms(platform::ViewController* screen);
 // The number with its 4th to 7th characters shown as "****".
 QString maskedMobile(const QString& mobile);
 

@@ -15,11 +15,11 @@
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
-#include "platform/SceneRegistry.h"
 #include "platform/TextField.h"
 
 namespace account {
@@ -98,6 +98,15 @@ void LoginViewController::viewDidLoad() {
     m_countdown = new CodeCountdown(this);
     connect(m_countdown, &CodeCountdown::tick, this, &LoginViewController::countdownTick);
     connect(m_countdown, &CodeCountdown::finished, this, &LoginViewController::countdownFinished);
+}
+
+// The sign-in flow has a white bar with black titles, whatever bar the application shows.
+void LoginViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    if (platform::NavigationController* nav = navigationController()) {
+        nav->navigationBar()->setBarTintColor(Qt::white);
+        nav->navigationBar()->setTitleColor(Qt::black);
+    }
 }
 
 void LoginViewController::viewWillDisappear(bool animated) {
@@ -203,7 +212,7 @@ void LoginViewController::countdownFinished() {
 
 void LoginViewController::next() {
     form::endEditing(this);
-    if (m_signingIn) {
+    if (m_signingIn && form::isWaiting(loading)) {
         return;
     }
     const QString phone = phoneNum->text();
@@ -243,7 +252,6 @@ void LoginViewController::next() {
     }
     m_signingIn = true;
     loading.beginLoading();
-    loadingBG.beginLoading();
     core::Global::getData(
         QStringLiteral("/user2/login"),
         {{QStringLiteral("mobile"), phone}, {QStringLiteral("smscode"), typed}}, this,
@@ -261,11 +269,10 @@ void LoginViewController::next() {
 void LoginViewController::endSignInLoading() {
     m_signingIn = false;
     loading.endLoading();
-    loadingBG.endLoading();
 }
 
 void LoginViewController::wechatLog() {
-    if (m_signingIn) {
+    if (m_signingIn && form::isWaiting(loading)) {
         return;
     }
     WeChatAuth::login(WeChatAuth::kPlatformSession, this, [this](int responseCode) {
@@ -289,12 +296,11 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
                                                          const QString& openId,
                                                          const QString& accessToken) {
     Q_UNUSED(source);
-    if (m_signingIn) {
+    if (m_signingIn && form::isWaiting(loading)) {
         return;
     }
     m_signingIn = true;
     loading.beginLoading();
-    loadingBG.beginLoading();
     core::Global::getHttpRequest(
         QStringLiteral("/open/login"),
         {{QStringLiteral("source"), kSourceWeChat},
@@ -342,17 +348,7 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
 }
 
 void LoginViewController::jumpLaw() {
-    core::Session::shared().webPageMode = QStringLiteral("home");
-    platform::ViewController* page =
-        platform::SceneRegistry::instantiate(QStringLiteral("webViewController"));
-    platform::NavigationController* nav = navigationController();
-    if (!page || !nav) {
-        delete page;
-        return;
-    }
-    page->setTitle(QStringLiteral("法律条款"));
-    navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
-    nav->pushViewController(page, true);
+    form::openLegalTerms(this);
 }
 
 void LoginViewController::backPage() {

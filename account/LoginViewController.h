@@ -3,9 +3,9 @@
 #include <QJsonObject>
 #include <QPointer>
 
-#include "account/FlowLoading.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
+#include "ui/WindowLoading.h"
 
 class QPushButton;
 
@@ -55,6 +55,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -84,8 +85,7 @@ private:
     bool m_needRefresh = false;
     bool m_signingIn = false;
     CodeCountdown* m_countdown = nullptr;
-    FlowLoading loading;
-    FlowLoading loadingBG{platform::OverlayKind::Blocker};
+    ui::WindowLoading loading;
 };
 
 }  // namespace account

@@ -1,21 +1,24 @@
 #include "account/RealNameBaseViewController.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include "account/AccountForm.h"
+#include "account/EditorTransition.h"
 #include "account/RealNameEntries.h"
 #include "account/SetUserInfoViewController.h"
+#include "account/TapRecognizer.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
+#include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
+#include "ui/item.h"
 
 namespace account {
 
@@ -37,35 +40,15 @@ QString RealNameBaseViewController::maskedIdNumber(const QString& number) {
     return number;
 }
 
-QPushButton* RealNameBaseViewController::makeRow(const QString& objectName, const QString& title,
-                                                 int y) {
-    auto* row = new QPushButton(this);
+ui::item* RealNameBaseViewController::makeRow(const QString& objectName, const QString& title,
+                                              int y) {
+    auto* row = new ui::item(title, true, this);
     row->setObjectName(objectName);
-    row->setAccessibleName(title);
-    row->setFlat(true);
-    row->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; }"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(15, 0, 15, 0);
-    auto* left = new platform::PlainLabel(row);
-    left->setObjectName(QStringLiteral("titleLabel"));
-    left->setText(title);
-    auto* right = new platform::PlainLabel(row);
-    right->setObjectName(QStringLiteral("rightLabel"));
-    right->setText(QStringLiteral("请输入"));
-    right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(left);
-    layout->addWidget(right, 1);
-    row->setGeometry(0, y, platform::Device::screenSize().width(), 50);
-    connect(row, &QPushButton::clicked, this, [this, row] { Actiondo(row); });
+    row->setRightTile(QStringLiteral("请输入"));
+    row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
+    connect(TapRecognizer::attach(row), &TapRecognizer::tapped, this,
+            &RealNameBaseViewController::Actiondo);
     return row;
-}
-
-void RealNameBaseViewController::setRightTile(QPushButton* row, const QString& text) {
-    if (auto* label = row->findChild<QLabel*>(QStringLiteral("rightLabel"))) {
-        label->setText(text);
-        row->setAccessibleName(row->findChild<QLabel*>(QStringLiteral("titleLabel"))->text() +
-                               QLatin1Char(' ') + text);
-    }
 }
 
 void RealNameBaseViewController::viewDidLoad() {
@@ -158,10 +141,20 @@ void RealNameBaseViewController::viewDidLoad() {
 void RealNameBaseViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
     if (!RealNameEntries::name().isEmpty()) {
-        setRightTile(name, RealNameEntries::name());
+        name->setRightTile(RealNameEntries::name());
     }
     if (!RealNameEntries::idNumber().isEmpty()) {
-        setRightTile(number, RealNameEntries::idNumber());
+        number->setRightTile(RealNameEntries::idNumber());
+    }
+    if (m_variant == Variant::Standing) {
+        kits::analytics::Analytics::shared().beginLogPageView(QString::fromUtf8(kAnalyticsPage));
+    }
+}
+
+void RealNameBaseViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    if (m_variant == Variant::Standing) {
+        kits::analytics::Analytics::shared().endLogPageView(QString::fromUtf8(kAnalyticsPage));
     }
 }
 
@@ -184,11 +177,11 @@ void RealNameBaseViewController::Actiondo(QWidget* row) {
         setHidesBottomBarWhenPushed(true);
         editor->setHidesBottomBarWhenPushed(true);
     }
-    nav->pushViewController(editor, false);
+    EditorTransition::push(nav, editor);
 }
 
 void RealNameBaseViewController::submit() {
-    if (m_submitting) {
+    if (m_submitting && form::isWaiting(loading)) {
         return;
     }
     const QString realName = RealNameEntries::name();

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "account/FlowLoading.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
+#include "ui/WindowLoading.h"
 
 class QLabel;
 class QPushButton;
+
+namespace ui {
+class item;
+}
 
 namespace account {
 
@@ -18,6 +22,7 @@ class RealNameBaseViewController : public platform::ViewController,
 public:
     enum class Variant { SignUp, Standing };
     static constexpr int kSuccessAlertTag = 1;
+    static constexpr const char* kAnalyticsPage = "RealNameView";  // the standing variant's
 
     // "110***********451X": 15 or 18 characters keep their first and last 3; others unchanged.
     static QString maskedIdNumber(const QString& number);
@@ -34,11 +39,12 @@ protected:
     ~RealNameBaseViewController() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     Variant variant() const { return m_variant; }
 
-    QPushButton* name = nullptr;
-    QPushButton* number = nullptr;
+    ui::item* name = nullptr;
+    ui::item* number = nullptr;
     QPushButton* finishBtn = nullptr;
     QWidget* showResult = nullptr;
     QLabel* backimg = nullptr;
@@ -47,14 +53,13 @@ protected:
     QLabel* number1 = nullptr;
 
 private:
-    QPushButton* makeRow(const QString& objectName, const QString& title, int y);
-    static void setRightTile(QPushButton* row, const QString& text);
+    ui::item* makeRow(const QString& objectName, const QString& title, int y);
 
     Variant m_variant;
     bool alertTyep = false;
     bool m_showingResult = false;
     bool m_submitting = false;
-    FlowLoading loading;
+    ui::WindowLoading loading;
 };
 
 }  // namespace account

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "account/AccountForm.h"
+#include "account/EditorTransition.h"
 #include "account/SignInSession.h"
 #include "core/Global.h"
 #include "core/Session.h"
@@ -14,7 +15,6 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
-#include "platform/SceneRegistry.h"
 #include "platform/TextField.h"
 #include "platform/Timer.h"
 
@@ -114,7 +114,7 @@ void RegeditViewController::selectwoMan() {
 }
 
 void RegeditViewController::login() {
-    if (m_signingUp) {
+    if (m_signingUp && form::isWaiting(loading)) {
         return;
     }
     if (nameTxt->text().isEmpty()) {
@@ -145,17 +145,7 @@ void RegeditViewController::login() {
 }
 
 void RegeditViewController::openabout() {
-    core::Session::shared().webPageMode = QStringLiteral("home");
-    platform::ViewController* page =
-        platform::SceneRegistry::instantiate(QStringLiteral("webViewController"));
-    platform::NavigationController* nav = navigationController();
-    if (!page || !nav) {
-        delete page;
-        return;
-    }
-    page->setTitle(QStringLiteral("法律条款"));
-    navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
-    nav->pushViewController(page, true);
+    form::openLegalTerms(this);
 }
 
 void RegeditViewController::backPage() {
@@ -167,7 +157,7 @@ void RegeditViewController::showTabBar() {
         const int from = bar->y();
         const int to = platform::Device::screenSize().height() - 49;
         platform::Animation::run(350, bar, [this, from, to](qreal t) {
-            bar->move(bar->x(), int(from + (to - from) * t));
+            bar->move(bar->x(), int(from + (to - from) * EditorTransition::easeOut(t)));
         });
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/FlowLoading.h"
 #include "platform/ViewController.h"
+#include "ui/WindowLoading.h"
 
 class QLabel;
 class QPushButton;
@@ -55,7 +55,7 @@ private:
     QString m_code;
     QString m_sexType = QStringLiteral("3");
     bool m_signingUp = false;
-    FlowLoading loading;
+    ui::WindowLoading loading;
 };
 
 }  // namespace account

@@ -3,11 +3,13 @@
 #include <QRegularExpression>
 
 #include "account/AccountForm.h"
+#include "account/EditorTransition.h"
 #include "account/RealNameEntries.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "kits/analytics/Analytics.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
@@ -85,6 +87,16 @@ void SetUserInfoViewController::viewDidLoad() {
             &SetUserInfoViewController::changeTimeAtTimedisplay);
     timer->start();
     changeTimeAtTimedisplay();
+}
+
+void SetUserInfoViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(QString::fromUtf8(kAnalyticsPage));
+}
+
+void SetUserInfoViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(QString::fromUtf8(kAnalyticsPage));
 }
 
 void SetUserInfoViewController::mousePressEvent(QMouseEvent* event) {
@@ -196,7 +208,7 @@ void SetUserInfoViewController::backPage() {
     m_left = true;
     timer->stop();
     if (platform::NavigationController* nav = navigationController()) {
-        nav->popViewController(false);
+        EditorTransition::pop(nav);
     }
 }
 

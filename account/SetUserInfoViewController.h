@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "account/FlowLoading.h"
 #include "platform/ViewController.h"
+#include "ui/WindowLoading.h"
 
 namespace platform {
 class BarButtonItem;
@@ -24,6 +24,7 @@ public:
     static const QString kIdNumber;
     static const QString kCompany;
     static const QString kCompanyDefault;  // "consultantverify_company"
+    static constexpr const char* kAnalyticsPage = "EditUserInfoView";
 
     explicit SetUserInfoViewController(QWidget* parent = nullptr);
     ~SetUserInfoViewController() override;
@@ -40,6 +41,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -52,7 +55,7 @@ private:
     QString firstStr;
     bool m_saving = false;
     bool m_left = false;
-    FlowLoading loading;
+    ui::WindowLoading loading;
 };
 
 }  // namespace account

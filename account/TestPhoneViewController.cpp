@@ -1,5 +1,6 @@
 #include "account/TestPhoneViewController.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "account/AccountForm.h"
@@ -11,6 +12,7 @@
 #include "core/Session.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
+#include "platform/ImageNamed.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
@@ -63,6 +65,16 @@ void TestPhoneViewController::viewDidLoad() {
         "QPushButton { color: #7B1AD9; text-decoration: underline; border: none; }"));
     otherLoginButton->setGeometry(20, 278, w - 40, 30);
 
+    // The fields' left views: an icon in a 23-point frame at (10, 10) of a 43-point square.
+    for (auto [field, icon] :
+         {std::pair{phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone"))},
+          std::pair{codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd"))}}) {
+        auto* left = new QLabel(field);
+        left->setPixmap(icon);
+        left->setScaledContents(true);
+        left->setGeometry(10, 13, 23, 23);
+        left->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     connect(phoneNum, &QLineEdit::returnPressed, codeNum, [this] { codeNum->setFocus(); });
     connect(codeNum, &QLineEdit::returnPressed, this,
             &TestPhoneViewController::cancleEditModeAction);
@@ -163,7 +175,7 @@ void TestPhoneViewController::countdownFinished() {
 }
 
 void TestPhoneViewController::nextStepButtonAction() {
-    if (m_binding) {
+    if (m_binding && form::isWaiting(loading)) {
         return;
     }
     const QString phone = phoneNum->text();

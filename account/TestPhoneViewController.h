@@ -2,9 +2,9 @@
 
 #include <QJsonObject>
 
-#include "account/FlowLoading.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
+#include "ui/WindowLoading.h"
 
 class QLabel;
 class QPushButton;
@@ -64,7 +64,7 @@ private:
     QString m_code;
     bool m_binding = false;
     CodeCountdown* m_countdown = nullptr;
-    FlowLoading loading;
+    ui::WindowLoading loading;
 };
 
 }  // namespace account

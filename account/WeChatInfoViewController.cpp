@@ -1,12 +1,575 @@
 #include "account/WeChatInfoViewController.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "account/AccountForm.h"
+#include "account/RealNameViewController.h"
+#include "account/SignInSession.h"
+#include "account/TapRecognizer.h"
+#include "account/TestPhoneViewController.h"
+#include "core/Global.h"
+#include "core/JsonText.h"
+#include "core/PhotoUpload.h"
+#include "core/Session.h"
+#include "platform/ActionSheet.h"
+#include "platform/Animation.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Camera.h"
+#include "platform/Device.h"
+#include "platform/ImageNamed.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/Permissions.h"
+#include "platform/PhotoPicker.h"
+#include "platform/PlainLabel.h"
+#include "platform/RemoteImageView.h"
+#include "platform/TextField.h"
+#include "platform/Window.h"
+#include "ui/PhotoUploadFlow.h"
+#include "ui/ZHPickView.h"
+#include "ui/item.h"
+
 namespace account {
+
+namespace {
+const QString kChoose = QStringLiteral("请选择");
+const QString kMale = QStringLiteral("男");
+const QString kFemale = QStringLiteral("女");
+constexpr int kMaskFadeMs = 300;
+constexpr int kKeyboardMoveMs = 300;
+// The form moves up this far while the invitation code is typed, so the field stays above the
+// keyboard.
+constexpr int kKeyboardLift = 128;
+constexpr quint32 kRingColour = 0xC7C7C7;
+
+QString genderTitle(const QString& code) {
+    if (code == QLatin1String("1")) {
+        return kMale;
+    }
+    if (code == QLatin1String("2")) {
+        return kFemale;
+    }
+    return kChoose;
+}
+
+// The photo as the picker's square editing frame leaves it: the centre square.
+QImage squared(const QImage& photo) {
+    const int side = qMin(photo.width(), photo.height());
+    if (side <= 0) {
+        return photo;
+    }
+    return photo.copy((photo.width() - side) / 2, (photo.height() - side) / 2, side, side);
+}
+}  // namespace
 
 WeChatInfoViewController::WeChatInfoViewController(QWidget* parent)
     : platform::ViewController(parent) {
     setObjectName(QStringLiteral("WeChatInfoViewController"));
+    sexs = {kMale, kFemale};
 }
 
-WeChatInfoViewController::~WeChatInfoViewController() = default;
+WeChatInfoViewController::~WeChatInfoViewController() {
+    if (ui::ZHPickView* picker = pickview) {
+        picker->setDelegate(nullptr);
+        picker->remove();
+    }
+    if (mask) {
+        delete mask.data();
+    }
+    if (m_album) {
+        delete m_album.data();
+    }
+}
+
+QString WeChatInfoViewController::strippedNickname(const QString& nickname) {
+    static const QString removed = QStringLiteral(
+        "\"#$%&'()*+-:=@[\\]^_{|}~\u00A5\u2022\u20AC\u3001\u300C\u300D\uFF02\uFF08\uFF09\uFF0F"
+        "\uFF1A\uFF1B\uFF1C\uFF1E\uFFE5");
+    QString result;
+    result.reserve(nickname.size());
+    for (const QChar c : nickname) {
+        if (!removed.contains(c)) {
+            result.append(c);
+        }
+    }
+    return result;
+}
+
+ui::item* WeChatInfoViewController::makeRow(int tag, const QString& name, const QString& title,
+                                            bool arrow, int y) {
+    auto* row = new ui::item(title, arrow, m_content);
+    row->setObjectName(name);
+    row->setProperty("tag", tag);
+    row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
+    connect(TapRecognizer::attach(row), &TapRecognizer::tapped, this,
+            &WeChatInfoViewController::Actiondo);
+    return row;
+}
+
+void WeChatInfoViewController::viewDidLoad() {
+    setTitle(QStringLiteral("完善资料"));
+    m_nickNameString.clear();
+    m_sexString.clear();
+    m_imageString.clear();
+    navigationItem()->setHidesBackButton(true);
+    auto* close = new platform::BarButtonItem(QStringLiteral("关闭"));
+    close->setObjectName(QStringLiteral("closeButton"));
+    connect(close, &platform::BarButtonItem::triggered, this, &WeChatInfoViewController::closePage);
+    navigationItem()->setLeftBarButtonItem(close);
+
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
+    setPalette(palette);
+    const int w = platform::Device::screenSize().width();
+
+    scroll = new QScrollArea(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("scrollContent"));
+    m_content->resize(w, kContentHeight);
+    scroll->setWidget(m_content);
+    connect(TapRecognizer::attach(m_content), &TapRecognizer::tapped, this,
+            &WeChatInfoViewController::resignKeyboard);
+
+    m_avatarRing = new QWidget(m_content);
+    m_avatarRing->setObjectName(QStringLiteral("avatarRing"));
+    m_avatarRing->setAttribute(Qt::WA_TransparentForMouseEvents);
+    showingImage = new platform::RemoteImageView(m_content);
+    showingImage->setObjectName(QStringLiteral("showingImage"));
+    showingImage->setAccessibleName(QStringLiteral("更换头像"));
+    showingImage->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
+    showingImage->setGeometry((w - kAvatarSize) / 2, 30, kAvatarSize, kAvatarSize);
+    showingImage->setImage(platform::imageNamed(QStringLiteral("add")).toImage());
+    cameraImage = new QLabel(m_content);
+    cameraImage->setObjectName(QStringLiteral("cameraImage"));
+    cameraImage->setAccessibleName(QStringLiteral("拍照或选择头像"));
+    cameraImage->setPixmap(platform::imageNamed(QStringLiteral("qx_ui_camera")));
+    cameraImage->resize(24, 24);
+    cameraImage->setScaledContents(true);
+    placeCameraImage();
+    for (QWidget* avatar :
+         {static_cast<QWidget*>(showingImage), static_cast<QWidget*>(cameraImage)}) {
+        connect(TapRecognizer::attach(avatar), &TapRecognizer::tapped, this,
+                &WeChatInfoViewController::selectimg);
+    }
+
+    m_keyboardBar = new platform::KeyboardAccessoryBar(this);
+    m_keyboardBar->setObjectName(QStringLiteral("topView"));
+    connect(m_keyboardBar, &platform::KeyboardAccessoryBar::donePressed, this,
+            &WeChatInfoViewController::resignKeyboard);
+
+    m_nicknameRow =
+        makeRow(kNicknameRowTag, QStringLiteral("nicknameRow"), QStringLiteral("昵称"), false, 140);
+    nickNameField = new platform::TextField(m_nicknameRow);
+    nickNameField->setObjectName(QStringLiteral("nickNameField"));
+    nickNameField->setPlaceholder(QStringLiteral("请输入昵称"));
+    nickNameField->setAccessibleName(QStringLiteral("昵称"));
+    nickNameField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    nickNameField->setFrame(false);
+    nickNameField->setGeometry(w / 2 - 40, 5, w / 2 + 25, 40);
+    nickNameField->setInputAccessoryView(m_keyboardBar);
+
+    m_genderRow =
+        makeRow(kGenderRowTag, QStringLiteral("genderRow"), QStringLiteral("性别"), true, 190);
+    sexLabel = m_genderRow->rightLabel();
+    sexLabel->setObjectName(QStringLiteral("sexLabel"));
+    sexLabel->setText(kChoose);
+
+    m_inviteRow =
+        makeRow(kInviteRowTag, QStringLiteral("inviteRow"), QStringLiteral("邀请码"), false, 240);
+    inviteCodeField = new platform::TextField(m_inviteRow);
+    inviteCodeField->setObjectName(QStringLiteral("inviteCodeField"));
+    inviteCodeField->setPlaceholder(QStringLiteral("邀请码（选填）"));
+    inviteCodeField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    inviteCodeField->setFrame(false);
+    inviteCodeField->setGeometry(w / 2 - 40, 5, w / 2 + 25, 40);
+    inviteCodeField->setInputAccessoryView(m_keyboardBar);
+
+    nextStep = form::button(m_content, QStringLiteral("nextStep"), QStringLiteral("下一步"),
+                            form::kAccent, 25);
+    nextStep->setGeometry(20, 320, w - 40, 50);
+
+    connect(nickNameField, &QLineEdit::textEdited, this, &WeChatInfoViewController::nicknameEdited);
+    connect(nickNameField, &platform::TextField::editingDidBegin, this,
+            [this] { m_lastNickname = nickNameField->text(); });
+    connect(nickNameField, &platform::TextField::editingDidEnd, this,
+            [this] { m_nickNameString = nickNameField->text(); });
+    connect(inviteCodeField, &platform::TextField::editingDidBegin, this,
+            [this] { moveForKeyboard(true); });
+    connect(inviteCodeField, &platform::TextField::editingDidEnd, this,
+            [this] { moveForKeyboard(false); });
+    connect(nextStep, &QPushButton::clicked, this, &WeChatInfoViewController::next);
+
+    if (m_weChatLogin) {
+        m_nickNameString =
+            core::jsonText(m_thridPaltfromUserInfo.value(QStringLiteral("nickname")));
+        m_sexString = core::jsonText(m_thridPaltfromUserInfo.value(QStringLiteral("gender")));
+        m_imageString = core::jsonText(m_thridPaltfromUserInfo.value(QStringLiteral("avatar")));
+        showInfo(m_thridPaltfromUserInfo);
+    }
+}
+
+void WeChatInfoViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    const QJsonObject& profile = core::Session::shared().profileInfo;
+    if (!profile.isEmpty()) {
+        showInfo(profile);
+    }
+}
+
+void WeChatInfoViewController::showInfo(const QJsonObject& info) {
+    nd = info;
+    showAvatar();
+    placeCameraImage();
+    nickNameField->setText(strippedNickname(m_nickNameString));
+    m_genderRow->setRightTile(genderTitle(m_sexString));
+    const QJsonValue regcode = nd.value(QStringLiteral("regcode"));
+    if (!regcode.isNull()) {
+        m_inviteRow->setRightTile(core::jsonText(regcode));
+    }
+}
+
+// The avatar from imageString, or the placeholder; round with a grey ring either way.
+void WeChatInfoViewController::showAvatar() {
+    const QImage placeholder = platform::imageNamed(QStringLiteral("add")).toImage();
+    QPointer<WeChatInfoViewController> self(this);
+    const auto ring = [self] {
+        if (!self) {
+            return;
+        }
+        const QRect frame = self->showingImage->geometry();
+        self->showingImage->setCornerRadius(frame.height() / 2.0);
+        self->m_avatarRing->setGeometry(frame.adjusted(-1, -1, 1, 1));
+        self->m_avatarRing->setStyleSheet(
+            QStringLiteral("#avatarRing { border: 2px solid %1; border-radius: %2px; }")
+                .arg(platform::PlainLabel::colorFromHex(kRingColour).name())
+                .arg((frame.height() + 2) / 2));
+        self->m_avatarRing->lower();
+    };
+    const QUrl address(m_imageString);
+    if (m_imageString.isEmpty() || !address.isValid()) {
+        showingImage->setImage(placeholder);
+        ring();
+        return;
+    }
+    showingImage->setImageURL(address, placeholder, [ring](bool) { ring(); });
+}
+
+void WeChatInfoViewController::placeCameraImage() {
+    cameraImage->move(platform::Device::screenSize().width() / 2 + 20, 30);
+    cameraImage->raise();
+}
+
+// A nickname takes no blanks: an edit that brings one in is undone.
+void WeChatInfoViewController::nicknameEdited(const QString& text) {
+    const QString before = m_lastNickname;
+    int prefix = 0;
+    while (prefix < before.size() && prefix < text.size() && before[prefix] == text[prefix]) {
+        ++prefix;
+    }
+    int suffix = 0;
+    while (suffix < before.size() - prefix && suffix < text.size() - prefix &&
+           before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const QString inserted = text.mid(prefix, text.size() - prefix - suffix);
+    if (inserted.contains(QLatin1Char(' ')) || inserted.contains(QLatin1Char('\t'))) {
+        nickNameField->setText(before);
+        nickNameField->setCursorPosition(prefix);
+        return;
+    }
+    m_lastNickname = text;
+}
+
+void WeChatInfoViewController::moveForKeyboard(bool up) {
+    const int from = y();
+    const int to = up ? -kKeyboardLift : 0;
+    QPointer<WeChatInfoViewController> self(this);
+    platform::Animation::run(kKeyboardMoveMs, this, [self, from, to](qreal t) {
+        if (self) {
+            self->move(self->x(), int(from + (to - from) * t));
+        }
+    });
+}
+
+void WeChatInfoViewController::resignKeyboard() {
+    form::endEditing(this);
+}
+
+void WeChatInfoViewController::Actiondo(QWidget* row) {
+    if (!row || row->property("tag").toInt() != kGenderRowTag) {
+        return;
+    }
+    if (m_isPick) {
+        showMask(false);
+        m_isPick = false;
+        dropPicker();
+        return;
+    }
+    showMask(true);
+    m_isPick = true;
+    ui::ZHPickView* picker = ui::ZHPickView::initPickviewWithArray(sexs, false);
+    picker->setObjectName(QStringLiteral("pickview"));
+    picker->setDelegate(this);
+    picker->setPickViewColer(Qt::white);
+    picker->setTintColor(platform::PlainLabel::colorFromHex(form::kAccent));
+    pickview = picker;
+    picker->show();
+    resignKeyboard();
+}
+
+void WeChatInfoViewController::toobarDonBtnHaveClick(ui::ZHPickView* pickView,
+                                                     const QString& resultString) {
+    Q_UNUSED(pickView);
+    m_sexKind = resultString == kMale ? QStringLiteral("1") : QStringLiteral("2");
+    sexLabel->setText(resultString);
+    m_sexString = m_sexKind;
+    dropPicker();
+    QJsonObject profile = core::Session::shared().profileInfo;
+    profile.insert(QStringLiteral("gender"), m_sexKind);
+    core::Session::shared().profileInfo = profile;
+}
+
+void WeChatInfoViewController::toobarBackBtnHaveClick() {
+    m_isPick = false;
+    showMask(false);
+}
+
+void WeChatInfoViewController::closePick() {
+    dropPicker();
+    toobarBackBtnHaveClick();
+}
+
+// remove() tells toobarBackBtnHaveClick first.
+void WeChatInfoViewController::dropPicker() {
+    if (ui::ZHPickView* picker = pickview) {
+        pickview.clear();
+        picker->remove();
+    }
+}
+
+void WeChatInfoViewController::showMask(bool show) {
+    platform::Window* window = platform::Window::keyWindow();
+    if (show) {
+        if (!mask) {
+            mask = new QWidget;
+            mask->setObjectName(QStringLiteral("mask"));
+            mask->setAccessibleName(QStringLiteral("关闭选择"));
+            mask->setAttribute(Qt::WA_StyledBackground);
+            connect(TapRecognizer::attach(mask), &TapRecognizer::tapped, this,
+                    &WeChatInfoViewController::closePick);
+            window->addOverlay(mask, platform::OverlayKind::Mask);
+            mask->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
+        }
+    } else if (!mask) {
+        return;
+    }
+    QWidget* target = mask;
+    const qreal from = target->property("alpha").isValid() ? target->property("alpha").toReal()
+                                                           : (show ? 0.0 : 1.0);
+    const qreal to = show ? 1.0 : 0.0;
+    if (!show) {
+        mask.clear();  // a new picker gets a new mask while this one fades
+    }
+    platform::Animation::run(
+        kMaskFadeMs, target,
+        [target, from, to](qreal t) {
+            const qreal alpha = from + (to - from) * t;
+            target->setProperty("alpha", alpha);
+            target->setStyleSheet(
+                QStringLiteral("background: rgba(0, 0, 0, %1);").arg(qRound(127 * alpha)));
+        },
+        [target, show] {
+            if (!show) {
+                if (auto* host = qobject_cast<platform::Window*>(target->parentWidget())) {
+                    host->removeOverlay(target);
+                } else {
+                    target->deleteLater();
+                }
+            }
+        });
+}
+
+void WeChatInfoViewController::selectimg() {
+    resignKeyboard();
+    auto* sheet =
+        new platform::ActionSheet(QString(), this, QStringLiteral("取消"), QString(),
+                                  {QStringLiteral("拍照"), QStringLiteral("从手机相册中选择")});
+    sheet->setObjectName(QStringLiteral("photoSheet"));
+    sheet->showInView(this);
+}
+
+void WeChatInfoViewController::clickedButtonAtIndex(platform::ActionSheet* actionSheet,
+                                                    int buttonIndex) {
+    Q_UNUSED(actionSheet);
+    if (buttonIndex == 0) {
+        openCamera();
+    } else if (buttonIndex == 1) {
+        openAlbum();
+    }
+}
+
+void WeChatInfoViewController::openCamera() {
+    if (platform::Permissions::isRefused(platform::Permissions::camera())) {
+        form::alert(QStringLiteral("请在设备的<设置-隐私-相机>中允许访问相机。"), nullptr);
+        return;
+    }
+    QPointer<WeChatInfoViewController> self(this);
+    platform::Camera::takePhoto(this, [self](const QImage& photo) {
+        if (self) {
+            self->didPickPhoto(photo);
+        }
+    });
+}
+
+void WeChatInfoViewController::openAlbum() {
+    if (platform::Permissions::isRefused(platform::Permissions::photoLibrary())) {
+        form::alert(QStringLiteral("请在设备的<设置-隐私-照片>中允许访问照片。"), nullptr);
+        return;
+    }
+    if (m_album) {
+        return;
+    }
+    auto* album = new platform::PhotoPicker(1);
+    album->setObjectName(QStringLiteral("imagePicker"));
+    m_album = album;
+    const auto close = [album] {
+        if (auto* host = qobject_cast<platform::Window*>(album->parentWidget())) {
+            host->removeOverlay(album);
+        } else {
+            album->deleteLater();
+        }
+    };
+    connect(album, &platform::PhotoPicker::didFinishPicking, this,
+            [this, close](const QList<QImage>& photos) {
+                close();
+                if (!photos.isEmpty()) {
+                    didPickPhoto(photos.first());
+                }
+            });
+    connect(album, &platform::PhotoPicker::didCancel, this, close);
+    platform::Window::keyWindow()->addOverlay(album, platform::OverlayKind::Sheet);
+    album->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
+    album->show();
+}
+
+void WeChatInfoViewController::didPickPhoto(const QImage& photo) {
+    const QImage edited = squared(photo);
+    showingImage->setImage(edited);
+    uploadImg(edited);
+}
+
+// The address goes to the service only with the sign-up. A failed upload leaves imageString as
+// it was, and the avatar shows that again, so what is sent is what is seen.
+void WeChatInfoViewController::uploadImg(const QImage& image) {
+    loading.beginLoading();
+    const int serial = ++m_uploadSerial;
+    core::PhotoUpload::uploadImg(
+        image, this,
+        [this, serial](const QString& thumbUrl) {
+            if (serial != m_uploadSerial) {
+                return;
+            }
+            m_imageString = thumbUrl;
+            showInfo(QJsonObject());
+            loading.endLoading();
+        },
+        [this, serial] {
+            if (serial != m_uploadSerial) {
+                return;
+            }
+            ui::PhotoUploadFlow::showFailure(&loading);
+            showAvatar();
+        });
+}
+
+void WeChatInfoViewController::next() {
+    resignKeyboard();
+    if (m_submitting && form::isWaiting(loading)) {
+        return;
+    }
+    if (nickNameField->text().isEmpty()) {
+        form::alert(QStringLiteral("昵称不能为空"), nullptr);
+        return;
+    }
+    if (sexLabel->text().isEmpty() || sexLabel->text() == kChoose) {
+        form::alert(QStringLiteral("性别不能为空"), nullptr);
+        return;
+    }
+    if (!m_weChatLogin) {
+        postUserInfo();
+        return;
+    }
+    platform::NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    auto* bind = new TestPhoneViewController;
+    bind->setTitle(QStringLiteral("验证手机"));
+    m_thridPaltfromUserInfo.insert(QStringLiteral("regcode"), inviteCodeField->text());
+    m_thridPaltfromUserInfo.insert(QStringLiteral("nickname"), m_nickNameString);
+    m_thridPaltfromUserInfo.insert(QStringLiteral("avatar"), m_imageString);
+    m_thridPaltfromUserInfo.insert(QStringLiteral("gender"), m_sexString);
+    bind->setThridPaltfromUserInfo(m_thridPaltfromUserInfo);
+    nav->pushViewController(bind, true);
+}
+
+void WeChatInfoViewController::postUserInfo() {
+    m_submitting = true;
+    loading.beginLoading();
+    core::Global::getData(
+        QStringLiteral("/user2/login"),
+        {{QStringLiteral("gender"), m_sexKind},
+         {QStringLiteral("regcode"), inviteCodeField->text()},
+         {QStringLiteral("nickname"), nickNameField->text()},
+         {QStringLiteral("avatar"), m_imageString},
+         {QStringLiteral("mobile"), m_phoneNumberStr},
+         {QStringLiteral("smscode"), m_codeNumberStr}},
+        this,
+        [this](const QJsonValue& data) {
+            m_submitting = false;
+            const QString gender =
+                core::jsonText(core::Session::shared().profileInfo.value(QStringLiteral("gender")));
+            m_genderRow->setRightTile(gender == QLatin1String("1") ? kMale : kFemale);
+            saveSignInSession(data, ProfileStep::Set);
+            m_isPick = false;
+            showMask(false);
+            dropPicker();
+            loading.endLoading();
+            platform::NavigationController* nav = navigationController();
+            if (!nav) {
+                return;
+            }
+            auto* realName = new RealNameViewController;
+            realName->setTitle(QStringLiteral("实名认证"));
+            navigationItem()->setBackBarButtonTitle(QString());
+            nav->pushViewController(realName, true);
+        },
+        [this](const QString& message) {
+            m_submitting = false;
+            m_isPick = false;
+            showMask(false);
+            dropPicker();
+            loading.endLoading();
+            form::alert(message, nullptr);
+        });
+}
+
+void WeChatInfoViewController::closePage() {
+    dismissViewController(true);
+}
 
 }  // namespace account

@@ -1,17 +1,48 @@
 #pragma once
 
+#include <QImage>
 #include <QJsonObject>
+#include <QPointer>
+#include <QStringList>
 
+#include "platform/ActionSheetDelegate.h"
 #include "platform/ViewController.h"
+#include "ui/WindowLoading.h"
+#include "ui/ZHPickViewDelegate.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace platform {
+class KeyboardAccessoryBar;
+class PhotoPicker;
+class PlainLabel;
+class RemoteImageView;
+class TextField;
+}  // namespace platform
+
+namespace ui {
+class item;
+class ZHPickView;
+}  // namespace ui
 
 namespace account {
 
 // The new-user profile ("完善资料"): avatar, nickname, gender and an invitation code, before
-// the account exists. Code mode signs up with "/user2/login"; WeChat mode hands the profile on
-// to the phone binding.
-class WeChatInfoViewController : public platform::ViewController {
+// the account exists. Code mode signs up with "/user2/login" and goes on to the real-name step;
+// WeChat mode starts from the WeChat account and hands the profile on to the phone binding.
+class WeChatInfoViewController : public platform::ViewController,
+                                 public ui::ZHPickViewDelegate,
+                                 public platform::ActionSheetDelegate {
     Q_OBJECT
 public:
+    static constexpr int kNicknameRowTag = 12;
+    static constexpr int kGenderRowTag = 13;
+    static constexpr int kInviteRowTag = 14;
+    static constexpr int kContentHeight = 530;
+    static constexpr int kAvatarSize = 80;
+
     explicit WeChatInfoViewController(QWidget* parent = nullptr);
     ~WeChatInfoViewController() override;
 
@@ -24,11 +55,79 @@ public:
     QJsonObject thridPaltfromUserInfo() const { return m_thridPaltfromUserInfo; }
     void setThridPaltfromUserInfo(const QJsonObject& info) { m_thridPaltfromUserInfo = info; }
 
+    // The nickname as the form shows it: without the characters the service does not take.
+    static QString strippedNickname(const QString& nickname);
+
+    // Actions.
+    void showInfo(const QJsonObject& info);
+    void Actiondo(QWidget* row);
+    void toobarDonBtnHaveClick(ui::ZHPickView* pickView, const QString& resultString) override;
+    void toobarBackBtnHaveClick() override;
+    void closePick();
+    void showMask(bool show);
+    void selectimg();
+    void clickedButtonAtIndex(platform::ActionSheet* actionSheet, int buttonIndex) override;
+    void uploadImg(const QImage& image);
+    void next();
+    void postUserInfo();
+    void closePage();
+    void resignKeyboard();
+
+    // State, for tests.
+    QString nickNameString() const { return m_nickNameString; }
+    QString sexString() const { return m_sexString; }
+    QString sexKind() const { return m_sexKind; }
+    QString imageString() const { return m_imageString; }
+    bool isPick() const { return m_isPick; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
 private:
+    ui::item* makeRow(int tag, const QString& name, const QString& title, bool arrow, int y);
+    void showAvatar();
+    void placeCameraImage();
+    void openCamera();
+    void openAlbum();
+    void didPickPhoto(const QImage& photo);
+    void nicknameEdited(const QString& text);
+    void moveForKeyboard(bool up);
+    void dropPicker();
+
+    QScrollArea* scroll = nullptr;
+    QWidget* m_content = nullptr;
+    platform::RemoteImageView* showingImage = nullptr;
+    QWidget* m_avatarRing = nullptr;
+    QLabel* cameraImage = nullptr;
+    platform::TextField* nickNameField = nullptr;
+    platform::TextField* inviteCodeField = nullptr;
+    platform::PlainLabel* sexLabel = nullptr;
+    QPushButton* nextStep = nullptr;
+    ui::item* m_nicknameRow = nullptr;
+    ui::item* m_genderRow = nullptr;
+    ui::item* m_inviteRow = nullptr;
+    platform::KeyboardAccessoryBar* m_keyboardBar = nullptr;
+    QPointer<QWidget> mask;
+    QPointer<ui::ZHPickView> pickview;
+    QPointer<platform::PhotoPicker> m_album;
+
     bool m_weChatLogin = false;
     QString m_phoneNumberStr;
     QString m_codeNumberStr;
     QJsonObject m_thridPaltfromUserInfo;
+
+    QString m_nickNameString;
+    QString m_sexString;
+    QString m_sexKind;
+    QString m_imageString;
+    QStringList sexs;
+    bool m_isPick = false;
+    QJsonObject nd;
+    QString m_lastNickname;  // the field's text before the user's latest edit
+    int m_uploadSerial = 0;
+    bool m_submitting = false;
+    ui::WindowLoading loading;
 };
 
 }  // namespace account

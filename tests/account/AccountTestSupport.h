@@ -104,6 +104,14 @@ public:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // A tap on a view that is not a button (a form row, an image, a mask), in its middle
+    // unless a point is given.
+    static void tapView(QWidget* view, QPoint at = QPoint()) {
+        QVERIFY(view);
+        QVERIFY2(view->isVisible(), qPrintable(view->objectName()));
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    }
+
     static platform::AlertView* topAlert() {
         const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
         return alerts.isEmpty() ? nullptr : alerts.last();

@@ -6,6 +6,7 @@
 #include "account/WeChatInfoViewController.h"
 #include "core/SessionDefaults.h"
 #include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
@@ -13,6 +14,7 @@
 #include "platform/TextField.h"
 #include "sandbox/lib/DemoAccounts.h"
 #include "support/TestEnvironment.h"
+#include "ui/web/webViewController.h"
 
 using account::LoginViewController;
 using accounttest::Fixture;
@@ -281,21 +283,20 @@ private Q_SLOTS:
         QVERIFY(f.overlaysClear());
     }
 
-    void closeAndLegalTerms() {
-        int made = 0;
-        platform::SceneRegistry::registerScene("webViewController", [&made] {
-            ++made;
-            auto* page = new platform::ViewController;
-            page->setObjectName("webViewController");
-            return page;
-        });
-        Fixture::tap(f.find<QPushButton>("lawButton"));
-        QCOMPARE(made, 1);
+    void barLegalTermsAndClose() {
         auto* nav = screen->navigationController();
-        QCOMPARE(nav->topViewController()->title(), QString("法律条款"));
+        QCOMPARE(nav->navigationBar()->titleLabel()->text(), QString("登录"));
+
+        core::Session::shared().webPageMode = "nohome";
+        Fixture::tap(f.find<QPushButton>("lawButton"));
+        QCOMPARE(core::Session::shared().webPageMode, QString("home"));
+        auto* page = qobject_cast<ui::webViewController*>(nav->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->title(), QString("法律条款"));
+        QVERIFY2(page->address().toString().endsWith("h5/law.html"),
+                 qPrintable(page->address().toString()));
         QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(""), QString("返回"));
         nav->popViewController(false);
-        platform::SceneRegistry::unregisterScene("webViewController");
 
         screen->backPage();
         QVERIFY(flowDismissed());

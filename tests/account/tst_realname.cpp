@@ -10,6 +10,7 @@
 #include "account/RealNameverifyViewController.h"
 #include "account/SetUserInfoViewController.h"
 #include "core/SessionDefaults.h"
+#include "kits/analytics/Analytics.h"
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
@@ -70,7 +71,7 @@ private:
     // Opens the editor from a row, types, and submits with "提交".
     void edit(const char* row, const QString& text) {
         auto* screen = nav->topViewController();
-        Fixture::tap(screen->findChild<QPushButton*>(row));
+        Fixture::tapView(screen->findChild<QWidget*>(row));
         auto* editor = qobject_cast<SetUserInfoViewController*>(nav->topViewController());
         QVERIFY(editor);
         Fixture::type(editor->findChild<QLineEdit*>("info"), text);
@@ -80,7 +81,7 @@ private:
     }
 
     static QString rowText(platform::ViewController* screen, const char* row) {
-        return screen->findChild<QPushButton*>(row)->findChild<QLabel*>("rightLabel")->text();
+        return screen->findChild<QWidget*>(row)->findChild<QLabel*>("rightLabel")->text();
     }
 
 private Q_SLOTS:
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(Fixture::answerAlert(), QString("请输入身份证号"));
 
         // An invalid number keeps "提交" disabled; Return refuses it.
-        Fixture::tap(screen->findChild<QPushButton*>("number"));
+        Fixture::tapView(screen->findChild<QWidget*>("number"));
         auto* editor = qobject_cast<SetUserInfoViewController*>(nav->topViewController());
         Fixture::type(editor->findChild<QLineEdit*>("info"), "11010119900307451x");
         Clock::advance(100);
@@ -242,7 +243,7 @@ private Q_SLOTS:
         nav->pushViewController(screen, false);
         const bool result = status == "2" || status == "4";
         QCOMPARE(screen->isShowingResult(), result);
-        QCOMPARE(screen->findChild<QPushButton*>("name")->isVisible(), !result);
+        QCOMPARE(screen->findChild<QWidget*>("name")->isVisible(), !result);
         if (result) {
             QCOMPARE(screen->findChild<QLabel*>("tips")->text(), tips);
             QCOMPARE(screen->findChild<QLabel*>("name1")->text(), name);
@@ -259,6 +260,46 @@ private Q_SLOTS:
         QVERIFY(realName->findChild<QPushButton*>("finishBtn")->isVisible());
         Q_EMIT realName->navigationItem()->rightBarButtonItem()->triggered();
         QVERIFY(!f.root->presentedViewController());
+    }
+
+    // The editor moves in from the top and leaves towards the bottom, on the platform clock;
+    // the standing form and the editor report their analytics pages.
+    void editorTransitionsAndAnalytics() {
+        signIn();
+        kits::analytics::Analytics::shared().reset();
+        platform::Animation::setInstant(false);
+        auto* screen = openStanding();
+        Fixture::tapView(screen->findChild<QWidget*>("name"));
+        auto* editor = qobject_cast<SetUserInfoViewController*>(nav->topViewController());
+        QVERIFY(editor);
+        QCOMPARE(editor->y(), -editor->height());
+        Clock::advance(150);
+        QVERIFY(editor->y() < 0 && editor->y() > -editor->height() / 2);  // easing out
+        Clock::advance(200);
+        QCOMPARE(editor->y(), 0);
+
+        Fixture::type(editor->findChild<QLineEdit*>("info"), "张三");
+        Clock::advance(100);
+        tapRight(editor);
+        QCOMPARE(nav->topViewController(), screen);
+        auto* picture = screen->parentWidget()->findChild<QLabel*>("revealPicture");
+        QVERIFY(picture);
+        QCOMPARE(picture->y(), 0);
+        Clock::advance(100);
+        QVERIFY(picture->y() > picture->height() / 2);
+        QPointer<QLabel> gone(picture);
+        Clock::advance(150);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!gone);
+        QCOMPARE(rowText(screen, "name"), QString("张三"));
+
+        QStringList pages;
+        for (const auto& record : kits::analytics::Analytics::shared().records()) {
+            pages << record.kind + ":" + record.name;
+        }
+        QCOMPARE(pages, QStringList({"pageBegin:RealNameView", "pageEnd:RealNameView",
+                                     "pageBegin:EditUserInfoView", "pageEnd:EditUserInfoView",
+                                     "pageBegin:RealNameView"}));
     }
 
     void nicknameEditor() {

@@ -3,7 +3,11 @@
 #include "account/AccountTestSupport.h"
 #include "account/LoginTestViewController.h"
 #include "account/RegeditViewController.h"
+#include "platform/Device.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
 #include "support/TestEnvironment.h"
+#include "ui/web/webViewController.h"
 
 using account::RegeditViewController;
 using accounttest::Fixture;
@@ -80,6 +84,30 @@ private Q_SLOTS:
         QCOMPARE(f.find<QLineEdit>("nameTxt")->text(), QString("王先生"));
         QVERIFY(f.overlaysClear());
         QCOMPARE(f.logins, 0);
+    }
+
+    // The held tab bar rises to the bottom edge after 0.35 s, in 0.35 s.
+    void showTabBar() {
+        platform::Animation::setInstant(false);
+        QWidget* bar = screen->findChild<QWidget*>("bar");
+        const int height = platform::Device::screenSize().height();
+        QCOMPARE(bar->y(), height);
+        screen->showTabBar();
+        platform::Clock::advance(340);
+        QCOMPARE(bar->y(), height);
+        platform::Clock::advance(185);
+        QVERIFY(bar->y() < height - 24 && bar->y() > height - 49);  // more than half way
+        platform::Clock::advance(200);
+        QCOMPARE(bar->y(), height - 49);
+    }
+
+    void legalTerms() {
+        Fixture::tap(f.find<QPushButton>("aboutButton"));
+        auto* nav = screen->navigationController();
+        auto* page = qobject_cast<ui::webViewController*>(nav->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->title(), QString("法律条款"));
+        QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(""), QString("返回"));
     }
 };
 

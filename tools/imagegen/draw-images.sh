@@ -112,4 +112,23 @@ id_card cardid1 '#7B1AD9' -fill none -stroke '#FFFFFF' -strokewidth 6 \
     -draw 'line 10,32 40,32' -draw 'polyline 18,24 10,32 18,40' \
     "${opts[@]}" "$out/qx_discover_icon_03.png"
 
+# New-user profile: the empty avatar ("add", a grey disc with a plus) and the camera badge
+# beside it (a purple disc with a white camera).
+"$im" -size 160x160 xc:none -fill '#E6E6EB' -draw 'circle 80,80 80,2' \
+    -fill '#B8B8C0' -draw 'rectangle 74,44 86,116' -draw 'rectangle 44,74 116,86' \
+    "${opts[@]}" "$out/add.png"
+"$im" -size 48x48 xc:none -fill '#7B1AD9' -draw 'circle 24,24 24,1' \
+    -fill '#FFFFFF' -draw 'roundrectangle 11,17 37,35 3,3' -draw 'rectangle 18,13 28,18' \
+    -fill '#7B1AD9' -draw 'circle 24,26 24,21' -fill '#FFFFFF' -draw 'circle 24,26 24,24' \
+    "${opts[@]}" "$out/qx_ui_camera.png"
+
+# Phone binding fields: a phone and a padlock in grey, shown before the typed text.
+"$im" -size 46x46 xc:none -fill none -stroke '#9B9B9B' -strokewidth 3 \
+    -draw 'roundrectangle 13,4 33,42 4,4' -draw 'line 20,35 26,35' \
+    "${opts[@]}" "$out/qx_ui_login_icon_phone.png"
+"$im" -size 46x46 xc:none -fill none -stroke '#9B9B9B' -strokewidth 3 \
+    -draw 'roundrectangle 9,20 37,42 4,4' -draw 'arc 14,6 32,32 180,360' \
+    -draw 'line 23,28 23,34' \
+    "${opts[@]}" "$out/qx_ui_login_icon_pwd.png"
+
 ls -lR "$out"

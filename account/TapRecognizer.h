@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace account {
+
+// A single-tap recogniser for a view that is not a button (a form row, an image, a mask): a
+// press and a release inside the view, on the view itself or on a child that lets the press
+// through (labels do), emit tapped(). Owned by the view.
+class TapRecognizer : public QObject {
+    Q_OBJECT
+public:
+    static TapRecognizer* attach(QWidget* view);
+
+Q_SIGNALS:
+    void tapped(QWidget* view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit TapRecognizer(QWidget* view);
+
+    QWidget* m_view;
+    bool m_pressed = false;
+};
+
+}  // namespace account
