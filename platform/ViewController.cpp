@@ -63,7 +63,16 @@ void ViewController::loadViewIfNeeded() {
 }
 
 void ViewController::showEvent(QShowEvent* event) {
-    loadViewIfNeeded();
+    if (!m_viewLoaded) {
+        loadViewIfNeeded();
+        // Qt shows a widget's children before its show event, so views built here would stay
+        // hidden; show those that nobody hid on purpose.
+        for (QWidget* child : findChildren<QWidget*>()) {
+            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+                child->show();
+            }
+        }
+    }
     QWidget::showEvent(event);
 }
 

@@ -24,6 +24,20 @@ using testsupport::flushDeletes;
 using testsupport::openTestWindow;
 using testsupport::RecordingViewController;
 
+// A screen that builds its views when its view loads, as every screen does.
+class FormScreen : public ViewController {
+public:
+    QLabel* label = nullptr;
+    QLabel* hiddenLabel = nullptr;
+
+protected:
+    void viewDidLoad() override {
+        label = new QLabel(QStringLiteral("手机号"), this);
+        hiddenLabel = new QLabel(QStringLiteral("提示"), this);
+        hiddenLabel->hide();
+    }
+};
+
 class NavigationTest : public QObject {
     Q_OBJECT
 
@@ -61,6 +75,28 @@ private Q_SLOTS:
         QCOMPARE(m_log, QStringList({"A:load", "A:willAppear", "A:didAppear"}));
         QCOMPARE(a->navigationController(), nav);
         QCOMPARE(nav->topViewController(), a);
+    }
+
+    // Views built in viewDidLoad show with the screen, however it comes on screen; one hidden on
+    // purpose stays hidden.
+    void viewsBuiltOnLoadAreShown_data() {
+        QTest::addColumn<bool>("presented");
+        QTest::newRow("pushed onto a shown stack") << false;
+        QTest::newRow("stack presented over a shown screen") << true;
+    }
+    void viewsBuiltOnLoadAreShown() {
+        QFETCH(bool, presented);
+        m_window->makeKeyAndVisible();
+        NavigationController* nav = showStack();
+        auto* form = new FormScreen;
+        if (presented) {
+            QVERIFY(nav->presentViewController(new NavigationController(form), true, {}));
+        } else {
+            nav->pushViewController(form, true);
+        }
+        platform::Clock::advance(1000);
+        QVERIFY(form->label && form->label->isVisible());
+        QVERIFY(!form->hiddenLabel->isVisible());
     }
 
     void pushAndPopCallTheHooksInOrder() {
