@@ -3,10 +3,16 @@
 #include <QtTest>
 
 #include "WebTestSupport.h"
+#include "app/AppDelegate.h"
+#include "app/PageController.h"
+#include "kits/location/LocationKit.h"
+#include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
 #include "platform/TabBarController.h"
 #include "platform/Window.h"
+#include "sandbox/lib/KitRelay.h"
+#include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/web/WebProfile.h"
 #include "ui/web/webViewController.h"
@@ -30,6 +36,32 @@ class TestWebStartup : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The real launch reaches the tab bar without the engine.
+    void launchReachesTheTabBarWithoutTheEngine() {
+        sandbox::Server api;
+        sandbox::KitRelay relay;
+        QVERIFY(api.start());
+        QVERIFY(relay.start());
+        testsupport::resetApp(api.baseUrl(), relay.baseUrl());
+        kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
+        {
+            app::AppDelegate delegate;
+            delegate.didFinishLaunchingWithOptions();
+            QTRY_VERIFY(delegate.pageController());
+            QVERIFY(delegate.pageController()->isVisible());
+            QCoreApplication::processEvents();
+
+            QVERIFY(!ui::WebProfile::exists());
+            QVERIFY2(!engineThreadsRun(),
+                     qPrintable(webtest::threadNames().join(QLatin1Char(' '))));
+            QVERIFY(!helperProcessesRun());
+            for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
+                alert->dismissWithClickedButtonIndex(0, false);
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void engineStartsWithTheFirstPage() {
         sandbox::Server api;
         QVERIFY(api.start());
