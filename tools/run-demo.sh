@@ -20,4 +20,6 @@ for _ in $(seq 50); do
     (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null && break
     sleep 0.1
 done
+# The web engine's own sandbox cannot run as root.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 BROKER_API_BASE="http://127.0.0.1:$port/" ./build-app/app/brokerapp "$@"
