@@ -46,11 +46,11 @@ QStringList DemoData::paths() const {
     return out;
 }
 
-QJsonValue DemoData::spec(const RecordedRequest& request) const {
-    QJsonValue spec = routes_.value(request.path);
+QJsonValue DemoData::entry(const RecordedRequest& request) const {
+    QJsonValue entry = routes_.value(request.path);
     // Selectors may nest; the depth bound keeps a cyclic-looking file harmless.
-    for (int depth = 0; depth < 8 && spec.isObject(); ++depth) {
-        const QJsonObject o = spec.toObject();
+    for (int depth = 0; depth < 8 && entry.isObject(); ++depth) {
+        const QJsonObject o = entry.toObject();
         QString key;
         if (o.value(QStringLiteral("byQuery")).isString()) {
             key = request.queryValue(o.value(QStringLiteral("byQuery")).toString());
@@ -61,13 +61,13 @@ QJsonValue DemoData::spec(const RecordedRequest& request) const {
             break;
         }
         const QJsonObject cases = o.value(QStringLiteral("cases")).toObject();
-        spec = cases.contains(key) ? cases.value(key) : o.value(QStringLiteral("default"));
+        entry = cases.contains(key) ? cases.value(key) : o.value(QStringLiteral("default"));
     }
-    return spec.isUndefined() ? QJsonValue() : spec;
+    return entry.isUndefined() ? QJsonValue() : entry;
 }
 
-Response DemoData::toResponse(const QJsonValue& spec) {
-    return Response::json(spec);
+Response DemoData::toResponse(const QJsonValue& entry) {
+    return Response::json(entry);
 }
 
 }  // namespace sandbox

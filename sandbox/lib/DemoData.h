@@ -10,9 +10,9 @@
 namespace sandbox {
 
 // The demo replies read from JSON files: each file is an object whose keys starting with "/"
-// are API paths and whose values are reply specs (other keys are notes and are skipped):
-//   - {"byQuery": "citycode", "cases": {"310000": spec, ...}, "default": spec}
-//     picks a spec by a query parameter ("byHeader" picks by a request header instead);
+// are API paths and whose values are reply entries (other keys are notes and are skipped):
+//   - {"byQuery": "citycode", "cases": {"310000": entry, ...}, "default": entry}
+//     picks a entry by a query parameter ("byHeader" picks by a request header instead);
 //   - anything else is sent as the JSON body, usually an envelope {"code": 0, "data": ...}.
 // Later files (by name) replace paths of earlier ones.
 class DemoData {
@@ -22,10 +22,10 @@ public:
 
     bool contains(const QString& path) const { return routes_.contains(path); }
     QStringList paths() const;
-    // The reply for request, or nothing (a null spec) when the path is unknown or no case and
+    // The reply for request, or nothing (a null entry) when the path is unknown or no case and
     // no default matches.
-    QJsonValue spec(const RecordedRequest& request) const;
-    static Response toResponse(const QJsonValue& spec);
+    QJsonValue entry(const RecordedRequest& request) const;
+    static Response toResponse(const QJsonValue& entry);
 
 private:
     QHash<QString, QJsonValue> routes_;

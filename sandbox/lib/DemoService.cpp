@@ -82,11 +82,11 @@ void DemoService::install() {
 }
 
 Response DemoService::fromData(const RecordedRequest& request) {
-    const QJsonValue spec = data_.spec(request);
-    if (spec.isNull()) {
+    const QJsonValue entry = data_.entry(request);
+    if (entry.isNull()) {
         return unknownPath(request);
     }
-    return DemoData::toResponse(spec);
+    return DemoData::toResponse(entry);
 }
 
 Response DemoService::unknownPath(const RecordedRequest& request) {
