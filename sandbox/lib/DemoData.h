@@ -12,7 +12,7 @@ namespace sandbox {
 // The demo replies read from JSON files: each file is an object whose keys starting with "/"
 // are API paths and whose values are reply entries (other keys are notes and are skipped):
 //   - {"byQuery": "citycode", "cases": {"310000": entry, ...}, "default": entry}
-//     picks a entry by a query parameter ("byHeader" picks by a request header instead);
+//     picks an entry by a query parameter ("byHeader" picks by a request header instead);
 //   - anything else is sent as the JSON body, usually an envelope {"code": 0, "data": ...}.
 // Later files (by name) replace paths of earlier ones.
 class DemoData {
