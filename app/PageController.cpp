@@ -13,6 +13,7 @@
 #include "platform/AlertView.h"
 #include "platform/Device.h"
 #include "platform/FloatingOptionsButton.h"
+#include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SceneRegistry.h"
@@ -36,16 +37,15 @@ platform::ViewController* tabScreen(const QString& sceneId) {
     return screen ? screen : new platform::ViewController();
 }
 
-platform::ViewController* navigationTab(const QString& sceneId, const QString& title, int tag) {
+platform::ViewController* navigationTab(const QString& sceneId, const QString& title, int tag,
+                                        const QPixmap& icon, const QPixmap& selectedIcon) {
     auto* nav = new platform::NavigationController(tabScreen(sceneId));
     platform::TabBarItem* item = nav->tabBarItem();
     item->setTitle(title);
     item->setTag(tag);
+    item->setImage(QIcon(icon));
+    item->setSelectedImage(QIcon(selectedIcon));
     return nav;
-}
-
-QIcon image(const QString& name) {
-    return QIcon(QStringLiteral(":/images/%1.png").arg(name));
 }
 
 // A reply field as text: numbers as their decimal text; null when absent or of another kind.
@@ -74,11 +74,19 @@ PageController::PageController(QWidget* parent) : TabBarController(parent) {
     auto* second = new SecondVC();
     second->tabBarItem()->setTag(CenterTag);
     setViewControllers({
-        navigationTab(QStringLiteral("HomeViewController"), QStringLiteral("首页"), HomeTag),
-        navigationTab(QStringLiteral("ProductViewController"), QStringLiteral("产品"), ProductTag),
+        navigationTab(QStringLiteral("HomeViewController"), QStringLiteral("首页"), HomeTag,
+                      platform::imageNamed(QStringLiteral("qx_tab_home")),
+                      platform::imageNamed(QStringLiteral("qx_tab_home_selected"))),
+        navigationTab(QStringLiteral("ProductViewController"), QStringLiteral("产品"), ProductTag,
+                      platform::imageNamed(QStringLiteral("qx_tab_product")),
+                      platform::imageNamed(QStringLiteral("qx_tab_product_selected"))),
         second,
-        navigationTab(QStringLiteral("MessageViewController"), QStringLiteral("消息"), MessageTag),
-        navigationTab(QStringLiteral("MyViewController"), QStringLiteral("我的"), MyTag),
+        navigationTab(QStringLiteral("MessageViewController"), QStringLiteral("消息"), MessageTag,
+                      platform::imageNamed(QStringLiteral("qx_tab_message")),
+                      platform::imageNamed(QStringLiteral("qx_tab_message_selected"))),
+        navigationTab(QStringLiteral("MyViewController"), QStringLiteral("我的"), MyTag,
+                      platform::imageNamed(QStringLiteral("qx_tab_my")),
+                      platform::imageNamed(QStringLiteral("qx_tab_my_selected"))),
     });
 }
 
@@ -107,9 +115,12 @@ void PageController::viewDidLoad() {
     }
 
     platform::FloatingOptionsButton* center = addCenterButton(2);
-    center->setImages(image(QStringLiteral("qxz_2ui_plus")), image(QStringLiteral("qxz_2ui_plus")));
-    center->setOptions({{QStringLiteral("转单"), image(QStringLiteral("qx_2icon_90x90_zd"))},
-                        {QStringLiteral("报单"), image(QStringLiteral("qx_2icon_90x90_bd"))}});
+    center->setImages(QIcon(platform::imageNamed(QStringLiteral("qxz_2ui_plus"))),
+                      QIcon(platform::imageNamed(QStringLiteral("qxz_2ui_plus"))));
+    center->setOptions(
+        {{QStringLiteral("转单"), QIcon(platform::imageNamed(QStringLiteral("qx_2icon_90x90_zd")))},
+         {QStringLiteral("报单"),
+          QIcon(platform::imageNamed(QStringLiteral("qx_2icon_90x90_bd")))}});
     connect(center, &platform::FloatingOptionsButton::optionSelected, this,
             &PageController::centerOptionSelected);
 

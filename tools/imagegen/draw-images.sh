@@ -131,4 +131,22 @@ id_card cardid1 '#7B1AD9' -fill none -stroke '#FFFFFF' -strokewidth 6 \
     -draw 'line 23,28 23,34' \
     "${opts[@]}" "$out/qx_ui_login_icon_pwd.png"
 
+# Tab bar icons, grey and (selected) purple: a house, a stack of cards, a speech bubble, a person.
+tab_icon() {  # name, drawing...
+    local name=$1
+    shift
+    for variant in "" _selected; do
+        local colour='#8E8E93'
+        [ -n "$variant" ] && colour='#7B1AD9'
+        "$im" -size 50x50 xc:none -fill none -stroke "$colour" -strokewidth 3 "$@" \
+            "${opts[@]}" "$out/${name}${variant}.png"
+    done
+}
+tab_icon qx_tab_home -draw 'polyline 8,24 25,9 42,24' -draw 'polyline 13,20 13,41 37,41 37,20' \
+    -draw 'rectangle 21,29 29,41'
+tab_icon qx_tab_product -draw 'roundrectangle 9,15 41,41 4,4' -draw 'line 13,10 37,10' \
+    -draw 'line 17,26 33,26' -draw 'line 17,33 28,33'
+tab_icon qx_tab_message -draw 'roundrectangle 7,10 43,34 6,6' -draw 'polyline 16,34 14,43 25,34'
+tab_icon qx_tab_my -draw 'circle 25,18 25,9' -draw 'arc 8,28 42,58 180,360'
+
 ls -lR "$out"

@@ -9,6 +9,7 @@
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
 
@@ -56,10 +57,10 @@ qreal alphaOf(QWidget* view) {
     return effect ? effect->opacity() : 1.0;
 }
 
-QLabel* iconView(const QString& image, const QRect& frame, QWidget* parent) {
+QLabel* iconView(const QPixmap& image, const QRect& frame, QWidget* parent) {
     auto* icon = new QLabel(parent);
     icon->setGeometry(frame);
-    icon->setPixmap(QPixmap(QStringLiteral(":/images/%1.png").arg(image)));
+    icon->setPixmap(image);
     icon->setScaledContents(true);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     return icon;
@@ -124,8 +125,8 @@ void ShareSheet::build() {
 
         const QRect wxFrame(w / 2 - 95, 35, 50, 50);
         const QRect pyqFrame(w / 2 + 45, 35, 50, 50);
-        iconView(QStringLiteral("qx_ui_wx"), wxFrame, panel);
-        iconView(QStringLiteral("qx_ui_pyq"), pyqFrame, panel);
+        iconView(platform::imageNamed(QStringLiteral("qx_ui_wx")), wxFrame, panel);
+        iconView(platform::imageNamed(QStringLiteral("qx_ui_pyq")), pyqFrame, panel);
         caption(QStringLiteral("微信"), QRect(w / 2 - 95, 95, 50, 21), panel);
         caption(QStringLiteral("朋友圈"), QRect(w / 2 + 45, 95, 50, 21), panel);
         QPushButton* wx =
