@@ -29,6 +29,9 @@ void TabBar::setItems(const QList<TabBarItem*>& items) {
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(25, 25));
+        // A phone tab shows its selection by colour and icon, not by a pressed frame.
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; background: transparent; }"));
         connect(button, &QToolButton::clicked, this, [this, i]() {
             // The controller sets the checked state once the selection is allowed.
             refresh();
