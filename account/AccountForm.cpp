@@ -62,6 +62,13 @@ void setTitle(QPushButton* button, const QString& title) {
     button->setAccessibleName(title);
 }
 
+void fillBackground(QWidget* screen) {
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
+    screen->setPalette(palette);
+}
+
 void endEditing(QWidget* widget) {
     if (QWidget* focus = widget ? widget->window()->focusWidget() : nullptr) {
         focus->clearFocus();

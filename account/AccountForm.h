@@ -41,6 +41,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& title, 
 void setBackground(QPushButton* button, const QColor& colour);
 // The title and the accessible name together.
 void setTitle(QPushButton* button, const QString& title);
+// The account screens' light grey background.
+void fillBackground(QWidget* screen);
 // Ends editing anywhere in the window of widget.
 void endEditing(QWidget* widget);
 // A request of the screen is still waiting: its loading view is on the window. A reply that

@@ -39,10 +39,7 @@ LoginViewController::LoginViewController(QWidget* parent) : platform::ViewContro
 LoginViewController::~LoginViewController() = default;
 
 void LoginViewController::viewDidLoad() {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
-    setPalette(palette);
+    form::fillBackground(this);
 
     const int w = platform::Device::screenSize().width();
     const double u = w - 50;

@@ -29,10 +29,7 @@ TestPhoneViewController::TestPhoneViewController(QWidget* parent)
 TestPhoneViewController::~TestPhoneViewController() = default;
 
 void TestPhoneViewController::viewDidLoad() {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
-    setPalette(palette);
+    form::fillBackground(this);
     navigationItem()->setHidesBackButton(true);
 
     const int w = platform::Device::screenSize().width();
