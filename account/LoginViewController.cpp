@@ -125,13 +125,7 @@ void LoginViewController::resignKeyboard() {
 
 void LoginViewController::getCode() {
     form::endEditing(this);
-    const QString phone = phoneNum->text();
-    if (phone.isEmpty()) {
-        form::alert(QStringLiteral("请输入手机号码"), this);
-        return;
-    }
-    if (!core::Global::isValidateEmailAndTel(phone)) {
-        form::alert(QStringLiteral("请输入正确手机号码"), this);
+    if (!form::checkMobile(phoneNum->text(), this)) {
         return;
     }
     loading.beginLoading();
@@ -143,11 +137,7 @@ void LoginViewController::getCode() {
     }
     loading.endLoading();
     m_alertType = QStringLiteral("noCode");
-    auto* choice = new platform::AlertView(
-        QStringLiteral("如果您无法收到短信验证码"), QStringLiteral("可以试试语音验证码。"), this,
-        QStringLiteral("短信获取"), {QStringLiteral("语音获取")});
-    choice->setTag(kChoiceAlertTag);
-    choice->show();
+    form::deliveryChoice(this, kChoiceAlertTag);
 }
 
 // Only the delivery choice acts; every other alert of the screen only informs.
@@ -155,7 +145,7 @@ void LoginViewController::clickedButtonAtIndex(platform::AlertView* alertView, i
     if (!alertView || alertView->tag() != kChoiceAlertTag) {
         return;
     }
-    m_yanzhengType = buttonIndex == 1 ? QStringLiteral("voice") : QStringLiteral("sms");
+    m_yanzhengType = form::deliveryType(buttonIndex);
     requestCode(m_yanzhengType, false);
 }
 
@@ -218,20 +208,10 @@ void LoginViewController::next() {
         form::alert(QStringLiteral("请先获取短信验证码。"), this);
         return;
     }
-    if (phone.isEmpty()) {
-        form::alert(QStringLiteral("请输入手机号码"), this);
+    if (!form::checkMobile(phone, this)) {
         return;
     }
-    if (!core::Global::isValidateEmailAndTel(phone)) {
-        form::alert(QStringLiteral("请输入正确手机号码"), this);
-        return;
-    }
-    if (typed.isEmpty()) {
-        form::alert(QStringLiteral("请输入验证码。"), this);
-        return;
-    }
-    if (m_code.isEmpty() || core::md5Encrypt(typed) != m_code) {
-        form::alert(QStringLiteral("请输入正确的验证码。"), this, QStringLiteral("验证码错误"));
+    if (!form::checkCode(typed, m_code, this)) {
         return;
     }
     if (m_nextType != QLatin1String("login")) {

@@ -105,13 +105,7 @@ void TestPhoneViewController::cancleEditModeAction() {
 
 void TestPhoneViewController::getCodeNumberAction() {
     form::endEditing(this);
-    const QString phone = phoneNum->text();
-    if (phone.isEmpty()) {
-        form::alert(QStringLiteral("请输入手机号码"), this);
-        return;
-    }
-    if (!core::Global::isValidateEmailAndTel(phone)) {
-        form::alert(QStringLiteral("请输入正确手机号码"), this);
+    if (!form::checkMobile(phoneNum->text(), this)) {
         return;
     }
     loading.beginLoading();
@@ -124,11 +118,7 @@ void TestPhoneViewController::getCodeNumberAction() {
         requestHttpCodeAction(QStringLiteral("sms"));
         return;
     }
-    auto* choice = new platform::AlertView(
-        QStringLiteral("如果您无法收到短信验证码"), QStringLiteral("可以试试语音验证码。"), this,
-        QStringLiteral("短信获取"), {QStringLiteral("语音获取")});
-    choice->setTag(kChoiceAlertTag);
-    choice->show();
+    form::deliveryChoice(this, kChoiceAlertTag);
 }
 
 void TestPhoneViewController::clickedButtonAtIndex(platform::AlertView* alertView,
@@ -136,7 +126,7 @@ void TestPhoneViewController::clickedButtonAtIndex(platform::AlertView* alertVie
     if (!alertView || alertView->tag() != kChoiceAlertTag) {
         return;
     }
-    requestHttpCodeAction(buttonIndex == 1 ? QStringLiteral("voice") : QStringLiteral("sms"));
+    requestHttpCodeAction(form::deliveryType(buttonIndex));
 }
 
 // The countdown starts with the request, whatever its outcome.
@@ -185,12 +175,7 @@ void TestPhoneViewController::nextStepButtonAction() {
         form::alert(QStringLiteral("请先获取短信验证码"), this);
         return;
     }
-    if (typed.isEmpty()) {
-        form::alert(QStringLiteral("请输入验证码。"), this);
-        return;
-    }
-    if (m_code.isEmpty() || core::md5Encrypt(typed) != m_code) {
-        form::alert(QStringLiteral("请输入正确的验证码。"), this, QStringLiteral("验证码错误"));
+    if (!form::checkCode(typed, m_code, this)) {
         return;
     }
     QVariantMap params{{QStringLiteral("source"), QStringLiteral("tencent_weixin")},
