@@ -92,8 +92,7 @@ void LoginViewController::viewDidLoad() {
     connect(close, &platform::BarButtonItem::triggered, this, &LoginViewController::backPage);
     navigationItem()->setLeftBarButtonItem(close);
 
-    m_countdown = new CodeCountdown(this);
-    connect(m_countdown, &CodeCountdown::tick, this, &LoginViewController::countdownTick);
+    m_countdown = new CodeCountdown(getCodeBtn, this);
     connect(m_countdown, &CodeCountdown::finished, this, &LoginViewController::countdownFinished);
 }
 
@@ -165,9 +164,7 @@ void LoginViewController::requestCode(const QString& type, bool firstRequest) {
 void LoginViewController::codeReply(const QJsonObject& data) {
     tips->setText(
         QStringLiteral("已经向(%1)发送验证码，请输入").arg(form::maskedMobile(phoneNum->text())));
-    form::setTitle(getCodeBtn, QStringLiteral("再次发送(60s)"));
-    form::setBackground(getCodeBtn, QColor(Qt::gray));
-    getCodeBtn->setEnabled(false);
+    m_countdown->holdButton();
     if (core::jsonText(data.value(QStringLiteral("isregister"))) == QLatin1String("2")) {
         m_nextType = QStringLiteral("login");
     } else {
@@ -184,16 +181,8 @@ void LoginViewController::startTime() {
     m_countdown->start();
 }
 
-void LoginViewController::countdownTick(int counter) {
-    form::setTitle(getCodeBtn, CodeCountdown::title(counter));
-    getCodeBtn->setEnabled(false);
-}
-
 // The code just received can no longer be used: a new one must be asked for.
 void LoginViewController::countdownFinished() {
-    form::setBackground(getCodeBtn, platform::PlainLabel::colorFromHex(form::kExpiredCodeColour));
-    form::setTitle(getCodeBtn, CodeCountdown::finishedTitle());
-    getCodeBtn->setEnabled(true);
     m_isGetCode = false;
 }
 

@@ -81,10 +81,8 @@ void TestPhoneViewController::viewDidLoad() {
     connect(otherLoginButton, &QPushButton::clicked, this,
             &TestPhoneViewController::otherLoginButtonAction);
 
-    m_countdown = new CodeCountdown(this);
-    connect(m_countdown, &CodeCountdown::tick, this, &TestPhoneViewController::countdownTick);
-    connect(m_countdown, &CodeCountdown::finished, this,
-            &TestPhoneViewController::countdownFinished);
+    // A code received earlier stays good here after the countdown.
+    m_countdown = new CodeCountdown(getCodeBtn, this);
 }
 
 // Coming back asks for a new code before "下一步" works.
@@ -111,9 +109,7 @@ void TestPhoneViewController::getCodeNumberAction() {
     loading.beginLoading();
     ++m_clickButtonCount;
     m_getCode = true;
-    form::setTitle(getCodeBtn, QStringLiteral("再次发送(60s)"));
-    form::setBackground(getCodeBtn, QColor(Qt::gray));
-    getCodeBtn->setEnabled(false);
+    m_countdown->holdButton();
     if (m_clickButtonCount == 1) {
         requestHttpCodeAction(QStringLiteral("sms"));
         return;
@@ -147,18 +143,6 @@ void TestPhoneViewController::requestHttpCodeAction(const QString& type) {
 
 void TestPhoneViewController::startTime() {
     m_countdown->start();
-}
-
-void TestPhoneViewController::countdownTick(int counter) {
-    form::setTitle(getCodeBtn, CodeCountdown::title(counter));
-    getCodeBtn->setEnabled(false);
-}
-
-// A code received earlier stays good here after the countdown.
-void TestPhoneViewController::countdownFinished() {
-    form::setBackground(getCodeBtn, platform::PlainLabel::colorFromHex(form::kExpiredCodeColour));
-    form::setTitle(getCodeBtn, CodeCountdown::finishedTitle());
-    getCodeBtn->setEnabled(true);
 }
 
 void TestPhoneViewController::nextStepButtonAction() {
