@@ -6,6 +6,7 @@
 
 #include "kits/JsonFields.h"
 #include "kits/KitCloud.h"
+#include "kits/RelaySocket.h"
 #include "platform/Timer.h"
 
 namespace kits::im {
@@ -113,8 +114,7 @@ void RCIM::connectWithToken(const QString& token, const QObject* context, Succes
         return;
     }
 
-    socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
+    socket_ = relay::newSocket(this, kMaxMessageBytes);
     connect(socket_, &QWebSocket::connected, this, &RCIM::onSocketConnected);
     connect(socket_, &QWebSocket::textMessageReceived, this, &RCIM::onSocketText);
     connect(socket_, &QWebSocket::disconnected, this, &RCIM::onSocketClosed);
@@ -145,14 +145,7 @@ void RCIM::disconnect(bool isReceivePush) {
 
 void RCIM::dropSocket() {
     connectTimer_->stop();
-    if (!socket_) {
-        return;
-    }
-    QWebSocket* socket = socket_;
-    socket_ = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    relay::dropSocket(socket_, this);
 }
 
 void RCIM::setStatus(int status) {
@@ -292,8 +285,7 @@ void RCIM::onSocketClosed() {
 
 void RCIM::sendFrame(const QJsonObject& frame) {
     if (socket_) {
-        socket_->sendTextMessage(
-            QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+        relay::sendFrame(socket_, frame);
     }
 }
 

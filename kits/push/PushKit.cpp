@@ -6,6 +6,7 @@
 #include <QWebSocket>
 
 #include "kits/KitCloud.h"
+#include "kits/RelaySocket.h"
 
 namespace kits::push {
 
@@ -92,8 +93,7 @@ void PushKit::openChannel() {
     if (endpoint.isEmpty()) {
         return;  // no relay: pushes simply never come
     }
-    socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxFrameBytes));
+    socket_ = relay::newSocket(this, kMaxFrameBytes);
     connect(socket_, &QWebSocket::connected, this, [this] {
         sendRegistration(QStringLiteral("register"));
         Q_EMIT channelOpened();
@@ -103,14 +103,7 @@ void PushKit::openChannel() {
 }
 
 void PushKit::closeChannel() {
-    if (!socket_) {
-        return;
-    }
-    QWebSocket* socket = socket_;
-    socket_ = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    relay::dropSocket(socket_, this);
 }
 
 void PushKit::sendRegistration(const QString& type) {
@@ -124,8 +117,7 @@ void PushKit::sendRegistration(const QString& type) {
         {QStringLiteral("deviceToken"), QString::fromLatin1(deviceToken_.toHex())},
         {QStringLiteral("alias"), alias_},
     };
-    socket_->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    relay::sendFrame(socket_, frame);
 }
 
 void PushKit::onText(const QString& text) {
