@@ -1,35 +1,27 @@
 #include "kits/im/RCIM.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QWebSocket>
 
 #include "kits/JsonFields.h"
 #include "kits/KitCloud.h"
 #include "kits/RelaySocket.h"
+#include "kits/SharedInstance.h"
 #include "platform/Timer.h"
 
 namespace kits::im {
 
 namespace {
 constexpr int kMaxSentRecords = 200;
-
-RCIM*& instance() {
-    static RCIM* im = nullptr;
-    return im;
-}
 }  // namespace
 
 RCIM* RCIM::shared() {
-    if (!instance()) {
-        instance() = new RCIM(QCoreApplication::instance());
-    }
-    return instance();
+    return SharedInstance<RCIM>::get();
 }
 
 void RCIM::resetShared() {
-    if (instance()) {
-        instance()->reset();
+    if (RCIM* im = SharedInstance<RCIM>::existing()) {
+        im->reset();
     }
 }
 
@@ -44,9 +36,7 @@ RCIM::RCIM(QObject* parent) : QObject(parent) {
 }
 
 RCIM::~RCIM() {
-    if (instance() == this) {
-        instance() = nullptr;
-    }
+    SharedInstance<RCIM>::forget(this);
     attemptPending_ = false;
     dropSocket();
 }

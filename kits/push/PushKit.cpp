@@ -1,22 +1,17 @@
 #include "kits/push/PushKit.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWebSocket>
 
 #include "kits/KitCloud.h"
 #include "kits/RelaySocket.h"
+#include "kits/SharedInstance.h"
 
 namespace kits::push {
 
 namespace {
 constexpr int kMaxRecords = 100;
-
-PushKit*& instance() {
-    static PushKit* kit = nullptr;
-    return kit;
-}
 
 void appendBounded(QVariantList& list, const QVariant& value) {
     list.append(value);
@@ -27,24 +22,19 @@ void appendBounded(QVariantList& list, const QVariant& value) {
 }  // namespace
 
 PushKit* PushKit::shared() {
-    if (!instance()) {
-        instance() = new PushKit(QCoreApplication::instance());
-    }
-    return instance();
+    return SharedInstance<PushKit>::get();
 }
 
 PushKit::PushKit(QObject* parent) : QObject(parent) {}
 
 PushKit::~PushKit() {
-    if (instance() == this) {
-        instance() = nullptr;
-    }
+    SharedInstance<PushKit>::forget(this);
     closeChannel();
 }
 
 void PushKit::resetShared() {
-    if (instance()) {
-        instance()->reset();
+    if (PushKit* kit = SharedInstance<PushKit>::existing()) {
+        kit->reset();
     }
 }
 

@@ -1,34 +1,22 @@
 #include "kits/supportchat/SupportChatChannel.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QWebSocket>
 
 #include "kits/KitCloud.h"
 #include "kits/RelaySocket.h"
+#include "kits/SharedInstance.h"
 
 namespace kits::supportchat {
 
-namespace {
-SupportChatChannel*& instance() {
-    static SupportChatChannel* channel = nullptr;
-    return channel;
-}
-}  // namespace
-
 SupportChatChannel* SupportChatChannel::shared() {
-    if (!instance()) {
-        instance() = new SupportChatChannel(QCoreApplication::instance());
-    }
-    return instance();
+    return SharedInstance<SupportChatChannel>::get();
 }
 
 SupportChatChannel::SupportChatChannel(QObject* parent) : QObject(parent) {}
 
 SupportChatChannel::~SupportChatChannel() {
-    if (instance() == this) {
-        instance() = nullptr;
-    }
+    SharedInstance<SupportChatChannel>::forget(this);
     dropSocket();
 }
 
