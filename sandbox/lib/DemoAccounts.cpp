@@ -175,14 +175,7 @@ Response DemoAccounts::codeLogin(const RecordedRequest& request) {
         return refuse(refusal);
     }
     if (userId.isEmpty()) {
-        userId = createUser(
-            mobile,
-            QJsonObject{
-                {QStringLiteral("nickname"), nickname},
-                {QStringLiteral("gender"),
-                 genderOrUnset(request.queryValue(QStringLiteral("gender")))},
-                {QStringLiteral("avatar"), request.queryValue(QStringLiteral("avatar"))},
-                {QStringLiteral("invitedby"), request.queryValue(QStringLiteral("regcode"))}});
+        userId = createSignUpUser(mobile, nickname, request);
     }
     return Response::envelope(0, signInData(userId));
 }
@@ -274,14 +267,7 @@ Response DemoAccounts::openBind(const RecordedRequest& request) {
         if (nickname.isEmpty()) {
             nickname = weChat_.value(openId).nickname;
         }
-        userId = createUser(
-            mobile,
-            QJsonObject{
-                {QStringLiteral("nickname"), nickname},
-                {QStringLiteral("gender"),
-                 genderOrUnset(request.queryValue(QStringLiteral("gender")))},
-                {QStringLiteral("avatar"), request.queryValue(QStringLiteral("avatar"))},
-                {QStringLiteral("invitedby"), request.queryValue(QStringLiteral("regcode"))}});
+        userId = createSignUpUser(mobile, nickname, request);
     }
     byOpenId_.insert(openId, userId);
     return Response::envelope(0, signInData(userId));
@@ -394,6 +380,17 @@ Response DemoAccounts::bindMobile(const RecordedRequest& request) {
 bool DemoAccounts::isOtherUsersMobile(const QString& mobile, const QString& userId) const {
     const QString owner = byMobile_.value(mobile);
     return !owner.isEmpty() && owner != userId;
+}
+
+QString DemoAccounts::createSignUpUser(const QString& mobile, const QString& nickname,
+                                       const RecordedRequest& request) {
+    return createUser(
+        mobile,
+        QJsonObject{
+            {QStringLiteral("nickname"), nickname},
+            {QStringLiteral("gender"), genderOrUnset(request.queryValue(QStringLiteral("gender")))},
+            {QStringLiteral("avatar"), request.queryValue(QStringLiteral("avatar"))},
+            {QStringLiteral("invitedby"), request.queryValue(QStringLiteral("regcode"))}});
 }
 
 QString DemoAccounts::signedInUser(const RecordedRequest& request) const {

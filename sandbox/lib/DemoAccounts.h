@@ -77,6 +77,9 @@ private:
     // The number belongs to an account other than userId.
     bool isOtherUsersMobile(const QString& mobile, const QString& userId) const;
     QString createUser(const QString& mobile, const QJsonObject& fields);
+    // A new account for mobile with the sign-up's "gender", "avatar" and "regcode" (the inviter).
+    QString createSignUpUser(const QString& mobile, const QString& nickname,
+                             const RecordedRequest& request);
     QJsonObject withRongyun(const QString& userId) const;
     QJsonObject signInData(const QString& userId);
 
