@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "core/Global.h"
 #include "core/Session.h"
 #include "platform/AlertView.h"
 #include "platform/KeyboardAccessoryBar.h"
@@ -62,6 +63,13 @@ void setTitle(QPushButton* button, const QString& title) {
     button->setAccessibleName(title);
 }
 
+void fillBackground(QWidget* screen) {
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
+    screen->setPalette(palette);
+}
+
 void endEditing(QWidget* widget) {
     if (QWidget* focus = widget ? widget->window()->focusWidget() : nullptr) {
         focus->clearFocus();
@@ -82,6 +90,43 @@ void openLegalTerms(platform::ViewController* screen) {
     page->setTitle(QStringLiteral("法律条款"));
     screen->navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
     nav->pushViewController(page, true);
+}
+
+bool checkMobile(const QString& mobile, platform::AlertViewDelegate* delegate) {
+    if (mobile.isEmpty()) {
+        alert(QStringLiteral("请输入手机号码"), delegate);
+        return false;
+    }
+    if (!core::Global::isValidateEmailAndTel(mobile)) {
+        alert(QStringLiteral("请输入正确手机号码"), delegate);
+        return false;
+    }
+    return true;
+}
+
+bool checkCode(const QString& typed, const QString& hash, platform::AlertViewDelegate* delegate) {
+    if (typed.isEmpty()) {
+        alert(QStringLiteral("请输入验证码。"), delegate);
+        return false;
+    }
+    if (hash.isEmpty() || core::md5Encrypt(typed) != hash) {
+        alert(QStringLiteral("请输入正确的验证码。"), delegate, QStringLiteral("验证码错误"));
+        return false;
+    }
+    return true;
+}
+
+platform::AlertView* deliveryChoice(platform::AlertViewDelegate* delegate, int tag) {
+    auto* choice = new platform::AlertView(
+        QStringLiteral("如果您无法收到短信验证码"), QStringLiteral("可以试试语音验证码。"),
+        delegate, QStringLiteral("短信获取"), {QStringLiteral("语音获取")});
+    choice->setTag(tag);
+    choice->show();
+    return choice;
+}
+
+QString deliveryType(int buttonIndex) {
+    return buttonIndex == 1 ? QStringLiteral("voice") : QStringLiteral("sms");
 }
 
 QString maskedMobile(const QString& mobile) {

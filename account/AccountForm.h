@@ -41,6 +41,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& title, 
 void setBackground(QPushButton* button, const QColor& colour);
 // The title and the accessible name together.
 void setTitle(QPushButton* button, const QString& title);
+// The account screens' light grey background.
+void fillBackground(QWidget* screen);
 // Ends editing anywhere in the window of widget.
 void endEditing(QWidget* widget);
 // A request of the screen is still waiting: its loading view is on the window. A reply that
@@ -49,6 +51,16 @@ void endEditing(QWidget* widget);
 bool isWaiting(const ui::WindowLoading& loading);
 // Pushes the service's legal-terms page ("法律条款") over screen, whose back item reads "返回".
 void openLegalTerms(platform::ViewController* screen);
+// Alerts what is wrong with a mobile number ("请输入手机号码", "请输入正确手机号码"); true when
+// there is nothing.
+bool checkMobile(const QString& mobile, platform::AlertViewDelegate* delegate);
+// Alerts what is wrong with a typed code against the hash the code reply gave ("请输入验证码。",
+// or "请输入正确的验证码。" titled "验证码错误"); true when it matches.
+bool checkCode(const QString& typed, const QString& hash, platform::AlertViewDelegate* delegate);
+// Asking for a code again offers the voice call: "短信获取" (button 0) or "语音获取" (button 1).
+platform::AlertView* deliveryChoice(platform::AlertViewDelegate* delegate, int tag);
+// The "type" of the code request a button of that choice stands for.
+QString deliveryType(int buttonIndex);
 // The number with its 4th to 7th characters shown as "****".
 QString maskedMobile(const QString& mobile);
 

@@ -1,11 +1,15 @@
 #include "account/CodeCountdown.h"
 
+#include <QPushButton>
+
+#include "account/AccountForm.h"
+#include "platform/PlainLabel.h"
 #include "platform/Timer.h"
 
 namespace account {
 
-CodeCountdown::CodeCountdown(QObject* parent)
-    : QObject(parent), m_timer(new platform::Timer(this)) {
+CodeCountdown::CodeCountdown(QPushButton* button, QObject* parent)
+    : QObject(parent), m_button(button), m_timer(new platform::Timer(this)) {
     m_timer->setInterval(1000);
     connect(m_timer, &platform::Timer::timeout, this, &CodeCountdown::onTick);
 }
@@ -18,6 +22,14 @@ void CodeCountdown::start() {
 
 void CodeCountdown::stop() {
     m_timer->stop();
+}
+
+void CodeCountdown::holdButton() {
+    if (m_button) {
+        form::setTitle(m_button, QStringLiteral("再次发送(60s)"));
+        form::setBackground(m_button, QColor(Qt::gray));
+        m_button->setEnabled(false);
+    }
 }
 
 bool CodeCountdown::isRunning() const {
@@ -35,8 +47,18 @@ QString CodeCountdown::finishedTitle() {
 void CodeCountdown::onTick() {
     if (m_counter <= 0) {
         m_timer->stop();
+        if (m_button) {
+            form::setBackground(m_button,
+                                platform::PlainLabel::colorFromHex(form::kExpiredCodeColour));
+            form::setTitle(m_button, finishedTitle());
+            m_button->setEnabled(true);
+        }
         Q_EMIT finished();
         return;
+    }
+    if (m_button) {
+        form::setTitle(m_button, title(m_counter));
+        m_button->setEnabled(false);
     }
     Q_EMIT tick(m_counter);
     --m_counter;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+class QPushButton;
 
 namespace platform {
 class Timer;
@@ -11,13 +14,18 @@ namespace account {
 // The resend countdown of the code screens: a one-second timer on the platform clock, first
 // tick at once, counting from 59. tick(n) reports 59 down to 1 (the button reads
 // "再次发送(%.2ds)"), then finished() 59 seconds after the start. Starting again restarts it.
+// The screen's code button follows it: disabled with the seconds left while it runs, enabled
+// again on the expired-code colour reading "重新获取验证码" when it ends.
 class CodeCountdown : public QObject {
     Q_OBJECT
 public:
     static constexpr int kStart = 59;
 
-    explicit CodeCountdown(QObject* parent = nullptr);
+    explicit CodeCountdown(QPushButton* button, QObject* parent = nullptr);
     void start();
+    // The button once a code is asked for, before the first tick: "再次发送(60s)" on grey,
+    // disabled.
+    void holdButton();
     void stop();
     bool isRunning() const;
 
@@ -32,6 +40,7 @@ Q_SIGNALS:
 private:
     void onTick();
 
+    QPointer<QPushButton> m_button;
     platform::Timer* m_timer;
     int m_counter = 0;
 };

@@ -39,10 +39,7 @@ LoginViewController::LoginViewController(QWidget* parent) : platform::ViewContro
 LoginViewController::~LoginViewController() = default;
 
 void LoginViewController::viewDidLoad() {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
-    setPalette(palette);
+    form::fillBackground(this);
 
     const int w = platform::Device::screenSize().width();
     const double u = w - 50;
@@ -95,8 +92,7 @@ void LoginViewController::viewDidLoad() {
     connect(close, &platform::BarButtonItem::triggered, this, &LoginViewController::backPage);
     navigationItem()->setLeftBarButtonItem(close);
 
-    m_countdown = new CodeCountdown(this);
-    connect(m_countdown, &CodeCountdown::tick, this, &LoginViewController::countdownTick);
+    m_countdown = new CodeCountdown(getCodeBtn, this);
     connect(m_countdown, &CodeCountdown::finished, this, &LoginViewController::countdownFinished);
 }
 
@@ -128,13 +124,7 @@ void LoginViewController::resignKeyboard() {
 
 void LoginViewController::getCode() {
     form::endEditing(this);
-    const QString phone = phoneNum->text();
-    if (phone.isEmpty()) {
-        form::alert(QStringLiteral("请输入手机号码"), this);
-        return;
-    }
-    if (!core::Global::isValidateEmailAndTel(phone)) {
-        form::alert(QStringLiteral("请输入正确手机号码"), this);
+    if (!form::checkMobile(phoneNum->text(), this)) {
         return;
     }
     loading.beginLoading();
@@ -146,11 +136,7 @@ void LoginViewController::getCode() {
     }
     loading.endLoading();
     m_alertType = QStringLiteral("noCode");
-    auto* choice = new platform::AlertView(
-        QStringLiteral("如果您无法收到短信验证码"), QStringLiteral("可以试试语音验证码。"), this,
-        QStringLiteral("短信获取"), {QStringLiteral("语音获取")});
-    choice->setTag(kChoiceAlertTag);
-    choice->show();
+    form::deliveryChoice(this, kChoiceAlertTag);
 }
 
 // Only the delivery choice acts; every other alert of the screen only informs.
@@ -158,7 +144,7 @@ void LoginViewController::clickedButtonAtIndex(platform::AlertView* alertView, i
     if (!alertView || alertView->tag() != kChoiceAlertTag) {
         return;
     }
-    m_yanzhengType = buttonIndex == 1 ? QStringLiteral("voice") : QStringLiteral("sms");
+    m_yanzhengType = form::deliveryType(buttonIndex);
     requestCode(m_yanzhengType, false);
 }
 
@@ -178,9 +164,7 @@ void LoginViewController::requestCode(const QString& type, bool firstRequest) {
 void LoginViewController::codeReply(const QJsonObject& data) {
     tips->setText(
         QStringLiteral("已经向(%1)发送验证码，请输入").arg(form::maskedMobile(phoneNum->text())));
-    form::setTitle(getCodeBtn, QStringLiteral("再次发送(60s)"));
-    form::setBackground(getCodeBtn, QColor(Qt::gray));
-    getCodeBtn->setEnabled(false);
+    m_countdown->holdButton();
     if (core::jsonText(data.value(QStringLiteral("isregister"))) == QLatin1String("2")) {
         m_nextType = QStringLiteral("login");
     } else {
@@ -197,16 +181,8 @@ void LoginViewController::startTime() {
     m_countdown->start();
 }
 
-void LoginViewController::countdownTick(int counter) {
-    form::setTitle(getCodeBtn, CodeCountdown::title(counter));
-    getCodeBtn->setEnabled(false);
-}
-
 // The code just received can no longer be used: a new one must be asked for.
 void LoginViewController::countdownFinished() {
-    form::setBackground(getCodeBtn, platform::PlainLabel::colorFromHex(form::kExpiredCodeColour));
-    form::setTitle(getCodeBtn, CodeCountdown::finishedTitle());
-    getCodeBtn->setEnabled(true);
     m_isGetCode = false;
 }
 
@@ -221,20 +197,10 @@ void LoginViewController::next() {
         form::alert(QStringLiteral("请先获取短信验证码。"), this);
         return;
     }
-    if (phone.isEmpty()) {
-        form::alert(QStringLiteral("请输入手机号码"), this);
+    if (!form::checkMobile(phone, this)) {
         return;
     }
-    if (!core::Global::isValidateEmailAndTel(phone)) {
-        form::alert(QStringLiteral("请输入正确手机号码"), this);
-        return;
-    }
-    if (typed.isEmpty()) {
-        form::alert(QStringLiteral("请输入验证码。"), this);
-        return;
-    }
-    if (m_code.isEmpty() || core::md5Encrypt(typed) != m_code) {
-        form::alert(QStringLiteral("请输入正确的验证码。"), this, QStringLiteral("验证码错误"));
+    if (!form::checkCode(typed, m_code, this)) {
         return;
     }
     if (m_nextType != QLatin1String("login")) {

@@ -62,7 +62,6 @@ protected:
 private:
     void requestCode(const QString& type, bool firstRequest);
     void codeReply(const QJsonObject& data);
-    void countdownTick(int counter);
     void countdownFinished();
     void endSignInLoading();
 

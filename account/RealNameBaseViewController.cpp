@@ -52,10 +52,7 @@ ui::item* RealNameBaseViewController::makeRow(const QString& objectName, const Q
 }
 
 void RealNameBaseViewController::viewDidLoad() {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
-    setPalette(palette);
+    form::fillBackground(this);
     const int w = platform::Device::screenSize().width();
     alertTyep = false;
 

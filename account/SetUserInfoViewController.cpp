@@ -46,10 +46,7 @@ bool SetUserInfoViewController::validateIdentityCard(const QString& text) {
 }
 
 void SetUserInfoViewController::viewDidLoad() {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
-    setPalette(palette);
+    form::fillBackground(this);
 
     info = new platform::TextField(this);
     info->setObjectName(QStringLiteral("info"));

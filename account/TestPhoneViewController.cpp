@@ -29,10 +29,7 @@ TestPhoneViewController::TestPhoneViewController(QWidget* parent)
 TestPhoneViewController::~TestPhoneViewController() = default;
 
 void TestPhoneViewController::viewDidLoad() {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
-    setPalette(palette);
+    form::fillBackground(this);
     navigationItem()->setHidesBackButton(true);
 
     const int w = platform::Device::screenSize().width();
@@ -84,10 +81,8 @@ void TestPhoneViewController::viewDidLoad() {
     connect(otherLoginButton, &QPushButton::clicked, this,
             &TestPhoneViewController::otherLoginButtonAction);
 
-    m_countdown = new CodeCountdown(this);
-    connect(m_countdown, &CodeCountdown::tick, this, &TestPhoneViewController::countdownTick);
-    connect(m_countdown, &CodeCountdown::finished, this,
-            &TestPhoneViewController::countdownFinished);
+    // A code received earlier stays good here after the countdown.
+    m_countdown = new CodeCountdown(getCodeBtn, this);
 }
 
 // Coming back asks for a new code before "下一步" works.
@@ -108,30 +103,18 @@ void TestPhoneViewController::cancleEditModeAction() {
 
 void TestPhoneViewController::getCodeNumberAction() {
     form::endEditing(this);
-    const QString phone = phoneNum->text();
-    if (phone.isEmpty()) {
-        form::alert(QStringLiteral("请输入手机号码"), this);
-        return;
-    }
-    if (!core::Global::isValidateEmailAndTel(phone)) {
-        form::alert(QStringLiteral("请输入正确手机号码"), this);
+    if (!form::checkMobile(phoneNum->text(), this)) {
         return;
     }
     loading.beginLoading();
     ++m_clickButtonCount;
     m_getCode = true;
-    form::setTitle(getCodeBtn, QStringLiteral("再次发送(60s)"));
-    form::setBackground(getCodeBtn, QColor(Qt::gray));
-    getCodeBtn->setEnabled(false);
+    m_countdown->holdButton();
     if (m_clickButtonCount == 1) {
         requestHttpCodeAction(QStringLiteral("sms"));
         return;
     }
-    auto* choice = new platform::AlertView(
-        QStringLiteral("如果您无法收到短信验证码"), QStringLiteral("可以试试语音验证码。"), this,
-        QStringLiteral("短信获取"), {QStringLiteral("语音获取")});
-    choice->setTag(kChoiceAlertTag);
-    choice->show();
+    form::deliveryChoice(this, kChoiceAlertTag);
 }
 
 void TestPhoneViewController::clickedButtonAtIndex(platform::AlertView* alertView,
@@ -139,7 +122,7 @@ void TestPhoneViewController::clickedButtonAtIndex(platform::AlertView* alertVie
     if (!alertView || alertView->tag() != kChoiceAlertTag) {
         return;
     }
-    requestHttpCodeAction(buttonIndex == 1 ? QStringLiteral("voice") : QStringLiteral("sms"));
+    requestHttpCodeAction(form::deliveryType(buttonIndex));
 }
 
 // The countdown starts with the request, whatever its outcome.
@@ -162,18 +145,6 @@ void TestPhoneViewController::startTime() {
     m_countdown->start();
 }
 
-void TestPhoneViewController::countdownTick(int counter) {
-    form::setTitle(getCodeBtn, CodeCountdown::title(counter));
-    getCodeBtn->setEnabled(false);
-}
-
-// A code received earlier stays good here after the countdown.
-void TestPhoneViewController::countdownFinished() {
-    form::setBackground(getCodeBtn, platform::PlainLabel::colorFromHex(form::kExpiredCodeColour));
-    form::setTitle(getCodeBtn, CodeCountdown::finishedTitle());
-    getCodeBtn->setEnabled(true);
-}
-
 void TestPhoneViewController::nextStepButtonAction() {
     if (m_binding && form::isWaiting(loading)) {
         return;
@@ -188,12 +159,7 @@ void TestPhoneViewController::nextStepButtonAction() {
         form::alert(QStringLiteral("请先获取短信验证码"), this);
         return;
     }
-    if (typed.isEmpty()) {
-        form::alert(QStringLiteral("请输入验证码。"), this);
-        return;
-    }
-    if (m_code.isEmpty() || core::md5Encrypt(typed) != m_code) {
-        form::alert(QStringLiteral("请输入正确的验证码。"), this, QStringLiteral("验证码错误"));
+    if (!form::checkCode(typed, m_code, this)) {
         return;
     }
     QVariantMap params{{QStringLiteral("source"), QStringLiteral("tencent_weixin")},

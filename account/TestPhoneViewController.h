@@ -48,9 +48,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void countdownTick(int counter);
-    void countdownFinished();
-
     QLabel* tipLabel = nullptr;
     platform::TextField* phoneNum = nullptr;
     platform::TextField* codeNum = nullptr;

@@ -121,10 +121,7 @@ void WeChatInfoViewController::viewDidLoad() {
     connect(close, &platform::BarButtonItem::triggered, this, &WeChatInfoViewController::closePage);
     navigationItem()->setLeftBarButtonItem(close);
 
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.95f, 0.95f, 0.95f));
-    setPalette(palette);
+    form::fillBackground(this);
     const int w = platform::Device::screenSize().width();
 
     scroll = new QScrollArea(this);

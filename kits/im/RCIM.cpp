@@ -1,34 +1,27 @@
 #include "kits/im/RCIM.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QWebSocket>
 
 #include "kits/JsonFields.h"
 #include "kits/KitCloud.h"
+#include "kits/RelaySocket.h"
+#include "kits/SharedInstance.h"
 #include "platform/Timer.h"
 
 namespace kits::im {
 
 namespace {
 constexpr int kMaxSentRecords = 200;
-
-RCIM*& instance() {
-    static RCIM* im = nullptr;
-    return im;
-}
 }  // namespace
 
 RCIM* RCIM::shared() {
-    if (!instance()) {
-        instance() = new RCIM(QCoreApplication::instance());
-    }
-    return instance();
+    return SharedInstance<RCIM>::get();
 }
 
 void RCIM::resetShared() {
-    if (instance()) {
-        instance()->reset();
+    if (RCIM* im = SharedInstance<RCIM>::existing()) {
+        im->reset();
     }
 }
 
@@ -43,9 +36,7 @@ RCIM::RCIM(QObject* parent) : QObject(parent) {
 }
 
 RCIM::~RCIM() {
-    if (instance() == this) {
-        instance() = nullptr;
-    }
+    SharedInstance<RCIM>::forget(this);
     attemptPending_ = false;
     dropSocket();
 }
@@ -113,8 +104,7 @@ void RCIM::connectWithToken(const QString& token, const QObject* context, Succes
         return;
     }
 
-    socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
+    socket_ = relay::newSocket(this, kMaxMessageBytes);
     connect(socket_, &QWebSocket::connected, this, &RCIM::onSocketConnected);
     connect(socket_, &QWebSocket::textMessageReceived, this, &RCIM::onSocketText);
     connect(socket_, &QWebSocket::disconnected, this, &RCIM::onSocketClosed);
@@ -145,14 +135,7 @@ void RCIM::disconnect(bool isReceivePush) {
 
 void RCIM::dropSocket() {
     connectTimer_->stop();
-    if (!socket_) {
-        return;
-    }
-    QWebSocket* socket = socket_;
-    socket_ = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    relay::dropSocket(socket_, this);
 }
 
 void RCIM::setStatus(int status) {
@@ -292,8 +275,7 @@ void RCIM::onSocketClosed() {
 
 void RCIM::sendFrame(const QJsonObject& frame) {
     if (socket_) {
-        socket_->sendTextMessage(
-            QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+        relay::sendFrame(socket_, frame);
     }
 }
 

@@ -1,21 +1,17 @@
 #include "kits/push/PushKit.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWebSocket>
 
 #include "kits/KitCloud.h"
+#include "kits/RelaySocket.h"
+#include "kits/SharedInstance.h"
 
 namespace kits::push {
 
 namespace {
 constexpr int kMaxRecords = 100;
-
-PushKit*& instance() {
-    static PushKit* kit = nullptr;
-    return kit;
-}
 
 void appendBounded(QVariantList& list, const QVariant& value) {
     list.append(value);
@@ -26,24 +22,19 @@ void appendBounded(QVariantList& list, const QVariant& value) {
 }  // namespace
 
 PushKit* PushKit::shared() {
-    if (!instance()) {
-        instance() = new PushKit(QCoreApplication::instance());
-    }
-    return instance();
+    return SharedInstance<PushKit>::get();
 }
 
 PushKit::PushKit(QObject* parent) : QObject(parent) {}
 
 PushKit::~PushKit() {
-    if (instance() == this) {
-        instance() = nullptr;
-    }
+    SharedInstance<PushKit>::forget(this);
     closeChannel();
 }
 
 void PushKit::resetShared() {
-    if (instance()) {
-        instance()->reset();
+    if (PushKit* kit = SharedInstance<PushKit>::existing()) {
+        kit->reset();
     }
 }
 
@@ -92,8 +83,7 @@ void PushKit::openChannel() {
     if (endpoint.isEmpty()) {
         return;  // no relay: pushes simply never come
     }
-    socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxFrameBytes));
+    socket_ = relay::newSocket(this, kMaxFrameBytes);
     connect(socket_, &QWebSocket::connected, this, [this] {
         sendRegistration(QStringLiteral("register"));
         Q_EMIT channelOpened();
@@ -103,14 +93,7 @@ void PushKit::openChannel() {
 }
 
 void PushKit::closeChannel() {
-    if (!socket_) {
-        return;
-    }
-    QWebSocket* socket = socket_;
-    socket_ = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    relay::dropSocket(socket_, this);
 }
 
 void PushKit::sendRegistration(const QString& type) {
@@ -124,8 +107,7 @@ void PushKit::sendRegistration(const QString& type) {
         {QStringLiteral("deviceToken"), QString::fromLatin1(deviceToken_.toHex())},
         {QStringLiteral("alias"), alias_},
     };
-    socket_->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    relay::sendFrame(socket_, frame);
 }
 
 void PushKit::onText(const QString& text) {

@@ -1,33 +1,22 @@
 #include "kits/supportchat/SupportChatChannel.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QWebSocket>
 
 #include "kits/KitCloud.h"
+#include "kits/RelaySocket.h"
+#include "kits/SharedInstance.h"
 
 namespace kits::supportchat {
 
-namespace {
-SupportChatChannel*& instance() {
-    static SupportChatChannel* channel = nullptr;
-    return channel;
-}
-}  // namespace
-
 SupportChatChannel* SupportChatChannel::shared() {
-    if (!instance()) {
-        instance() = new SupportChatChannel(QCoreApplication::instance());
-    }
-    return instance();
+    return SharedInstance<SupportChatChannel>::get();
 }
 
 SupportChatChannel::SupportChatChannel(QObject* parent) : QObject(parent) {}
 
 SupportChatChannel::~SupportChatChannel() {
-    if (instance() == this) {
-        instance() = nullptr;
-    }
+    SharedInstance<SupportChatChannel>::forget(this);
     dropSocket();
 }
 
@@ -83,8 +72,7 @@ void SupportChatChannel::connectSocket() {
     if (endpoint.isEmpty()) {
         return;  // no cloud: messages wait in the queue
     }
-    socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxFrameBytes));
+    socket_ = relay::newSocket(this, kMaxFrameBytes);
     QWebSocket* socket = socket_;
     connect(socket, &QWebSocket::connected, this, [this] {
         sendFrame({{QStringLiteral("type"), QStringLiteral("signin")},
@@ -108,19 +96,12 @@ void SupportChatChannel::connectSocket() {
 }
 
 void SupportChatChannel::dropSocket() {
-    if (!socket_) {
-        return;
-    }
-    QWebSocket* socket = std::exchange(socket_, nullptr);
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    relay::dropSocket(socket_, this);
 }
 
 void SupportChatChannel::sendFrame(const QJsonObject& frame) {
     if (isConnected()) {
-        socket_->sendTextMessage(
-            QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+        relay::sendFrame(socket_, frame);
     }
 }
 

@@ -48,6 +48,11 @@ Response refuse(const QString& message) {
     return Response::envelope(1, QJsonValue(), message);
 }
 
+// The reply to a request without a valid session.
+Response sessionEnded() {
+    return Response::envelope(kSessionEnded, QJsonValue(), QStringLiteral("请重新登录"));
+}
+
 QString genderOrUnset(const QString& gender) {
     return gender == QLatin1String("1") || gender == QLatin1String("2") ? gender
                                                                         : QStringLiteral("3");
@@ -170,14 +175,7 @@ Response DemoAccounts::codeLogin(const RecordedRequest& request) {
         return refuse(refusal);
     }
     if (userId.isEmpty()) {
-        userId = createUser(
-            mobile,
-            QJsonObject{
-                {QStringLiteral("nickname"), nickname},
-                {QStringLiteral("gender"),
-                 genderOrUnset(request.queryValue(QStringLiteral("gender")))},
-                {QStringLiteral("avatar"), request.queryValue(QStringLiteral("avatar"))},
-                {QStringLiteral("invitedby"), request.queryValue(QStringLiteral("regcode"))}});
+        userId = createSignUpUser(mobile, nickname, request);
     }
     return Response::envelope(0, signInData(userId));
 }
@@ -269,14 +267,7 @@ Response DemoAccounts::openBind(const RecordedRequest& request) {
         if (nickname.isEmpty()) {
             nickname = weChat_.value(openId).nickname;
         }
-        userId = createUser(
-            mobile,
-            QJsonObject{
-                {QStringLiteral("nickname"), nickname},
-                {QStringLiteral("gender"),
-                 genderOrUnset(request.queryValue(QStringLiteral("gender")))},
-                {QStringLiteral("avatar"), request.queryValue(QStringLiteral("avatar"))},
-                {QStringLiteral("invitedby"), request.queryValue(QStringLiteral("regcode"))}});
+        userId = createSignUpUser(mobile, nickname, request);
     }
     byOpenId_.insert(openId, userId);
     return Response::envelope(0, signInData(userId));
@@ -286,7 +277,7 @@ Response DemoAccounts::openBind(const RecordedRequest& request) {
 Response DemoAccounts::realVerify(const RecordedRequest& request) {
     const QString userId = signedInUser(request);
     if (userId.isEmpty()) {
-        return Response::envelope(kSessionEnded, QJsonValue(), QStringLiteral("请重新登录"));
+        return sessionEnded();
     }
     const QString realname = request.queryValue(QStringLiteral("realname")).trimmed();
     const QString idnum = request.queryValue(QStringLiteral("idnum")).trimmed();
@@ -314,7 +305,7 @@ Response DemoAccounts::realVerify(const RecordedRequest& request) {
 Response DemoAccounts::userInfo(const RecordedRequest& request) {
     const QString userId = signedInUser(request);
     if (userId.isEmpty()) {
-        return Response::envelope(kSessionEnded, QJsonValue(), QStringLiteral("请重新登录"));
+        return sessionEnded();
     }
     return Response::envelope(0, QJsonObject{{QStringLiteral("userinfo"), withRongyun(userId)}});
 }
@@ -323,7 +314,7 @@ Response DemoAccounts::userInfo(const RecordedRequest& request) {
 Response DemoAccounts::saveInfo(const RecordedRequest& request) {
     const QString userId = signedInUser(request);
     if (userId.isEmpty()) {
-        return Response::envelope(kSessionEnded, QJsonValue(), QStringLiteral("请重新登录"));
+        return sessionEnded();
     }
     QJsonObject& user = users_[userId];
     bool changed = false;
@@ -346,11 +337,10 @@ Response DemoAccounts::saveInfo(const RecordedRequest& request) {
 Response DemoAccounts::sendBindingCode(const RecordedRequest& request) {
     const QString userId = signedInUser(request);
     if (userId.isEmpty()) {
-        return Response::envelope(kSessionEnded, QJsonValue(), QStringLiteral("请重新登录"));
+        return sessionEnded();
     }
     const QString mobile = request.queryValue(QStringLiteral("mobile"));
-    const QString owner = byMobile_.value(mobile);
-    if (!owner.isEmpty() && owner != userId) {
+    if (isOtherUsersMobile(mobile, userId)) {
         return refuse(QStringLiteral("该手机号已被其他账号绑定"));
     }
     Response sent = sendCode(request);
@@ -369,11 +359,10 @@ Response DemoAccounts::sendBindingCode(const RecordedRequest& request) {
 Response DemoAccounts::bindMobile(const RecordedRequest& request) {
     const QString userId = signedInUser(request);
     if (userId.isEmpty()) {
-        return Response::envelope(kSessionEnded, QJsonValue(), QStringLiteral("请重新登录"));
+        return sessionEnded();
     }
     const QString mobile = request.queryValue(QStringLiteral("mobile"));
-    const QString owner = byMobile_.value(mobile);
-    if (!owner.isEmpty() && owner != userId) {
+    if (isOtherUsersMobile(mobile, userId)) {
         return refuse(QStringLiteral("该手机号已被其他账号绑定"));
     }
     const QString refusal = checkCode(mobile, request.queryValue(QStringLiteral("smscode")));
@@ -386,6 +375,22 @@ Response DemoAccounts::bindMobile(const RecordedRequest& request) {
     user.insert(QStringLiteral("phone"), mobile);
     user.insert(QStringLiteral("ismobile"), QStringLiteral("2"));
     return Response::envelope(0, QJsonObject{{QStringLiteral("userinfo"), withRongyun(userId)}});
+}
+
+bool DemoAccounts::isOtherUsersMobile(const QString& mobile, const QString& userId) const {
+    const QString owner = byMobile_.value(mobile);
+    return !owner.isEmpty() && owner != userId;
+}
+
+QString DemoAccounts::createSignUpUser(const QString& mobile, const QString& nickname,
+                                       const RecordedRequest& request) {
+    return createUser(
+        mobile,
+        QJsonObject{
+            {QStringLiteral("nickname"), nickname},
+            {QStringLiteral("gender"), genderOrUnset(request.queryValue(QStringLiteral("gender")))},
+            {QStringLiteral("avatar"), request.queryValue(QStringLiteral("avatar"))},
+            {QStringLiteral("invitedby"), request.queryValue(QStringLiteral("regcode"))}});
 }
 
 QString DemoAccounts::signedInUser(const RecordedRequest& request) const {

@@ -74,7 +74,12 @@ private:
     QString checkWeChat(const RecordedRequest& request);
     // The signed-in user of the request's headers; empty when the pair is not one we issued.
     QString signedInUser(const RecordedRequest& request) const;
+    // The number belongs to an account other than userId.
+    bool isOtherUsersMobile(const QString& mobile, const QString& userId) const;
     QString createUser(const QString& mobile, const QJsonObject& fields);
+    // A new account for mobile with the sign-up's "gender", "avatar" and "regcode" (the inviter).
+    QString createSignUpUser(const QString& mobile, const QString& nickname,
+                             const RecordedRequest& request);
     QJsonObject withRongyun(const QString& userId) const;
     QJsonObject signInData(const QString& userId);
 

@@ -43,48 +43,30 @@ class AppNotificationsTest : public QObject {
     Q_OBJECT
 
 private:
-    sandbox::Server m_server;
-    sandbox::KitRelay m_relay;
-    std::unique_ptr<AppDelegate> m_app;
+    testsupport::AppFixture f;
 
-    void launch() {
-        m_app.reset();
-        m_app = std::make_unique<AppDelegate>();
-        QVERIFY(m_app->didFinishLaunchingWithOptions());
-        QTRY_VERIFY(m_app->pageController());
-    }
-    PageController* page() const { return m_app->pageController(); }
-    app::HomePlaceholderViewController* home() const {
-        return qobject_cast<app::HomePlaceholderViewController*>(page()->homePage());
-    }
-    platform::ViewController* top() const { return app::PushPageRouter::screenOnTop(page()); }
+    platform::ViewController* top() const { return app::PushPageRouter::screenOnTop(f.page()); }
     void pushAndWait(const QJsonObject& payload) {
         QSignalSpy received(kits::push::PushKit::shared(),
                             &kits::push::PushKit::remoteNotificationReceived);
-        QCOMPARE(m_relay.pushNotification("1001", payload), 1);
+        QCOMPARE(f.relay.pushNotification("1001", payload), 1);
         QTRY_COMPARE(received.size(), 1);
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_server.start());
-        QVERIFY(m_relay.start());
-        m_server.replyEnvelope("/index2/changecity", 0, QJsonObject());
-    }
+    void initTestCase() { f.start(); }
     void init() {
-        m_app.reset();
-        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
-        m_relay.setAcceptDemoTokens(true);
-        m_server.clearRequests();
+        f.reset();
+        f.server.clearRequests();
     }
-    void cleanup() { m_app.reset(); }
+    void cleanup() { f.delegate.reset(); }
 
     // A signed-in consultant gets an order notification from the service.
     void orderNotificationOpensTheOrder() {
         testsupport::storeSignedInSession("1001", "demo-token-1001");
-        launch();
-        QTRY_VERIFY(m_relay.pushAliases().contains("1001"));
-        m_server.replyEnvelope("/neworder/detail", 0,
+        f.launch();
+        QTRY_VERIFY(f.relay.pushAliases().contains("1001"));
+        f.server.replyEnvelope("/neworder/detail", 0,
                                QJsonObject{{"orderid", "77"}, {"product_title", "房产抵押贷"}});
         Session::shared().messageCount = 0;
 
@@ -93,19 +75,19 @@ private Q_SLOTS:
         const QList<AlertView*> alerts = AlertView::visibleAlerts();
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.first()->message(), QStringLiteral("订单77已放款"));
-        QCOMPARE(m_app->alertType(), QStringLiteral("2"));
-        QCOMPARE(m_app->mesId(), QStringLiteral("77"));
+        QCOMPARE(f.delegate->alertType(), QStringLiteral("2"));
+        QCOMPARE(f.delegate->mesId(), QStringLiteral("77"));
         QCOMPARE(core::SessionDefaults::messageCount(), 1);
         QTest::mouseClick(alerts.first()->buttonWithTitle("查看"), Qt::LeftButton);
 
         QTRY_COMPARE(top()->objectName(), QStringLiteral("OrderInfoViewController"));
-        QCOMPARE(m_server.lastRequest("/neworder/detail").queryValue("orderid"), "77");
+        QCOMPARE(f.server.lastRequest("/neworder/detail").queryValue("orderid"), "77");
         QCOMPARE(top()->title(), QStringLiteral("订单详情"));
         auto* order = qobject_cast<app::PlaceholderScreen*>(top());
         QVERIFY(order);
         QCOMPARE(order->receivedValue("setOrderInfo").toJsonObject().value("product_title"),
                  QJsonValue("房产抵押贷"));
-        QVERIFY(page()->isTabBarHidden());
+        QVERIFY(f.page()->isTabBarHidden());
 
         // The same kind of notification while the order is on screen: no alert, the marker in
         // memory only.
@@ -127,7 +109,7 @@ private Q_SLOTS:
             QSKIP("the port above the API's is taken");
         }
         testsupport::resetApp(api.baseUrl());
-        launch();
+        f.launch();
         QTRY_COMPARE(relay.pushClientCount(), 1);
         QCOMPARE(relay.pushToAll({{"type", "9"}, {"aps", QJsonObject{{"alert", "演示"}}}}), 1);
         QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
@@ -137,10 +119,10 @@ private Q_SLOTS:
     // The coupons screen gets the reply's list.
     void couponNotification() {
         testsupport::storeSignedInSession("1001", "demo-token-1001");
-        launch();
-        QTRY_VERIFY(m_relay.pushAliases().contains("1001"));
+        f.launch();
+        QTRY_VERIFY(f.relay.pushAliases().contains("1001"));
         const QJsonArray coupons{QJsonObject{{"title", "咖啡券"}, {"status", "1"}}};
-        m_server.replyEnvelope("/coupon/index", 0, QJsonObject{{"list", coupons}});
+        f.server.replyEnvelope("/coupon/index", 0, QJsonObject{{"list", coupons}});
         pushAndWait({{"type", "5"}, {"txt", ""}, {"aps", QJsonObject{{"alert", "新票券"}}}});
         QTest::mouseClick(AlertView::visibleAlerts().first()->buttonWithTitle("查看"),
                           Qt::LeftButton);
@@ -153,9 +135,9 @@ private Q_SLOTS:
     // The message tab's root is the message centre: a type 1 notification there raises nothing.
     void messageCentreOnTheMessageTab() {
         testsupport::storeSignedInSession("1001", "demo-token-1001");
-        launch();
-        QTRY_VERIFY(m_relay.pushAliases().contains("1001"));
-        page()->tapTab(3);
+        f.launch();
+        QTRY_VERIFY(f.relay.pushAliases().contains("1001"));
+        f.page()->tapTab(3);
         QCOMPARE(Session::shared().selectedTabIndex, 3);
         pushAndWait({{"type", "1"}, {"txt", ""}, {"aps", QJsonObject{{"alert", "系统消息"}}}});
         QVERIFY(AlertView::visibleAlerts().isEmpty());
@@ -174,44 +156,44 @@ private Q_SLOTS:
         QFETCH(QStringList, homeCalls);
         platform::Device::setSystemVersion("10.3");
         for (int i = 1; i <= 2; ++i) {
-            launch();
+            f.launch();
             QVERIFY(Session::shared().isNewVersion);
-            QVERIFY(!m_app->performQuickAction(action));
-            QVERIFY(home()->calls().isEmpty());
+            QVERIFY(!f.delegate->performQuickAction(action));
+            QVERIFY(f.home()->calls().isEmpty());
         }
-        launch();
+        f.launch();
         QVERIFY(!Session::shared().isNewVersion);
-        QVERIFY(m_app->performQuickAction(action));
-        QCOMPARE(home()->calls(), homeCalls);
+        QVERIFY(f.delegate->performQuickAction(action));
+        QCOMPARE(f.home()->calls(), homeCalls);
 
         // A new version's first launch ignores them again.
         platform::Device::setBundleVersion("9.9.9");
-        launch();
-        QVERIFY(!m_app->performQuickAction(action));
-        QVERIFY(home()->calls().isEmpty());
+        f.launch();
+        QVERIFY(!f.delegate->performQuickAction(action));
+        QVERIFY(f.home()->calls().isEmpty());
     }
 
     // On 9.0 nothing is installed, so no action number means anything.
     void noQuickActionsOnNine() {
         platform::Device::setSystemVersion("9.0");
         for (int i = 0; i < 3; ++i) {
-            launch();
+            f.launch();
         }
-        QVERIFY(m_app->shortcutItems().isEmpty());
-        QVERIFY(!m_app->performQuickAction(1));
-        QVERIFY(home()->calls().isEmpty());
+        QVERIFY(f.delegate->shortcutItems().isEmpty());
+        QVERIFY(!f.delegate->performQuickAction(1));
+        QVERIFY(f.home()->calls().isEmpty());
     }
 
     // From the home page a person chats with the customer-service agent.
     void supportChatFromTheHomePage() {
-        sandbox::SupportAgent agent(&m_relay);
+        sandbox::SupportAgent agent(&f.relay);
         testsupport::storeSignedInSession("1001", "demo-token-1001");
-        launch();
-        auto* button = home()->findChild<QPushButton*>("supportChatButton");
+        f.launch();
+        auto* button = f.home()->findChild<QPushButton*>("supportChatButton");
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
         auto* homeStack =
-            qobject_cast<platform::NavigationController*>(page()->viewControllers().value(0));
+            qobject_cast<platform::NavigationController*>(f.page()->viewControllers().value(0));
         QVERIFY(homeStack);
         auto* chat = qobject_cast<kits::supportchat::SupportChatViewController*>(
             homeStack->topViewController());

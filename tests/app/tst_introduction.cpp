@@ -15,23 +15,16 @@
 #include "platform/TabBarController.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "support/Gestures.h"
 #include "support/TestEnvironment.h"
 
 using app::IntroductionViewController;
 using platform::Clock;
+using testsupport::swipe;
 
 namespace {
 
 const QString kKey = QStringLiteral("firstLaunchGuideLayerShow");
-
-// A finger swipe across the guide.
-void swipe(QWidget* view, int fromX, int toX) {
-    const int y = view->height() / 2;
-    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(fromX, y));
-    QTest::mouseMove(view, QPoint((fromX + toX) / 2, y));
-    QTest::mouseMove(view, QPoint(toX, y));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(toX, y));
-}
 
 qreal opacity(QWidget* widget) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());

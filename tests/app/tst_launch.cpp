@@ -42,42 +42,20 @@ class LaunchTest : public QObject {
     Q_OBJECT
 
 private:
-    sandbox::Server m_server;
-    sandbox::KitRelay m_relay;
-    std::unique_ptr<AppDelegate> m_app;
-
-    // Launches and waits for the guide to hand over to the main page.
-    void launch() {
-        m_app.reset();
-        m_app = std::make_unique<AppDelegate>();
-        QVERIFY(m_app->didFinishLaunchingWithOptions());
-        QTRY_VERIFY(m_app->pageController());
-    }
-    PageController* page() const { return m_app->pageController(); }
-    app::HomePlaceholderViewController* home() const {
-        return qobject_cast<app::HomePlaceholderViewController*>(page()->homePage());
-    }
+    testsupport::AppFixture f;
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_server.start());
-        QVERIFY(m_relay.start());
-        m_server.replyEnvelope("/index2/changecity", 0, QJsonObject());
-    }
+    void initTestCase() { f.start(); }
 
-    void init() {
-        m_app.reset();
-        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
-        m_relay.setAcceptDemoTokens(true);
-    }
+    void init() { f.reset(); }
 
-    void cleanup() { m_app.reset(); }
+    void cleanup() { f.delegate.reset(); }
 
     // Every kit is configured, in the launch's order, before the restored session connects.
     void kitsAreConfiguredInOrder() {
         testsupport::storeSignedInSession(QStringLiteral("1001"),
                                           QStringLiteral("demo-token-1001"));
-        launch();
+        f.launch();
 
         const QStringList expected{
             "hotpatch.run", "map.setApiKey", "location.setApiKey",
@@ -109,8 +87,8 @@ private Q_SLOTS:
         QCOMPARE(im->globalMessageAvatarStyle, int(kits::im::AvatarStyle_Cycle));
         QVERIFY(im->enableTypingStatus && im->enableReadReceipt && im->showUnknownMessage);
         QVERIFY(im->disableMessageNotification);
-        QVERIFY(im->connectionStatusDelegate() == m_app.get());
-        QVERIFY(im->receiveMessageDelegate() == m_app.get());
+        QVERIFY(im->connectionStatusDelegate() == f.delegate.get());
+        QVERIFY(im->receiveMessageDelegate() == f.delegate.get());
         QVERIFY(im->userInfoDataSource() != nullptr);
         QCOMPARE(kits::share::ShareKit::shared().appKey(), "55979c0d0f6817c338306f9c");
         QCOMPARE(kits::share::ShareKit::shared().weChatAppId(), "wxf31df747ea80dc82");
@@ -126,11 +104,11 @@ private Q_SLOTS:
         QCOMPARE(Session::shared().deviceHeaders.value("deviceid").toString(),
                  push->advertisingIdentifier());
         QCOMPARE(push->alias(), "1001");
-        QCOMPARE(Session::shared().apiBaseURL, m_server.baseUrl());
+        QCOMPARE(Session::shared().apiBaseURL, f.server.baseUrl());
         QVERIFY(!Session::shared().cityList.isEmpty());
 
         // The restored session reaches the relay with the stored token.
-        QTRY_VERIFY(m_relay.isImUserConnected(QStringLiteral("1001")));
+        QTRY_VERIFY(f.relay.isImUserConnected(QStringLiteral("1001")));
         QTRY_COMPARE(Session::shared().imConnectionStatus,
                      int(kits::im::ConnectionStatus_Connected));
         QCOMPARE(im->currentUserInfo().userId, "1001");
@@ -139,14 +117,14 @@ private Q_SLOTS:
 
     // No session stored: the launch connects nobody.
     void launchWithoutSession() {
-        launch();
+        f.launch();
         QVERIFY(!Session::shared().isLogin);
         QVERIFY(!AppKits::calls().contains("im.connect"));
         QVERIFY(!AppKits::calls().contains("push.setAlias"));
         QVERIFY(Session::shared().userHeaders.isEmpty());
         QVERIFY(!Session::shared().isAlertShowing);
-        QCOMPARE(m_app->window()->rootViewController(), page());
-        QVERIFY(m_app->window()->isVisible());
+        QCOMPARE(f.delegate->window()->rootViewController(), f.page());
+        QVERIFY(f.delegate->window()->isVisible());
     }
 
     void emptyMapKeyAlertsAndLaunchGoesOn() {
@@ -154,8 +132,8 @@ private Q_SLOTS:
         QVERIFY(user.open(QIODevice::WriteOnly | QIODevice::Truncate));
         user.write(R"({"mapKey": ""})");
         user.close();
-        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
-        launch();
+        testsupport::resetApp(f.server.baseUrl(), f.relay.baseUrl());
+        f.launch();
         QFile::remove(user.fileName());
 
         const auto alerts = platform::AlertView::visibleAlerts();
@@ -164,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(alerts.first()->message(), "apiKey为空，请检查key是否正确设置。");
         QCOMPARE(alerts.first()->buttonTitleAtIndex(0), "OK");
         QVERIFY(AppKits::calls().contains("push.setup"));
-        QVERIFY(page());
+        QVERIFY(f.page());
         alerts.first()->dismissWithClickedButtonIndex(0, false);
     }
 
@@ -172,23 +150,23 @@ private Q_SLOTS:
     // then a new bundle version.
     void newVersionFlagOverLaunches() {
         auto& defaults = platform::UserDefaults::standard();
-        launch();
+        f.launch();
         QVERIFY(Session::shared().isNewVersion);
         QVERIFY(defaults.boolForKey("firstLaunch"));
         QVERIFY(!defaults.contains("verison"));
 
-        launch();
+        f.launch();
         QVERIFY(Session::shared().isNewVersion);
         QCOMPARE(defaults.stringForKey("verison"), platform::Device::bundleVersion());
 
-        launch();
+        f.launch();
         QVERIFY(!Session::shared().isNewVersion);
 
         platform::Device::setBundleVersion("9.9.9");
-        launch();
+        f.launch();
         QVERIFY(Session::shared().isNewVersion);
         QCOMPARE(defaults.stringForKey("verison"), "9.9.9");
-        launch();
+        f.launch();
         QVERIFY(!Session::shared().isNewVersion);
     }
 
@@ -208,7 +186,7 @@ private Q_SLOTS:
         QFETCH(int, side);
         platform::Device::setModel(model);
         platform::Device::setScreenSize(screen);
-        launch();
+        f.launch();
         QCOMPARE(kits::im::RCIM::shared()->globalConversationPortraitSize, QSize(side, side));
     }
 
@@ -224,10 +202,11 @@ private Q_SLOTS:
         QFETCH(QString, version);
         QFETCH(bool, built);
         platform::Device::setSystemVersion(version);
-        launch();
-        QCOMPARE(!m_app->shortcutItems().isEmpty(), built);
+        f.launch();
+        QCOMPARE(!f.delegate->shortcutItems().isEmpty(), built);
         if (built) {
-            QCOMPARE(m_app->shortcutItems(), (QStringList{"我要报单", "我要接单", "我要转单"}));
+            QCOMPARE(f.delegate->shortcutItems(),
+                     (QStringList{"我要报单", "我要接单", "我要转单"}));
         }
     }
 
@@ -236,20 +215,20 @@ private Q_SLOTS:
         defaults.setObject("340800", "citycode");
         defaults.setObject("安庆", "cityname");
         defaults.setBool(true, "isOpenCompany");
-        launch();
+        f.launch();
         QCOMPARE(Session::shared().currentCityCode, "340800");
         QCOMPARE(Session::shared().currentCityName, "安庆");
         QVERIFY(!Session::shared().isFirstOpenCompany);
-        QVERIFY(m_app->prefersLightStatusBar());
+        QVERIFY(f.delegate->prefersLightStatusBar());
 
-        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
-        launch();
+        testsupport::resetApp(f.server.baseUrl(), f.relay.baseUrl());
+        f.launch();
         QVERIFY(Session::shared().currentCityCode.isEmpty());
         QVERIFY(Session::shared().isFirstOpenCompany);
     }
 
     void appearance() {
-        launch();
+        f.launch();
         const auto& bar = platform::NavigationBar::appearance();
         QCOMPARE(bar.barTintColor, QColor(Qt::white));
         QCOMPARE(bar.titleColor, QColor(Qt::black));
@@ -263,74 +242,75 @@ private Q_SLOTS:
     // The first scene is the guide; the delegate's commands reach the tab bar controller also
     // when the root presents it.
     void commandsReachPresentedPageController() {
-        m_app = std::make_unique<AppDelegate>();
-        m_app->didFinishLaunchingWithOptions();
-        QCOMPARE(m_app->window()->rootViewController()->objectName(), "IntroductionViewController");
-        QTRY_VERIFY(m_app->pageController());
+        f.delegate = std::make_unique<AppDelegate>();
+        f.delegate->didFinishLaunchingWithOptions();
+        QCOMPARE(f.delegate->window()->rootViewController()->objectName(),
+                 "IntroductionViewController");
+        QTRY_VERIFY(f.delegate->pageController());
 
         auto* root = new platform::ViewController();
-        m_app->window()->setRootViewController(root);
-        QVERIFY(!m_app->pageController());
+        f.delegate->window()->setRootViewController(root);
+        QVERIFY(!f.delegate->pageController());
         QVERIFY(
             root->presentViewController(platform::SceneRegistry::instantiate("mainPage"), false));
-        PageController* pc = m_app->pageController();
+        PageController* pc = f.delegate->pageController();
         QVERIFY(pc);
         QCOMPARE(pc, root->presentedViewController());
-        m_app->changPage("我要报单");
-        QCOMPARE(home()->calls(), QStringList{"openJS"});
-        m_app->openLogin();
+        f.delegate->changPage("我要报单");
+        QCOMPARE(f.home()->calls(), QStringList{"openJS"});
+        f.delegate->openLogin();
         QCOMPARE(pc->presentedViewController()->property("sceneIdentifier").toString(),
                  "loginScene");
         // stop and start go to the root, which does not answer them.
-        m_app->applicationDidEnterBackground();
-        QCOMPARE(home()->calls(), QStringList{"openJS"});
+        f.delegate->applicationDidEnterBackground();
+        QCOMPARE(f.home()->calls(), QStringList{"openJS"});
     }
 
     void backgroundAndForegroundFollowTheWindow() {
-        launch();
+        f.launch();
         kits::im::RCIM::shared()->setUnreadCount("2001", 3);
         kits::im::RCIM::shared()->setUnreadCount("2002", 2);
         auto* push = kits::push::PushKit::shared();
-        platform::Window* window = m_app->window();
+        platform::Window* window = f.delegate->window();
 
         window->setWindowState(Qt::WindowMinimized);
-        QVERIFY(m_app->isInBackground());
-        QCOMPARE(home()->calls(), QStringList{"stop"});
-        QVERIFY(!home()->isTickerRunning());
+        QVERIFY(f.delegate->isInBackground());
+        QCOMPARE(f.home()->calls(), QStringList{"stop"});
+        QVERIFY(!f.home()->isTickerRunning());
         QCOMPARE(push->applicationIconBadgeNumber(), 5);
         QCOMPARE(push->badge(), 5);
         QCOMPARE(push->cancelAllLocalNotificationsCount(), 1);
 
         kits::im::RCIM::shared()->setUnreadCount("2002", 0);
         window->setWindowState(Qt::WindowNoState);
-        QVERIFY(!m_app->isInBackground());
-        QCOMPARE(home()->calls(), (QStringList{"stop", "start"}));
+        QVERIFY(!f.delegate->isInBackground());
+        QCOMPARE(f.home()->calls(), (QStringList{"stop", "start"}));
         QCOMPARE(push->applicationIconBadgeNumber(), 3);
         QCOMPARE(push->cancelAllLocalNotificationsCount(), 2);
 
         window->hide();
-        QVERIFY(m_app->isInBackground());
+        QVERIFY(f.delegate->isInBackground());
         window->show();
-        QVERIFY(!m_app->isInBackground());
-        QCOMPARE(home()->calls(), (QStringList{"stop", "start", "stop", "start"}));
+        QVERIFY(!f.delegate->isInBackground());
+        QCOMPARE(f.home()->calls(), (QStringList{"stop", "start", "stop", "start"}));
     }
 
     // Another tab shown: the ticker is left alone.
     void backgroundOnAnotherTabLeavesTicker() {
-        launch();
-        page()->tapTab(1);
+        f.launch();
+        f.page()->tapTab(1);
         QCOMPARE(Session::shared().selectedTabIndex, 1);
-        m_app->applicationDidEnterBackground();
-        m_app->applicationWillEnterForeground();
-        QVERIFY(home()->calls().isEmpty());
-        page()->tapTab(0);
-        m_app->applicationDidEnterBackground();
-        QCOMPARE(home()->calls(), QStringList{"stop"});
+        f.delegate->applicationDidEnterBackground();
+        f.delegate->applicationWillEnterForeground();
+        QVERIFY(f.home()->calls().isEmpty());
+        f.page()->tapTab(0);
+        f.delegate->applicationDidEnterBackground();
+        QCOMPARE(f.home()->calls(), QStringList{"stop"});
     }
 
     void sessionRestoredFromSecrets() {
         testsupport::storeSignedInSession(QStringLiteral("1002"), QStringLiteral("tok"));
-        launch();
+        f.launch();
         QCOMPARE(Session::shared().userHeaders.value("appuserid").toString(), "1002");
         QCOMPARE(Session::shared().imTokenInfo.value("token").toString(), "tok");
         QVERIFY(!core::MyUUIDManager::getUUID().isEmpty());

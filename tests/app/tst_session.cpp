@@ -34,22 +34,16 @@ class SessionTest : public QObject {
     Q_OBJECT
 
 private:
-    sandbox::Server m_server;
-    sandbox::KitRelay m_relay;
-    std::unique_ptr<AppDelegate> m_app;
+    testsupport::AppFixture f;
 
-    void launch() {
-        m_app = std::make_unique<AppDelegate>();
-        m_app->didFinishLaunchingWithOptions();
-        QTRY_VERIFY(m_app->pageController());
-    }
     void launchSignedIn(const QString& token) {
         testsupport::storeSignedInSession(QStringLiteral("1001"), token);
-        launch();
+        f.launch();
     }
     int signInScenes() const {
         int count = 0;
-        for (platform::ViewController* shown = m_app->pageController()->presentedViewController();
+        for (platform::ViewController* shown =
+                 f.delegate->pageController()->presentedViewController();
              shown; shown = shown->presentedViewController()) {
             count += shown->property("sceneIdentifier").toString() == "loginScene";
         }
@@ -69,34 +63,28 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_server.start());
-        QVERIFY(m_relay.start());
-        m_server.replyEnvelope("/index2/changecity", 0, QJsonObject());
-    }
+    void initTestCase() { f.start(); }
 
     void init() {
-        m_app.reset();
-        m_server.removeHandler("/userbase/getrongyuntoken");
-        m_server.clearRequests();
-        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
-        m_relay.setAcceptDemoTokens(true);
-        m_relay.setConnectError(0);
+        f.reset();
+        f.server.removeHandler("/userbase/getrongyuntoken");
+        f.server.clearRequests();
+        f.relay.setConnectError(0);
     }
 
     void cleanup() {
         dismissAlerts();
-        m_app.reset();
+        f.delegate.reset();
     }
 
     // No stored token: one fetch; its token connects the user.
     void tokenFetchedThenConnected() {
-        m_server.replyEnvelope("/userbase/getrongyuntoken", 0,
+        f.server.replyEnvelope("/userbase/getrongyuntoken", 0,
                                QJsonObject{{"rongyun", QJsonObject{{"token", "demo-token-1001"}}}});
         launchSignedIn(QString());
-        QTRY_VERIFY(m_relay.isImUserConnected("1001"));
-        QCOMPARE(m_server.requestCount("/userbase/getrongyuntoken"), 1);
-        QCOMPARE(m_server.lastRequest("/userbase/getrongyuntoken").header("appuserid"), "1001");
+        QTRY_VERIFY(f.relay.isImUserConnected("1001"));
+        QCOMPARE(f.server.requestCount("/userbase/getrongyuntoken"), 1);
+        QCOMPARE(f.server.lastRequest("/userbase/getrongyuntoken").header("appuserid"), "1001");
         QCOMPARE(core::SessionDefaults::rcinfo().value("token").toString(), "demo-token-1001");
         QTRY_COMPARE(Session::shared().imTokenRetryCount, 0);  // reset by the connection
         QVERIFY(!Session::shared().isAlertShowing);
@@ -124,13 +112,13 @@ private Q_SLOTS:
         QFETCH(int, fetches);
         QFETCH(QString, title);
         QFETCH(QString, message);
-        m_server.reply("/userbase/getrongyuntoken", reply);
+        f.server.reply("/userbase/getrongyuntoken", reply);
         launchSignedIn(QString());
         QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
         QCOMPARE(AlertView::visibleAlerts().first()->title(), title);
         QCOMPARE(AlertView::visibleAlerts().first()->message(), message);
         QCOMPARE(AlertView::visibleAlerts().first()->buttonTitleAtIndex(0), "确定");
-        QCOMPARE(m_server.requestCount("/userbase/getrongyuntoken"), fetches);
+        QCOMPARE(f.server.requestCount("/userbase/getrongyuntoken"), fetches);
         QVERIFY(Session::shared().isAlertShowing);
         QVERIFY(Session::shared().isLogin);
         QVERIFY(!app::AppKits::calls().contains("im.connect"));
@@ -139,9 +127,9 @@ private Q_SLOTS:
         dismissAlerts();
         QVERIFY(!Session::shared().isAlertShowing);
         if (fetches == 3) {
-            m_app->login();
+            f.delegate->login();
             QCOMPARE(alertMessages(), QStringList{message});
-            QCOMPARE(m_server.requestCount("/userbase/getrongyuntoken"), 3);
+            QCOMPARE(f.server.requestCount("/userbase/getrongyuntoken"), 3);
         }
     }
 
@@ -150,21 +138,21 @@ private Q_SLOTS:
         QTRY_COMPARE(alertMessages(), QStringList{"Token已过期，请重新登录"});
         QVERIFY(Session::shared().isLogin);
         QVERIFY(Session::shared().isAlertShowing);
-        QCOMPARE(m_server.requestCount("/userbase/getrongyuntoken"), 0);
+        QCOMPARE(f.server.requestCount("/userbase/getrongyuntoken"), 0);
     }
 
     // A fetch still running when the user signs out shows and connects nothing afterwards.
     void fetchEndingAfterSignOutIsIgnored() {
-        m_server.replyNever("/userbase/getrongyuntoken");
+        f.server.replyNever("/userbase/getrongyuntoken");
         launchSignedIn(QString());
-        QTRY_COMPARE(m_server.requestCount("/userbase/getrongyuntoken"), 1);
-        m_server.replyEnvelope("/userbase/getrongyuntoken", 0,
+        QTRY_COMPARE(f.server.requestCount("/userbase/getrongyuntoken"), 1);
+        f.server.replyEnvelope("/userbase/getrongyuntoken", 0,
                                QJsonObject{{"rongyun", QJsonObject{{"token", "demo-token-1001"}}}});
-        m_app->logout();
+        f.delegate->logout();
         // the pending request times out (10 s) with nothing shown and nothing connected
         platform::Clock::advance(11000);
         QVERIFY(!alertMessages().contains(core::kNetworkErrorText));
-        QVERIFY(!m_relay.isImUserConnected("1001"));
+        QVERIFY(!f.relay.isImUserConnected("1001"));
     }
 
     void statusNotices_data() {
@@ -241,7 +229,7 @@ private Q_SLOTS:
     void kickedOffThroughRelay() {
         launchSignedIn("demo-token-1001");
         QTRY_COMPARE(Session::shared().imConnectionStatus, 0);
-        m_relay.sendStatus("1001", 6);
+        f.relay.sendStatus("1001", 6);
         QTRY_COMPARE(alertMessages(), QStringList{"用户账户在其他设备登录。"});
         QVERIFY(!Session::shared().isLogin);
         QCOMPARE(signInScenes(), 1);
@@ -250,10 +238,10 @@ private Q_SLOTS:
     // A screen's request answered with a session-ending envelope: signed out, sign-in scene
     // up with nothing but alerts over it, and no user fields on later requests.
     void sessionEndingReply() {
-        m_server.replyEnvelope("/order/list", -1, {}, "请重新登录");
+        f.server.replyEnvelope("/order/list", -1, {}, "请重新登录");
         launchSignedIn("demo-token-1001");
         QTRY_COMPARE(Session::shared().imConnectionStatus, 0);
-        platform::Window* window = m_app->window();
+        platform::Window* window = f.delegate->window();
         for (OverlayKind kind : {OverlayKind::Loading, OverlayKind::Mask, OverlayKind::Sheet,
                                  OverlayKind::Blocker, OverlayKind::Hud}) {
             window->addOverlay(new QWidget(), kind);
@@ -263,10 +251,10 @@ private Q_SLOTS:
         int backs = 0;
         for (int i = 0; i < 2; ++i) {  // two screens' requests both end the session
             core::Global::getData(
-                "/order/list", {}, m_app.get(), [&backs](const QJsonValue&) { ++backs; },
+                "/order/list", {}, f.delegate.get(), [&backs](const QJsonValue&) { ++backs; },
                 [&backs](const QString&) { ++backs; });
         }
-        QTRY_COMPARE(m_server.requestCount("/order/list"), 2);
+        QTRY_COMPARE(f.server.requestCount("/order/list"), 2);
         QTRY_VERIFY(!Session::shared().isLogin);
         QCoreApplication::processEvents();
         QCOMPARE(backs, 0);
@@ -286,39 +274,39 @@ private Q_SLOTS:
         QVERIFY(!kits::im::RCIM::shared()->lastDisconnectKeptPush());
         QCOMPARE(kits::push::PushKit::shared()->applicationIconBadgeNumber(), 0);
 
-        m_server.replyEnvelope("/product2/list", 0, QJsonArray());
-        core::Global::getData("/product2/list", {}, m_app.get(), {}, {});
-        QTRY_COMPARE(m_server.requestCount("/product2/list"), 1);
-        QVERIFY(!m_server.lastRequest("/product2/list").hasHeader("appuserid"));
-        QVERIFY(!m_server.lastRequest("/product2/list").hasHeader("appusertoken"));
+        f.server.replyEnvelope("/product2/list", 0, QJsonArray());
+        core::Global::getData("/product2/list", {}, f.delegate.get(), {}, {});
+        QTRY_COMPARE(f.server.requestCount("/product2/list"), 1);
+        QVERIFY(!f.server.lastRequest("/product2/list").hasHeader("appuserid"));
+        QVERIFY(!f.server.lastRequest("/product2/list").hasHeader("appusertoken"));
     }
 
     // Sign-out lets the next user fetch tokens again.
     void signOutResetsTokenFetches() {
-        m_server.replyEnvelope("/userbase/getrongyuntoken", 0,
+        f.server.replyEnvelope("/userbase/getrongyuntoken", 0,
                                QJsonObject{{"rongyun", QJsonObject()}});
         launchSignedIn(QString());
         QTRY_COMPARE(alertMessages(), QStringList{"获取Token失败请稍后重试。"});
         dismissAlerts();
-        m_app->logout();
+        f.delegate->logout();
         QCOMPARE(Session::shared().imTokenRetryCount, 0);
         QCOMPARE(Session::shared().imConnectionStatus == -100 ||
                      Session::shared().imConnectionStatus == kits::im::ConnectionStatus_SignOut,
                  true);
 
-        m_server.clearRequests();
-        m_server.replyEnvelope("/userbase/getrongyuntoken", 0,
+        f.server.clearRequests();
+        f.server.replyEnvelope("/userbase/getrongyuntoken", 0,
                                QJsonObject{{"rongyun", QJsonObject{{"token", "demo-token-1002"}}}});
         Session::shared().isLogin = true;
         Session::shared().userInfo = QJsonObject{{"userid", "1002"}, {"nickname", "李"}};
-        m_app->login();
-        QTRY_VERIFY(m_relay.isImUserConnected("1002"));
-        QCOMPARE(m_server.requestCount("/userbase/getrongyuntoken"), 1);
+        f.delegate->login();
+        QTRY_VERIFY(f.relay.isImUserConnected("1002"));
+        QCOMPARE(f.server.requestCount("/userbase/getrongyuntoken"), 1);
     }
 
     // The sign-in store ends in the delegate's login.
     void signInConnectsTheUser() {
-        launch();
+        f.launch();
         QVERIFY(!Session::shared().isLogin);
         account::saveSignInSession(QJsonObject{
             {"appuserid", "1003"},
@@ -330,7 +318,7 @@ private Q_SLOTS:
         QVERIFY(Session::shared().isLogin);
         QCOMPARE(kits::push::PushKit::shared()->alias(), "1003");
         QCOMPARE(kits::supportchat::SupportChat::shared().userName(), "王");
-        QTRY_VERIFY(m_relay.isImUserConnected("1003"));
+        QTRY_VERIFY(f.relay.isImUserConnected("1003"));
         QTRY_COMPARE(kits::im::RCIM::shared()->currentUserInfo().portraitUri,
                      "https://img.example/a.jpg");
     }
@@ -338,8 +326,8 @@ private Q_SLOTS:
     // Whatever is shown, however often the session ends, one sign-in scene.
     void repeatedSignOutsShowOneSignInScene() {
         launchSignedIn("demo-token-1001");
-        m_app->logout();
-        m_app->logout();
+        f.delegate->logout();
+        f.delegate->logout();
         kits::im::RCIM::shared()->simulateConnectionStatus(31004);
         QCOMPARE(signInScenes(), 1);
         // The notice stays readable over it.

@@ -1,9 +1,13 @@
 #include "AppFixture.h"
 
 #include <QDir>
+#include <QtTest>
 
 #include "TestEnvironment.h"
+#include "app/AppDelegate.h"
 #include "app/AppKits.h"
+#include "app/HomePlaceholderViewController.h"
+#include "app/PageController.h"
 #include "app/QuickActions.h"
 #include "core/AppConfig.h"
 #include "core/ResourceTables.h"
@@ -73,6 +77,36 @@ void storeSignedInSession(const QString& userId, const QString& imToken,
     core::SessionDefaults::setAppUserId(userId);
     core::SessionDefaults::setAppUserToken(QStringLiteral("ut-%1").arg(userId));
     core::SessionDefaults::setLogin(true);
+}
+
+AppFixture::AppFixture() = default;
+AppFixture::~AppFixture() = default;
+
+void AppFixture::start() {
+    QVERIFY(server.start());
+    QVERIFY(relay.start());
+    server.replyEnvelope(QStringLiteral("/index2/changecity"), 0, QJsonObject());
+}
+
+void AppFixture::reset() {
+    delegate.reset();
+    resetApp(server.baseUrl(), relay.baseUrl());
+    relay.setAcceptDemoTokens(true);
+}
+
+void AppFixture::launch() {
+    delegate.reset();
+    delegate = std::make_unique<app::AppDelegate>();
+    QVERIFY(delegate->didFinishLaunchingWithOptions());
+    QTRY_VERIFY(delegate->pageController());
+}
+
+app::PageController* AppFixture::page() const {
+    return delegate->pageController();
+}
+
+app::HomePlaceholderViewController* AppFixture::home() const {
+    return qobject_cast<app::HomePlaceholderViewController*>(page()->homePage());
 }
 
 }  // namespace testsupport

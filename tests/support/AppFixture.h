@@ -3,6 +3,16 @@
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
+#include <memory>
+
+#include "sandbox/lib/KitRelay.h"
+#include "sandbox/lib/Server.h"
+
+namespace app {
+class AppDelegate;
+class HomePlaceholderViewController;
+class PageController;
+}  // namespace app
 
 namespace testsupport {
 
@@ -16,5 +26,27 @@ void resetApp(const QUrl& apiBase, const QUrl& relayBase = QUrl());
 // Stores a signed-in session the way the sign-in store does, so the next launch restores it.
 void storeSignedInSession(const QString& userId, const QString& imToken,
                           const QJsonObject& extraUserFields = QJsonObject());
+
+// A test's own service and kits' relay, and the application launched against them. Members and
+// helpers of the test class that drives it.
+class AppFixture {
+public:
+    AppFixture();
+    ~AppFixture();
+
+    sandbox::Server server;
+    sandbox::KitRelay relay;
+    std::unique_ptr<app::AppDelegate> delegate;
+
+    // For initTestCase: starts both; every launch's city change gets an empty reply.
+    void start();
+    // For init: no application, a fresh install against the two, the relay taking the demo
+    // tokens.
+    void reset();
+    // Launches and waits for the guide to hand over to the main page.
+    void launch();
+    app::PageController* page() const;
+    app::HomePlaceholderViewController* home() const;
+};
 
 }  // namespace testsupport
