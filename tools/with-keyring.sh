@@ -15,6 +15,13 @@ exec dbus-run-session -- bash -euo pipefail -c '
     chmod 700 "$XDG_RUNTIME_DIR"
     out=$(printf "broker-test" | gnome-keyring-daemon --unlock --components=secrets)
     keyring_pid=$(printf "%s\n" "$out" | sed -n "s/^GNOME_KEYRING_PID=//p")
+    # The daemon answers before its login collection exists; wait for it (5 s at most).
+    for _ in $(seq 50); do
+        dbus-send --session --print-reply --dest=org.freedesktop.secrets \
+            /org/freedesktop/secrets/collection/login org.freedesktop.DBus.Properties.Get \
+            string:org.freedesktop.Secret.Collection string:Locked >/dev/null 2>&1 && break
+        sleep 0.1
+    done
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
     "$@"
 ' bash "$@" 2> >(grep -v "Failed to set fd limit" >&2)
