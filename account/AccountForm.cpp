@@ -1,5 +1,9 @@
 #include "account/AccountForm.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
 #include <QPushButton>
 
 #include "core/Global.h"
@@ -36,6 +40,14 @@ platform::TextField* field(QWidget* parent, const QString& name, const QString& 
         edit->setInputAccessoryView(bar);
     }
     return edit;
+}
+
+void setLeftIcon(QLineEdit* field, const QPixmap& icon) {
+    auto* left = new QLabel(field);
+    left->setPixmap(icon);
+    left->setScaledContents(true);
+    left->setGeometry(10, 13, 23, 23);
+    left->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& title, quint32 background,

@@ -6,6 +6,9 @@
 class QPushButton;
 class QWidget;
 
+class QLineEdit;
+class QPixmap;
+
 namespace platform {
 class ViewController;
 }
@@ -36,6 +39,8 @@ platform::AlertView* alert(const QString& message, platform::AlertViewDelegate* 
 // (a longer edit is refused), the keyboard bar.
 platform::TextField* field(QWidget* parent, const QString& name, const QString& placeholder,
                            int maxLength, platform::KeyboardAccessoryBar* bar);
+// The field's left view: an icon in a 23-point frame inside its 43-point margin.
+void setLeftIcon(QLineEdit* field, const QPixmap& icon);
 QPushButton* button(QWidget* parent, const QString& name, const QString& title, quint32 background,
                     int radius);
 void setBackground(QPushButton* button, const QColor& colour);

@@ -14,6 +14,7 @@
 #include "platform/AlertView.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
+#include "platform/ImageNamed.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
@@ -57,11 +58,13 @@ void LoginViewController::viewDidLoad() {
         form::field(this, QStringLiteral("phoneNum"), QStringLiteral("请输入手机号"), 11, topView);
     phoneNum->setKeyboardType(platform::TextField::KeyboardType::Phone);
     phoneNum->setGeometry(20, 44, w - 40, 50);
+    form::setLeftIcon(phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone")));
 
     codeNum =
         form::field(this, QStringLiteral("codeNum"), QStringLiteral("请输入验证码"), 6, topView);
     codeNum->setKeyboardType(platform::TextField::KeyboardType::Number);
     codeNum->setGeometry(20, 104, int(0.65 * u - 10), 50);
+    form::setLeftIcon(codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd")));
 
     const int codeWidth = int(0.35 * u + 10);
     getCodeBtn =

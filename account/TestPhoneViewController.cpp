@@ -62,16 +62,8 @@ void TestPhoneViewController::viewDidLoad() {
         "QPushButton { color: #7B1AD9; text-decoration: underline; border: none; }"));
     otherLoginButton->setGeometry(20, 278, w - 40, 30);
 
-    // The fields' left views: an icon in a 23-point frame at (10, 10) of a 43-point square.
-    for (auto [field, icon] :
-         {std::pair{phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone"))},
-          std::pair{codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd"))}}) {
-        auto* left = new QLabel(field);
-        left->setPixmap(icon);
-        left->setScaledContents(true);
-        left->setGeometry(10, 13, 23, 23);
-        left->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    form::setLeftIcon(phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone")));
+    form::setLeftIcon(codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd")));
     connect(phoneNum, &QLineEdit::returnPressed, codeNum, [this] { codeNum->setFocus(); });
     connect(codeNum, &QLineEdit::returnPressed, this,
             &TestPhoneViewController::cancleEditModeAction);
