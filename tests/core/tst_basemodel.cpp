@@ -30,12 +30,12 @@ void TestBaseModel::baseModelFilling_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");  // null QString: absent
 
-    const QJsonObject spec{{"saveOrderId", "8812"}, {"cityStr", "上海"}, {"orderid", "1"}};
-    QTest::newRow("named key is set") << spec << "saveOrderId"
+    const QJsonObject fields{{"saveOrderId", "8812"}, {"cityStr", "上海"}, {"orderid", "1"}};
+    QTest::newRow("named key is set") << fields << "saveOrderId"
                                       << "8812";
-    QTest::newRow("second named key is set") << spec << "cityStr"
+    QTest::newRow("second named key is set") << fields << "cityStr"
                                              << "上海";
-    QTest::newRow("key not given stays absent") << spec << "titleStr" << QString();
+    QTest::newRow("key not given stays absent") << fields << "titleStr" << QString();
     QTest::newRow("null makes it absent")
         << QJsonObject{{"titleStr", QJsonValue::Null}} << "titleStr" << QString();
     QTest::newRow("number becomes its decimal text")
