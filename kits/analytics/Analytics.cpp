@@ -59,21 +59,25 @@ void Analytics::endLogPageView(const QString& pageName) {
     record(std::move(r));
 }
 
-void Analytics::event(const QString& eventId, const QString& label) {
+namespace {
+AnalyticsRecord eventRecord(const QString& eventId) {
     AnalyticsRecord r;
     r.kind = QStringLiteral("event");
     r.name = eventId;
-    r.label = label;
     r.timeMs = platform::Clock::nowMs();
+    return r;
+}
+}  // namespace
+
+void Analytics::event(const QString& eventId, const QString& label) {
+    AnalyticsRecord r = eventRecord(eventId);
+    r.label = label;
     record(std::move(r));
 }
 
 void Analytics::event(const QString& eventId, const QVariantMap& attributes) {
-    AnalyticsRecord r;
-    r.kind = QStringLiteral("event");
-    r.name = eventId;
+    AnalyticsRecord r = eventRecord(eventId);
     r.attributes = attributes;
-    r.timeMs = platform::Clock::nowMs();
     record(std::move(r));
 }
 
