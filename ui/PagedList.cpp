@@ -44,19 +44,14 @@ void PagedList::setHeaderEnabled(bool enabled) {
     if (enabled == !m_header.isNull()) {
         return;
     }
-    if (m_pager.isPending() && m_pendingOrigin == Origin::Header) {
-        m_pendingOrigin = Origin::Code;
+    releaseOrigin(Origin::Header);
+    m_header = enabled ? new platform::RefreshHeader(
+                             this, [this] { start(m_pager.refreshLoad(), Origin::Header); })
+                       : nullptr;
+    if (m_header) {
+        m_header->setAutomaticallyChangeAlpha(true);
+        watch(m_header);
     }
-    if (!enabled) {
-        m_table->setRefreshHeader(nullptr);
-        m_header = nullptr;
-        return;
-    }
-    m_header =
-        new platform::RefreshHeader(this, [this] { start(m_pager.refreshLoad(), Origin::Header); });
-    m_header->setAutomaticallyChangeAlpha(true);
-    connect(m_header, &platform::RefreshControl::stateChanged, this,
-            [this, header = m_header.data()] { controlStateChanged(header); });
     m_table->setRefreshHeader(m_header);
 }
 
@@ -64,19 +59,26 @@ void PagedList::setFooterEnabled(bool enabled) {
     if (enabled == !m_footer.isNull()) {
         return;
     }
-    if (m_pager.isPending() && m_pendingOrigin == Origin::Footer) {
+    releaseOrigin(Origin::Footer);
+    m_footer = enabled ? new platform::RefreshFooter(
+                             this, [this] { start(m_pager.moreLoad(), Origin::Footer); })
+                       : nullptr;
+    if (m_footer) {
+        watch(m_footer);
+    }
+    m_table->setRefreshFooter(m_footer);
+}
+
+void PagedList::watch(platform::RefreshControl* control) {
+    connect(control, &platform::RefreshControl::stateChanged, this,
+            [this, control] { controlStateChanged(control); });
+}
+
+void PagedList::releaseOrigin(Origin origin) {
+    // A control going away leaves its load running without it.
+    if (m_pager.isPending() && m_pendingOrigin == origin) {
         m_pendingOrigin = Origin::Code;
     }
-    if (!enabled) {
-        m_table->setRefreshFooter(nullptr);
-        m_footer = nullptr;
-        return;
-    }
-    m_footer =
-        new platform::RefreshFooter(this, [this] { start(m_pager.moreLoad(), Origin::Footer); });
-    connect(m_footer, &platform::RefreshControl::stateChanged, this,
-            [this, footer = m_footer.data()] { controlStateChanged(footer); });
-    m_table->setRefreshFooter(m_footer);
 }
 
 void PagedList::setEmptyText(const QString& text) {

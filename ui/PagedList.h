@@ -128,6 +128,8 @@ private:
     void loaded(const core::Pager::Request& request, const QJsonValue& data);
     void failed(const core::Pager::Request& request, const QString& message);
     void endControl(Origin origin, bool reachedEnd);
+    void watch(platform::RefreshControl* control);
+    void releaseOrigin(Origin origin);
     void controlStateChanged(platform::RefreshControl* control);
     void updateEmptyState();
     void layoutEmptyState();

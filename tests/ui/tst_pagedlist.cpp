@@ -14,6 +14,7 @@
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "support/Gestures.h"
 #include "support/SandboxFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
@@ -67,13 +68,14 @@ public:
 // an empty-state text, and loads when it is first shown.
 class ListScreen : public platform::ViewController {
 public:
-    explicit ListScreen(const Pager::Rule& rule, bool asModels = false)
-        : m_rule(rule), m_asModels(asModels) {}
+    explicit ListScreen(const Pager::Rule& rule, bool asModels = false, bool header = true)
+        : m_rule(rule), m_asModels(asModels), m_header(header) {}
     PagedList* list = nullptr;
 
 protected:
     void viewDidLoad() override {
         list = new PagedList(kPath, m_rule, this);
+        list->setHeaderEnabled(m_header);
         list->setParams({{"searchstatus", "1"}});
         list->setEmptyText(kEmptyText);
         if (m_asModels) {
@@ -103,6 +105,7 @@ protected:
 private:
     Pager::Rule m_rule;
     bool m_asModels;
+    bool m_header;
 };
 
 QJsonArray rows(int from, int to) {  // from down to to, newest first
@@ -116,23 +119,6 @@ QJsonArray rows(int from, int to) {  // from down to to, newest first
 
 QJsonObject page(const QJsonArray& list) {
     return QJsonObject{{"list", list}};
-}
-
-void sendMouse(QWidget* target, QEvent::Type type, QPoint pos) {
-    const Qt::MouseButtons buttons =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-// A finger drag from one point to another.
-void drag(QWidget* target, QPoint from, QPoint to) {
-    sendMouse(target, QEvent::MouseButtonPress, from);
-    constexpr int kSteps = 10;
-    for (int i = 1; i <= kSteps; ++i) {
-        sendMouse(target, QEvent::MouseMove, from + (to - from) * i / kSteps);
-    }
-    sendMouse(target, QEvent::MouseButtonRelease, to);
 }
 
 }  // namespace
@@ -149,8 +135,8 @@ class TestPagedList : public QObject {
     platform::RefreshHeader* header() const { return list()->refreshHeader(); }
     platform::RefreshFooter* footer() const { return list()->refreshFooter(); }
 
-    void open(const Pager::Rule& rule, bool asModels = false) {
-        screen = new ListScreen(rule, asModels);
+    void open(const Pager::Rule& rule, bool asModels = false, bool header = true) {
+        screen = new ListScreen(rule, asModels, header);
         window->setRootViewController(screen);
         QVERIFY(screen->list);
     }
@@ -177,12 +163,12 @@ class TestPagedList : public QObject {
     // The user pulls the list down past its header and lets go.
     void pull() {
         table()->setContentOffset(QPoint(0, 0));
-        drag(table()->viewport(), QPoint(100, 100), QPoint(100, 300));
+        testsupport::drag(table()->viewport(), QPoint(100, 100), QPoint(100, 300), 10);
     }
     // The user pushes the list up to its end.
     void pushToEnd() {
         table()->setContentOffset(QPoint(0, table()->contentSize().height()));
-        drag(table()->viewport(), QPoint(100, 500), QPoint(100, 200));
+        testsupport::drag(table()->viewport(), QPoint(100, 500), QPoint(100, 200), 10);
     }
 
     // Waits for the request number count to path and returns its query.
@@ -304,6 +290,44 @@ private Q_SLOTS:
         QCOMPARE(query(request(3)), sent("7", "new"));
         QTRY_VERIFY(!header()->isRefreshing());
         QCOMPARE(visibleTitles(), titles(7, 3));
+    }
+
+    // A filter change loads the first page again with the new filter, without the header's
+    // animation, and its page replaces the rows.
+    void filterChangeReloads() {
+        f.server().replyEnvelope(kPath, 0, page(rows(6, 1)));
+        open(Pager::Rule::cursorPages());
+        request(1);
+        QTRY_COMPARE(list()->count(), 6);
+
+        f.server().replyEnvelope(kPath, 0, page(rows(12, 11)));
+        list()->setParams({{"searchstatus", "2"}});
+        list()->reload();
+        QVERIFY(!header()->isRefreshing());
+        QVariantMap expected = sent("", "");
+        expected["searchstatus"] = "2";
+        QCOMPARE(query(request(2)), expected);
+        QTRY_COMPARE(visibleTitles(), titles(12, 11));
+    }
+
+    // A list without pull-to-refresh: its first page goes out at once, and load-more pages on.
+    void withoutHeader() {
+        f.server().replyEnvelope(kPath, 0, page(rows(6, 1)));
+        open(Pager::Rule::withoutAction(), false, false);
+        QVERIFY(!header());
+        QVERIFY(!table()->refreshHeader());
+        QCOMPARE(query(request(1)),
+                 QVariantMap({{"cursor", ""}, {"size", "6"}, {"searchstatus", "1"}}));
+        QTRY_COMPARE(list()->count(), 6);
+
+        f.server().replyEnvelope(kPath, 0, page(rows(0, 0)));
+        pushToEnd();
+        QCOMPARE(query(request(2)),
+                 QVariantMap({{"cursor", "1"}, {"size", "6"}, {"searchstatus", "1"}}));
+        QTRY_COMPARE(list()->count(), 7);
+        testsupport::drag(table()->viewport(), QPoint(100, 100), QPoint(100, 300));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.server().requestCount(kPath), 2);
     }
 
     // No rows: the image and the one line, centred, once a load has found nothing; rows take
