@@ -6,6 +6,7 @@
 #include "platform/Device.h"
 #include "platform/Window.h"
 #include "ui/ImgScrollView.h"
+#include "ui/Overlays.h"
 #include "ui/PhotoSlot.h"
 #include "ui/Theme.h"
 
@@ -34,11 +35,7 @@ PhotoBrowser* PhotoBrowser::open(PhotoSlot* slot, int index) {
         return nullptr;
     }
     auto* browser = new PhotoBrowser(slot, index);
-    platform::Window* window = qobject_cast<platform::Window*>(slot->window());
-    if (!window) {
-        window = platform::Window::keyWindow();
-    }
-    window->addOverlay(browser, platform::OverlayKind::Sheet);
+    windowOf(slot)->addOverlay(browser, platform::OverlayKind::Sheet);
     browser->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
     browser->show();
     browser->showPhoto(index);
@@ -116,11 +113,7 @@ void PhotoBrowser::dismiss() {
         return;
     }
     m_closing = true;
-    if (auto* host = qobject_cast<platform::Window*>(parentWidget())) {
-        host->removeOverlay(this);
-    } else {
-        deleteLater();
-    }
+    takeOffWindow(this);
 }
 
 }  // namespace ui

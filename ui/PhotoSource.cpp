@@ -9,6 +9,7 @@
 #include "platform/Permissions.h"
 #include "platform/PhotoPicker.h"
 #include "platform/Window.h"
+#include "ui/Overlays.h"
 
 namespace ui {
 
@@ -116,11 +117,7 @@ void PhotoSource::openAlbum() {
                 deliver(photos, Origin::Album);
             });
     connect(album, &platform::PhotoPicker::didCancel, this, &PhotoSource::closeAlbum);
-    platform::Window* window = qobject_cast<platform::Window*>(m_screen->window());
-    if (!window) {
-        window = platform::Window::keyWindow();
-    }
-    window->addOverlay(album, platform::OverlayKind::Sheet);
+    windowOf(m_screen)->addOverlay(album, platform::OverlayKind::Sheet);
     album->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
     album->show();
 }
@@ -128,14 +125,7 @@ void PhotoSource::openAlbum() {
 void PhotoSource::closeAlbum() {
     platform::PhotoPicker* album = m_album;
     m_album.clear();
-    if (!album) {
-        return;
-    }
-    if (auto* host = qobject_cast<platform::Window*>(album->parentWidget())) {
-        host->removeOverlay(album);
-    } else {
-        album->deleteLater();
-    }
+    takeOffWindow(album);
 }
 
 void PhotoSource::deliver(const QList<Photo>& photos, Origin origin) {

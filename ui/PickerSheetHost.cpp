@@ -5,22 +5,11 @@
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/Window.h"
+#include "ui/Overlays.h"
 #include "ui/SheetMask.h"
 #include "ui/ZHPickView.h"
 
 namespace ui {
-
-namespace {
-
-void takeOff(QWidget* overlay) {
-    if (auto* host = qobject_cast<platform::Window*>(overlay->parentWidget())) {
-        host->removeOverlay(overlay);
-    } else {
-        overlay->deleteLater();
-    }
-}
-
-}  // namespace
 
 PickerSheetHost::PickerSheetHost(QWidget* screen) : QObject(screen), m_screen(screen) {}
 
@@ -106,12 +95,7 @@ void PickerSheetHost::fadeMask(bool in) {
             }
         });
         mask->setAlpha(0);
-        platform::Window* window =
-            m_screen ? qobject_cast<platform::Window*>(m_screen->window()) : nullptr;
-        if (!window) {
-            window = platform::Window::keyWindow();
-        }
-        window->addOverlay(mask, platform::OverlayKind::Mask);
+        windowOf(m_screen)->addOverlay(mask, platform::OverlayKind::Mask);
         mask->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
         m_mask = mask;
     }
@@ -127,7 +111,7 @@ void PickerSheetHost::fadeMask(bool in) {
         kFadeMs, mask, [mask, from, to](qreal t) { mask->setAlpha(from + (to - from) * t); },
         [mask, in] {
             if (!in) {
-                takeOff(mask);
+                takeOffWindow(mask);
             }
         });
 }
