@@ -540,8 +540,9 @@ private Q_SLOTS:
     }
 
     // Both ways round the page's address that a review found: a link of the service's page
-    // through another origin's redirect, and a tap in a frame of another origin that navigates
-    // the top page. Neither opens the sign-in.
+    // that stays in place (its address names a keep-in-place domain) through another origin's
+    // redirect, and a tap in a frame of another origin that navigates the top page. Neither is
+    // acted on.
     void bridgeRefusedUnlessThePageStartedIt_data() {
         QTest::addColumn<bool>("viaFrame");
         QTest::newRow("redirect") << false;
@@ -554,23 +555,29 @@ private Q_SLOTS:
         foreign.reply(QStringLiteral("/bounce"), webtest::redirect(QUrl(bridge)));
         foreign.reply(QStringLiteral("/top.html"),
                       html(QStringLiteral("<div id=\"pad\" style=\"height:200px\" "
-                                          "onclick=\"top.location='%1'\">tap</div>")
+                                          "onclick=\"top.location='%1'\">tap</div>"
+                                          "<script>parent.postMessage('ready', '*')</script>")
                                .arg(bridge)));
         api.reply(QStringLiteral("/h5/ways.html"),
-                  html(QStringLiteral("<iframe id=\"frame\" style=\"width:300px;height:220px;"
+                  html(QStringLiteral("<script>addEventListener('message', "
+                                      "() => { window.frameReady = true; })</script>"
+                                      "<iframe id=\"frame\" style=\"width:300px;height:220px;"
                                       "border:0\" src=\"%1\"></iframe><br>"
                                       "<a id=\"hop\" href=\"%2\">hop</a>")
                            .arg(foreignUrl(QStringLiteral("top.html")).toString(),
-                                foreignUrl(QStringLiteral("bounce")).toString())));
+                                foreignUrl(QStringLiteral("bounce?via=chinapnr.com")).toString())));
         ui::webViewController* page =
             open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/ways.html")).toString());
         QVERIFY(loaded(page));
-        QTRY_COMPARE(foreign.requestCount(QStringLiteral("/top.html")), 1);
+        QTRY_VERIFY(
+            webtest::runScript(page->webView()->page(), QStringLiteral("!!window.frameReady"))
+                .toBool());
         QSignalSpy ended(page->webView(), &ui::WebView::loadEnded);
         if (viaFrame) {
             tap(page, QStringLiteral("frame"));  // a user's gesture, inside the frame
         } else {
             click(page, QStringLiteral("hop"));
+            QTRY_COMPARE(foreign.requestCount(QStringLiteral("/bounce")), 1);
         }
         QTRY_VERIFY(!ended.isEmpty());  // the navigation was stopped
         // A call the page itself makes afterwards is acted on; the refused one would have been
@@ -579,6 +586,7 @@ private Q_SLOTS:
                                  "'{\"key\":\"regedit\",\"status\":\"1\",\"msg\":\"ok\"}')"));
         QTRY_COMPARE(topScene(), QStringLiteral("MoneyResultViewController"));
         QVERIFY(window->presentedControllers().isEmpty());
+        QCOMPARE(nav->viewControllers().size(), 3);  // nothing pushed but the result
         QCOMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/ways.html")));
     }
 
