@@ -414,9 +414,13 @@ void WeChatInfoViewController::postUserInfo() {
             const QString gender =
                 core::jsonText(core::Session::shared().profileInfo.value(QStringLiteral("gender")));
             m_genderRow->setRightTile(gender == QLatin1String("1") ? kMale : kFemale);
-            saveSignInSession(data, ProfileStep::Set);
+            const bool signedIn = saveSignInSession(data, ProfileStep::Set);
             m_pickerHost->close();
             loading.endLoading();
+            if (!signedIn) {
+                form::alert(core::kNetworkErrorText, nullptr);  // a reply no one can sign in with
+                return;
+            }
             platform::NavigationController* nav = navigationController();
             if (!nav) {
                 return;

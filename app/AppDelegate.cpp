@@ -29,6 +29,7 @@
 #include "platform/StatusBarNotice.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "ui/SecretStoreNotice.h"
 
 namespace app {
 
@@ -137,6 +138,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     restoreCity();       // 15
     setAppearance();     // 16
     showFirstScene();    // 17
+    if (!platform::Keychain::instance().hasStore()) {
+        ui::SecretStoreNotice::showOnce();
+    }
     m_launched = true;
     return true;
 }
@@ -161,16 +165,30 @@ void AppDelegate::createItem() {
 }
 
 void AppDelegate::restoreSession() {
+    using core::SessionDefaults;
     auto& session = core::Session::shared();
-    if (!core::SessionDefaults::login()) {
-        session.isLogin = false;
-        return;
+    const SessionDefaults::StoredSignIn stored = SessionDefaults::storedSignIn();
+    switch (stored.state) {
+        case SessionDefaults::StoredState::SignedIn:
+            break;
+        case SessionDefaults::StoredState::Broken:
+            // Signed in without the secrets to show for it (a sign-in cut short, or secrets
+            // lost): a signed-out start, and nothing of it is restored later either.
+            SessionDefaults::forgetStoredSignIn();
+            session.isLogin = false;
+            return;
+        case SessionDefaults::StoredState::Unavailable:
+            // The store cannot answer now (locked, its unlock prompt cancelled): signed out for
+            // this run, the stored sign-in kept for the next.
+        case SessionDefaults::StoredState::SignedOut:
+            session.isLogin = false;
+            return;
     }
     session.isLogin = true;
-    session.userInfo = core::SessionDefaults::userInfo();
-    session.imTokenInfo = core::SessionDefaults::rcinfo();
-    session.userHeaders = core::SessionDefaults::headerDe();
-    session.messageCount = core::SessionDefaults::messageCount();
+    session.userInfo = SessionDefaults::userInfo();
+    session.imTokenInfo = SessionDefaults::rcinfo();
+    session.userHeaders = stored.headers;
+    session.messageCount = SessionDefaults::messageCount();
     login();
 }
 

@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(session.userHeaders.value("appuserid").toString(), userId);
         QCOMPARE(session.profileInfo, session.userInfo);
         QCOMPARE(session.imTokenInfo.value("token").toString(), "demo-token-" + userId);
-        QVERIFY(core::SessionDefaults::login());
+        QTRY_VERIFY(core::SessionDefaults::login());  // once the secrets are stored
     }
 
     void wrongCodeAndRefusal() {
@@ -270,6 +270,75 @@ private Q_SLOTS:
             QVERIFY(!flowDismissed());
         }
         QVERIFY(f.overlaysClear());
+    }
+
+    // A reply that cannot sign anyone in is a failed sign-in: the failure alert, nothing stored,
+    // the flow stays. The "code" of "/open/login" counts only as a number.
+    void unusableSignInReply_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("message");
+        const QJsonObject user{{"userid", "7"}};
+        const QJsonObject good{{"appuserid", "7"}, {"appusertoken", "t"}, {"userinfo", user}};
+        const auto replyWith = [](const QJsonValue& code, const QJsonValue& data) {
+            return QJsonObject{{"code", code}, {"data", data}, {"msg", "看这里"}};
+        };
+        for (const QString& path :
+             {QStringLiteral("/user2/login"), QStringLiteral("/open/login")}) {
+            const QByteArray p = path.toUtf8();
+            QTest::addRow("%s: data null", p.constData())
+                << path << replyWith(0, QJsonValue::Null) << core::kNetworkErrorText;
+            QTest::addRow("%s: data text", p.constData())
+                << path << replyWith(0, "ok") << core::kNetworkErrorText;
+            QTest::addRow("%s: number id", p.constData())
+                << path
+                << replyWith(
+                       0, QJsonObject{{"appuserid", 7}, {"appusertoken", "t"}, {"userinfo", user}})
+                << core::kNetworkErrorText;
+            QTest::addRow("%s: token null", p.constData())
+                << path
+                << replyWith(0, QJsonObject{{"appuserid", "7"},
+                                            {"appusertoken", QJsonValue::Null},
+                                            {"userinfo", user}})
+                << core::kNetworkErrorText;
+            QTest::addRow("%s: user text", p.constData())
+                << path
+                << replyWith(
+                       0, QJsonObject{{"appuserid", "7"}, {"appusertoken", "t"}, {"userinfo", "x"}})
+                << core::kNetworkErrorText;
+        }
+        QTest::newRow("/open/login: code as text")
+            << QStringLiteral("/open/login") << replyWith("0", good) << QStringLiteral("看这里");
+    }
+    void unusableSignInReply() {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, message);
+        core::SessionDefaults::setLogin(false);
+        f.server->reply(path, sandbox::Response::json(reply));
+        if (path == QLatin1String("/user2/login")) {
+            askCode(DemoAccounts::kDemoMobile);
+            Fixture::type(code(), "123456");
+            Fixture::tap(nextButton());
+        } else {
+            WeChatAuth::setScript([] {
+                return WeChatAuth::Result{200,
+                                          {DemoAccounts::kDemoBoundOpenId,
+                                           DemoAccounts::kDemoBoundToken, "微信昵称", ""}};
+            });
+            Fixture::tap(f.find<QPushButton>("weChatLogin"));
+        }
+        QTRY_COMPARE(f.server->requestCount(path), 1);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::topAlert()->title(), QString("提示"));
+        QCOMPARE(Fixture::answerAlert(), message);
+        QCOMPARE(f.logins, 0);
+        QVERIFY(!core::Session::shared().isLogin);
+        QVERIFY(core::Session::shared().userHeaders.isEmpty());
+        QVERIFY(!flowDismissed());
+        QVERIFY(f.overlaysClear());
+        QCoreApplication::processEvents();
+        QVERIFY(!core::SessionDefaults::login());
     }
 
     void weChatTransportFailure() {
