@@ -30,6 +30,7 @@
 #include "platform/TextField.h"
 #include "platform/Window.h"
 #include "ui/PhotoUploadFlow.h"
+#include "ui/ScreenPush.h"
 #include "ui/ZHPickView.h"
 #include "ui/item.h"
 
@@ -510,8 +511,7 @@ void WeChatInfoViewController::next() {
         postUserInfo();
         return;
     }
-    platform::NavigationController* nav = navigationController();
-    if (!nav) {
+    if (!navigationController()) {
         return;
     }
     auto* bind = new TestPhoneViewController;
@@ -521,7 +521,7 @@ void WeChatInfoViewController::next() {
     m_thridPaltfromUserInfo.insert(QStringLiteral("avatar"), m_imageString);
     m_thridPaltfromUserInfo.insert(QStringLiteral("gender"), m_sexString);
     bind->setThridPaltfromUserInfo(m_thridPaltfromUserInfo);
-    nav->pushViewController(bind, true);
+    ui::ScreenPush::push(this, bind, ui::ScreenPush::backTitled(std::nullopt));
 }
 
 void WeChatInfoViewController::postUserInfo() {
@@ -546,14 +546,12 @@ void WeChatInfoViewController::postUserInfo() {
             showMask(false);
             dropPicker();
             loading.endLoading();
-            platform::NavigationController* nav = navigationController();
-            if (!nav) {
+            if (!navigationController()) {
                 return;
             }
             auto* realName = new RealNameViewController;
             realName->setTitle(QStringLiteral("实名认证"));
-            navigationItem()->setBackBarButtonTitle(QString());
-            nav->pushViewController(realName, true);
+            ui::ScreenPush::push(this, realName);
         },
         [this](const QString& message) {
             m_submitting = false;
