@@ -14,6 +14,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
+#include "ui/ScreenPush.h"
 #include "ui/WindowLoading.h"
 #include "ui/web/webViewController.h"
 
@@ -93,15 +94,13 @@ bool isWaiting(const ui::WindowLoading& loading) {
 }
 
 void openLegalTerms(platform::ViewController* screen) {
-    platform::NavigationController* nav = screen ? screen->navigationController() : nullptr;
-    if (!nav) {
+    if (!screen || !screen->navigationController()) {
         return;
     }
     core::Session::shared().webPageMode = QStringLiteral("home");
     auto* page = new ui::webViewController;
     page->setTitle(QStringLiteral("法律条款"));
-    screen->navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
-    nav->pushViewController(page, true);
+    ui::ScreenPush::push(screen, page, ui::ScreenPush::backTitled(QStringLiteral("返回")));
 }
 
 bool checkMobile(const QString& mobile, platform::AlertViewDelegate* delegate) {

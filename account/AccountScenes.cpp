@@ -3,15 +3,14 @@
 #include "account/LoginTestViewController.h"
 #include "account/LoginViewController.h"
 #include "account/RealNameverifyViewController.h"
-#include "platform/SceneRegistry.h"
+#include "ui/Routes.h"
 
 namespace account {
 
 void registerScenes() {
-    platform::SceneRegistry::registerScene(QStringLiteral("loginScene"), [] {
-        return new LoginTestViewController(new LoginViewController);
-    });
-    platform::SceneRegistry::registerScene(QStringLiteral("realnameverify"), [] {
+    ui::routes::login.registerScreen(
+        [] { return new LoginTestViewController(new LoginViewController); });
+    ui::routes::realNameVerify.registerScreen([] {
         auto* screen = new RealNameverifyViewController;
         screen->setTitle(QStringLiteral("实名认证"));
         return screen;

@@ -2,9 +2,10 @@
 
 namespace account {
 
-// Registers the account scenes with the scene registry: "loginScene" (the sign-in flow: its
-// navigation controller with the sign-in screen) and "realnameverify" (the standing real-name
-// verification). The shell calls it at launch, before its placeholders.
+// Registers the account screens other features open, in the route table (ui/Routes.h):
+// ui::routes::login (the sign-in flow: its navigation controller with the sign-in screen, the
+// scene "loginScene") and ui::routes::realNameVerify (the standing real-name verification, the
+// scene "realnameverify"). The shell calls it at launch, before its own scenes.
 void registerScenes();
 
 }  // namespace account

@@ -22,6 +22,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
+#include "ui/ScreenPush.h"
 
 namespace account {
 
@@ -212,11 +213,7 @@ void LoginViewController::next() {
         info->setWeChatLogin(false);
         info->setPhoneNumberStr(phone);
         info->setCodeNumberStr(typed);
-        if (platform::NavigationController* nav = navigationController()) {
-            nav->pushViewController(info, true);
-        } else {
-            delete info;
-        }
+        ui::ScreenPush::push(this, info, ui::ScreenPush::backTitled(std::nullopt));
         return;
     }
     m_signingIn = true;
@@ -298,11 +295,7 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
                 info->setTitle(QStringLiteral("完善资料"));
                 info->setThridPaltfromUserInfo(m_thridPlatfromInfo);
                 info->setWeChatLogin(true);
-                if (platform::NavigationController* nav = navigationController()) {
-                    nav->pushViewController(info, true);
-                } else {
-                    delete info;
-                }
+                ui::ScreenPush::push(this, info, ui::ScreenPush::backTitled(std::nullopt));
             } else if (form::replyCodeIs(reply, 0)) {
                 if (!saveSignInSession(reply.value(QStringLiteral("data")), ProfileStep::Set)) {
                     form::alert(core::kNetworkErrorText, this);

@@ -18,6 +18,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
+#include "ui/ScreenPush.h"
 
 namespace account {
 
@@ -181,12 +182,10 @@ void TestPhoneViewController::nextStepButtonAction() {
             const int verified = core::jsonText(core::Session::shared().userInfo.value(
                                                     QStringLiteral("realnameverify")))
                                      .toInt();
-            platform::NavigationController* nav = navigationController();
-            if (verified < 2 && nav) {
+            if (verified < 2 && navigationController()) {
                 auto* realName = new RealNameViewController;
                 realName->setTitle(QStringLiteral("实名认证"));
-                navigationItem()->setBackBarButtonTitle(QString());
-                nav->pushViewController(realName, true);
+                ui::ScreenPush::push(this, realName);
             } else {
                 dismissViewController(true);
             }

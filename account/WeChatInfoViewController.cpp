@@ -27,6 +27,7 @@
 #include "ui/PhotoSource.h"
 #include "ui/PhotoUploadFlow.h"
 #include "ui/PickerSheetHost.h"
+#include "ui/ScreenPush.h"
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 #include "ui/item.h"
@@ -383,8 +384,7 @@ void WeChatInfoViewController::next() {
         postUserInfo();
         return;
     }
-    platform::NavigationController* nav = navigationController();
-    if (!nav) {
+    if (!navigationController()) {
         return;
     }
     auto* bind = new TestPhoneViewController;
@@ -394,7 +394,7 @@ void WeChatInfoViewController::next() {
     m_thridPaltfromUserInfo.insert(QStringLiteral("avatar"), m_imageString);
     m_thridPaltfromUserInfo.insert(QStringLiteral("gender"), m_sexString);
     bind->setThridPaltfromUserInfo(m_thridPaltfromUserInfo);
-    nav->pushViewController(bind, true);
+    ui::ScreenPush::push(this, bind, ui::ScreenPush::backTitled(std::nullopt));
 }
 
 void WeChatInfoViewController::postUserInfo() {
@@ -421,14 +421,12 @@ void WeChatInfoViewController::postUserInfo() {
                 form::alert(core::kNetworkErrorText, nullptr);  // a reply no one can sign in with
                 return;
             }
-            platform::NavigationController* nav = navigationController();
-            if (!nav) {
+            if (!navigationController()) {
                 return;
             }
             auto* realName = new RealNameViewController;
             realName->setTitle(QStringLiteral("实名认证"));
-            navigationItem()->setBackBarButtonTitle(QString());
-            nav->pushViewController(realName, true);
+            ui::ScreenPush::push(this, realName);
         },
         [this](const QString& message) {
             m_submitting = false;

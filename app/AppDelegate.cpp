@@ -11,6 +11,7 @@
 #include "app/FirstScene.h"
 #include "app/IMInfoSource.h"
 #include "app/NotificationRouter.h"
+#include "app/PageCommands.h"
 #include "app/PageController.h"
 #include "app/QuickActions.h"
 #include "core/AppConfig.h"
@@ -258,13 +259,9 @@ void AppDelegate::changPage(const QString& title) {
     }
 }
 
-void AppDelegate::sendToRoot(const char* operation) {
-    platform::ViewController* root = m_window ? m_window->rootViewController() : nullptr;
-    // A root that does not answer (the first-launch guide) is left alone.
-    if (root &&
-        root->metaObject()->indexOfMethod((QByteArray(operation) + "()").constData()) >= 0) {
-        QMetaObject::invokeMethod(root, operation);
-    }
+PageCommands* AppDelegate::rootCommands() const {
+    // A root that is not the tab bar controller (the first-launch guide) is left alone.
+    return dynamic_cast<PageCommands*>(m_window ? m_window->rootViewController() : nullptr);
 }
 
 void AppDelegate::updateBadges() {
@@ -275,12 +272,16 @@ void AppDelegate::updateBadges() {
 void AppDelegate::applicationDidEnterBackground() {
     m_inBackground = true;
     updateBadges();
-    sendToRoot("stop");
+    if (PageCommands* root = rootCommands()) {
+        root->stop();
+    }
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     m_inBackground = false;
-    sendToRoot("start");
+    if (PageCommands* root = rootCommands()) {
+        root->start();
+    }
     updateBadges();
 }
 

@@ -20,6 +20,7 @@ class Window;
 namespace app {
 
 class NotificationRouter;
+class PageCommands;
 class PageController;
 struct ShortcutItem;
 
@@ -98,7 +99,8 @@ private:
     void setAppearance();
     void showFirstScene();
     void updateBadges();
-    void sendToRoot(const char* operation);
+    // The window's root as the tab bar controller's commands (stop / start go there), or null.
+    PageCommands* rootCommands() const;
     void fetchIMToken();
     // An alert of this delegate: sets isAlertShowing, which its dismissal clears.
     platform::AlertView* showSessionAlert(const QString& title, const QString& message);

@@ -2,28 +2,17 @@
 
 #include <QString>
 
-namespace platform {
-class ViewController;
-}
-
 namespace app {
 
-// The scenes the shell opens by identifier. The shell's own ("mainPage") are always its;
-// screens of features not built yet are placeholders with their title, registered only when
-// nothing else registered the identifier first.
+// The scenes of the shell itself ("mainPage") and its stand-in for the home page, registered at
+// launch after every feature's own (account::registerScenes). Screens of features not built
+// yet need no registration: their routes (ui/Routes.h) make stand-ins until the feature
+// registers the real screen.
 class AppScenes {
 public:
     static inline const QString kMainPage = QStringLiteral("mainPage");
-    static inline const QString kLoginScene = QStringLiteral("loginScene");
 
     static void registerScenes();
-
-    // Presents "loginScene", animated, from the top of the presentation chain that starts at
-    // from, unless a sign-in scene is already presented there. Returns the presented screen,
-    // or the one already up.
-    static platform::ViewController* presentLogin(platform::ViewController* from);
-    // The sign-in scene presented in from's chain, or null.
-    static platform::ViewController* presentedLogin(platform::ViewController* from);
 };
 
 }  // namespace app

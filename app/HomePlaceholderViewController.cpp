@@ -3,12 +3,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/AppScenes.h"
 #include "app/SupportChatEntry.h"
 #include "core/Session.h"
-#include "platform/NavigationController.h"
-#include "platform/NavigationItem.h"
-#include "platform/SceneRegistry.h"
+#include "ui/LoginGate.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
 
 namespace app {
 
@@ -32,24 +31,21 @@ void HomePlaceholderViewController::viewDidLoad() {
 
 void HomePlaceholderViewController::openSupportChat() {
     m_calls.append(QStringLiteral("openSupportChat"));
-    navigationItem()->setBackBarButtonTitle(QString());
-    SupportChatEntry::open(navigationController());
+    SupportChatEntry::open(this);
 }
 
-void HomePlaceholderViewController::openJS(int unused) {
-    Q_UNUSED(unused);
+void HomePlaceholderViewController::openJS(int index) {
+    Q_UNUSED(index);
     m_calls.append(QStringLiteral("openJS"));
-    push(QStringLiteral("DeclarationViewController"), QStringLiteral("申请条件"));
+    push(ui::routes::declaration(), QStringLiteral("申请条件"));
 }
 
 void HomePlaceholderViewController::addZhuan() {
     m_calls.append(QStringLiteral("addZhuan"));
-    if (!core::Session::shared().isLogin) {
-        AppScenes::presentLogin(this);
+    if (!ui::LoginGate::require(this)) {
         return;
     }
-    push(QStringLiteral("FindViewController"), QStringLiteral("转单"), "pageType",
-         QStringLiteral("1"));
+    push(ui::routes::transferMarket(QStringLiteral("1")), QStringLiteral("转单"));
 }
 
 void HomePlaceholderViewController::stop() {
@@ -70,21 +66,11 @@ void HomePlaceholderViewController::setloctionText() {
                                           : name;
 }
 
-void HomePlaceholderViewController::push(const QString& sceneId, const QString& title,
-                                         const char* property, const QVariant& value) {
-    platform::NavigationController* nav = navigationController();
-    platform::ViewController* screen = platform::SceneRegistry::instantiate(sceneId);
-    if (!nav || !screen) {
-        delete screen;
-        return;
+void HomePlaceholderViewController::push(platform::ViewController* screen, const QString& title) {
+    if (screen) {
+        screen->setTitle(title);
     }
-    if (property) {
-        screen->setProperty(property, value);
-    }
-    screen->setTitle(title);
-    screen->setHidesBottomBarWhenPushed(true);
-    navigationItem()->setBackBarButtonTitle(QString());
-    nav->pushViewController(screen, true);
+    ui::ScreenPush::push(this, screen);
 }
 
 }  // namespace app

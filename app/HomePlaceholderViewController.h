@@ -3,14 +3,14 @@
 #include <QStringList>
 
 #include "platform/ViewController.h"
+#include "ui/HomeTab.h"
 
 namespace app {
 
 // Stands in for the home page until the home screens are built. It answers what the tab bar
-// controller sends the home page (by name, as the real one will: its objectName() is
-// "HomeViewController" and the operations are invokable), records each call, and opens the
-// screens those calls name.
-class HomePlaceholderViewController : public platform::ViewController {
+// controller asks of the home page (ui::HomeTab), records each call, and opens the screens
+// those calls name through their routes.
+class HomePlaceholderViewController : public platform::ViewController, public ui::HomeTab {
     Q_OBJECT
 public:
     explicit HomePlaceholderViewController(QWidget* parent = nullptr);
@@ -21,14 +21,14 @@ public:
     QString cityButtonTitle() const { return m_cityButtonTitle; }
 
     // Pushes the declaration form.
-    Q_INVOKABLE void openJS(int unused);
+    void openJS(int index) override;
     // Pushes the transfer market's transfer page, or presents the sign-in scene when no user
     // is signed in.
-    Q_INVOKABLE void addZhuan();
-    Q_INVOKABLE void stop();
-    Q_INVOKABLE void start();
+    void addZhuan() override;
+    void stop() override;
+    void start() override;
     // Shows the chosen city on the city button.
-    Q_INVOKABLE void setloctionText();
+    void setloctionText() override;
 
     // The home page's "在线客服" tool: the customer-service chat of the chosen city.
     void openSupportChat();
@@ -37,8 +37,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void push(const QString& sceneId, const QString& title, const char* property = nullptr,
-              const QVariant& value = {});
+    void push(platform::ViewController* screen, const QString& title);
 
     QStringList m_calls;
     bool m_tickerRunning = true;

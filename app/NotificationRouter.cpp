@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include "app/PageCommands.h"
 #include "app/PushPageRouter.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
@@ -121,11 +122,9 @@ void NotificationRouter::clickedButtonAtIndex(platform::AlertView* alertView, in
 
 void NotificationRouter::sendPushPage(const QString& type, const QString& txt) {
     platform::TabBarController* tabs = m_pageController ? m_pageController() : nullptr;
-    if (!tabs || tabs->metaObject()->indexOfMethod("pushPage(QString,QString)") < 0) {
-        return;  // no controller answers pushPage
+    if (auto* commands = dynamic_cast<PageCommands*>(tabs)) {
+        commands->pushPage(type, txt);
     }
-    QMetaObject::invokeMethod(tabs, "pushPage", Qt::DirectConnection, Q_ARG(QString, type),
-                              Q_ARG(QString, txt));
 }
 
 bool NotificationRouter::openUpdateAddress(const QString& txt) {

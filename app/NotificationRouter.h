@@ -21,8 +21,8 @@ namespace app {
 // the item in an alert whose "查看" sends pushPage(type, txt) to the tab bar controller.
 //
 // The tab bar controller is found through the accessor each time (the controller the window's
-// root presents); pushPage is sent to it as a Q_INVOKABLE pushPage(QString, QString), like a
-// message: a controller without it, or none at all, gets nothing.
+// root presents); pushPage goes to it as a PageCommands: a controller that is none, or no
+// controller at all, gets nothing.
 class NotificationRouter : public QObject, public platform::AlertViewDelegate {
     Q_OBJECT
 public:

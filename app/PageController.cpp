@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
-#include "app/AppScenes.h"
 #include "app/SecondVC.h"
 #include "core/Global.h"
 #include "core/Session.h"
@@ -16,10 +15,12 @@
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
-#include "platform/SceneRegistry.h"
 #include "platform/TabBar.h"
 #include "platform/TabBarItem.h"
 #include "platform/UserDefaults.h"
+#include "ui/HomeTab.h"
+#include "ui/LoginGate.h"
+#include "ui/Routes.h"
 
 namespace app {
 
@@ -32,14 +33,11 @@ const QString kSwitchAlert = QStringLiteral("2");
 const QString kFailureAlert = QStringLiteral("1");
 constexpr double kHundredMetres = 100.0;
 
-platform::ViewController* tabScreen(const QString& sceneId) {
-    platform::ViewController* screen = platform::SceneRegistry::instantiate(sceneId);
-    return screen ? screen : new platform::ViewController();
-}
-
-platform::ViewController* navigationTab(const QString& sceneId, const QString& title, int tag,
+platform::ViewController* navigationTab(const ui::Route<>& root, const QString& title, int tag,
                                         const QPixmap& icon, const QPixmap& selectedIcon) {
-    auto* nav = new platform::NavigationController(tabScreen(sceneId));
+    platform::ViewController* screen = root();
+    auto* nav =
+        new platform::NavigationController(screen ? screen : new platform::ViewController());
     platform::TabBarItem* item = nav->tabBarItem();
     item->setTitle(title);
     item->setTag(tag);
@@ -74,17 +72,17 @@ PageController::PageController(QWidget* parent) : TabBarController(parent) {
     auto* second = new SecondVC();
     second->tabBarItem()->setTag(CenterTag);
     setViewControllers({
-        navigationTab(QStringLiteral("HomeViewController"), QStringLiteral("首页"), HomeTag,
+        navigationTab(ui::routes::home, QStringLiteral("首页"), HomeTag,
                       platform::imageNamed(QStringLiteral("qx_tab_home")),
                       platform::imageNamed(QStringLiteral("qx_tab_home_selected"))),
-        navigationTab(QStringLiteral("ProductViewController"), QStringLiteral("产品"), ProductTag,
+        navigationTab(ui::routes::products, QStringLiteral("产品"), ProductTag,
                       platform::imageNamed(QStringLiteral("qx_tab_product")),
                       platform::imageNamed(QStringLiteral("qx_tab_product_selected"))),
         second,
-        navigationTab(QStringLiteral("MessageViewController"), QStringLiteral("消息"), MessageTag,
+        navigationTab(ui::routes::messages, QStringLiteral("消息"), MessageTag,
                       platform::imageNamed(QStringLiteral("qx_tab_message")),
                       platform::imageNamed(QStringLiteral("qx_tab_message_selected"))),
-        navigationTab(QStringLiteral("MyViewController"), QStringLiteral("我的"), MyTag,
+        navigationTab(ui::routes::my, QStringLiteral("我的"), MyTag,
                       platform::imageNamed(QStringLiteral("qx_tab_my")),
                       platform::imageNamed(QStringLiteral("qx_tab_my_selected"))),
     });
@@ -152,18 +150,20 @@ platform::ViewController* PageController::tabRoot(int index) const {
 
 platform::ViewController* PageController::homePage() const {
     platform::ViewController* root = tabRoot(0);
-    return root && root->objectName() == QLatin1String("HomeViewController") ? root : nullptr;
+    return ui::HomeTab::of(root) ? root : nullptr;
 }
 
-bool PageController::invokeHome(platform::ViewController* home, const char* operation) {
-    if (!home) {
-        return false;
+ui::HomeTab* PageController::homeTab() const {
+    return ui::HomeTab::of(tabRoot(0));
+}
+
+ui::HomeTab* PageController::shownHomeTab() const {
+    const int index = core::Session::shared().selectedTabIndex;
+    if (!qobject_cast<platform::NavigationController*>(viewControllers().value(index)) ||
+        tabRoot(index) != homePage()) {
+        return nullptr;
     }
-    const bool done = QMetaObject::invokeMethod(home, operation);
-    if (!done) {
-        qCWarning(lcPage) << "the home page does not answer" << operation;
-    }
-    return done;
+    return homeTab();
 }
 
 bool PageController::shouldSelectViewController(platform::ViewController* controller) {
@@ -186,8 +186,7 @@ bool PageController::shouldSelectViewController(platform::ViewController* contro
         default: {
             const bool isMy = controller->tabBarItem()->tag() == MyTag;
             defaults.setObject(QStringLiteral("NO"), kIsHomePage);
-            if (!session.isLogin) {
-                AppScenes::presentLogin(this);
+            if (!ui::LoginGate::require(this)) {
                 return false;
             }
             session.selectedTabIndex = isMy ? 4 : 3;
@@ -218,33 +217,29 @@ void PageController::changPage(const QString& title) {
     }
     setSelectedIndex(0);
     core::Session::shared().selectedTabIndex = 0;
-    platform::ViewController* home = homePage();
-    if (declare) {
-        if (home && !QMetaObject::invokeMethod(home, "openJS", Q_ARG(int, 0))) {
-            qCWarning(lcPage) << "the home page does not answer openJS";
-        }
+    ui::HomeTab* home = homeTab();
+    if (!home) {
+        qCWarning(lcPage) << "no home page to open" << title;
+    } else if (declare) {
+        home->openJS(0);
     } else {
-        invokeHome(home, "addZhuan");
+        home->addZhuan();
     }
 }
 
 void PageController::openLogin() {
-    AppScenes::presentLogin(this);
+    ui::LoginGate::present(this);
 }
 
 void PageController::stop() {
-    const int index = core::Session::shared().selectedTabIndex;
-    if (qobject_cast<platform::NavigationController*>(viewControllers().value(index)) &&
-        tabRoot(index) == homePage()) {
-        invokeHome(homePage(), "stop");
+    if (ui::HomeTab* home = shownHomeTab()) {
+        home->stop();
     }
 }
 
 void PageController::start() {
-    const int index = core::Session::shared().selectedTabIndex;
-    if (qobject_cast<platform::NavigationController*>(viewControllers().value(index)) &&
-        tabRoot(index) == homePage()) {
-        invokeHome(homePage(), "start");
+    if (ui::HomeTab* home = shownHomeTab()) {
+        home->start();
     }
 }
 
@@ -337,8 +332,7 @@ void PageController::alertButtonTapped(const QString& alertType, int buttonIndex
     }
     if (alertType == kFailureAlert) {
         platform::ViewController* root = tabRoot(core::Session::shared().selectedTabIndex);
-        platform::ViewController* chooser =
-            platform::SceneRegistry::instantiate(QStringLiteral("LocationViewController"));
+        platform::ViewController* chooser = ui::routes::cityChooser();
         if (root && chooser && !root->presentViewController(chooser, true)) {
             delete chooser;
         } else if (!root) {
@@ -357,7 +351,9 @@ void PageController::switchToLocatedCity() {
     core::SessionDefaults::setCityCode(m_cityCode);
     core::SessionDefaults::setCityName(m_cityName);
     if (session.selectedTabIndex == 0) {
-        invokeHome(homePage(), "setloctionText");
+        if (ui::HomeTab* home = homeTab()) {
+            home->setloctionText();
+        }
     }
 }
 

@@ -3,10 +3,15 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/PageCommands.h"
 #include "app/PushPageRouter.h"
 #include "kits/location/LocationManager.h"
 #include "kits/location/LocationManagerDelegate.h"
 #include "platform/TabBarController.h"
+
+namespace ui {
+class HomeTab;
+}
 
 namespace app {
 
@@ -16,10 +21,10 @@ class SecondVC;
 // with its two forms, the sign-in scene on request, the home page's ticker switched with the
 // application, and the one-shot location that offers the located city.
 //
-// The home page is reached by name: the root of tab 0 whose objectName() is
-// "HomeViewController", sent the invokable operations openJS(int), addZhuan(), stop(), start()
-// and setloctionText().
+// The tab roots come from their routes (ui::routes::home ...); the home page is tab 0's root as a
+// ui::HomeTab.
 class PageController : public platform::TabBarController,
+                       public PageCommands,
                        public kits::location::LocationManagerDelegate {
     Q_OBJECT
 public:
@@ -36,15 +41,15 @@ public:
 
     // "我要报单" opens the declaration form, "我要转单" the transfer market's transfer page,
     // both from the home tab; any other title does nothing.
-    Q_INVOKABLE void changPage(const QString& title);
+    void changPage(const QString& title) override;
     // Presents the sign-in scene (once, however often asked).
-    Q_INVOKABLE void openLogin();
+    void openLogin() override;
     // Pass the ticker's stop and start to the home page while it is the shown tab's root.
-    Q_INVOKABLE void stop();
-    Q_INVOKABLE void start();
+    void stop() override;
+    void start() override;
     // Loads a notification's item and pushes its screen on the shown tab (type "1" to "8",
     // idNum the notification's "txt"); see PushPageRouter.
-    Q_INVOKABLE void pushPage(const QString& type, const QString& idNum);
+    void pushPage(const QString& type, const QString& idNum) override;
     PushPageRouter* pushRouter() { return &m_pushRouter; }
 
     platform::ViewController* nowPage() const { return m_nowPage; }
@@ -55,8 +60,9 @@ public:
     kits::location::LocationManager* locationManager() const { return m_locationManager; }
     // The root screen of a tab (a navigation stack's first screen, or the tab's screen).
     platform::ViewController* tabRoot(int index) const;
-    // Tab 0's root when it is the home page, else null.
+    // Tab 0's root when it is the home page (a ui::HomeTab), else null.
     platform::ViewController* homePage() const;
+    ui::HomeTab* homeTab() const;
 
     // "/index2/changecity" for a city; the reply's customer-service group and valuation flag
     // go to the user defaults "kf_team_code" and "isassesscity". Failures are silent.
@@ -79,7 +85,8 @@ private:
     void alertButtonTapped(const QString& alertType, int buttonIndex);
     void switchToLocatedCity();
     void centerOptionSelected(int index);
-    bool invokeHome(platform::ViewController* home, const char* operation);
+    // The home page while it is the shown tab's root, else null.
+    ui::HomeTab* shownHomeTab() const;
     SecondVC* secondVC() const;
 
     QPointer<QWidget> m_loading;

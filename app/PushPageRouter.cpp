@@ -2,30 +2,24 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMetaMethod>
 
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
+#include "kits/im/RCStatusDefs.h"
 #include "kits/im/RCUserInfo.h"
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
-#include "platform/SceneRegistry.h"
 #include "platform/TabBarController.h"
 #include "platform/ViewController.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
 
 namespace app {
 
 namespace {
-
-const QString kOrderInfo = QStringLiteral("OrderInfoViewController");
-const QString kFindInfo = QStringLiteral("FindInfoViewController");
-const QString kTradingInfo = QStringLiteral("TradingInfoViewController");
-const QString kCoupon = QStringLiteral("CouponViewController");
-const QString kMessage = QStringLiteral("MessageViewController");
-const QString kConversation = QStringLiteral("ConversationViewController");
 
 // The request that loads a type's item: path and parameters.
 struct ItemRequest {
@@ -50,14 +44,6 @@ bool requestFor(const QString& type, const QString& idNum, ItemRequest* out) {
     return true;
 }
 
-platform::ViewController* makeScreen(const QString& className) {
-    platform::ViewController* screen = platform::SceneRegistry::instantiate(className);
-    if (!screen) {
-        qWarning("PushPageRouter: no screen is registered for %s", qPrintable(className));
-    }
-    return screen;
-}
-
 }  // namespace
 
 PushPageRouter::PushPageRouter(platform::TabBarController* tabs, QObject* parent)
@@ -70,17 +56,17 @@ void PushPageRouter::setLoadingHooks(LoadingHooks hooks) {
 }
 
 QString PushPageRouter::screenClassForType(const QString& type) {
+    using namespace ui::routes;
     static const QHash<QString, QString> classes{
-        {QStringLiteral("1"), kMessage},      {QStringLiteral("2"), kOrderInfo},
-        {QStringLiteral("3"), kFindInfo},     {QStringLiteral("4"), kTradingInfo},
-        {QStringLiteral("5"), kCoupon},       {QStringLiteral("6"), kFindInfo},
-        {QStringLiteral("8"), kConversation},
+        {QStringLiteral("1"), messages.className()},
+        {QStringLiteral("2"), orderInfo.className()},
+        {QStringLiteral("3"), findInfo.className()},
+        {QStringLiteral("4"), tradingInfo.className()},
+        {QStringLiteral("5"), coupons.className()},
+        {QStringLiteral("6"), findInfo.className()},
+        {QStringLiteral("8"), conversation.className()},
     };
     return classes.value(type);
-}
-
-QStringList PushPageRouter::routedScreenClasses() {
-    return {kMessage, kOrderInfo, kFindInfo, kTradingInfo, kCoupon, kConversation};
 }
 
 platform::NavigationController* PushPageRouter::shownStack(platform::TabBarController* tabs) {
@@ -100,29 +86,6 @@ platform::ViewController* PushPageRouter::screenOnTop(platform::TabBarController
     return stack ? stack->topViewController() : nullptr;
 }
 
-bool PushPageRouter::setOnScreen(QObject* screen, const char* setter, const QVariant& value) {
-    if (!screen) {
-        return false;
-    }
-    const QMetaObject* meta = screen->metaObject();
-    const QByteArray wanted = QByteArray(setter) + '(' + value.metaType().name() + ')';
-    const QByteArray signature = QMetaObject::normalizedSignature(wanted.constData());
-    const int index = meta->indexOfMethod(signature.constData());
-    if (index >= 0) {
-        return meta->method(index).invoke(
-            screen, Qt::DirectConnection,
-            QGenericArgument(value.metaType().name(), value.constData()));
-    }
-    const int fallback = meta->indexOfMethod("setScreenValue(QString,QVariant)");
-    if (fallback >= 0) {
-        return meta->method(fallback).invoke(screen, Qt::DirectConnection,
-                                             Q_ARG(QString, QString::fromLatin1(setter)),
-                                             Q_ARG(QVariant, value));
-    }
-    qWarning("PushPageRouter: %s has no %s", meta->className(), signature.constData());
-    return false;
-}
-
 void PushPageRouter::pushPage(const QString& type, const QString& idNum) {
     platform::NavigationController* stack = shownStack(m_tabs);
     if (!stack) {
@@ -138,10 +101,7 @@ void PushPageRouter::pushPage(const QString& type, const QString& idNum) {
     }
 
     if (type == QLatin1String("1")) {
-        if (platform::ViewController* screen = makeScreen(kMessage)) {
-            screen->setTitle(QStringLiteral("消息中心"));
-            push(stack, screen, type);
-        }
+        push(stack, ui::routes::messages(), QStringLiteral("消息中心"), type);
         return;
     }
 
@@ -173,26 +133,19 @@ void PushPageRouter::loaded(const QString& type, const QString& idNum,
         return;  // the tab went away while the item loaded
     }
     const QJsonObject item = data.toObject();
-    platform::ViewController* screen = makeScreen(screenClassForType(type));
-    if (!screen) {
-        return;
-    }
     if (type == QLatin1String("2")) {
-        screen->setTitle(QStringLiteral("订单详情"));
-        setOnScreen(screen, "setOrderInfo", QVariant::fromValue(item));
-    } else if (type == QLatin1String("3") || type == QLatin1String("6")) {
-        const bool own = type == QLatin1String("3");
-        screen->setTitle(own ? QStringLiteral("我的转单") : QStringLiteral("我的接单"));
-        setOnScreen(screen, "setFindInfo", QVariant::fromValue(item));
-        setOnScreen(screen, "setPageinfo",
-                    own ? QStringLiteral("zhuaninfo") : QStringLiteral("jieinfo"));
+        push(stack, ui::routes::orderInfo(item), QStringLiteral("订单详情"), type);
+    } else if (type == QLatin1String("3")) {
+        push(stack, ui::routes::findInfo(item, QStringLiteral("zhuaninfo")),
+             QStringLiteral("我的转单"), type);
+    } else if (type == QLatin1String("6")) {
+        push(stack, ui::routes::findInfo(item, QStringLiteral("jieinfo")),
+             QStringLiteral("我的接单"), type);
     } else if (type == QLatin1String("4")) {
-        screen->setTitle(QStringLiteral("交易明细"));
-        setOnScreen(screen, "setTradingInfo", QVariant::fromValue(item));
+        push(stack, ui::routes::tradingInfo(item), QStringLiteral("交易明细"), type);
     } else if (type == QLatin1String("5")) {
-        setOnScreen(screen, "setCouponInfo",
-                    QVariant::fromValue(item.value(QStringLiteral("list")).toArray()));
-        screen->setTitle(QStringLiteral("票券"));
+        push(stack, ui::routes::coupons(item.value(QStringLiteral("list")).toArray()),
+             QStringLiteral("票券"), type);
     } else if (type == QLatin1String("8")) {
         // The partner's record, so the chat can show the name and portrait.
         const QJsonObject user = item.value(QStringLiteral("list")).toArray().at(0).toObject();
@@ -202,11 +155,9 @@ void PushPageRouter::loaded(const QString& type, const QString& idNum,
             core::RCDataBaseManager::shareInstance().insertUserToDB(kits::im::RCUserInfo(
                 userId, name, core::jsonText(user.value(QStringLiteral("avatar")))));
         }
-        setOnScreen(screen, "setConversationType", 1);
-        setOnScreen(screen, "setTargetId", idNum);
-        screen->setTitle(QStringLiteral("与 %1 ").arg(name));
+        push(stack, ui::routes::conversation(kits::im::ConversationType_Private, idNum),
+             QStringLiteral("与 %1 ").arg(name), type);
     }
-    push(stack, screen, type);
 }
 
 void PushPageRouter::failed(const QString& type, const QString& message) {
@@ -218,20 +169,22 @@ void PushPageRouter::failed(const QString& type, const QString& message) {
 }
 
 void PushPageRouter::push(platform::NavigationController* stack, platform::ViewController* screen,
-                          const QString& type) {
-    platform::ViewController* root = stack->viewControllers().value(0);
-    // The new screen shows without the tab bar; the root keeps it when the user comes back.
-    if (m_tabs && !m_tabs->isTabBarHidden()) {
-        screen->setHidesBottomBarWhenPushed(true);
+                          const QString& title, const QString& type) {
+    if (!screen) {
+        qWarning("PushPageRouter: no screen for type %s", qPrintable(type));
+        return;
     }
+    screen->setTitle(title);
+    // The back button's empty title goes on the tab's root for the message centre and a chat,
+    // on the new screen itself for the item details, and nowhere for the coupons.
     if (type == QLatin1String("1") || type == QLatin1String("8")) {
-        if (root) {
+        if (platform::ViewController* root = stack->viewControllers().value(0)) {
             root->navigationItem()->setBackBarButtonTitle(QString());
         }
     } else if (type != QLatin1String("5")) {
         screen->navigationItem()->setBackBarButtonTitle(QString());
     }
-    stack->pushViewController(screen, true);
+    ui::ScreenPush::push(stack, screen, ui::ScreenPush::backTitled(std::nullopt));
     core::Session::shared().isAlertShowing = false;
     Q_EMIT pageOpened(screen);
 }

@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <QVariant>
 #include <functional>
 
 #include "ui/WindowLoading.h"
@@ -21,12 +19,9 @@ namespace app {
 // The tab bar controller's part of notification routing (pushPage:idNum:): loads the item a
 // notification names and pushes its screen on the shown tab's navigation stack.
 //
-// Screens of other features are made through the scene registry under their class names
-// ("OrderInfoViewController"...) and receive their values through Q_INVOKABLE setters of the
-// names below (setOrderInfo(QJsonObject), setFindInfo(QJsonObject), setPageinfo(QString),
-// setTradingInfo(QJsonObject), setCouponInfo(QJsonArray), setConversationType(int),
-// setTargetId(QString)), or through setScreenValue(QString, QVariant) when they have none
-// (PlaceholderScreen). A screen counts as a class when its objectName() is that class name.
+// Screens of other features are made by their routes (ui/Routes.h) with the loaded item:
+// orderInfo, findInfo, tradingInfo, coupons, conversation and messages. A screen counts as of
+// a type's class when its objectName() is the route's class name.
 class PushPageRouter : public QObject {
     Q_OBJECT
 public:
@@ -50,15 +45,11 @@ public:
     // The class of the screen a type concerns, which counts as "already on top"; empty for
     // none (type 7 and unknown types).
     static QString screenClassForType(const QString& type);
-    // Every class the routing opens, for registering stand-ins of features not built yet.
-    static QStringList routedScreenClasses();
     // The navigation stack of the tab the session shows (selectedTabIndex); null when that tab
     // holds none (tab 2) or there is no tab bar controller.
     static platform::NavigationController* shownStack(platform::TabBarController* tabs);
     // The last screen of that stack; null when there is none.
     static platform::ViewController* screenOnTop(platform::TabBarController* tabs);
-    // Sets value on screen through setter(<value's type>) or else setScreenValue(setter, value).
-    static bool setOnScreen(QObject* screen, const char* setter, const QVariant& value);
 
 Q_SIGNALS:
     // The item's screen was pushed.
@@ -73,7 +64,7 @@ private:
                 const QPointer<platform::NavigationController>& stack, const QJsonValue& data);
     void failed(const QString& type, const QString& message);
     void push(platform::NavigationController* stack, platform::ViewController* screen,
-              const QString& type);
+              const QString& title, const QString& type);
 
     QPointer<platform::TabBarController> m_tabs;
     LoadingHooks m_hooks;

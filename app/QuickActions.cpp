@@ -1,8 +1,8 @@
 #include "app/QuickActions.h"
 
-#include <QMetaObject>
 #include <QRegularExpression>
 
+#include "app/PageCommands.h"
 #include "core/Session.h"
 
 namespace app {
@@ -57,15 +57,13 @@ bool QuickActions::createItemWhenSupported(const QString& systemVersion) {
     return true;
 }
 
-bool QuickActions::performActionForShortcutItem(const ShortcutItem& item, QObject* pageController) {
-    if (core::Session::shared().isNewVersion) {
+bool QuickActions::performActionForShortcutItem(const ShortcutItem& item,
+                                                PageCommands* pageController) {
+    if (core::Session::shared().isNewVersion || !pageController) {
         return false;
     }
-    if (!pageController || pageController->metaObject()->indexOfMethod("changPage(QString)") < 0) {
-        return false;
-    }
-    return QMetaObject::invokeMethod(pageController, "changPage", Qt::DirectConnection,
-                                     Q_ARG(QString, item.localizedTitle));
+    pageController->changPage(item.localizedTitle);
+    return true;
 }
 
 std::optional<int> QuickActions::actionFromArguments(const QStringList& arguments) {

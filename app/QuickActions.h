@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace app {
+
+class PageCommands;
 
 // One home-screen quick action.
 struct ShortcutItem {
@@ -43,10 +44,10 @@ public:
     static bool createItemWhenSupported(const QString& systemVersion);
 
     // application:performActionForShortcutItem:completionHandler:. Unless the launch runs a new
-    // version (isNewVersion), sends changPage(title) to the page controller as a Q_INVOKABLE
-    // changPage(QString); a controller without it, or none, gets nothing. Returns whether it was
-    // sent.
-    static bool performActionForShortcutItem(const ShortcutItem& item, QObject* pageController);
+    // version (isNewVersion), sends changPage(title) to the page controller; without one
+    // nothing happens. Returns whether it was sent.
+    static bool performActionForShortcutItem(const ShortcutItem& item,
+                                             PageCommands* pageController);
 
     // "--action=<n>" among the arguments, n counted from 1; nothing when absent or malformed.
     static std::optional<int> actionFromArguments(const QStringList& arguments);

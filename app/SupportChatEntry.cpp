@@ -2,8 +2,9 @@
 
 #include "core/JsonText.h"
 #include "core/Session.h"
-#include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
+#include "ui/ScreenPush.h"
 
 namespace app {
 
@@ -24,14 +25,12 @@ kits::supportchat::SupportChatOptions SupportChatEntry::optionsForChosenCity() {
 }
 
 kits::supportchat::SupportChatViewController* SupportChatEntry::open(
-    platform::NavigationController* stack, const kits::supportchat::SupportChatOptions& options) {
-    if (!stack) {
+    platform::ViewController* from, const kits::supportchat::SupportChatOptions& options) {
+    if (!from || !from->navigationController()) {
         return nullptr;
     }
     auto* chat = new kits::supportchat::SupportChatViewController(options);
-    chat->setHidesBottomBarWhenPushed(true);
-    stack->pushViewController(chat, true);
-    return chat;
+    return ui::ScreenPush::push(from, chat) ? chat : nullptr;
 }
 
 }  // namespace app

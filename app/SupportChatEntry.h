@@ -5,7 +5,7 @@
 #include "kits/supportchat/SupportChatViewController.h"
 
 namespace platform {
-class NavigationController;
+class ViewController;
 }
 
 namespace app {
@@ -18,9 +18,10 @@ public:
     static const QString kDefaultGroup;
 
     static kits::supportchat::SupportChatOptions optionsForChosenCity();
-    // Pushes the chat on stack, animated, without the tab bar; null without a stack.
+    // Pushes the chat on from's navigation stack the usual way (ui::ScreenPush); null without
+    // a stack.
     static kits::supportchat::SupportChatViewController* open(
-        platform::NavigationController* stack,
+        platform::ViewController* from,
         const kits::supportchat::SupportChatOptions& options = optionsForChosenCity());
 };
 

@@ -10,16 +10,34 @@ namespace platform {
 namespace {
 Q_LOGGING_CATEGORY(lcScenes, "broker.platform.scenes")
 
-QHash<QString, SceneRegistry::Factory>& scenes() {
-    static QHash<QString, SceneRegistry::Factory> table;
+QHash<QString, std::any>& scenes() {
+    static QHash<QString, std::any> table;
     return table;
 }
 }  // namespace
 
-void SceneRegistry::registerScene(const QString& id, Factory factory) {
-    if (factory) {
-        scenes().insert(id, std::move(factory));
+void SceneRegistry::insert(const QString& id, std::any factory) {
+    scenes().insert(id, std::move(factory));
+}
+
+const std::any* SceneRegistry::find(const QString& id) {
+    const auto it = scenes().constFind(id);
+    return it == scenes().constEnd() ? nullptr : &*it;
+}
+
+void SceneRegistry::warnUnknown(const QString& id) {
+    qCWarning(lcScenes) << "no scene registered as" << id;
+}
+
+void SceneRegistry::warnArguments(const QString& id) {
+    qCWarning(lcScenes) << "scene" << id << "was registered with other arguments";
+}
+
+ViewController* SceneRegistry::tagged(ViewController* screen, const QString& id) {
+    if (screen && screen->property("sceneIdentifier").isNull()) {
+        screen->setProperty("sceneIdentifier", id);
     }
+    return screen;
 }
 
 void SceneRegistry::registerPlaceholder(const QString& id, const QString& title) {
@@ -39,19 +57,6 @@ bool SceneRegistry::contains(const QString& id) {
 
 QStringList SceneRegistry::identifiers() {
     return scenes().keys();
-}
-
-ViewController* SceneRegistry::instantiate(const QString& id) {
-    const auto it = scenes().constFind(id);
-    if (it == scenes().constEnd()) {
-        qCWarning(lcScenes) << "no scene registered as" << id;
-        return nullptr;
-    }
-    ViewController* screen = (*it)();
-    if (screen && screen->property("sceneIdentifier").isNull()) {
-        screen->setProperty("sceneIdentifier", id);
-    }
-    return screen;
 }
 
 void SceneRegistry::unregisterScene(const QString& id) {

@@ -80,7 +80,7 @@ DemoAccounts::DemoAccounts() : fixedCode_(kDemoCode) {
                   QStringLiteral("2"));
 }
 
-QStringList DemoAccounts::paths() {
+QStringList DemoAccounts::paths() const {
     return {QStringLiteral("/sms2/login"),
             QStringLiteral("/user2/login"),
             QStringLiteral("/user/smslogin"),

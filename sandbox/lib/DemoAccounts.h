@@ -5,20 +5,21 @@
 #include <QString>
 #include <QStringList>
 
+#include "sandbox/lib/DemoModule.h"
 #include "sandbox/lib/Server.h"
 
 namespace sandbox {
 
-// The sign-in side of the demo service: accounts by mobile number and by WeChat open id,
-// one-time codes, user tokens and the real-name review. The service sends no SMS: every code
-// goes to the log (qInfo, category "sandbox.sms") and, unless codes are random, is the fixed
+// The sign-in side of the demo service, its first module: accounts by mobile number and by WeChat
+// open id, one-time codes, user tokens and the real-name review. The service sends no SMS: every
+// code goes to the log (qInfo, category "sandbox.sms") and, unless codes are random, is the fixed
 // demo code. Codes are checked here, never trusted to the client's hash comparison.
 //
 // The user token handed out at sign-in is the one the paths of a signed-in user expect in the
 // "appusertoken" header, next to "appuserid"; a pair the service did not hand out gets the
 // session-ending envelope code -1. The IM token of a user is "demo-token-<userid>", as
 // "/userbase/getrongyuntoken" answers.
-class DemoAccounts {
+class DemoAccounts : public DemoModule {
 public:
     static const QString kDemoCode;           // "123456"
     static const QString kDemoMobile;         // a verified consultant
@@ -30,9 +31,13 @@ public:
 
     DemoAccounts();
 
-    // The paths answered by handle().
-    static QStringList paths();
-    Response handle(const RecordedRequest& request);
+    QString name() const override { return QStringLiteral("accounts"); }
+    QStringList paths() const override;
+    Response handle(const RecordedRequest& request) override;
+
+    // The signed-in user of the request's "appuserid" / "appusertoken" headers; empty when the
+    // pair is not one the service handed out. Other modules check their callers with it.
+    QString signedInUser(const RecordedRequest& request) const;
 
     // An empty code makes every code a random six-digit one (read it from the log or
     // lastCode()); the default is kDemoCode.
@@ -72,8 +77,6 @@ private:
     QString checkCode(const QString& mobile, const QString& code);
     // Empty when the WeChat user is known or new with a token; otherwise the refusal's text.
     QString checkWeChat(const RecordedRequest& request);
-    // The signed-in user of the request's headers; empty when the pair is not one we issued.
-    QString signedInUser(const RecordedRequest& request) const;
     // The number belongs to an account other than userId.
     bool isOtherUsersMobile(const QString& mobile, const QString& userId) const;
     QString createUser(const QString& mobile, const QJsonObject& fields);

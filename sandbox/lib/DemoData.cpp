@@ -17,26 +17,34 @@ bool DemoData::load(const QString& dirPath) {
     const QStringList files =
         dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QString& name : files) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly)) {
-            error_ = QStringLiteral("%1: %2").arg(f.fileName(), f.errorString());
+        QJsonObject o;
+        if (!readObject(dir.filePath(name), &o, &error_)) {
             return false;
         }
-        QJsonParseError err{};
-        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
-        if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-            error_ = QStringLiteral("%1: not a JSON object (%2 at %3)")
-                         .arg(f.fileName(), err.errorString())
-                         .arg(err.offset);
-            return false;
-        }
-        const QJsonObject o = doc.object();
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (it.key().startsWith(QLatin1Char('/'))) {
                 routes_.insert(it.key(), it.value());
             }
         }
     }
+    return true;
+}
+
+bool DemoData::readObject(const QString& path, QJsonObject* out, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(f.fileName(), f.errorString());
+        return false;
+    }
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        *error = QStringLiteral("%1: not a JSON object (%2 at %3)")
+                     .arg(f.fileName(), err.errorString())
+                     .arg(err.offset);
+        return false;
+    }
+    *out = doc.object();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@ class DemoData {
 public:
     bool load(const QString& dir);  // adds every *.json in dir
     QString errorString() const { return error_; }
+    void setErrorString(const QString& error) { error_ = error; }
 
     bool contains(const QString& path) const { return routes_.contains(path); }
     QStringList paths() const;
@@ -26,6 +28,8 @@ public:
     // no default matches.
     QJsonValue entry(const RecordedRequest& request) const;
     static Response toResponse(const QJsonValue& entry);
+    // Reads the file at path as a JSON object; false with *error set when it is not one.
+    static bool readObject(const QString& path, QJsonObject* out, QString* error);
 
 private:
     QHash<QString, QJsonValue> routes_;

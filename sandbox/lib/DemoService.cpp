@@ -1,6 +1,8 @@
 #include "sandbox/lib/DemoService.h"
 
+#include <QDir>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QUuid>
 
 #include "sandbox/lib/DemoPages.h"
@@ -8,6 +10,8 @@
 namespace sandbox {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDemo, "sandbox.demo")
 
 const char kUnknownPath[] = "未知接口";
 
@@ -20,7 +24,11 @@ QString thumbPath(const QString& id) {
 
 }  // namespace
 
-DemoService::DemoService(Server* server, QObject* parent) : QObject(parent), server_(server) {}
+DemoService::DemoService(Server* server, QObject* parent) : QObject(parent), server_(server) {
+    auto accounts = std::make_unique<DemoAccounts>();
+    accounts_ = accounts.get();
+    addModule(std::move(accounts));
+}
 
 DemoService::~DemoService() {
     if (!server_) {
@@ -40,16 +48,55 @@ QString DemoService::builtInDataDir() {
     return QStringLiteral(":/sandbox/data");
 }
 
+DemoModule* DemoService::addModule(std::unique_ptr<DemoModule> module) {
+    if (!module) {
+        return nullptr;
+    }
+    module->attach(*this);
+    modules_.push_back(std::move(module));
+    return modules_.back().get();
+}
+
+QList<DemoModule*> DemoService::modules() const {
+    QList<DemoModule*> out;
+    for (const auto& m : modules_) {
+        out.append(m.get());
+    }
+    return out;
+}
+
 bool DemoService::loadData(const QString& dir) {
-    return data_.load(dir);
+    if (!data_.load(dir)) {
+        return false;
+    }
+    for (const auto& m : modules_) {
+        for (const QString& file : m->dataFiles()) {
+            QJsonObject content;
+            QString error;
+            if (!DemoData::readObject(QDir(dir).filePath(file), &content, &error) ||
+                !m->loadData(file, content, &error)) {
+                data_.setErrorString(QStringLiteral("%1 module: %2").arg(m->name(), error));
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void DemoService::installHandler(const QString& path,
                                  Response (DemoService::*method)(const RecordedRequest&)) {
     QPointer<DemoService> self(this);
-    server_->setHandler(path, [self, method](const RecordedRequest& request) {
-        return self ? (self.data()->*method)(request)
-                    : Response::raw("Not Found", "text/plain", 404);
+    installHandler(path, [self, method](const RecordedRequest& request) {
+        return (self.data()->*method)(request);
+    });
+}
+
+// The handler runs only while this service lives: a server that outlives it answers 404.
+void DemoService::installHandler(const QString& path,
+                                 std::function<Response(const RecordedRequest&)> handler) {
+    QPointer<DemoService> self(this);
+    server_->setHandler(path, [self, handler](const RecordedRequest& request) {
+        return self ? handler(request) : Response::raw("Not Found", "text/plain", 404);
     });
     if (!installed_.contains(path)) {
         installed_.append(path);
@@ -70,8 +117,19 @@ void DemoService::install() {
             installed_.append(path);
         }
     }
-    for (const QString& path : DemoAccounts::paths()) {
-        installHandler(path, &DemoService::account);
+    QStringList taken;
+    for (const auto& m : modules_) {
+        DemoModule* module = m.get();
+        for (const QString& path : module->paths()) {
+            if (taken.contains(path)) {
+                qCWarning(lcDemo) << "path" << path << "of the" << module->name()
+                                  << "module is already answered by another module";
+                continue;
+            }
+            taken.append(path);
+            installHandler(
+                path, [module](const RecordedRequest& request) { return module->handle(request); });
+        }
     }
 
     QPointer<DemoService> self(this);
@@ -152,10 +210,6 @@ Response DemoService::imToken(const RecordedRequest& request) {
     const QString token = QStringLiteral("demo-token-") + QString::fromUtf8(userId);
     return Response::envelope(
         0, QJsonObject{{QStringLiteral("rongyun"), QJsonObject{{QStringLiteral("token"), token}}}});
-}
-
-Response DemoService::account(const RecordedRequest& request) {
-    return accounts_.handle(request);
 }
 
 }  // namespace sandbox

@@ -4,16 +4,24 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoData.h"
+#include "sandbox/lib/DemoModule.h"
 #include "sandbox/lib/Server.h"
 
 namespace sandbox {
 
 // The demo mode of the sandbox: answers the API paths the screens use, from demo data files
-// (DemoData) and, for paths with state, from code handlers here. Code handlers win over data
-// for the same path. Unknown paths answer the envelope {"code":1,"msg":"未知接口"}.
+// (DemoData) and, for paths with state, from its modules (DemoModule: DemoAccounts first, then
+// one per subsystem) and its own handlers (photo upload and the stored files, the IM token).
+// Code handlers win over data for the same path. Unknown paths answer the envelope
+// {"code":1,"msg":"未知接口"}.
+//
+// Order: addModule(...), loadData(), install().
 class DemoService : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +32,22 @@ public:
     ~DemoService() override;  // takes its handlers off a server that is still alive
 
     static QString builtInDataDir();  // the demo data compiled into the library
-    // Adds the replies of every *.json in dir; call before install().
+    // Takes a subsystem's module; before loadData() and install(). Returns it.
+    DemoModule* addModule(std::unique_ptr<DemoModule> module);
+    // DemoAccounts, then the added modules, in order.
+    QList<DemoModule*> modules() const;
+    // The first module of type M, or null.
+    template <typename M>
+    M* module() const {
+        for (const auto& m : modules_) {
+            if (auto* found = dynamic_cast<M*>(m.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // Adds the replies of every *.json in dir and hands each module its data files from dir;
+    // call before install().
     bool loadData(const QString& dir = builtInDataDir());
     QString errorString() const { return data_.errorString(); }
     const DemoData& data() const { return data_; }
@@ -32,7 +55,7 @@ public:
     void install();
     int storedFileCount() const { return int(fileOrder_.size()); }
     // The sign-in side: accounts, codes and tokens (tests read codes and script users here).
-    DemoAccounts& accounts() { return accounts_; }
+    DemoAccounts& accounts() { return *accounts_; }
 
 private:
     struct StoredFile {
@@ -42,16 +65,18 @@ private:
 
     void installHandler(const QString& path,
                         Response (DemoService::*method)(const RecordedRequest&));
+    void installHandler(const QString& path,
+                        std::function<Response(const RecordedRequest&)> handler);
     Response fromData(const RecordedRequest& request);
     Response unknownPath(const RecordedRequest& request);
     Response upload(const RecordedRequest& request);
     Response storedFile(const RecordedRequest& request);
     Response imToken(const RecordedRequest& request);
-    Response account(const RecordedRequest& request);
 
     QPointer<Server> server_;
     DemoData data_;
-    DemoAccounts accounts_;
+    std::vector<std::unique_ptr<DemoModule>> modules_;
+    DemoAccounts* accounts_ = nullptr;  // modules_'s first
     QStringList installed_;
     QHash<QString, StoredFile> files_;  // by path "/files/<id>.jpg"
     QStringList fileOrder_;             // upload ids, oldest first

@@ -13,7 +13,6 @@
 #include "app/HomePlaceholderViewController.h"
 #include "app/NotificationRouter.h"
 #include "app/PageController.h"
-#include "app/PlaceholderScreen.h"
 #include "app/PushPageRouter.h"
 #include "app/QuickActions.h"
 #include "app/SupportChatEntry.h"
@@ -33,6 +32,7 @@
 #include "sandbox/lib/SupportAgent.h"
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/PlaceholderScreen.h"
 
 using app::AppDelegate;
 using app::PageController;
@@ -83,9 +83,9 @@ private Q_SLOTS:
         QTRY_COMPARE(top()->objectName(), QStringLiteral("OrderInfoViewController"));
         QCOMPARE(f.server.lastRequest("/neworder/detail").queryValue("orderid"), "77");
         QCOMPARE(top()->title(), QStringLiteral("订单详情"));
-        auto* order = qobject_cast<app::PlaceholderScreen*>(top());
+        auto* order = qobject_cast<ui::PlaceholderScreen*>(top());
         QVERIFY(order);
-        QCOMPARE(order->receivedValue("setOrderInfo").toJsonObject().value("product_title"),
+        QCOMPARE(order->receivedValue("orderInfo").toJsonObject().value("product_title"),
                  QJsonValue("房产抵押贷"));
         QVERIFY(f.page()->isTabBarHidden());
 
@@ -127,8 +127,8 @@ private Q_SLOTS:
         QTest::mouseClick(AlertView::visibleAlerts().first()->buttonWithTitle("查看"),
                           Qt::LeftButton);
         QTRY_COMPARE(top()->objectName(), QStringLiteral("CouponViewController"));
-        auto* screen = qobject_cast<app::PlaceholderScreen*>(top());
-        QCOMPARE(screen->receivedValue("setCouponInfo").toJsonArray(), coupons);
+        auto* screen = qobject_cast<ui::PlaceholderScreen*>(top());
+        QCOMPARE(screen->receivedValue("couponInfo").toJsonArray(), coupons);
         QCOMPARE(screen->title(), QStringLiteral("票券"));
     }
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app/NotificationRouter.h"
-#include "app/PlaceholderScreen.h"
+#include "app/PageCommands.h"
 #include "app/PushPageRouter.h"
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
@@ -26,20 +26,21 @@
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 #include "support/TestEnvironment.h"
+#include "ui/PlaceholderScreen.h"
 
 using app::NotificationRouter;
-using app::PlaceholderScreen;
 using app::PushPageRouter;
 using core::Session;
 using platform::AlertView;
 using platform::NavigationController;
 using platform::ViewController;
+using ui::PlaceholderScreen;
 
 namespace {
 
 // The tab bar controller as the application has it: five tabs, tab 2 without a navigation
 // stack, and pushPage answered by the routing.
-class TestPageController : public platform::TabBarController {
+class TestPageController : public platform::TabBarController, public app::PageCommands {
     Q_OBJECT
 public:
     TestPageController() : router(this) {
@@ -51,9 +52,13 @@ public:
         }
         setViewControllers(tabs);
     }
-    Q_INVOKABLE void pushPage(const QString& type, const QString& idNum) {
+    void pushPage(const QString& type, const QString& idNum) override {
         router.pushPage(type, idNum);
     }
+    void changPage(const QString&) override {}
+    void openLogin() override {}
+    void stop() override {}
+    void start() override {}
     NavigationController* stack(int index) const {
         return qobject_cast<NavigationController*>(viewControllers().value(index));
     }
@@ -104,7 +109,6 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_server.start());
-        PlaceholderScreen::registerMissing(PushPageRouter::routedScreenClasses());
         platform::UrlOpener::setRecordOnly(true);
     }
 
@@ -277,40 +281,37 @@ private Q_SLOTS:
                                  << "/neworder/detail"
                                  << "orderid" << order << "OrderInfoViewController"
                                  << "订单详情"
-                                 << QVariantMap{{"setOrderInfo", QVariant::fromValue(order)}}
-                                 << true;
-        QTest::newRow("3 own transfer")
-            << "3"
-            << "/shuai2/detail"
-            << "orderid" << transfer << "FindInfoViewController"
-            << "我的转单"
-            << QVariantMap{{"setFindInfo", QVariant::fromValue(transfer)},
-                           {"setPageinfo", QStringLiteral("zhuaninfo")}}
-            << true;
+                                 << QVariantMap{{"orderInfo", QVariant::fromValue(order)}} << true;
+        QTest::newRow("3 own transfer") << "3"
+                                        << "/shuai2/detail"
+                                        << "orderid" << transfer << "FindInfoViewController"
+                                        << "我的转单"
+                                        << QVariantMap{{"findInfo", QVariant::fromValue(transfer)},
+                                                       {"pageinfo", QStringLiteral("zhuaninfo")}}
+                                        << true;
         QTest::newRow("4 trade") << "4"
                                  << "/pay/flowdetail"
                                  << "id" << trade << "TradingInfoViewController"
                                  << "交易明细"
-                                 << QVariantMap{{"setTradingInfo", QVariant::fromValue(trade)}}
+                                 << QVariantMap{{"tradingInfo", QVariant::fromValue(trade)}}
                                  << true;
         QTest::newRow("5 coupons: the list, not the whole data")
             << "5"
             << "/coupon/index"
             << "" << QJsonObject{{"list", coupons}, {"total", 1}} << "CouponViewController"
-            << "票券" << QVariantMap{{"setCouponInfo", QVariant::fromValue(coupons)}} << false;
+            << "票券" << QVariantMap{{"couponInfo", QVariant::fromValue(coupons)}} << false;
         QTest::newRow("5 coupons without a list")
             << "5"
             << "/coupon/index"
             << "" << QJsonObject{{"total", 0}} << "CouponViewController"
-            << "票券" << QVariantMap{{"setCouponInfo", QVariant::fromValue(QJsonArray())}} << false;
-        QTest::newRow("6 taken order")
-            << "6"
-            << "/shuai2/detail"
-            << "orderid" << transfer << "FindInfoViewController"
-            << "我的接单"
-            << QVariantMap{{"setFindInfo", QVariant::fromValue(transfer)},
-                           {"setPageinfo", QStringLiteral("jieinfo")}}
-            << true;
+            << "票券" << QVariantMap{{"couponInfo", QVariant::fromValue(QJsonArray())}} << false;
+        QTest::newRow("6 taken order") << "6"
+                                       << "/shuai2/detail"
+                                       << "orderid" << transfer << "FindInfoViewController"
+                                       << "我的接单"
+                                       << QVariantMap{{"findInfo", QVariant::fromValue(transfer)},
+                                                      {"pageinfo", QStringLiteral("jieinfo")}}
+                                       << true;
     }
     void viewOpensTheItem() {
         QFETCH(QString, type);
@@ -486,9 +487,8 @@ private Q_SLOTS:
         QTRY_COMPARE(top()->objectName(), QStringLiteral("ConversationViewController"));
         QCOMPARE(m_server.lastRequest("/userbase/getuserbaseinfo").queryValue("userids"), "2001");
         QCOMPARE(top()->title(), QStringLiteral("与 老王 "));
-        QCOMPARE(
-            topPlaceholder()->received(),
-            (QVariantMap{{"setConversationType", 1}, {"setTargetId", QStringLiteral("2001")}}));
+        QCOMPARE(topPlaceholder()->received(),
+                 (QVariantMap{{"conversationType", 1}, {"targetId", QStringLiteral("2001")}}));
         const auto user = core::RCDataBaseManager::shareInstance().getUserByUserId("2001");
         QVERIFY(user.has_value());
         QCOMPARE(user->name, QStringLiteral("老王"));

@@ -25,6 +25,7 @@
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/PlaceholderScreen.h"
 
 using app::AppDelegate;
 using app::PageController;
@@ -213,7 +214,9 @@ private Q_SLOTS:
             QVERIFY(top->hidesBottomBarWhenPushed());
             QVERIFY(page()->isTabBarHidden());
             if (pushed == "FindViewController") {
-                QCOMPARE(top->property("pageType").toString(), "1");
+                auto* market = qobject_cast<ui::PlaceholderScreen*>(top);
+                QVERIFY(market);
+                QCOMPARE(market->received(), (QVariantMap{{"pageType", QStringLiteral("1")}}));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include "app/PageCommands.h"
 #include "app/QuickActions.h"
 #include "core/Session.h"
 #include "support/TestEnvironment.h"
@@ -14,10 +15,13 @@ using app::ShortcutItem;
 
 namespace {
 // A page controller that records what changPage receives.
-class Recorder : public QObject {
-    Q_OBJECT
+class Recorder : public app::PageCommands {
 public:
-    Q_INVOKABLE void changPage(const QString& title) { pages.append(title); }
+    void changPage(const QString& title) override { pages.append(title); }
+    void openLogin() override {}
+    void pushPage(const QString&, const QString&) override {}
+    void stop() override {}
+    void start() override {}
     QStringList pages;
 };
 
@@ -114,13 +118,10 @@ private Q_SLOTS:
         QCOMPARE(controller.pages, pages);
     }
 
-    // A controller that does not answer changPage, or none, gets nothing.
+    // Without a controller nothing is sent.
     void noChangPage() {
         QuickActions::createItem();
         core::Session::shared().isNewVersion = false;
-        QObject plain;
-        QVERIFY(!QuickActions::performActionForShortcutItem(QuickActions::standardItems().first(),
-                                                            &plain));
         QVERIFY(!QuickActions::performActionForShortcutItem(QuickActions::standardItems().first(),
                                                             nullptr));
     }

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -46,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(!options.goods);
     }
 
-    // Pushed on the tab's stack without the tab bar.
+    // Pushed on the tab's stack without the tab bar, the opener's back button untitled.
     void openOnTheTab() {
         platform::Animation::setInstant(true);
         platform::Window window;
@@ -56,10 +57,12 @@ private Q_SLOTS:
         window.setRootViewController(tabs);
         window.makeKeyAndVisible();
         QVERIFY(!tabs->isTabBarHidden());
-        auto* chat = SupportChatEntry::open(stack);
+        platform::ViewController* root = stack->topViewController();
+        auto* chat = SupportChatEntry::open(root);
         QVERIFY(chat);
         QCOMPARE(stack->topViewController(), chat);
         QVERIFY(tabs->isTabBarHidden());
+        QCOMPARE(root->navigationItem()->backBarButtonTitle(), std::optional<QString>(QString()));
         QVERIFY(!SupportChatEntry::open(nullptr));
     }
 };

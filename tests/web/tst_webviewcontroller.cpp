@@ -21,6 +21,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
 #include "support/TestEnvironment.h"
+#include "ui/PlaceholderScreen.h"
 #include "ui/share/ShareSheet.h"
 #include "ui/web/WebProgressBar.h"
 #include "ui/web/nextWebViewController.h"
@@ -376,7 +377,9 @@ private Q_SLOTS:
         QVERIFY(page);
         click(page, button);
         QTRY_COMPARE(topScene(), QStringLiteral("MoneyResultViewController"));
-        QCOMPARE(nav->topViewController()->property("tipStr").toString(), tip);
+        auto* result = qobject_cast<ui::PlaceholderScreen*>(nav->topViewController());
+        QVERIFY(result);
+        QCOMPARE(result->received(), (QVariantMap{{QStringLiteral("tipStr"), tip}}));
         QVERIFY(nav->topViewController()->hidesBottomBarWhenPushed());
     }
 
@@ -418,7 +421,9 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         if (opensVerification) {
-            QTRY_COMPARE(topScene(), QStringLiteral("ConsultantverifyViewController"));
+            QTRY_COMPARE(nav->topViewController()->objectName(),
+                         QStringLiteral("ConsultantverifyViewController"));
+            QCOMPARE(topScene(), QStringLiteral("consultantverify"));
             QCOMPARE(nav->topViewController()->title(), QStringLiteral("金融顾问认证"));
         } else {
             QCoreApplication::processEvents();
@@ -496,8 +501,9 @@ private Q_SLOTS:
             api.lastRequest(QStringLiteral("/product2/detail"));
         QCOMPARE(request.queryValue(QStringLiteral("productnum")), QStringLiteral("1001"));
         QCOMPARE(nav->topViewController()->title(), QStringLiteral("产品详情"));
-        QCOMPARE(nav->topViewController()
-                     ->property("productInfo")
+        auto* product = qobject_cast<ui::PlaceholderScreen*>(nav->topViewController());
+        QVERIFY(product);
+        QCOMPARE(product->receivedValue(QStringLiteral("productInfo"))
                      .toJsonObject()
                      .value(QLatin1String("name"))
                      .toString(),

@@ -1,7 +1,6 @@
 #include "ui/web/WebPageController.h"
 
 #include <QJsonValue>
-#include <QMetaObject>
 #include <QWebEngineHistory>
 
 #include "core/Global.h"
@@ -12,8 +11,10 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
-#include "platform/SceneRegistry.h"
 #include "platform/Window.h"
+#include "ui/LoginGate.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
 #include "ui/share/ShareSheet.h"
 #include "ui/web/WebLinkPolicy.h"
 #include "ui/web/WebProgressBar.h"
@@ -26,18 +27,6 @@ namespace {
 QString consultantStatus() {
     return core::jsonText(
         core::Session::shared().userInfo.value(QLatin1String("consultantstatus")));
-}
-
-// Hands a value to a screen another feature builds: through its setter when it has one, else
-// as a property (the placeholders keep it there).
-template <typename T>
-void handOver(QObject* screen, const char* setter, const char* property, const T& value) {
-    const QByteArray signature = QByteArray(setter) + '(' + QMetaType::fromType<T>().name() + ')';
-    if (screen->metaObject()->indexOfMethod(signature.constData()) >= 0) {
-        QMetaObject::invokeMethod(screen, setter, Qt::DirectConnection, Q_ARG(T, value));
-    } else {
-        screen->setProperty(property, QVariant::fromValue(value));
-    }
 }
 }  // namespace
 
@@ -56,14 +45,6 @@ QString WebPageController::shareUrl() const {
 
 QString WebPageController::shareContent() const {
     return share_ ? share_->shareContent : QString();
-}
-
-platform::ViewController* WebPageController::instantiate(const char* id, const QString& title) {
-    const QString scene = QString::fromLatin1(id);
-    if (!platform::SceneRegistry::contains(scene)) {
-        platform::SceneRegistry::registerPlaceholder(scene, title);
-    }
-    return platform::SceneRegistry::instantiate(scene);
 }
 
 void WebPageController::buildPage(const QRect& frame, const QUrl& address) {
@@ -176,16 +157,14 @@ bool WebPageController::navigationRequested(const WebPage::Navigation& navigatio
 }
 
 void WebPageController::pushNext(const QString& address) {
-    platform::NavigationController* nav = navigationController();
-    if (!nav) {
+    if (!navigationController()) {
         return;
     }
     auto* next = new nextWebViewController;
     next->setUrl(address);
-    navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
-    setHidesBottomBarWhenPushed(true);
-    next->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(next, false);
+    ScreenPush::Style style = ScreenPush::backTitled(QStringLiteral("返回"));
+    style.animated = false;
+    ScreenPush::push(this, next, style);
 }
 
 // The share sheet.
@@ -225,8 +204,7 @@ void WebPageController::showAlert(const QString& message, const QStringList& but
 }
 
 void WebPageController::openshare(const QJsonObject& message) {
-    if (WebBridge::flag(message, QStringLiteral("islogin")) && !core::Session::shared().isLogin) {
-        openLogin();
+    if (WebBridge::flag(message, QStringLiteral("islogin")) && !LoginGate::require(this)) {
         return;
     }
     if (WebBridge::flag(message, QStringLiteral("isconsultant"))) {
@@ -256,37 +234,25 @@ void WebPageController::openshare(const QJsonObject& message) {
 }
 
 void WebPageController::openResult(const QString& text) {
-    platform::NavigationController* nav = navigationController();
-    platform::ViewController* result = instantiate(kResultScene, QString());
-    if (!nav || !result) {
-        delete result;
+    if (!navigationController()) {
         return;
     }
-    handOver(result, "setTipStr", "tipStr", text);
-    result->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(result, true);
+    ScreenPush::push(this, routes::moneyResult(text), ScreenPush::backTitled(std::nullopt));
 }
 
 void WebPageController::openLogin() {
-    if (platform::ViewController* login = instantiate(kLoginScene, QStringLiteral("登录"))) {
-        if (!presentViewController(login, true)) {
-            delete login;
-        }
-    }
+    LoginGate::present(this);
 }
 
 void WebPageController::openConsultantVerify() {
-    platform::NavigationController* nav = navigationController();
-    platform::ViewController* verify =
-        instantiate(kConsultantScene, QStringLiteral("金融顾问认证"));
-    if (!nav || !verify) {
-        delete verify;
+    if (!navigationController()) {
         return;
     }
-    verify->setTitle(QStringLiteral("金融顾问认证"));
-    navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
-    verify->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(verify, true);
+    platform::ViewController* verify = routes::consultantVerify();
+    if (verify) {
+        verify->setTitle(QStringLiteral("金融顾问认证"));
+    }
+    ScreenPush::push(this, verify, ScreenPush::backTitled(QStringLiteral("返回")));
 }
 
 void WebPageController::consultant() {
@@ -319,21 +285,14 @@ void WebPageController::opendeclaration(const QJsonObject& message) {
         QStringLiteral("/product2/detail"), {{QStringLiteral("productnum"), productNum}}, this,
         [this](const QJsonValue& data) {
             loading_.endLoading();
-            platform::NavigationController* nav = navigationController();
-            platform::ViewController* product =
-                instantiate(kProductScene, QStringLiteral("产品详情"));
-            if (!nav || !product) {
-                delete product;
+            if (!navigationController()) {
                 return;
             }
-            product->setTitle(QStringLiteral("产品详情"));
-            handOver(product, "setProductInfo", "productInfo", data.toObject());
-            navigationItem()->setBackBarButtonTitle(QStringLiteral(" "));
-            setHidesBottomBarWhenPushed(true);
-            product->setHidesBottomBarWhenPushed(true);
-            nav->pushViewController(product, true);
-            setHidesBottomBarWhenPushed(false);
-            product->setHidesBottomBarWhenPushed(false);
+            platform::ViewController* product = routes::productInfo(data.toObject());
+            if (product) {
+                product->setTitle(QStringLiteral("产品详情"));
+            }
+            ScreenPush::push(this, product, ScreenPush::backTitled(QStringLiteral(" ")));
         },
         [this](const QString& message) {
             loading_.endLoading();

@@ -26,13 +26,6 @@ class WebPageController : public platform::ViewController,
                           public platform::AlertViewDelegate {
     Q_OBJECT
 public:
-    // Scene identifiers of the screens the bridge opens. Placeholders stand in for them until
-    // their features register the real screens.
-    static constexpr const char* kLoginScene = "loginScene";
-    static constexpr const char* kConsultantScene = "ConsultantverifyViewController";
-    static constexpr const char* kResultScene = "MoneyResultViewController";
-    static constexpr const char* kProductScene = "ProductInfoViewController";
-
     explicit WebPageController(QWidget* parent = nullptr);
     ~WebPageController() override;
 
@@ -84,7 +77,6 @@ private:
     void removeProgressBar();
     void showAlert(const QString& message, const QStringList& buttons);
     void openConsultantVerify();
-    static platform::ViewController* instantiate(const char* id, const QString& title);
 
     QString url_;
     WebView* webView_ = nullptr;

@@ -1,4 +1,4 @@
-#include "app/PlaceholderScreen.h"
+#include "ui/PlaceholderScreen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "platform/PlainLabel.h"
-#include "platform/SceneRegistry.h"
+#include "ui/Theme.h"
 
-namespace app {
+namespace ui {
 
 PlaceholderScreen::PlaceholderScreen(const QString& className, QWidget* parent)
     : platform::ViewController(parent) {
@@ -17,22 +17,9 @@ PlaceholderScreen::PlaceholderScreen(const QString& className, QWidget* parent)
     connect(this, &ViewController::titleChanged, this, [this] { refreshLabel(); });
 }
 
-void PlaceholderScreen::setScreenValue(const QString& setter, const QVariant& value) {
-    m_received.insert(setter, value);
+void PlaceholderScreen::setReceived(const QVariantMap& arguments) {
+    m_received = arguments;
     refreshLabel();
-}
-
-QStringList PlaceholderScreen::registerMissing(const QStringList& classNames) {
-    QStringList added;
-    for (const QString& name : classNames) {
-        if (name.isEmpty() || platform::SceneRegistry::contains(name)) {
-            continue;
-        }
-        platform::SceneRegistry::registerScene(name,
-                                               [name] { return new PlaceholderScreen(name); });
-        added.append(name);
-    }
-    return added;
 }
 
 void PlaceholderScreen::viewDidLoad() {
@@ -42,8 +29,8 @@ void PlaceholderScreen::viewDidLoad() {
     m_label->setObjectName(QStringLiteral("placeholderLabel"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
-    m_label->setFontNamed(QStringLiteral("Helvetica-light"), 14);
-    m_label->setTextColor(0x999999);
+    m_label->setFont(theme::font(14));
+    m_label->setTextColor(theme::kSecondaryText);
     layout->addWidget(m_label);
     refreshLabel();
 }
@@ -69,4 +56,4 @@ void PlaceholderScreen::refreshLabel() {
     m_label->setAccessibleName(m_label->text());
 }
 
-}  // namespace app
+}  // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include "ui/Route.h"
+
+// Every screen one feature opens in another, with the arguments it takes. A caller writes
+// ui::routes::orderInfo(order) and gets a new screen (owned by the caller) to title and push;
+// the feature that owns the screen registers it from its scenes header, e.g. in orders/:
+//
+//     ui::routes::orderInfo.registerScreen([](const QJsonObject& order) {
+//         auto* screen = new OrderInfoViewController;
+//         screen->setOrderInfo(order);
+//         return screen;
+//     });
+//
+// Until then each route makes a stand-in that shows its arguments (ui::PlaceholderScreen).
+// Adding a destination: one line here, with the argument names the real screen's setters use.
+namespace ui::routes {
+
+// The tab roots (PageController). The home tab's root must also be a ui::HomeTab.
+inline const Route<> home{"HomeViewController", "首页"};
+inline const Route<> products{"ProductViewController", "产品"};
+// The message tab's root; also the message centre a notification opens.
+inline const Route<> messages{"MessageViewController", "消息"};
+inline const Route<> my{"MyViewController", "我的"};
+
+// Scenes the screens name by identifier (account/ registers the first two).
+inline const Route<> login{"loginScene", "登录"};
+inline const Route<> realNameVerify{"realnameverify", "实名认证"};
+inline const Route<> consultantVerify{
+    "consultantverify", "金融顾问认证", {}, "ConsultantverifyViewController"};
+inline const Route<> about{"aboutScene", "关于我们"};
+
+// home/: the city chooser.
+inline const Route<> cityChooser{"LocationViewController", "当前城市"};
+// products/: a product's detail, with the service's product record.
+inline const Route<QJsonObject> productInfo{
+    "ProductInfoViewController", "产品详情", {"productInfo"}};
+// declarations/: the declaration form's first step.
+inline const Route<> declaration{"DeclarationViewController", "申请条件"};
+// orders/: an order's detail, with the order record.
+inline const Route<QJsonObject> orderInfo{"OrderInfoViewController", "订单详情", {"orderInfo"}};
+// transfers/: the market ("1" its transfer page), and one transfer's detail with the page it
+// belongs to ("zhuaninfo" one's own transfer, "jieinfo" a taken order).
+inline const Route<QString> transferMarket{"FindViewController", "转单", {"pageType"}};
+inline const Route<QJsonObject, QString> findInfo{
+    "FindInfoViewController", "转单详情", {"findInfo", "pageinfo"}};
+// messages/: a conversation with one user (type 1: private) or group.
+inline const Route<int, QString> conversation{
+    "ConversationViewController", "聊天", {"conversationType", "targetId"}};
+// wallet/: a trade's detail, the coupons, and the result page after opening a payment account.
+inline const Route<QJsonObject> tradingInfo{
+    "TradingInfoViewController", "交易明细", {"tradingInfo"}};
+inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"couponInfo"}};
+inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};
+
+}  // namespace ui::routes
