@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "account/AccountForm.h"
-#include "account/CodeCountdown.h"
 #include "account/SignInSession.h"
 #include "account/WeChatInfoViewController.h"
+#include "core/Envelope.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
@@ -22,6 +22,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
+#include "ui/CodeCountdown.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
 
 namespace account {
 
@@ -40,7 +43,7 @@ LoginViewController::LoginViewController(QWidget* parent) : platform::ViewContro
 LoginViewController::~LoginViewController() = default;
 
 void LoginViewController::viewDidLoad() {
-    form::fillBackground(this);
+    ui::form::fillBackground(this);
 
     const int w = platform::Device::screenSize().width();
     const double u = w - 50;
@@ -54,29 +57,29 @@ void LoginViewController::viewDidLoad() {
     tips->setText(QStringLiteral("请输入手机号码，获取验证码登录"));
     tips->setGeometry(20, 14, w - 40, 20);
 
-    phoneNum =
-        form::field(this, QStringLiteral("phoneNum"), QStringLiteral("请输入手机号"), 11, topView);
+    phoneNum = ui::form::field(this, QStringLiteral("phoneNum"), QStringLiteral("请输入手机号"), 11,
+                               topView);
     phoneNum->setKeyboardType(platform::TextField::KeyboardType::Phone);
     phoneNum->setGeometry(20, 44, w - 40, 50);
-    form::setLeftIcon(phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone")));
+    ui::form::setLeftIcon(phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone")));
 
-    codeNum =
-        form::field(this, QStringLiteral("codeNum"), QStringLiteral("请输入验证码"), 6, topView);
+    codeNum = ui::form::field(this, QStringLiteral("codeNum"), QStringLiteral("请输入验证码"), 6,
+                              topView);
     codeNum->setKeyboardType(platform::TextField::KeyboardType::Number);
     codeNum->setGeometry(20, 104, int(0.65 * u - 10), 50);
-    form::setLeftIcon(codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd")));
+    ui::form::setLeftIcon(codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd")));
 
     const int codeWidth = int(0.35 * u + 10);
-    getCodeBtn =
-        form::button(this, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"), 0xC79566, 5);
+    getCodeBtn = ui::form::button(this, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"),
+                                  0xC79566, 5);
     getCodeBtn->setGeometry(w - 20 - codeWidth, 105, codeWidth, 50);
 
-    nextBtn =
-        form::button(this, QStringLiteral("nextBtn"), QStringLiteral("登录"), form::kAccent, 25);
+    nextBtn = ui::form::button(this, QStringLiteral("nextBtn"), QStringLiteral("登录"),
+                               ui::theme::kAccent, 25);
     nextBtn->setGeometry(20, 180, w - 40, 50);
 
-    weChatLogin =
-        form::button(this, QStringLiteral("weChatLogin"), QStringLiteral("微信登录"), 0x1AAD19, 25);
+    weChatLogin = ui::form::button(this, QStringLiteral("weChatLogin"), QStringLiteral("微信登录"),
+                                   0x1AAD19, 25);
     weChatLogin->setGeometry(20, 250, w - 40, 50);
 
     lawButton = new QPushButton(QStringLiteral("登录即表示同意《法律条款》"), this);
@@ -95,8 +98,9 @@ void LoginViewController::viewDidLoad() {
     connect(close, &platform::BarButtonItem::triggered, this, &LoginViewController::backPage);
     navigationItem()->setLeftBarButtonItem(close);
 
-    m_countdown = new CodeCountdown(getCodeBtn, this);
-    connect(m_countdown, &CodeCountdown::finished, this, &LoginViewController::countdownFinished);
+    m_countdown = new ui::CodeCountdown(getCodeBtn, this);
+    connect(m_countdown, &ui::CodeCountdown::finished, this,
+            &LoginViewController::countdownFinished);
 }
 
 // The sign-in flow has a white bar with black titles, whatever bar the application shows.
@@ -117,27 +121,25 @@ void LoginViewController::viewWillDisappear(bool animated) {
 }
 
 void LoginViewController::mousePressEvent(QMouseEvent* event) {
-    form::endEditing(this);
+    ui::form::endEditing(this);
     platform::ViewController::mousePressEvent(event);
 }
 
 void LoginViewController::resignKeyboard() {
-    form::endEditing(this);
+    ui::form::endEditing(this);
 }
 
 void LoginViewController::getCode() {
-    form::endEditing(this);
-    if (!form::checkMobile(phoneNum->text(), this)) {
+    ui::form::endEditing(this);
+    if (m_codeRequest.isBusy() || !ui::form::checkMobile(phoneNum->text(), this)) {
         return;
     }
-    loading.beginLoading();
     const int before = m_clickNum++;
     if (before == 0) {
         m_yanzhengType = QStringLiteral("sms");
         requestCode(m_yanzhengType, true);
         return;
     }
-    loading.endLoading();
     m_alertType = QStringLiteral("noCode");
     form::deliveryChoice(this, kChoiceAlertTag);
 }
@@ -151,33 +153,28 @@ void LoginViewController::clickedButtonAtIndex(platform::AlertView* alertView, i
     requestCode(m_yanzhengType, false);
 }
 
+// Only the first request tells its failure; after the delivery choice a failure shows nothing.
 void LoginViewController::requestCode(const QString& type, bool firstRequest) {
-    core::Global::getData(
+    m_codeRequest.getData(
         QStringLiteral("/sms2/login"),
-        {{QStringLiteral("mobile"), phoneNum->text()}, {QStringLiteral("type"), type}}, this,
-        [this](const QJsonValue& data) { codeReply(data.toObject()); },
-        [this, firstRequest](const QString& message) {
-            if (firstRequest) {
-                form::alert(message, this);
-                loading.endLoading();
-            }
-        });
+        {{QStringLiteral("mobile"), phoneNum->text()}, {QStringLiteral("type"), type}},
+        [this](const QJsonValue& data) { codeReply(data.toObject()); }, {},
+        firstRequest ? ui::FormRequest::Failure::Alert : ui::FormRequest::Failure::Quiet);
 }
 
 void LoginViewController::codeReply(const QJsonObject& data) {
-    tips->setText(
-        QStringLiteral("已经向(%1)发送验证码，请输入").arg(form::maskedMobile(phoneNum->text())));
+    tips->setText(QStringLiteral("已经向(%1)发送验证码，请输入")
+                      .arg(ui::form::maskedMobile(phoneNum->text())));
     m_countdown->holdButton();
     if (core::jsonText(data.value(QStringLiteral("isregister"))) == QLatin1String("2")) {
         m_nextType = QStringLiteral("login");
     } else {
         m_nextType = QStringLiteral("regedit");
-        form::setTitle(nextBtn, QStringLiteral("下一步"));
+        ui::form::setTitle(nextBtn, QStringLiteral("下一步"));
     }
     m_code = core::jsonText(data.value(QStringLiteral("hash")));
     m_isGetCode = true;
     startTime();
-    loading.endLoading();
 }
 
 void LoginViewController::startTime() {
@@ -190,20 +187,20 @@ void LoginViewController::countdownFinished() {
 }
 
 void LoginViewController::next() {
-    form::endEditing(this);
-    if (m_signingIn && form::isWaiting(loading)) {
+    ui::form::endEditing(this);
+    if (m_signIn.isBusy()) {
         return;
     }
     const QString phone = phoneNum->text();
     const QString typed = codeNum->text();
     if (!m_isGetCode) {
-        form::alert(QStringLiteral("请先获取短信验证码。"), this);
+        ui::form::alert(QStringLiteral("请先获取短信验证码。"), this);
         return;
     }
-    if (!form::checkMobile(phone, this)) {
+    if (!ui::form::checkMobile(phone, this)) {
         return;
     }
-    if (!form::checkCode(typed, m_code, this)) {
+    if (!ui::form::checkCode(typed, m_code, this)) {
         return;
     }
     if (m_nextType != QLatin1String("login")) {
@@ -219,29 +216,16 @@ void LoginViewController::next() {
         }
         return;
     }
-    m_signingIn = true;
-    loading.beginLoading();
-    core::Global::getData(
-        QStringLiteral("/user2/login"),
-        {{QStringLiteral("mobile"), phone}, {QStringLiteral("smscode"), typed}}, this,
-        [this](const QJsonValue& data) {
-            endSignInLoading();
-            saveSignInSession(data, ProfileStep::Set);
-            backPage();
-        },
-        [this](const QString& message) {
-            form::alert(message, this);
-            endSignInLoading();
-        });
-}
-
-void LoginViewController::endSignInLoading() {
-    m_signingIn = false;
-    loading.endLoading();
+    m_signIn.getData(QStringLiteral("/user2/login"),
+                     {{QStringLiteral("mobile"), phone}, {QStringLiteral("smscode"), typed}},
+                     [this](const QJsonValue& data) {
+                         saveSignInSession(data, ProfileStep::Set);
+                         backPage();
+                     });
 }
 
 void LoginViewController::wechatLog() {
-    if (m_signingIn && form::isWaiting(loading)) {
+    if (m_signIn.isBusy()) {
         return;
     }
     WeChatAuth::login(WeChatAuth::kPlatformSession, this, [this](int responseCode) {
@@ -265,28 +249,17 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
                                                          const QString& openId,
                                                          const QString& accessToken) {
     Q_UNUSED(source);
-    if (m_signingIn && form::isWaiting(loading)) {
-        return;
-    }
-    m_signingIn = true;
-    loading.beginLoading();
-    core::Global::getHttpRequest(
+    // The whole reply: code -10000 means a WeChat user without an account yet.
+    m_signIn.getHttpRequest(
         QStringLiteral("/open/login"),
         {{QStringLiteral("source"), kSourceWeChat},
          {QStringLiteral("openid"), openId},
          {QStringLiteral("access_token"), accessToken}},
-        this,
         [this](const QJsonValue& value) {
-            endSignInLoading();
-            const QJsonObject reply = value.toObject();
-            bool numeric = false;
-            const qint64 code =
-                core::jsonText(reply.value(QStringLiteral("code"))).toLongLong(&numeric);
-            if (numeric && code == kNoWeChatAccount) {
-                const QJsonObject open = reply.value(QStringLiteral("data"))
-                                             .toObject()
-                                             .value(QStringLiteral("opendata"))
-                                             .toObject();
+            const core::Envelope reply = core::Envelope::read(value);
+            if (reply.hasCode(kNoWeChatAccount)) {
+                const QJsonObject open =
+                    reply.data().toObject().value(QStringLiteral("opendata")).toObject();
                 for (const QString& key : {QStringLiteral("openid"), QStringLiteral("gender"),
                                            QStringLiteral("access_token")}) {
                     const QJsonValue v = open.value(key);
@@ -303,16 +276,12 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
                 } else {
                     delete info;
                 }
-            } else if (numeric && code == 0) {
-                saveSignInSession(reply.value(QStringLiteral("data")), ProfileStep::Set);
+            } else if (reply.isSuccess()) {
+                saveSignInSession(reply.data(), ProfileStep::Set);
                 back();
             } else {
-                form::alert(core::jsonText(reply.value(QStringLiteral("msg"))), this);
+                ui::form::alert(reply.msg(), this);
             }
-        },
-        [this](const QString&) {
-            endSignInLoading();
-            form::alert(core::kNetworkErrorText, this);
         });
 }
 

@@ -5,10 +5,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "account/AccountForm.h"
 #include "account/RealNameViewController.h"
 #include "account/SignInSession.h"
-#include "account/TapRecognizer.h"
 #include "account/TestPhoneViewController.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
@@ -27,9 +25,12 @@
 #include "platform/PhotoPicker.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
+#include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/Window.h"
+#include "ui/Form.h"
 #include "ui/PhotoUploadFlow.h"
+#include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 #include "ui/item.h"
 
@@ -105,7 +106,7 @@ ui::item* WeChatInfoViewController::makeRow(int tag, const QString& name, const 
     row->setObjectName(name);
     row->setProperty("tag", tag);
     row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
-    connect(TapRecognizer::attach(row), &TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
             &WeChatInfoViewController::Actiondo);
     return row;
 }
@@ -121,7 +122,7 @@ void WeChatInfoViewController::viewDidLoad() {
     connect(close, &platform::BarButtonItem::triggered, this, &WeChatInfoViewController::closePage);
     navigationItem()->setLeftBarButtonItem(close);
 
-    form::fillBackground(this);
+    ui::form::fillBackground(this);
     const int w = platform::Device::screenSize().width();
 
     scroll = new QScrollArea(this);
@@ -138,7 +139,7 @@ void WeChatInfoViewController::viewDidLoad() {
     m_content->setObjectName(QStringLiteral("scrollContent"));
     m_content->resize(w, kContentHeight);
     scroll->setWidget(m_content);
-    connect(TapRecognizer::attach(m_content), &TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attach(m_content), &platform::TapRecognizer::tapped, this,
             &WeChatInfoViewController::resignKeyboard);
 
     m_avatarRing = new QWidget(m_content);
@@ -159,7 +160,7 @@ void WeChatInfoViewController::viewDidLoad() {
     placeCameraImage();
     for (QWidget* avatar :
          {static_cast<QWidget*>(showingImage), static_cast<QWidget*>(cameraImage)}) {
-        connect(TapRecognizer::attach(avatar), &TapRecognizer::tapped, this,
+        connect(platform::TapRecognizer::attach(avatar), &platform::TapRecognizer::tapped, this,
                 &WeChatInfoViewController::selectimg);
     }
 
@@ -195,8 +196,8 @@ void WeChatInfoViewController::viewDidLoad() {
     inviteCodeField->setGeometry(w / 2 - 40, 5, w / 2 + 25, 40);
     inviteCodeField->setInputAccessoryView(m_keyboardBar);
 
-    nextStep = form::button(m_content, QStringLiteral("nextStep"), QStringLiteral("下一步"),
-                            form::kAccent, 25);
+    nextStep = ui::form::button(m_content, QStringLiteral("nextStep"), QStringLiteral("下一步"),
+                                ui::theme::kAccent, 25);
     nextStep->setGeometry(20, 320, w - 40, 50);
 
     connect(nickNameField, &QLineEdit::textEdited, this, &WeChatInfoViewController::nicknameEdited);
@@ -252,7 +253,7 @@ void WeChatInfoViewController::showAvatar() {
         self->m_avatarRing->setGeometry(frame.adjusted(-1, -1, 1, 1));
         self->m_avatarRing->setStyleSheet(
             QStringLiteral("#avatarRing { border: 2px solid %1; border-radius: %2px; }")
-                .arg(platform::PlainLabel::colorFromHex(kRingColour).name())
+                .arg(ui::theme::hex(kRingColour).name())
                 .arg((frame.height() + 2) / 2));
         self->m_avatarRing->lower();
     };
@@ -303,7 +304,7 @@ void WeChatInfoViewController::moveForKeyboard(bool up) {
 }
 
 void WeChatInfoViewController::resignKeyboard() {
-    form::endEditing(this);
+    ui::form::endEditing(this);
 }
 
 void WeChatInfoViewController::Actiondo(QWidget* row) {
@@ -322,7 +323,7 @@ void WeChatInfoViewController::Actiondo(QWidget* row) {
     picker->setObjectName(QStringLiteral("pickview"));
     picker->setDelegate(this);
     picker->setPickViewColer(Qt::white);
-    picker->setTintColor(platform::PlainLabel::colorFromHex(form::kAccent));
+    picker->setTintColor(ui::theme::hex(ui::theme::kAccent));
     pickview = picker;
     picker->show();
     resignKeyboard();
@@ -366,7 +367,7 @@ void WeChatInfoViewController::showMask(bool show) {
             mask->setObjectName(QStringLiteral("mask"));
             mask->setAccessibleName(QStringLiteral("关闭选择"));
             mask->setAttribute(Qt::WA_StyledBackground);
-            connect(TapRecognizer::attach(mask), &TapRecognizer::tapped, this,
+            connect(platform::TapRecognizer::attach(mask), &platform::TapRecognizer::tapped, this,
                     &WeChatInfoViewController::closePick);
             window->addOverlay(mask, platform::OverlayKind::Mask);
             mask->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
@@ -421,7 +422,7 @@ void WeChatInfoViewController::clickedButtonAtIndex(platform::ActionSheet* actio
 
 void WeChatInfoViewController::openCamera() {
     if (platform::Permissions::isRefused(platform::Permissions::camera())) {
-        form::alert(QStringLiteral("请在设备的<设置-隐私-相机>中允许访问相机。"), nullptr);
+        ui::form::alert(QStringLiteral("请在设备的<设置-隐私-相机>中允许访问相机。"), nullptr);
         return;
     }
     QPointer<WeChatInfoViewController> self(this);
@@ -434,7 +435,7 @@ void WeChatInfoViewController::openCamera() {
 
 void WeChatInfoViewController::openAlbum() {
     if (platform::Permissions::isRefused(platform::Permissions::photoLibrary())) {
-        form::alert(QStringLiteral("请在设备的<设置-隐私-照片>中允许访问照片。"), nullptr);
+        ui::form::alert(QStringLiteral("请在设备的<设置-隐私-照片>中允许访问照片。"), nullptr);
         return;
     }
     if (m_album) {
@@ -495,15 +496,15 @@ void WeChatInfoViewController::uploadImg(const QImage& image) {
 
 void WeChatInfoViewController::next() {
     resignKeyboard();
-    if (m_submitting && form::isWaiting(loading)) {
+    if (m_signUp.isBusy()) {
         return;
     }
     if (nickNameField->text().isEmpty()) {
-        form::alert(QStringLiteral("昵称不能为空"), nullptr);
+        ui::form::alert(QStringLiteral("昵称不能为空"), nullptr);
         return;
     }
     if (sexLabel->text().isEmpty() || sexLabel->text() == kChoose) {
-        form::alert(QStringLiteral("性别不能为空"), nullptr);
+        ui::form::alert(QStringLiteral("性别不能为空"), nullptr);
         return;
     }
     if (!m_weChatLogin) {
@@ -525,9 +526,7 @@ void WeChatInfoViewController::next() {
 }
 
 void WeChatInfoViewController::postUserInfo() {
-    m_submitting = true;
-    loading.beginLoading();
-    core::Global::getData(
+    m_signUp.getData(
         QStringLiteral("/user2/login"),
         {{QStringLiteral("gender"), m_sexKind},
          {QStringLiteral("regcode"), inviteCodeField->text()},
@@ -535,9 +534,7 @@ void WeChatInfoViewController::postUserInfo() {
          {QStringLiteral("avatar"), m_imageString},
          {QStringLiteral("mobile"), m_phoneNumberStr},
          {QStringLiteral("smscode"), m_codeNumberStr}},
-        this,
         [this](const QJsonValue& data) {
-            m_submitting = false;
             const QString gender =
                 core::jsonText(core::Session::shared().profileInfo.value(QStringLiteral("gender")));
             m_genderRow->setRightTile(gender == QLatin1String("1") ? kMale : kFemale);
@@ -545,7 +542,6 @@ void WeChatInfoViewController::postUserInfo() {
             m_isPick = false;
             showMask(false);
             dropPicker();
-            loading.endLoading();
             platform::NavigationController* nav = navigationController();
             if (!nav) {
                 return;
@@ -555,13 +551,10 @@ void WeChatInfoViewController::postUserInfo() {
             navigationItem()->setBackBarButtonTitle(QString());
             nav->pushViewController(realName, true);
         },
-        [this](const QString& message) {
-            m_submitting = false;
+        [this](const QString&) {
             m_isPick = false;
             showMask(false);
             dropPicker();
-            loading.endLoading();
-            form::alert(message, nullptr);
         });
 }
 

@@ -45,7 +45,7 @@ public:
     static bool isValidateEmailAndTel(const QString& text);
     static QString compareCurrentTime(const QString& msSince1970);
     static QString getCityCodeForCityKey(const QString& cityKey);  // null QString when none
-    static QColor colorWithHex(quint32 hex, double alpha);
+    static QColor colorWithHex(quint32 hex, double alpha);         // platform::colorFromHex
     static QSizeF heightForContent(const QString& content, const QFont& font, QSizeF size);
     static QString dataTOjsonString(const QJsonValue& object);  // null QString on failure
 };

@@ -311,35 +311,29 @@ void WebPageController::clickedButtonAtIndex(platform::AlertView*, int buttonInd
 void WebPageController::opendeclaration(const QJsonObject& message) {
     // Without a product number there is nothing to ask for.
     const QString productNum = core::jsonText(message.value(QLatin1String("id")));
-    if (productNum.isEmpty() || loading_.isLoading()) {
+    if (productNum.isEmpty() || declaration_.isBusy()) {
         return;
     }
-    loading_.beginLoading();
-
-    core::Global::getData(
-        QStringLiteral("/product2/detail"), {{QStringLiteral("productnum"), productNum}}, this,
-        [this](const QJsonValue& data) {
-            loading_.endLoading();
-            platform::NavigationController* nav = navigationController();
-            platform::ViewController* product =
-                instantiate(kProductScene, QStringLiteral("产品详情"));
-            if (!nav || !product) {
-                delete product;
-                return;
-            }
-            product->setTitle(QStringLiteral("产品详情"));
-            handOver(product, "setProductInfo", "productInfo", data.toObject());
-            navigationItem()->setBackBarButtonTitle(QStringLiteral(" "));
-            setHidesBottomBarWhenPushed(true);
-            product->setHidesBottomBarWhenPushed(true);
-            nav->pushViewController(product, true);
-            setHidesBottomBarWhenPushed(false);
-            product->setHidesBottomBarWhenPushed(false);
-        },
-        [this](const QString& message) {
-            loading_.endLoading();
-            showAlert(message, {QStringLiteral("确定")});
-        });
+    // A failure shows "提示" / its message / "确定".
+    declaration_.getData(QStringLiteral("/product2/detail"),
+                         {{QStringLiteral("productnum"), productNum}},
+                         [this](const QJsonValue& data) {
+                             platform::NavigationController* nav = navigationController();
+                             platform::ViewController* product =
+                                 instantiate(kProductScene, QStringLiteral("产品详情"));
+                             if (!nav || !product) {
+                                 delete product;
+                                 return;
+                             }
+                             product->setTitle(QStringLiteral("产品详情"));
+                             handOver(product, "setProductInfo", "productInfo", data.toObject());
+                             navigationItem()->setBackBarButtonTitle(QStringLiteral(" "));
+                             setHidesBottomBarWhenPushed(true);
+                             product->setHidesBottomBarWhenPushed(true);
+                             nav->pushViewController(product, true);
+                             setHidesBottomBarWhenPushed(false);
+                             product->setHidesBottomBarWhenPushed(false);
+                         });
 }
 
 }  // namespace ui
