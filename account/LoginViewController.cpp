@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "account/AccountForm.h"
-#include "account/CodeCountdown.h"
 #include "account/SignInSession.h"
 #include "account/WeChatInfoViewController.h"
+#include "core/Envelope.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
@@ -22,7 +22,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
+#include "ui/CodeCountdown.h"
+#include "ui/Form.h"
 #include "ui/ScreenPush.h"
+#include "ui/Theme.h"
 
 namespace account {
 
@@ -41,7 +44,7 @@ LoginViewController::LoginViewController(QWidget* parent) : platform::ViewContro
 LoginViewController::~LoginViewController() = default;
 
 void LoginViewController::viewDidLoad() {
-    form::fillBackground(this);
+    ui::form::fillBackground(this);
 
     const int w = platform::Device::screenSize().width();
     const double u = w - 50;
@@ -55,29 +58,29 @@ void LoginViewController::viewDidLoad() {
     tips->setText(QStringLiteral("请输入手机号码，获取验证码登录"));
     tips->setGeometry(20, 14, w - 40, 20);
 
-    phoneNum =
-        form::field(this, QStringLiteral("phoneNum"), QStringLiteral("请输入手机号"), 11, topView);
+    phoneNum = ui::form::field(this, QStringLiteral("phoneNum"), QStringLiteral("请输入手机号"), 11,
+                               topView);
     phoneNum->setKeyboardType(platform::TextField::KeyboardType::Phone);
     phoneNum->setGeometry(20, 44, w - 40, 50);
-    form::setLeftIcon(phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone")));
+    ui::form::setLeftIcon(phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone")));
 
-    codeNum =
-        form::field(this, QStringLiteral("codeNum"), QStringLiteral("请输入验证码"), 6, topView);
+    codeNum = ui::form::field(this, QStringLiteral("codeNum"), QStringLiteral("请输入验证码"), 6,
+                              topView);
     codeNum->setKeyboardType(platform::TextField::KeyboardType::Number);
     codeNum->setGeometry(20, 104, int(0.65 * u - 10), 50);
-    form::setLeftIcon(codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd")));
+    ui::form::setLeftIcon(codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd")));
 
     const int codeWidth = int(0.35 * u + 10);
-    getCodeBtn =
-        form::button(this, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"), 0xC79566, 5);
+    getCodeBtn = ui::form::button(this, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"),
+                                  0xC79566, 5);
     getCodeBtn->setGeometry(w - 20 - codeWidth, 105, codeWidth, 50);
 
-    nextBtn =
-        form::button(this, QStringLiteral("nextBtn"), QStringLiteral("登录"), form::kAccent, 25);
+    nextBtn = ui::form::button(this, QStringLiteral("nextBtn"), QStringLiteral("登录"),
+                               ui::theme::kAccent, 25);
     nextBtn->setGeometry(20, 180, w - 40, 50);
 
-    weChatLogin =
-        form::button(this, QStringLiteral("weChatLogin"), QStringLiteral("微信登录"), 0x1AAD19, 25);
+    weChatLogin = ui::form::button(this, QStringLiteral("weChatLogin"), QStringLiteral("微信登录"),
+                                   0x1AAD19, 25);
     weChatLogin->setGeometry(20, 250, w - 40, 50);
 
     lawButton = new QPushButton(QStringLiteral("登录即表示同意《法律条款》"), this);
@@ -96,8 +99,9 @@ void LoginViewController::viewDidLoad() {
     connect(close, &platform::BarButtonItem::triggered, this, &LoginViewController::backPage);
     navigationItem()->setLeftBarButtonItem(close);
 
-    m_countdown = new CodeCountdown(getCodeBtn, this);
-    connect(m_countdown, &CodeCountdown::finished, this, &LoginViewController::countdownFinished);
+    m_countdown = new ui::CodeCountdown(getCodeBtn, this);
+    connect(m_countdown, &ui::CodeCountdown::finished, this,
+            &LoginViewController::countdownFinished);
 }
 
 // The sign-in flow has a white bar with black titles, whatever bar the application shows.
@@ -118,27 +122,25 @@ void LoginViewController::viewWillDisappear(bool animated) {
 }
 
 void LoginViewController::mousePressEvent(QMouseEvent* event) {
-    form::endEditing(this);
+    ui::form::endEditing(this);
     platform::ViewController::mousePressEvent(event);
 }
 
 void LoginViewController::resignKeyboard() {
-    form::endEditing(this);
+    ui::form::endEditing(this);
 }
 
 void LoginViewController::getCode() {
-    form::endEditing(this);
-    if (!form::checkMobile(phoneNum->text(), this)) {
+    ui::form::endEditing(this);
+    if (m_codeRequest.isBusy() || !ui::form::checkMobile(phoneNum->text(), this)) {
         return;
     }
-    loading.beginLoading();
     const int before = m_clickNum++;
     if (before == 0) {
         m_yanzhengType = QStringLiteral("sms");
         requestCode(m_yanzhengType, true);
         return;
     }
-    loading.endLoading();
     m_alertType = QStringLiteral("noCode");
     form::deliveryChoice(this, kChoiceAlertTag);
 }
@@ -152,33 +154,28 @@ void LoginViewController::clickedButtonAtIndex(platform::AlertView* alertView, i
     requestCode(m_yanzhengType, false);
 }
 
+// Only the first request tells its failure; after the delivery choice a failure shows nothing.
 void LoginViewController::requestCode(const QString& type, bool firstRequest) {
-    core::Global::getData(
+    m_codeRequest.getData(
         QStringLiteral("/sms2/login"),
-        {{QStringLiteral("mobile"), phoneNum->text()}, {QStringLiteral("type"), type}}, this,
-        [this](const QJsonValue& data) { codeReply(data.toObject()); },
-        [this, firstRequest](const QString& message) {
-            if (firstRequest) {
-                form::alert(message, this);
-                loading.endLoading();
-            }
-        });
+        {{QStringLiteral("mobile"), phoneNum->text()}, {QStringLiteral("type"), type}},
+        [this](const QJsonValue& data) { codeReply(data.toObject()); }, {},
+        firstRequest ? ui::FormRequest::Failure::Alert : ui::FormRequest::Failure::Quiet);
 }
 
 void LoginViewController::codeReply(const QJsonObject& data) {
-    tips->setText(
-        QStringLiteral("已经向(%1)发送验证码，请输入").arg(form::maskedMobile(phoneNum->text())));
+    tips->setText(QStringLiteral("已经向(%1)发送验证码，请输入")
+                      .arg(ui::form::maskedMobile(phoneNum->text())));
     m_countdown->holdButton();
     if (core::jsonText(data.value(QStringLiteral("isregister"))) == QLatin1String("2")) {
         m_nextType = QStringLiteral("login");
     } else {
         m_nextType = QStringLiteral("regedit");
-        form::setTitle(nextBtn, QStringLiteral("下一步"));
+        ui::form::setTitle(nextBtn, QStringLiteral("下一步"));
     }
     m_code = core::jsonText(data.value(QStringLiteral("hash")));
     m_isGetCode = true;
     startTime();
-    loading.endLoading();
 }
 
 void LoginViewController::startTime() {
@@ -191,20 +188,20 @@ void LoginViewController::countdownFinished() {
 }
 
 void LoginViewController::next() {
-    form::endEditing(this);
-    if (m_signingIn && form::isWaiting(loading)) {
+    ui::form::endEditing(this);
+    if (m_signIn.isBusy()) {
         return;
     }
     const QString phone = phoneNum->text();
     const QString typed = codeNum->text();
     if (!m_isGetCode) {
-        form::alert(QStringLiteral("请先获取短信验证码。"), this);
+        ui::form::alert(QStringLiteral("请先获取短信验证码。"), this);
         return;
     }
-    if (!form::checkMobile(phone, this)) {
+    if (!ui::form::checkMobile(phone, this)) {
         return;
     }
-    if (!form::checkCode(typed, m_code, this)) {
+    if (!ui::form::checkCode(typed, m_code, this)) {
         return;
     }
     if (m_nextType != QLatin1String("login")) {
@@ -216,32 +213,20 @@ void LoginViewController::next() {
         ui::ScreenPush::push(this, info, ui::ScreenPush::backTitled(std::nullopt));
         return;
     }
-    m_signingIn = true;
-    loading.beginLoading();
-    core::Global::getData(
-        QStringLiteral("/user2/login"),
-        {{QStringLiteral("mobile"), phone}, {QStringLiteral("smscode"), typed}}, this,
-        [this](const QJsonValue& data) {
-            endSignInLoading();
-            if (!saveSignInSession(data, ProfileStep::Set)) {
-                form::alert(core::kNetworkErrorText, this);  // a reply no one can sign in with
-                return;
-            }
-            backPage();
-        },
-        [this](const QString& message) {
-            form::alert(message, this);
-            endSignInLoading();
-        });
-}
-
-void LoginViewController::endSignInLoading() {
-    m_signingIn = false;
-    loading.endLoading();
+    m_signIn.getData(QStringLiteral("/user2/login"),
+                     {{QStringLiteral("mobile"), phone}, {QStringLiteral("smscode"), typed}},
+                     [this](const QJsonValue& data) {
+                         if (!saveSignInSession(data, ProfileStep::Set)) {
+                             // a reply no one can sign in with
+                             ui::form::alert(core::kNetworkErrorText, this);
+                             return;
+                         }
+                         backPage();
+                     });
 }
 
 void LoginViewController::wechatLog() {
-    if (m_signingIn && form::isWaiting(loading)) {
+    if (m_signIn.isBusy()) {
         return;
     }
     WeChatAuth::login(WeChatAuth::kPlatformSession, this, [this](int responseCode) {
@@ -265,25 +250,19 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
                                                          const QString& openId,
                                                          const QString& accessToken) {
     Q_UNUSED(source);
-    if (m_signingIn && form::isWaiting(loading)) {
-        return;
-    }
-    m_signingIn = true;
-    loading.beginLoading();
-    core::Global::getHttpRequest(
+    // The whole reply: code -10000 means a WeChat user without an account yet.
+    m_signIn.getHttpRequest(
         QStringLiteral("/open/login"),
         {{QStringLiteral("source"), kSourceWeChat},
          {QStringLiteral("openid"), openId},
          {QStringLiteral("access_token"), accessToken}},
-        this,
         [this](const QJsonValue& value) {
-            endSignInLoading();
-            const QJsonObject reply = value.toObject();
-            if (form::replyCodeIs(reply, kNoWeChatAccount)) {
-                const QJsonObject open = reply.value(QStringLiteral("data"))
-                                             .toObject()
-                                             .value(QStringLiteral("opendata"))
-                                             .toObject();
+            const core::Envelope reply = core::Envelope::read(value);
+            // "/open/..." codes count only as JSON numbers.
+            const QJsonObject whole = value.toObject();
+            if (form::replyCodeIs(whole, kNoWeChatAccount)) {
+                const QJsonObject open =
+                    reply.data().toObject().value(QStringLiteral("opendata")).toObject();
                 for (const QString& key : {QStringLiteral("openid"), QStringLiteral("gender"),
                                            QStringLiteral("access_token")}) {
                     const QJsonValue v = open.value(key);
@@ -296,19 +275,15 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
                 info->setThridPaltfromUserInfo(m_thridPlatfromInfo);
                 info->setWeChatLogin(true);
                 ui::ScreenPush::push(this, info, ui::ScreenPush::backTitled(std::nullopt));
-            } else if (form::replyCodeIs(reply, 0)) {
-                if (!saveSignInSession(reply.value(QStringLiteral("data")), ProfileStep::Set)) {
-                    form::alert(core::kNetworkErrorText, this);
+            } else if (form::replyCodeIs(whole, 0)) {
+                if (!saveSignInSession(reply.data(), ProfileStep::Set)) {
+                    ui::form::alert(core::kNetworkErrorText, this);
                     return;
                 }
                 back();
             } else {
-                form::alert(core::jsonText(reply.value(QStringLiteral("msg"))), this);
+                ui::form::alert(reply.msg(), this);
             }
-        },
-        [this](const QString&) {
-            endSignInLoading();
-            form::alert(core::kNetworkErrorText, this);
         });
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
-#include "ui/WindowLoading.h"
+#include "ui/FormRequest.h"
 
 class QPushButton;
 
@@ -15,9 +15,11 @@ class PlainLabel;
 class TextField;
 }  // namespace platform
 
-namespace account {
-
+namespace ui {
 class CodeCountdown;
+}
+
+namespace account {
 
 // The sign-in screen, root of the "loginScene" flow: a mobile number and a one-time code (SMS,
 // later SMS or voice at choice), or WeChat. A registered number signs in with "/user2/login";
@@ -63,7 +65,6 @@ private:
     void requestCode(const QString& type, bool firstRequest);
     void codeReply(const QJsonObject& data);
     void countdownFinished();
-    void endSignInLoading();
 
     platform::TextField* phoneNum = nullptr;
     platform::TextField* codeNum = nullptr;
@@ -82,9 +83,9 @@ private:
     QString m_code;
     QJsonObject m_thridPlatfromInfo;
     bool m_needRefresh = false;
-    bool m_signingIn = false;
-    CodeCountdown* m_countdown = nullptr;
-    ui::WindowLoading loading;
+    ui::CodeCountdown* m_countdown = nullptr;
+    ui::FormRequest m_codeRequest;
+    ui::FormRequest m_signIn;  // by code or by WeChat
 };
 
 }  // namespace account

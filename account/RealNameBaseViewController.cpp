@@ -3,11 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "account/AccountForm.h"
 #include "account/EditorTransition.h"
 #include "account/RealNameEntries.h"
 #include "account/SetUserInfoViewController.h"
-#include "account/TapRecognizer.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
@@ -18,6 +16,9 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
+#include "platform/TapRecognizer.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
 #include "ui/item.h"
 
 namespace account {
@@ -46,13 +47,13 @@ ui::item* RealNameBaseViewController::makeRow(const QString& objectName, const Q
     row->setObjectName(objectName);
     row->setRightTile(QStringLiteral("请输入"));
     row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
-    connect(TapRecognizer::attach(row), &TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
             &RealNameBaseViewController::Actiondo);
     return row;
 }
 
 void RealNameBaseViewController::viewDidLoad() {
-    form::fillBackground(this);
+    ui::form::fillBackground(this);
     const int w = platform::Device::screenSize().width();
     alertTyep = false;
 
@@ -64,8 +65,8 @@ void RealNameBaseViewController::viewDidLoad() {
         connect(skip, &platform::BarButtonItem::triggered, this,
                 [this] { dismissViewController(true); });
         navigationItem()->setRightBarButtonItem(skip);
-        finishBtn = form::button(this, QStringLiteral("finishBtn"), QStringLiteral("提交认证"),
-                                 form::kAccent, 25);
+        finishBtn = ui::form::button(this, QStringLiteral("finishBtn"), QStringLiteral("提交认证"),
+                                     ui::theme::kAccent, 25);
         finishBtn->setGeometry(20, 146, w - 40, 50);
         connect(finishBtn, &QPushButton::clicked, this, &RealNameBaseViewController::submit);
     }
@@ -178,39 +179,30 @@ void RealNameBaseViewController::Actiondo(QWidget* row) {
 }
 
 void RealNameBaseViewController::submit() {
-    if (m_submitting && form::isWaiting(loading)) {
+    if (m_submit.isBusy()) {
         return;
     }
     const QString realName = RealNameEntries::name();
     const QString idNumber = RealNameEntries::idNumber();
     if (realName.isEmpty()) {
-        form::alert(QStringLiteral("请输入真实姓名"), this);
+        ui::form::alert(QStringLiteral("请输入真实姓名"), this);
         return;
     }
     if (idNumber.isEmpty()) {
-        form::alert(QStringLiteral("请输入身份证号"), this);
+        ui::form::alert(QStringLiteral("请输入身份证号"), this);
         return;
     }
-    m_submitting = true;
-    loading.beginLoading();
-    core::Global::getData(
+    m_submit.getData(
         QStringLiteral("/userbase/realverify"),
-        {{QStringLiteral("realname"), realName}, {QStringLiteral("idnum"), idNumber}}, this,
+        {{QStringLiteral("realname"), realName}, {QStringLiteral("idnum"), idNumber}},
         [this](const QJsonValue&) {
-            m_submitting = false;
             alertTyep = true;
             core::Session& session = core::Session::shared();
             session.profileInfo.insert(QStringLiteral("realnameverify"), QStringLiteral("2"));
             session.userInfo.insert(QStringLiteral("realnameverify"), QStringLiteral("2"));
-            auto* done =
-                form::alert(QStringLiteral("恭喜您提交实名审核成功，请耐心等待审核结果。"), this);
+            auto* done = ui::form::alert(
+                QStringLiteral("恭喜您提交实名审核成功，请耐心等待审核结果。"), this);
             done->setTag(kSuccessAlertTag);
-            loading.endLoading();
-        },
-        [this](const QString& message) {
-            m_submitting = false;
-            form::alert(message, this);
-            loading.endLoading();
         });
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
-#include "ui/WindowLoading.h"
+#include "ui/FormRequest.h"
 
 class QLabel;
 class QPushButton;
@@ -58,8 +58,7 @@ private:
     Variant m_variant;
     bool alertTyep = false;
     bool m_showingResult = false;
-    bool m_submitting = false;
-    ui::WindowLoading loading;
+    ui::FormRequest m_submit;
 };
 
 }  // namespace account

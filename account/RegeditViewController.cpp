@@ -17,6 +17,8 @@
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
 #include "platform/Timer.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
 
 namespace account {
 
@@ -31,8 +33,7 @@ void RegeditViewController::viewDidLoad() {
     const int w = screen.width();
     auto* panel = new platform::GradientView(this);
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setColors({platform::PlainLabel::colorFromHex(0x1C0132),
-                      platform::PlainLabel::colorFromHex(0x4C1F85)});
+    panel->setColors({ui::theme::hex(0x1C0132), ui::theme::hex(0x4C1F85)});
     panel->setStartPoint(QPointF(0.5, 0));
     panel->setEndPoint(QPointF(0.5, 1));
     panel->setGeometry(0, 0, w, screen.height() - 64);
@@ -40,10 +41,10 @@ void RegeditViewController::viewDidLoad() {
     topView = new platform::KeyboardAccessoryBar(this);
     connect(topView, &platform::KeyboardAccessoryBar::donePressed, this,
             &RegeditViewController::resignKeyboard);
-    nameTxt =
-        form::field(this, QStringLiteral("nameTxt"), QStringLiteral("请输入您的称呼"), 0, topView);
+    nameTxt = ui::form::field(this, QStringLiteral("nameTxt"), QStringLiteral("请输入您的称呼"), 0,
+                              topView);
     nameTxt->setGeometry(20, 40, w - 40, 50);
-    sexTxt = form::field(this, QStringLiteral("sexTxt"), QStringLiteral("性别"), 0, nullptr);
+    sexTxt = ui::form::field(this, QStringLiteral("sexTxt"), QStringLiteral("性别"), 0, nullptr);
     sexTxt->setReadOnly(true);
     sexTxt->setGeometry(20, 100, w - 40, 50);
     nan = new QPushButton(QStringLiteral("男"), sexTxt);
@@ -56,11 +57,11 @@ void RegeditViewController::viewDidLoad() {
     nv->setCheckable(true);
     nv->setAccessibleName(QStringLiteral("女"));
     nv->setGeometry(w - 110, 5, 60, 40);
-    codeNum =
-        form::field(this, QStringLiteral("codeNum"), QStringLiteral("邀请码（选填）"), 0, topView);
+    codeNum = ui::form::field(this, QStringLiteral("codeNum"), QStringLiteral("邀请码（选填）"), 0,
+                              topView);
     codeNum->setGeometry(20, 160, w - 40, 50);
-    loginBtn =
-        form::button(this, QStringLiteral("loginBtn"), QStringLiteral("开始"), form::kAccent, 25);
+    loginBtn = ui::form::button(this, QStringLiteral("loginBtn"), QStringLiteral("开始"),
+                                ui::theme::kAccent, 25);
     loginBtn->setGeometry(20, 240, w - 40, 50);
 
     // Our own fixed text: the two documents are underlined.
@@ -93,12 +94,12 @@ void RegeditViewController::viewDidLoad() {
 }
 
 void RegeditViewController::mousePressEvent(QMouseEvent* event) {
-    form::endEditing(this);
+    ui::form::endEditing(this);
     platform::ViewController::mousePressEvent(event);
 }
 
 void RegeditViewController::resignKeyboard() {
-    form::endEditing(this);
+    ui::form::endEditing(this);
 }
 
 void RegeditViewController::selectMan() {
@@ -114,38 +115,27 @@ void RegeditViewController::selectwoMan() {
 }
 
 void RegeditViewController::login() {
-    if (m_signingUp && form::isWaiting(loading)) {
+    if (m_signUp.isBusy()) {
         return;
     }
     if (nameTxt->text().isEmpty()) {
-        form::alert(QStringLiteral("请输入您的称呼。"), nullptr);
+        ui::form::alert(QStringLiteral("请输入您的称呼。"), nullptr);
         return;
     }
-    m_signingUp = true;
-    loading.beginLoading();
-    core::Global::getData(
-        QStringLiteral("/user/smslogin"),
-        {{QStringLiteral("mobile"), m_phoneNum},
-         {QStringLiteral("smscode"), m_code},
-         {QStringLiteral("regcode"), codeNum->text()},
-         {QStringLiteral("gender"), m_sexType},
-         {QStringLiteral("realname"), nameTxt->text()}},
-        this,
-        [this](const QJsonValue& data) {
-            m_signingUp = false;
-            const bool signedIn = saveSignInSession(data, ProfileStep::Keep);
-            loading.endLoading();
-            if (!signedIn) {
-                form::alert(core::kNetworkErrorText, nullptr);  // a reply no one can sign in with
-                return;
-            }
-            backPage();
-        },
-        [this](const QString& message) {
-            m_signingUp = false;
-            form::alert(message, nullptr);
-            loading.endLoading();
-        });
+    m_signUp.getData(QStringLiteral("/user/smslogin"),
+                     {{QStringLiteral("mobile"), m_phoneNum},
+                      {QStringLiteral("smscode"), m_code},
+                      {QStringLiteral("regcode"), codeNum->text()},
+                      {QStringLiteral("gender"), m_sexType},
+                      {QStringLiteral("realname"), nameTxt->text()}},
+                     [this](const QJsonValue& data) {
+                         if (!saveSignInSession(data, ProfileStep::Keep)) {
+                             // a reply no one can sign in with
+                             ui::form::alert(core::kNetworkErrorText, nullptr);
+                             return;
+                         }
+                         backPage();
+                     });
 }
 
 void RegeditViewController::openabout() {

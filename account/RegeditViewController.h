@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ViewController.h"
-#include "ui/WindowLoading.h"
+#include "ui/FormRequest.h"
 
 class QLabel;
 class QPushButton;
@@ -54,8 +54,7 @@ private:
     QString m_phoneNum;
     QString m_code;
     QString m_sexType = QStringLiteral("3");
-    bool m_signingUp = false;
-    ui::WindowLoading loading;
+    ui::FormRequest m_signUp;
 };
 
 }  // namespace account

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-#include "account/AccountForm.h"
 #include "account/EditorTransition.h"
 #include "account/RealNameEntries.h"
 #include "core/Global.h"
@@ -18,6 +17,7 @@
 #include "platform/TextField.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
+#include "ui/Form.h"
 
 namespace account {
 
@@ -46,7 +46,7 @@ bool SetUserInfoViewController::validateIdentityCard(const QString& text) {
 }
 
 void SetUserInfoViewController::viewDidLoad() {
-    form::fillBackground(this);
+    ui::form::fillBackground(this);
 
     info = new platform::TextField(this);
     info->setObjectName(QStringLiteral("info"));
@@ -97,7 +97,7 @@ void SetUserInfoViewController::viewWillDisappear(bool animated) {
 }
 
 void SetUserInfoViewController::mousePressEvent(QMouseEvent* event) {
-    form::endEditing(this);
+    ui::form::endEditing(this);
     platform::ViewController::mousePressEvent(event);
 }
 
@@ -129,7 +129,7 @@ void SetUserInfoViewController::storeEntry(const QString& text) {
 }
 
 void SetUserInfoViewController::backPop() {
-    if (m_saving || !m_submit->isEnabled()) {
+    if (m_save.isBusy() || !m_submit->isEnabled()) {
         return;
     }
     timer->stop();
@@ -151,7 +151,7 @@ void SetUserInfoViewController::textFieldShouldReturn() {
     const QString mode = title();
     const QString text = info->text();
     if (mode == kNickname) {
-        if (!m_saving) {
+        if (!m_save.isBusy()) {
             timer->stop();
             if (text == firstStr || text.isEmpty()) {
                 backPage();
@@ -167,35 +167,26 @@ void SetUserInfoViewController::textFieldShouldReturn() {
             storeEntry(text);
             backPage();
         } else {
-            form::alert(QStringLiteral("请输入正确名称"), nullptr);
+            ui::form::alert(QStringLiteral("请输入正确名称"), nullptr);
         }
     }
 }
 
+// Saved or refused, the editor closes; a refusal is told first.
 void SetUserInfoViewController::changName() {
-    m_saving = true;
-    loading.beginLoading();
     const QString text = info->text();
-    core::Global::getData(
+    m_save.getData(
         QStringLiteral("/userbase/attsaveinfo"),
         {{QStringLiteral("nickname"), text},
          {QStringLiteral("userid"), core::Session::shared().userId()}},
-        this,
         [this, text](const QJsonValue&) {
             core::Session& session = core::Session::shared();
             session.profileInfo.insert(QStringLiteral("nickname"), text);
             session.userInfo.insert(QStringLiteral("nickname"), text);
             core::SessionDefaults::setUserInfo(session.userInfo);
-            m_saving = false;
             backPage();
-            loading.endLoading();
         },
-        [this](const QString& message) {
-            form::alert(message, nullptr);
-            m_saving = false;
-            loading.endLoading();
-            backPage();
-        });
+        [this](const QString&) { backPage(); });
 }
 
 void SetUserInfoViewController::backPage() {

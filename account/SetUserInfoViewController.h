@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "platform/ViewController.h"
-#include "ui/WindowLoading.h"
+#include "ui/FormRequest.h"
 
 namespace platform {
 class BarButtonItem;
@@ -53,9 +53,8 @@ private:
     platform::BarButtonItem* m_submit = nullptr;
     platform::Timer* timer = nullptr;
     QString firstStr;
-    bool m_saving = false;
     bool m_left = false;
-    ui::WindowLoading loading;
+    ui::FormRequest m_save;
 };
 
 }  // namespace account

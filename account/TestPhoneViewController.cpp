@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "account/AccountForm.h"
-#include "account/CodeCountdown.h"
 #include "account/RealNameViewController.h"
 #include "account/SignInSession.h"
+#include "core/Envelope.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
@@ -18,7 +18,10 @@
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
+#include "ui/CodeCountdown.h"
+#include "ui/Form.h"
 #include "ui/ScreenPush.h"
+#include "ui/Theme.h"
 
 namespace account {
 
@@ -30,7 +33,7 @@ TestPhoneViewController::TestPhoneViewController(QWidget* parent)
 TestPhoneViewController::~TestPhoneViewController() = default;
 
 void TestPhoneViewController::viewDidLoad() {
-    form::fillBackground(this);
+    ui::form::fillBackground(this);
     navigationItem()->setHidesBackButton(true);
 
     const int w = platform::Device::screenSize().width();
@@ -40,31 +43,32 @@ void TestPhoneViewController::viewDidLoad() {
     tipLabel->setAlignment(Qt::AlignCenter);
     tipLabel->setGeometry(0, 35, w, 20);
 
-    phoneNum =
-        form::field(this, QStringLiteral("phoneNum"), QStringLiteral("请输入手机号"), 11, nullptr);
+    phoneNum = ui::form::field(this, QStringLiteral("phoneNum"), QStringLiteral("请输入手机号"), 11,
+                               nullptr);
     phoneNum->setKeyboardType(platform::TextField::KeyboardType::Number);
     phoneNum->setGeometry(20, 78, w - 40, 50);
     const int codeWidth = int((w - 50) * 0.65);
-    codeNum =
-        form::field(this, QStringLiteral("codeNum"), QStringLiteral("请输入验证码"), 6, nullptr);
+    codeNum = ui::form::field(this, QStringLiteral("codeNum"), QStringLiteral("请输入验证码"), 6,
+                              nullptr);
     codeNum->setKeyboardType(platform::TextField::KeyboardType::Number);
     codeNum->setGeometry(20, 138, codeWidth, 50);
-    getCodeBtn =
-        form::button(this, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"), 0xC79566, 5);
+    getCodeBtn = ui::form::button(this, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"),
+                                  0xC79566, 5);
     getCodeBtn->setGeometry(20 + codeWidth + 10, 138, int((w - 50) * 0.35), 50);
-    nextStepButton = form::button(this, QStringLiteral("nextStepButton"), QStringLiteral("下一步"),
-                                  form::kAccent, 25);
+    nextStepButton = ui::form::button(this, QStringLiteral("nextStepButton"),
+                                      QStringLiteral("下一步"), ui::theme::kAccent, 25);
     nextStepButton->setGeometry(20, 208, w - 40, 50);
     otherLoginButton = new QPushButton(QStringLiteral("使用已注册手机号登录"), this);
     otherLoginButton->setObjectName(QStringLiteral("otherLoginButton"));
     otherLoginButton->setAccessibleName(otherLoginButton->text());
     otherLoginButton->setFlat(true);
-    otherLoginButton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #7B1AD9; text-decoration: underline; border: none; }"));
+    otherLoginButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; text-decoration: underline; border: none; }")
+            .arg(ui::theme::hex(ui::theme::kAccent).name()));
     otherLoginButton->setGeometry(20, 278, w - 40, 30);
 
-    form::setLeftIcon(phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone")));
-    form::setLeftIcon(codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd")));
+    ui::form::setLeftIcon(phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone")));
+    ui::form::setLeftIcon(codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd")));
     connect(phoneNum, &QLineEdit::returnPressed, codeNum, [this] { codeNum->setFocus(); });
     connect(codeNum, &QLineEdit::returnPressed, this,
             &TestPhoneViewController::cancleEditModeAction);
@@ -75,7 +79,7 @@ void TestPhoneViewController::viewDidLoad() {
             &TestPhoneViewController::otherLoginButtonAction);
 
     // A code received earlier stays good here after the countdown.
-    m_countdown = new CodeCountdown(getCodeBtn, this);
+    m_countdown = new ui::CodeCountdown(getCodeBtn, this);
 }
 
 // Coming back asks for a new code before "下一步" works.
@@ -91,15 +95,14 @@ void TestPhoneViewController::mousePressEvent(QMouseEvent* event) {
 }
 
 void TestPhoneViewController::cancleEditModeAction() {
-    form::endEditing(this);
+    ui::form::endEditing(this);
 }
 
 void TestPhoneViewController::getCodeNumberAction() {
-    form::endEditing(this);
-    if (!form::checkMobile(phoneNum->text(), this)) {
+    ui::form::endEditing(this);
+    if (m_codeRequest.isBusy() || !ui::form::checkMobile(phoneNum->text(), this)) {
         return;
     }
-    loading.beginLoading();
     ++m_clickButtonCount;
     m_getCode = true;
     m_countdown->holdButton();
@@ -118,20 +121,17 @@ void TestPhoneViewController::clickedButtonAtIndex(platform::AlertView* alertVie
     requestHttpCodeAction(form::deliveryType(buttonIndex));
 }
 
-// The countdown starts with the request, whatever its outcome.
+// The countdown starts with the request, whatever its outcome; a failure shows nothing.
 void TestPhoneViewController::requestHttpCodeAction(const QString& type) {
     startTime();
-    core::Global::getHttpRequest(
+    m_codeRequest.getHttpRequest(
         QStringLiteral("/sms2/login"),
-        {{QStringLiteral("type"), type}, {QStringLiteral("mobile"), phoneNum->text()}}, this,
+        {{QStringLiteral("type"), type}, {QStringLiteral("mobile"), phoneNum->text()}},
         [this](const QJsonValue& reply) {
-            m_code = core::jsonText(reply.toObject()
-                                        .value(QStringLiteral("data"))
-                                        .toObject()
-                                        .value(QStringLiteral("hash")));
-            loading.endLoading();
+            m_code = core::jsonText(
+                core::Envelope::read(reply).data().toObject().value(QStringLiteral("hash")));
         },
-        [this](const QString&) { loading.endLoading(); });
+        {}, ui::FormRequest::Failure::Quiet);
 }
 
 void TestPhoneViewController::startTime() {
@@ -139,20 +139,20 @@ void TestPhoneViewController::startTime() {
 }
 
 void TestPhoneViewController::nextStepButtonAction() {
-    if (m_binding && form::isWaiting(loading)) {
+    if (m_bind.isBusy()) {
         return;
     }
     const QString phone = phoneNum->text();
     const QString typed = codeNum->text();
     if (phone.isEmpty()) {
-        form::alert(QStringLiteral("请输入手机号码"), this);
+        ui::form::alert(QStringLiteral("请输入手机号码"), this);
         return;
     }
     if (!m_getCode) {
-        form::alert(QStringLiteral("请先获取短信验证码"), this);
+        ui::form::alert(QStringLiteral("请先获取短信验证码"), this);
         return;
     }
-    if (!form::checkCode(typed, m_code, this)) {
+    if (!ui::form::checkCode(typed, m_code, this)) {
         return;
     }
     QVariantMap params{{QStringLiteral("source"), QStringLiteral("tencent_weixin")},
@@ -163,38 +163,28 @@ void TestPhoneViewController::nextStepButtonAction() {
           QStringLiteral("nickname"), QStringLiteral("gender"), QStringLiteral("avatar")}) {
         params.insert(key, core::jsonText(m_thridPaltfromUserInfo.value(key)));
     }
-    m_binding = true;
-    loading.beginLoading();
-    core::Global::getHttpRequest(
-        QStringLiteral("/open/bind"), params, this,
-        [this](const QJsonValue& value) {
-            m_binding = false;
-            loading.endLoading();
-            const QJsonObject reply = value.toObject();
-            if (!form::replyCodeIs(reply, 0)) {
-                form::alert(core::jsonText(reply.value(QStringLiteral("msg"))), this);
-                return;
-            }
-            if (!saveSignInSession(reply.value(QStringLiteral("data")), ProfileStep::Keep)) {
-                form::alert(core::kNetworkErrorText, this);  // a reply no one can sign in with
-                return;
-            }
-            const int verified = core::jsonText(core::Session::shared().userInfo.value(
-                                                    QStringLiteral("realnameverify")))
-                                     .toInt();
-            if (verified < 2 && navigationController()) {
-                auto* realName = new RealNameViewController;
-                realName->setTitle(QStringLiteral("实名认证"));
-                ui::ScreenPush::push(this, realName);
-            } else {
-                dismissViewController(true);
-            }
-        },
-        [this](const QString&) {
-            m_binding = false;
-            form::alert(core::kNetworkErrorText, this);
-            loading.endLoading();
-        });
+    m_bind.getHttpRequest(QStringLiteral("/open/bind"), params, [this](const QJsonValue& value) {
+        const core::Envelope reply = core::Envelope::read(value);
+        // "/open/..." codes count only as JSON numbers.
+        if (!form::replyCodeIs(value.toObject(), 0)) {
+            ui::form::alert(reply.msg(), this);
+            return;
+        }
+        if (!saveSignInSession(reply.data(), ProfileStep::Keep)) {
+            ui::form::alert(core::kNetworkErrorText, this);  // a reply no one can sign in with
+            return;
+        }
+        const int verified =
+            core::jsonText(core::Session::shared().userInfo.value(QStringLiteral("realnameverify")))
+                .toInt();
+        if (verified < 2 && navigationController()) {
+            auto* realName = new RealNameViewController;
+            realName->setTitle(QStringLiteral("实名认证"));
+            ui::ScreenPush::push(this, realName);
+        } else {
+            dismissViewController(true);
+        }
+    });
 }
 
 void TestPhoneViewController::otherLoginButtonAction() {

@@ -4,7 +4,7 @@
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
-#include "ui/WindowLoading.h"
+#include "ui/FormRequest.h"
 
 class QLabel;
 class QPushButton;
@@ -13,9 +13,11 @@ namespace platform {
 class TextField;
 }
 
-namespace account {
-
+namespace ui {
 class CodeCountdown;
+}
+
+namespace account {
 
 // Binding a mobile number to a new WeChat account ("验证手机"): a code by SMS or voice, checked
 // against the reply's hash, then "/open/bind", which signs the consultant in.
@@ -59,9 +61,9 @@ private:
     int m_clickButtonCount = 0;
     bool m_getCode = false;
     QString m_code;
-    bool m_binding = false;
-    CodeCountdown* m_countdown = nullptr;
-    ui::WindowLoading loading;
+    ui::CodeCountdown* m_countdown = nullptr;
+    ui::FormRequest m_codeRequest;
+    ui::FormRequest m_bind;
 };
 
 }  // namespace account

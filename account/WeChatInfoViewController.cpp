@@ -5,10 +5,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "account/AccountForm.h"
 #include "account/RealNameViewController.h"
 #include "account/SignInSession.h"
-#include "account/TapRecognizer.h"
 #include "account/TestPhoneViewController.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
@@ -23,7 +21,9 @@
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
+#include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
+#include "ui/Form.h"
 #include "ui/PhotoSource.h"
 #include "ui/PhotoUploadFlow.h"
 #include "ui/PickerSheetHost.h"
@@ -93,7 +93,7 @@ ui::item* WeChatInfoViewController::makeRow(int tag, const QString& name, const 
     row->setObjectName(name);
     row->setProperty("tag", tag);
     row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
-    connect(TapRecognizer::attach(row), &TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
             &WeChatInfoViewController::Actiondo);
     return row;
 }
@@ -109,7 +109,7 @@ void WeChatInfoViewController::viewDidLoad() {
     connect(close, &platform::BarButtonItem::triggered, this, &WeChatInfoViewController::closePage);
     navigationItem()->setLeftBarButtonItem(close);
 
-    form::fillBackground(this);
+    ui::form::fillBackground(this);
     const int w = platform::Device::screenSize().width();
     m_pickerHost = new ui::PickerSheetHost(this);
     m_photoSource = new ui::PhotoSource(this);
@@ -128,7 +128,7 @@ void WeChatInfoViewController::viewDidLoad() {
     m_content->setObjectName(QStringLiteral("scrollContent"));
     m_content->resize(w, kContentHeight);
     scroll->setWidget(m_content);
-    connect(TapRecognizer::attach(m_content), &TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attach(m_content), &platform::TapRecognizer::tapped, this,
             &WeChatInfoViewController::resignKeyboard);
 
     m_avatarRing = new QWidget(m_content);
@@ -149,7 +149,7 @@ void WeChatInfoViewController::viewDidLoad() {
     placeCameraImage();
     for (QWidget* avatar :
          {static_cast<QWidget*>(showingImage), static_cast<QWidget*>(cameraImage)}) {
-        connect(TapRecognizer::attach(avatar), &TapRecognizer::tapped, this,
+        connect(platform::TapRecognizer::attach(avatar), &platform::TapRecognizer::tapped, this,
                 &WeChatInfoViewController::selectimg);
     }
 
@@ -185,8 +185,8 @@ void WeChatInfoViewController::viewDidLoad() {
     inviteCodeField->setGeometry(w / 2 - 40, 5, w / 2 + 25, 40);
     inviteCodeField->setInputAccessoryView(m_keyboardBar);
 
-    nextStep = form::button(m_content, QStringLiteral("nextStep"), QStringLiteral("下一步"),
-                            form::kAccent, 25);
+    nextStep = ui::form::button(m_content, QStringLiteral("nextStep"), QStringLiteral("下一步"),
+                                ui::theme::kAccent, 25);
     nextStep->setGeometry(20, 320, w - 40, 50);
 
     connect(nickNameField, &QLineEdit::textEdited, this, &WeChatInfoViewController::nicknameEdited);
@@ -242,7 +242,7 @@ void WeChatInfoViewController::showAvatar() {
         self->m_avatarRing->setGeometry(frame.adjusted(-1, -1, 1, 1));
         self->m_avatarRing->setStyleSheet(
             QStringLiteral("#avatarRing { border: 2px solid %1; border-radius: %2px; }")
-                .arg(platform::PlainLabel::colorFromHex(kRingColour).name())
+                .arg(ui::theme::hex(kRingColour).name())
                 .arg((frame.height() + 2) / 2));
         self->m_avatarRing->lower();
     };
@@ -293,7 +293,7 @@ void WeChatInfoViewController::moveForKeyboard(bool up) {
 }
 
 void WeChatInfoViewController::resignKeyboard() {
-    form::endEditing(this);
+    ui::form::endEditing(this);
 }
 
 void WeChatInfoViewController::Actiondo(QWidget* row) {
@@ -369,15 +369,15 @@ void WeChatInfoViewController::uploadImg(const QImage& image) {
 
 void WeChatInfoViewController::next() {
     resignKeyboard();
-    if (m_submitting && form::isWaiting(loading)) {
+    if (m_signUp.isBusy()) {
         return;
     }
     if (nickNameField->text().isEmpty()) {
-        form::alert(QStringLiteral("昵称不能为空"), nullptr);
+        ui::form::alert(QStringLiteral("昵称不能为空"), nullptr);
         return;
     }
     if (sexLabel->text().isEmpty() || sexLabel->text() == kChoose) {
-        form::alert(QStringLiteral("性别不能为空"), nullptr);
+        ui::form::alert(QStringLiteral("性别不能为空"), nullptr);
         return;
     }
     if (!m_weChatLogin) {
@@ -398,9 +398,7 @@ void WeChatInfoViewController::next() {
 }
 
 void WeChatInfoViewController::postUserInfo() {
-    m_submitting = true;
-    loading.beginLoading();
-    core::Global::getData(
+    m_signUp.getData(
         QStringLiteral("/user2/login"),
         {{QStringLiteral("gender"), m_sexKind},
          {QStringLiteral("regcode"), inviteCodeField->text()},
@@ -408,17 +406,15 @@ void WeChatInfoViewController::postUserInfo() {
          {QStringLiteral("avatar"), m_imageString},
          {QStringLiteral("mobile"), m_phoneNumberStr},
          {QStringLiteral("smscode"), m_codeNumberStr}},
-        this,
         [this](const QJsonValue& data) {
-            m_submitting = false;
             const QString gender =
                 core::jsonText(core::Session::shared().profileInfo.value(QStringLiteral("gender")));
             m_genderRow->setRightTile(gender == QLatin1String("1") ? kMale : kFemale);
             const bool signedIn = saveSignInSession(data, ProfileStep::Set);
             m_pickerHost->close();
-            loading.endLoading();
             if (!signedIn) {
-                form::alert(core::kNetworkErrorText, nullptr);  // a reply no one can sign in with
+                // a reply no one can sign in with
+                ui::form::alert(core::kNetworkErrorText, nullptr);
                 return;
             }
             if (!navigationController()) {
@@ -428,12 +424,7 @@ void WeChatInfoViewController::postUserInfo() {
             realName->setTitle(QStringLiteral("实名认证"));
             ui::ScreenPush::push(this, realName);
         },
-        [this](const QString& message) {
-            m_submitting = false;
-            m_pickerHost->close();
-            loading.endLoading();
-            form::alert(message, nullptr);
-        });
+        [this](const QString&) { m_pickerHost->close(); });
 }
 
 void WeChatInfoViewController::closePage() {

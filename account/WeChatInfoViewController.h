@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/ViewController.h"
+#include "ui/FormRequest.h"
 #include "ui/WindowLoading.h"
 #include "ui/ZHPickViewDelegate.h"
 
@@ -115,8 +116,8 @@ private:
     QJsonObject nd;
     QString m_lastNickname;  // the field's text before the user's latest edit
     int m_uploadSerial = 0;
-    bool m_submitting = false;
-    ui::WindowLoading loading;
+    ui::WindowLoading loading;  // the avatar's upload
+    ui::FormRequest m_signUp;
 };
 
 }  // namespace account

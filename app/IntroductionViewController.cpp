@@ -5,7 +5,6 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 
-#include "core/Global.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/GradientView.h"
@@ -16,6 +15,7 @@
 #include "platform/SceneRegistry.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "ui/Theme.h"
 
 namespace app {
 
@@ -60,8 +60,7 @@ IntroductionViewController::IntroductionViewController(QWidget* parent)
 void IntroductionViewController::viewDidLoad() {
     m_gradientLayer = new platform::GradientView(this);
     m_gradientLayer->setObjectName(QStringLiteral("gradientLayer"));
-    m_gradientLayer->setColors(
-        {core::Global::colorWithHex(0x7B1AD9, 1), core::Global::colorWithHex(0x9CA9FF, 1)});
+    m_gradientLayer->setColors({ui::theme::hex(ui::theme::kAccent), ui::theme::hex(0x9CA9FF)});
     m_gradientLayer->setLocations({0, 1});
     m_gradientLayer->setStartPoint(QPointF(0, 0));
     m_gradientLayer->setEndPoint(QPointF(0, 1));

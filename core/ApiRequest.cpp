@@ -17,6 +17,8 @@ namespace core {
 namespace {
 
 const QString kDefaultCityCode = QStringLiteral("110000");
+// Set on a reply its asker gave up: its end is not reported.
+constexpr const char* kCancelled = "brokerCancelled";
 
 QString queryText(const QVariant& value) {
     if (value.metaType().id() == QMetaType::Bool) {
@@ -183,11 +185,33 @@ void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)
                          }
                          *finished = true;
                          timer->stop();
+                         if (reply->property(kCancelled).toBool()) {
+                             reply->deleteLater();
+                             return;
+                         }
                          const ApiReply result = finishedReply(reply, *timedOut);
                          reply->deleteLater();
                          done(result);
                      });
     timer->start();
+}
+
+void ApiRequest::cancel(QNetworkReply* reply) {
+    if (!reply) {
+        return;
+    }
+    reply->setProperty(kCancelled, true);
+    if (!reply->isFinished()) {
+        reply->abort();
+    }
+}
+
+void ApiRequest::cancelWithOwner(QNetworkReply* reply, const QObject* owner) {
+    if (!reply || !owner) {
+        return;
+    }
+    // The reply is the context: once it is gone, so is the connection.
+    QObject::connect(owner, &QObject::destroyed, reply, [reply] { cancel(reply); });
 }
 
 }  // namespace core

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QNetworkReply;
+class QObject;
 
 namespace core {
 
@@ -47,9 +48,16 @@ public:
     static QList<QPair<QByteArray, QByteArray>> headerFields(bool withCityCode);
     static QNetworkRequest request(const QUrl& url, bool withCityCode);
 
-    // Follows reply to its end and calls done exactly once: a 10-second idle time-out (virtual
-    // time in tests) aborts it. The reply is deleted afterwards.
+    // Follows reply to its end and calls done exactly once, unless it was cancelled: a
+    // 10-second idle time-out (virtual time in tests) aborts it. The reply is deleted afterwards.
     static void watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done);
+
+    // Aborts reply on behalf of whoever asked: watch() calls no done for it unless it already
+    // has.
+    static void cancel(QNetworkReply* reply);
+    // Cancels reply when owner is destroyed (nothing for a null owner): a screen that goes away
+    // takes its requests with it, instead of leaving them to run for nobody.
+    static void cancelWithOwner(QNetworkReply* reply, const QObject* owner);
 };
 
 }  // namespace core

@@ -1,18 +1,14 @@
 #include "core/Global.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QRegularExpression>
 #include <exception>
-#include <limits>
 
 #include "core/ApiRequest.h"
-#include "core/JsonText.h"
-#include "core/Session.h"
+#include "core/Envelope.h"
 #include "platform/Network.h"
 
 Q_LOGGING_CATEGORY(lcGlobal, "broker.global")
@@ -38,39 +34,6 @@ void runCallback(Fn&& fn) {
     }
 }
 
-// The envelope's "code" read as a 32-bit integer: a number cut to its whole part, a text by its
-// leading integer ("-5" and " -5x" give -5), anything else 0. Values beyond 32 bits are kept
-// out of range rather than wrapped, so no huge number can pass for a session-ending code.
-qint64 envelopeCode(const QJsonValue& code) {
-    if (code.isDouble()) {
-        const double d = code.toDouble();
-        if (!(d == d)) {
-            return 0;
-        }
-        if (d >= static_cast<double>(std::numeric_limits<qint32>::max())) {
-            return std::numeric_limits<qint32>::max();
-        }
-        if (d <= static_cast<double>(std::numeric_limits<qint32>::min())) {
-            return std::numeric_limits<qint32>::min();
-        }
-        return static_cast<qint64>(d);
-    }
-    if (code.isBool()) {
-        return code.toBool() ? 1 : 0;
-    }
-    if (code.isString()) {
-        static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?[0-9]{1,10})"));
-        const QRegularExpressionMatch match = leading.match(code.toString());
-        return match.hasMatch() ? match.captured(1).toLongLong() : 0;
-    }
-    return 0;
-}
-
-bool endsSession(const QJsonValue& code) {
-    const qint64 value = envelopeCode(code);
-    return value >= -18 && value <= -1;
-}
-
 struct Receiver {
     QPointer<const QObject> object;
     bool bound = false;
@@ -84,8 +47,8 @@ void Global::setSessionEndedHandler(std::function<void()> handler) {
     sessionEndedHandler() = std::move(handler);
 }
 
-void Global::getData(const QString& path, const QVariantMap& params, const QObject* receiver,
-                     Back back, ErrorBack errorback) {
+RequestHandle Global::getData(const QString& path, const QVariantMap& params,
+                              const QObject* receiver, Back back, ErrorBack errorback) {
     QNetworkReply* reply = platform::Network::manager()->get(
         ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
     const Receiver target(receiver);
@@ -96,22 +59,22 @@ void Global::getData(const QString& path, const QVariantMap& params, const QObje
                 runCallback([&] { errorback(message); });
             }
         };
-        if (result.outcome != ApiReply::Outcome::Json || !result.document.isObject()) {
+        const Envelope envelope = result.outcome == ApiReply::Outcome::Json
+                                      ? Envelope::read(result.document)
+                                      : Envelope();
+        if (!envelope.isObject()) {
             fail(kNetworkErrorText);
             return;
         }
-        const QJsonObject envelope = result.document.object();
-        const QJsonValue code = envelope.value(QStringLiteral("code"));
-        if (code.isDouble() && code.toDouble() == 0) {
+        if (envelope.isSuccess()) {
             if (target.alive() && back) {
-                const QJsonValue data = envelope.value(QStringLiteral("data"));
+                const QJsonValue data = envelope.data();
                 runCallback([&] { back(data); });
             }
             return;
         }
-        if (endsSession(code)) {
-            // The service no longer accepts this session. Whoever asked hears nothing; the
-            // session ends even when the asking screen is gone.
+        if (envelope.endsSession()) {
+            // The service no longer accepts this session. Whoever asked hears nothing.
             if (sessionEndedHandler()) {
                 runCallback([] { sessionEndedHandler()(); });
             } else {
@@ -119,12 +82,16 @@ void Global::getData(const QString& path, const QVariantMap& params, const QObje
             }
             return;
         }
-        fail(jsonText(envelope.value(QStringLiteral("msg"))));
+        fail(envelope.msg());
     });
+    ApiRequest::cancelWithOwner(reply, receiver);
+    return RequestHandle(reply);
 }
 
-void Global::getHttpRequest(const QString& path, const QVariantMap& params, const QObject* receiver,
-                            std::function<void(const QJsonValue&)> back, ErrorBack errorback) {
+RequestHandle Global::getHttpRequest(const QString& path, const QVariantMap& params,
+                                     const QObject* receiver,
+                                     std::function<void(const QJsonValue&)> back,
+                                     ErrorBack errorback) {
     QNetworkReply* reply = platform::Network::manager()->get(
         ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
     const Receiver target(receiver);
@@ -145,6 +112,8 @@ void Global::getHttpRequest(const QString& path, const QVariantMap& params, cons
             runCallback([&] { back(whole); });
         }
     });
+    ApiRequest::cancelWithOwner(reply, receiver);
+    return RequestHandle(reply);
 }
 
 }  // namespace core

@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "core/RequestHandle.h"
+
 namespace core {
 
 // The road of every request to the service, and the small formatting helpers.
@@ -19,19 +21,21 @@ public:
     using ErrorBack = std::function<void(const QString& message)>;
 
     // GET apiBaseURL+path with params as the query string and the device / user / city headers.
-    // Envelope code 0 calls back with "data"; -18..-1 end the session (neither callback);
-    // another code calls errorback with "msg"; a transport failure, an HTTP error, a body that
-    // is not JSON or the 10-second time-out call errorback with kNetworkErrorText.
-    // The callbacks run only while receiver is alive (a null receiver binds them to nothing:
-    // they run whenever the reply comes), at most one of them, on the GUI thread. The session
-    // ends even when receiver is gone. Addresses, queries and codes are never logged.
-    static void getData(const QString& path, const QVariantMap& params, const QObject* receiver,
-                        Back back, ErrorBack errorback);
-    // The same request; back receives the whole reply object, unchecked; errorback the
-    // transport error's text.
-    static void getHttpRequest(const QString& path, const QVariantMap& params,
-                               const QObject* receiver, std::function<void(const QJsonValue&)> back,
-                               ErrorBack errorback);
+    // The reply's envelope (core::Envelope): code 0 calls back with "data"; -18..-1 end the
+    // session (neither callback); another code calls errorback with "msg"; a transport failure,
+    // an HTTP error, a body that is not a JSON object or the 10-second time-out call errorback
+    // with kNetworkErrorText.
+    // The request belongs to receiver: when receiver is destroyed it is aborted and nothing
+    // runs (a null receiver binds it to nothing: the callbacks run whenever the reply comes). At
+    // most one callback runs, on the GUI thread. Addresses, queries and codes are never logged.
+    static RequestHandle getData(const QString& path, const QVariantMap& params,
+                                 const QObject* receiver, Back back, ErrorBack errorback);
+    // The same request; back receives the whole reply (read it with core::Envelope), whatever
+    // its code; errorback the transport error's text. It never ends the session.
+    static RequestHandle getHttpRequest(const QString& path, const QVariantMap& params,
+                                        const QObject* receiver,
+                                        std::function<void(const QJsonValue&)> back,
+                                        ErrorBack errorback);
 
     // Called for the session-ending envelope codes (the application delegate's logout).
     static void setSessionEndedHandler(std::function<void()> handler);
@@ -41,7 +45,7 @@ public:
     static bool isValidateEmailAndTel(const QString& text);
     static QString compareCurrentTime(const QString& msSince1970);
     static QString getCityCodeForCityKey(const QString& cityKey);  // null QString when none
-    static QColor colorWithHex(quint32 hex, double alpha);
+    static QColor colorWithHex(quint32 hex, double alpha);         // platform::colorFromHex
     static QSizeF heightForContent(const QString& content, const QFont& font, QSizeF size);
     static QString dataTOjsonString(const QJsonValue& object);  // null QString on failure
 };

@@ -12,6 +12,7 @@
 #include "core/JsonText.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
+#include "platform/Color.h"
 #include "platform/Device.h"
 
 namespace core {
@@ -146,10 +147,7 @@ QString Global::getCityCodeForCityKey(const QString& cityKey) {
 }
 
 QColor Global::colorWithHex(quint32 hex, double alpha) {
-    return QColor::fromRgbF(static_cast<float>(((hex >> 16) & 0xFF) / 255.0),
-                            static_cast<float>(((hex >> 8) & 0xFF) / 255.0),
-                            static_cast<float>((hex & 0xFF) / 255.0),
-                            static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+    return platform::colorFromHex(hex, alpha);
 }
 
 QSizeF Global::heightForContent(const QString& content, const QFont& font, QSizeF size) {

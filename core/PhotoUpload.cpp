@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "core/ApiRequest.h"
+#include "core/Envelope.h"
 #include "platform/Network.h"
 
 Q_LOGGING_CATEGORY(lcUpload, "broker.upload")
@@ -39,16 +40,14 @@ QString refusal(const ApiReply& reply, const QString& requiredField) {
     if (reply.outcome != ApiReply::Outcome::Json) {
         return QStringLiteral("transfer failed");
     }
-    if (!reply.document.isObject()) {
+    const Envelope envelope = Envelope::read(reply.document);
+    if (!envelope.isObject()) {
         return QStringLiteral("reply is not an object");
     }
-    const QJsonObject envelope = reply.document.object();
-    const QJsonValue code = envelope.value(QStringLiteral("code"));
-    if (!code.isDouble() || code.toDouble() != 0) {
+    if (!envelope.isSuccess()) {
         return QStringLiteral("refused by the service");
     }
-    const QJsonValue address =
-        envelope.value(QStringLiteral("data")).toObject().value(requiredField);
+    const QJsonValue address = envelope.data().toObject().value(requiredField);
     if (!address.isString() || address.toString().isEmpty()) {
         return QStringLiteral("reply has no %1").arg(requiredField);
     }
@@ -115,11 +114,12 @@ void PhotoUpload::upload(const QImage& image, const QString& requiredField, cons
             }
             return;
         }
-        const QJsonObject data = result.document.object().value(QStringLiteral("data")).toObject();
+        const QJsonObject data = Envelope::read(result.document).data().toObject();
         if (onSuccess) {
             runCallback([&] { onSuccess(data); });
         }
     });
+    ApiRequest::cancelWithOwner(reply, receiver);
 }
 
 void PhotoUpload::uploadImg(const QImage& image, const QObject* receiver,

@@ -15,8 +15,8 @@ namespace core {
 // A reply counts only when its envelope "code" is 0 and its "data" holds the address the caller
 // needs; anything else (transfer failure, HTTP error, non-JSON, another code, a missing address)
 // is a failure, so a form never goes on with an empty address. Exactly one callback runs, and
-// only while receiver is alive. Showing kFailureText and taking the loading overlay down on
-// failure is the caller's part.
+// only while receiver is alive; when receiver is destroyed the upload is aborted. Showing
+// kFailureText and taking the loading overlay down on failure is the caller's part.
 class PhotoUpload {
 public:
     using Success = std::function<void(const QJsonObject& data)>;

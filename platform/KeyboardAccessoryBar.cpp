@@ -36,7 +36,7 @@ KeyboardAccessoryBar::KeyboardAccessoryBar(QWidget* parent)
     m_done->setFocusPolicy(Qt::NoFocus);
     m_done->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; border: none; padding: 0 12px; }")
-            .arg(PlainLabel::colorFromHex(DoneColor).name()));
+            .arg(colorFromHex(DoneColor).name()));
     connect(m_done, &QToolButton::clicked, this, [this] {
         Q_EMIT donePressed();
         resignKeyboard();

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/Color.h"
+
 class QToolButton;
 
 namespace platform {
@@ -16,7 +18,7 @@ class KeyboardAccessoryBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Height = 45;
-    static constexpr quint32 DoneColor = 0x7B1AD9;
+    static constexpr quint32 DoneColor = kTintColor;
     static constexpr const char* LineImage = "qx_app_line_down";
 
     explicit KeyboardAccessoryBar(QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "platform/PlainLabel.h"
 
+#include "platform/Color.h"
+
 namespace platform {
 
 PlainLabel::PlainLabel(QWidget* parent) : QLabel(parent) {
@@ -63,12 +65,6 @@ QFont PlainLabel::fontNamed(const QString& name, qreal size) {
         font.setWeight(QFont::Bold);
     }
     return font;
-}
-
-QColor PlainLabel::colorFromHex(quint32 rgbHex, qreal alpha) {
-    QColor color(QRgb(rgbHex & 0xFFFFFFu));
-    color.setAlphaF(float(alpha));
-    return color;
 }
 
 }  // namespace platform

@@ -24,7 +24,6 @@ public:
     void setTextColor(quint32 rgbHex);  // 0xRRGGBB
 
     static QFont fontNamed(const QString& name, qreal size);
-    static QColor colorFromHex(quint32 rgbHex, qreal alpha = 1.0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,7 +7,6 @@
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
-#include "platform/PlainLabel.h"
 #include "ui/SCNavTabBarDelegate.h"
 #include "ui/SCPopView.h"
 
@@ -24,7 +23,7 @@ QWidget* makeLine(QWidget* parent, int y) {
     line->setObjectName(QStringLiteral("separator%1").arg(y));
     line->setAutoFillBackground(true);
     QPalette p = line->palette();
-    p.setColor(QPalette::Window, platform::PlainLabel::colorFromHex(SCNavTabBar::kSeparatorColor));
+    p.setColor(QPalette::Window, theme::hex(SCNavTabBar::kSeparatorColor));
     line->setPalette(p);
     line->setGeometry(0, y, screenWidth(), 1);
     return line;
@@ -103,8 +102,8 @@ void SCNavTabBar::paintTitle(int index, quint32 color) {
     }
     m_items.at(index)->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
-            .arg(platform::PlainLabel::colorFromHex(color).name()));
-    m_items.at(index)->setProperty("titleColor", platform::PlainLabel::colorFromHex(color));
+            .arg(theme::hex(color).name()));
+    m_items.at(index)->setProperty("titleColor", theme::hex(color));
 }
 
 void SCNavTabBar::updateData() {
@@ -139,7 +138,7 @@ void SCNavTabBar::updateData() {
     m_line->setObjectName(QStringLiteral("line"));
     m_line->setAutoFillBackground(true);
     QPalette p = m_line->palette();
-    p.setColor(QPalette::Window, platform::PlainLabel::colorFromHex(kSelectedColor));
+    p.setColor(QPalette::Window, theme::hex(kSelectedColor));
     m_line->setPalette(p);
     m_line->setGeometry(0, kLineY, m_itemsWidth.value(0), kLineHeight);
     m_line->show();

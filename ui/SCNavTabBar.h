@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "ui/SCPopViewDelegate.h"
+#include "ui/Theme.h"
 
 class QPushButton;
 class QToolButton;
@@ -27,9 +28,9 @@ public:
     static constexpr int kArrowWidth = 44;
     static constexpr int kLineY = 41;
     static constexpr int kLineHeight = 3;
-    static constexpr quint32 kSelectedColor = 0x7B1AD9;
+    static constexpr quint32 kSelectedColor = theme::kAccent;
     static constexpr quint32 kTitleColor = 0x212121;
-    static constexpr quint32 kSeparatorColor = 0xCCCCCC;
+    static constexpr quint32 kSeparatorColor = theme::kBorder;
     static constexpr int kLineSlideMs = 200;
     static constexpr int kRowScrollMs = 300;
     static constexpr int kMenuMs = 500;
@@ -42,7 +43,7 @@ public:
     void setItemTitles(const QStringList& titles) { m_itemTitles = titles; }
     void setArrowImage(const QPixmap& image);
     QPixmap arrowImage() const { return m_arrowImage; }
-    // Recorded only: the underline is always 0x7B1AD9 and the strip draws no shadow.
+    // Recorded only: the underline is always the accent and the strip draws no shadow.
     void setLineColor(const QColor& color) { m_lineColor = color; }
     QColor lineColor() const { return m_lineColor; }
     void setIsShadow(bool shadow) { m_isShadow = shadow; }

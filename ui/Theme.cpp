@@ -1,12 +1,11 @@
 #include "ui/Theme.h"
 
-#include "core/Global.h"
 #include "platform/PlainLabel.h"
 
 namespace ui::theme {
 
 QColor hex(quint32 rgb, double alpha) {
-    return core::Global::colorWithHex(rgb, alpha);
+    return platform::colorFromHex(rgb, alpha);
 }
 
 QFont font(qreal size) {

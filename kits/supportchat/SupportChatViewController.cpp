@@ -11,6 +11,7 @@
 
 #include "kits/supportchat/SupportChat.h"
 #include "kits/supportchat/SupportChatChannel.h"
+#include "platform/Color.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
@@ -115,7 +116,7 @@ void SupportChatViewController::buildGoodsCard(QVBoxLayout* layout) {
     auto* price = new platform::PlainLabel(m_options.goods->price, goodsCardView);
     price->setObjectName(QStringLiteral("goodsPrice"));
     price->setFontNamed(QStringLiteral("Helvetica-light"), 13);
-    price->setTextColor(0x7B1AD9);
+    price->setTextColor(platform::kTintColor);
     cardLayout->addWidget(title);
     cardLayout->addWidget(price);
     goodsCardView->setAccessibleName(m_options.goods->title + QLatin1Char(' ') +

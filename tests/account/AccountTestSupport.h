@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "account/SignInSession.h"
@@ -131,6 +132,49 @@ public:
     bool overlaysClear() const {
         return window->overlays(platform::OverlayKind::Loading | platform::OverlayKind::Blocker)
             .isEmpty();
+    }
+
+    // A finger on view: the tap goes to whatever covers it (an overlay, an alert).
+    void tapThroughWindow(QWidget* view) const {
+        QVERIFY(view);
+        const QPoint at = view->mapTo(window, view->rect().center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    }
+
+    // A second tap on the button, and a key press that reaches it.
+    void tapAgain(QAbstractButton* button) const {
+        tapThroughWindow(button);
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+
+    // Waits until a request sent now has been answered: any request sent before it has
+    // arrived at the service by then.
+    void settleRequests() {
+        bool answered = false;
+        core::Global::getData(QStringLiteral("/sentinel"), {}, nullptr, {},
+                              [&answered](const QString&) { answered = true; });
+        QTRY_VERIFY(answered);
+    }
+
+    // submit sends the form while the service holds path: one request goes, the window is
+    // covered, and repeat (another tap, a key press) sends nothing more. The time-out then ends
+    // it with the network alert, the overlay goes, and the demo answers path again.
+    void checkOneSubmit(const QString& path, const std::function<void()>& submit,
+                        const std::function<void()>& repeat) {
+        server->replyNever(path);
+        const int before = server->requestCount(path);
+        submit();
+        QTRY_COMPARE(server->requestCount(path), before + 1);
+        QVERIFY(!overlaysClear());
+        repeat();
+        settleRequests();
+        QCOMPARE(server->requestCount(path), before + 1);
+        platform::Clock::advance(10000);
+        QTRY_VERIFY(topAlert());
+        QCOMPARE(answerAlert(), core::kNetworkErrorText);
+        QVERIFY(overlaysClear());
+        server->removeHandler(path);
+        demo->install();
     }
 };
 

@@ -143,6 +143,52 @@ private Q_SLOTS:
         QVERIFY(screen->isGetCode());
     }
 
+    // While the sign-in runs, neither a second "登录" nor "微信登录" sends anything; after the
+    // failure the same code signs in.
+    void oneSignInAtATime() {
+        askCode(DemoAccounts::kDemoMobile);
+        Fixture::type(code(), "123456");
+        f.checkOneSubmit(
+            "/user2/login", [this] { Fixture::tap(nextButton()); },
+            [this] {
+                f.tapAgain(nextButton());
+                QTest::keyClick(f.find<QPushButton>("weChatLogin"), Qt::Key_Space);
+            });
+        QCOMPARE(WeChatAuth::attemptCount(), 0);
+        QCOMPARE(f.server->requestCount("/open/login"), 0);
+        QVERIFY(!flowDismissed());
+        Fixture::tap(nextButton());
+        QTRY_COMPARE(f.logins, 1);
+    }
+
+    // One code request at a time: a key press on the code button meanwhile neither sends nor
+    // counts as the second request (which would offer the voice call).
+    void oneCodeRequestAtATime() {
+        Fixture::type(phone(), DemoAccounts::kDemoMobile);
+        f.checkOneSubmit(
+            "/sms2/login", [this] { Fixture::tap(codeButton()); },
+            [this] { f.tapAgain(codeButton()); });
+        QCOMPARE(screen->clickNum(), 1);
+        QVERIFY(!screen->isGetCode());
+    }
+
+    // A reply that ends the session calls back nothing, but the overlay goes and the form
+    // sends again.
+    void sessionEndWhileSigningIn() {
+        askCode(DemoAccounts::kDemoMobile);
+        Fixture::type(code(), "123456");
+        f.server->replyEnvelope("/user2/login", -1, {}, "登录已过期");
+        Fixture::tap(nextButton());
+        QTRY_COMPARE(f.sessionEnds, 1);
+        QVERIFY(f.overlaysClear());
+        QVERIFY(!Fixture::topAlert());
+        QCOMPARE(f.logins, 0);
+        Fixture::tap(nextButton());
+        QTRY_COMPARE(f.server->requestCount("/user2/login"), 2);
+        QTRY_COMPARE(f.sessionEnds, 2);
+        QVERIFY(f.overlaysClear());
+    }
+
     void countdownEndsTheCode() {
         askCode(DemoAccounts::kDemoMobile);
         Clock::advance(58000);

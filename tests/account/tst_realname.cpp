@@ -171,6 +171,41 @@ private Q_SLOTS:
         QVERIFY(!again->navigationItem()->rightBarButtonItem());
     }
 
+    void oneSubmitAtATime() {
+        signIn();
+        auto* screen = openStanding();
+        edit("name", "张三");
+        edit("number", "110101900307451");
+        f.checkOneSubmit(
+            "/userbase/realverify", [&] { tapRight(screen); }, [&] { tapRight(screen); });
+        QCOMPARE(nav->topViewController(), screen);
+        tapRight(screen);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("恭喜您提交实名审核成功，请耐心等待审核结果。"));
+        QCOMPARE(f.server->requestCount("/userbase/realverify"), 2);
+    }
+
+    // The nickname is saved once however often "提交" or Return is pressed; a failure is told
+    // and the editor closes.
+    void nicknameSavedOnce() {
+        signIn();
+        auto* editor = new SetUserInfoViewController;
+        editor->setTitle("昵称");
+        nav->pushViewController(editor, false);
+        QLineEdit* field = editor->findChild<QLineEdit*>("info");
+        Fixture::type(field, "老顾问");
+        Clock::advance(100);
+        f.checkOneSubmit(
+            "/userbase/attsaveinfo", [&] { tapRight(editor); },
+            [&] {
+                tapRight(editor);
+                QTest::keyClick(field, Qt::Key_Return);
+            });
+        QTRY_COMPARE(nav->viewControllers().size(), 1);
+        QCOMPARE(core::Session::shared().profileInfo.value("nickname").toString(),
+                 QString("新顾问"));
+    }
+
     void refusalKeepsTheForm() {
         signIn();
         f.server->replyEnvelope("/userbase/realverify", 1, {}, "身份证号已被使用");

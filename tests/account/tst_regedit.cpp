@@ -75,6 +75,18 @@ private Q_SLOTS:
         QCOMPARE(core::Session::shared().userInfo.value("gender").toString(), gender);
     }
 
+    void oneSignUpAtATime() {
+        askCode("15812345678");
+        Fixture::type(f.find<QLineEdit>("nameTxt"), "王先生");
+        QPushButton* start = f.find<QPushButton>("loginBtn");
+        f.checkOneSubmit(
+            "/user/smslogin", [start] { Fixture::tap(start); },
+            [this, start] { f.tapAgain(start); });
+        QCOMPARE(f.logins, 0);
+        Fixture::tap(start);
+        QTRY_COMPARE(f.logins, 1);
+    }
+
     void refusalKeepsTheForm() {
         Fixture::type(f.find<QLineEdit>("nameTxt"), "王先生");
         Fixture::tap(f.find<QPushButton>("loginBtn"));  // no code was sent to the number

@@ -84,6 +84,18 @@ private Q_SLOTS:
                  QString("18612345678"));
     }
 
+    void oneBindingAtATime() {
+        askCode("18612345678");
+        Fixture::type(code(), "123456");
+        QPushButton* next = f.find<QPushButton>("nextStepButton");
+        f.checkOneSubmit(
+            "/open/bind", [next] { Fixture::tap(next); }, [this, next] { f.tapAgain(next); });
+        QCOMPARE(f.logins, 0);
+        QCOMPARE(nav->topViewController(), screen.data());
+        Fixture::tap(next);
+        QTRY_COMPARE(f.logins, 1);
+    }
+
     void verifiedNumberClosesTheFlow() {
         askCode(DemoAccounts::kDemoMobile);
         Clock::advance(60000);  // the countdown ended: the code is still good here

@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -102,9 +103,11 @@ private Q_SLOTS:
                              << none << QStringLiteral("账户异常");
         QTest::newRow("1") << 200 << json({{"code", 1}, {"msg", "手机号格式不正确"}})
                            << Expect::Error << none << QStringLiteral("手机号格式不正确");
-        QTest::newRow("code text 0 is not success")
-            << 200 << QByteArray(R"({"code":"0","msg":"m"})") << Expect::Error << none
-            << QStringLiteral("m");
+        QTest::newRow("code text 0 is success")
+            << 200 << QByteArray(R"({"code":"0","msg":"m","data":[]})") << Expect::Back
+            << QJsonValue(QJsonArray()) << QString();
+        QTest::newRow("code 0.5 is a refusal") << 200 << QByteArray(R"({"code":0.5,"msg":"half"})")
+                                               << Expect::Error << none << QStringLiteral("half");
         QTest::newRow("2^32-1 is not wrapped to -1")
             << 200 << QByteArray(R"({"code":4294967295,"msg":"big"})") << Expect::Error << none
             << QStringLiteral("big");
@@ -338,15 +341,90 @@ private Q_SLOTS:
         QCOMPARE(outcome->total(), 0);
     }
 
-    void deadReceiverStillEndsTheSession() {
-        m_server.replyEnvelope("/order2/detail", -3);
-        QSignalSpy finished(platform::Network::manager(), &QNetworkAccessManager::finished);
+    // The receiver goes while the service is working on the request: the transfer is aborted,
+    // so even a reply that would end the session is never read.
+    void deadReceiversRequestIsAborted_data() {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("getData") << false;
+        QTest::newRow("getHttpRequest") << true;
+    }
+
+    void deadReceiversRequestIsAborted() {
+        QFETCH(bool, whole);
         auto* screen = new QObject;
-        auto outcome = getData("/order2/detail", {}, screen);
-        delete screen;
-        settle(finished, 1);
-        QCOMPARE(m_sandbox.sessionEnded(), 1);
-        QCOMPARE(outcome->total(), 0);
+        m_server.setHandler("/order2/detail", [&screen](const sandbox::RecordedRequest&) {
+            delete screen;
+            screen = nullptr;
+            return sandbox::Response::envelope(-3);
+        });
+        QObject watcher;
+        QList<QNetworkReply::NetworkError> errors;
+        connect(platform::Network::manager(), &QNetworkAccessManager::finished, &watcher,
+                [&errors](QNetworkReply* reply) { errors << reply->error(); });
+        int calls = 0;
+        const core::RequestHandle handle =
+            whole ? Global::getHttpRequest(
+                        "/order2/detail", {}, screen, [&](const QJsonValue&) { ++calls; },
+                        [&](const QString&) { ++calls; })
+                  : Global::getData(
+                        "/order2/detail", {}, screen, [&](const QJsonValue&) { ++calls; },
+                        [&](const QString&) { ++calls; });
+        QVERIFY(handle.isRunning());
+        QTRY_COMPARE(errors.size(), 1);
+        QVERIFY(!screen);
+        QCOMPARE(errors.first(), QNetworkReply::OperationCanceledError);
+        QVERIFY(!handle.isRunning());
+        platform::Clock::advance(20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 0);
+        QCOMPARE(m_sandbox.sessionEnded(), 0);
+        m_server.removeHandler("/order2/detail");
+    }
+
+    // A handle ends its request at once: nothing is called, not even by the time-out, and the
+    // end hooks still run.
+    void handleAborts() {
+        m_server.replyNever("/slow");
+        auto outcome = getData("/slow");
+        core::RequestHandle handle = Global::getData(
+            "/slow", {}, this, [&](const QJsonValue&) { ++outcome->backs; },
+            [&](const QString&) { ++outcome->errors; });
+        int ended = 0;
+        handle.whenEnded(this, [&ended] { ++ended; });
+        QTRY_COMPARE(m_server.requestCount("/slow"), 2);
+        QVERIFY(handle.isRunning());
+        handle.abort();
+        QVERIFY(!handle.isRunning());
+        QCOMPARE(ended, 1);
+        platform::Clock::advance(10000);
+        QTRY_COMPARE(outcome->errors, 1);  // the other request timed out meanwhile
+        QCOMPARE(outcome->total(), 1);
+        handle.abort();  // nothing left to end
+        handle.whenEnded(this, [&ended] { ++ended; });
+        QCOMPARE(ended, 2);  // an ended request runs the hook at once
+    }
+
+    // The end hook runs after the callback, and also for a reply that ends the session, which
+    // calls back nothing.
+    void whenEndedFollowsEveryEnd_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("calls");
+        QTest::newRow("success") << 0 << "back,ended";
+        QTest::newRow("refusal") << 2 << "error,ended";
+        QTest::newRow("session ends") << -1 << "ended";
+    }
+
+    void whenEndedFollowsEveryEnd() {
+        QFETCH(int, code);
+        QFETCH(QString, calls);
+        m_server.replyEnvelope("/s", code, QJsonObject{}, "m");
+        QStringList seen;
+        const core::RequestHandle handle = Global::getData(
+            "/s", {}, this, [&](const QJsonValue&) { seen << "back"; },
+            [&](const QString&) { seen << "error"; });
+        handle.whenEnded(this, [&] { seen << "ended"; });
+        QTRY_VERIFY(seen.contains("ended"));
+        QCOMPARE(seen.join(','), calls);
     }
 
     void deadReceiverIgnoresTheTimeOut() {

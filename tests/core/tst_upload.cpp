@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -156,8 +157,8 @@ private Q_SLOTS:
         QTest::newRow("session code is just a failure")
             << "key" << 200 << QByteArray(R"({"code":-1,"data":{"fileurl":"u"}})");
         QTest::newRow("missing code") << "key" << 200 << QByteArray(R"({"data":{"fileurl":"u"}})");
-        QTest::newRow("code as text")
-            << "key" << 200 << QByteArray(R"({"code":"0","data":{"fileurl":"u"}})");
+        QTest::newRow("code as text that is no number")
+            << "key" << 200 << QByteArray(R"({"code":"0k","data":{"fileurl":"u"}})");
         QTest::newRow("avatar without thumburl")
             << "thumb" << 200 << QByteArray(R"({"code":0,"data":{"fileurl":"u"}})");
         QTest::newRow("form without fileurl")
@@ -173,6 +174,16 @@ private Q_SLOTS:
         QTest::newRow("HTTP 500") << "key" << 500
                                   << QByteArray(R"({"code":0,"data":{"fileurl":"u"}})");
         QTest::newRow("HTTP 413") << "thumb" << 413 << QByteArray();
+    }
+
+    // The service's one envelope reader takes a code sent as text.
+    void codeAsTextIsRead() {
+        m_server.reply(
+            PhotoUpload::kPath,
+            sandbox::Response::raw(R"({"code":"0","data":{"fileurl":"u"}})", "application/json"));
+        auto result = uploadForm("key", testImage());
+        QTRY_COMPARE(result->successes, 1);
+        QCOMPARE(result->url, QString("u"));
     }
 
     void failures() {
@@ -210,13 +221,18 @@ private Q_SLOTS:
         QCOMPARE(m_server.requestCount(PhotoUpload::kPath), 0);
     }
 
-    void deadReceiverHearsNothing() {
+    // The upload goes with its receiver: the transfer is aborted and nothing is called.
+    void deadReceiversUploadIsAborted() {
         m_server.replyEnvelope(PhotoUpload::kPath, 0, m_urls);
-        QSignalSpy finished(platform::Network::manager(), &QNetworkAccessManager::finished);
+        QObject watcher;
+        QList<QNetworkReply::NetworkError> errors;
+        connect(platform::Network::manager(), &QNetworkAccessManager::finished, &watcher,
+                [&errors](QNetworkReply* reply) { errors << reply->error(); });
         auto* screen = new QObject;
         auto result = uploadForm("key", testImage(), screen);
         delete screen;
-        QTRY_COMPARE(finished.count(), 1);
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(errors.first(), QNetworkReply::OperationCanceledError);
         QCoreApplication::processEvents();
         platform::Clock::advance(30000);
         QCOMPARE(result->total(), 0);

@@ -1,5 +1,7 @@
 #include <QImage>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +12,7 @@
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/Clock.h"
+#include "platform/Network.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "sandbox/lib/Server.h"
@@ -283,14 +286,20 @@ private Q_SLOTS:
         QVERIFY(m_window->overlays(OverlayKind::Loading).isEmpty());
     }
 
+    // The screen goes while its upload runs: the upload is aborted and nothing is told.
     void screenClosedDuringTheUploadHearsNothing() {
         m_server.replyEnvelope(core::PhotoUpload::kPath, 1, QJsonValue(), "busy");
+        QObject watcher;
+        QList<QNetworkReply::NetworkError> errors;
+        connect(platform::Network::manager(), &QNetworkAccessManager::finished, &watcher,
+                [&errors](QNetworkReply* reply) { errors << reply->error(); });
         int continued = 0;
         ui::PhotoUploadFlow::uploadImg(photo(), m_screen, &m_screen->loading,
                                        [&continued](const QString&) { ++continued; });
         m_window->setRootViewController(new platform::ViewController);  // the screen goes
         flushDeletes();
-        QTRY_COMPARE(m_server.requestCount(core::PhotoUpload::kPath), 1);
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(errors.first(), QNetworkReply::OperationCanceledError);
         Clock::advance(100);
         QVERIFY(platform::AlertView::visibleAlerts().isEmpty());
         QCOMPARE(continued, 0);

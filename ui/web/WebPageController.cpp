@@ -276,15 +276,13 @@ void WebPageController::clickedButtonAtIndex(platform::AlertView*, int buttonInd
 void WebPageController::opendeclaration(const QJsonObject& message) {
     // Without a product number there is nothing to ask for.
     const QString productNum = core::jsonText(message.value(QLatin1String("id")));
-    if (productNum.isEmpty() || loading_.isLoading()) {
+    if (productNum.isEmpty() || declaration_.isBusy()) {
         return;
     }
-    loading_.beginLoading();
-
-    core::Global::getData(
-        QStringLiteral("/product2/detail"), {{QStringLiteral("productnum"), productNum}}, this,
+    // A failure shows "提示" / its message / "确定".
+    declaration_.getData(
+        QStringLiteral("/product2/detail"), {{QStringLiteral("productnum"), productNum}},
         [this](const QJsonValue& data) {
-            loading_.endLoading();
             if (!navigationController()) {
                 return;
             }
@@ -293,10 +291,6 @@ void WebPageController::opendeclaration(const QJsonObject& message) {
                 product->setTitle(QStringLiteral("产品详情"));
             }
             ScreenPush::push(this, product, ScreenPush::backTitled(QStringLiteral(" ")));
-        },
-        [this](const QString& message) {
-            loading_.endLoading();
-            showAlert(message, {QStringLiteral("确定")});
         });
 }
 

@@ -1,9 +1,9 @@
-#include "account/TapRecognizer.h"
+#include "platform/TapRecognizer.h"
 
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace account {
+namespace platform {
 
 TapRecognizer::TapRecognizer(QWidget* view) : QObject(view), m_view(view) {
     view->installEventFilter(this);
@@ -44,4 +44,4 @@ bool TapRecognizer::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace account
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace account {
+namespace platform {
 
 // A single-tap recogniser for a view that is not a button (a form row, an image, a mask): a
 // press and a release inside the view, on the view itself or on a child that lets the press
@@ -27,4 +27,4 @@ private:
     bool m_pressed = false;
 };
 
-}  // namespace account
+}  // namespace platform

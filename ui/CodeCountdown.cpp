@@ -1,12 +1,12 @@
-#include "account/CodeCountdown.h"
+#include "ui/CodeCountdown.h"
 
 #include <QPushButton>
 
-#include "account/AccountForm.h"
-#include "platform/PlainLabel.h"
 #include "platform/Timer.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
 
-namespace account {
+namespace ui {
 
 CodeCountdown::CodeCountdown(QPushButton* button, QObject* parent)
     : QObject(parent), m_button(button), m_timer(new platform::Timer(this)) {
@@ -48,8 +48,7 @@ void CodeCountdown::onTick() {
     if (m_counter <= 0) {
         m_timer->stop();
         if (m_button) {
-            form::setBackground(m_button,
-                                platform::PlainLabel::colorFromHex(form::kExpiredCodeColour));
+            form::setBackground(m_button, theme::hex(kExpiredColour));
             form::setTitle(m_button, finishedTitle());
             m_button->setEnabled(true);
         }
@@ -64,4 +63,4 @@ void CodeCountdown::onTick() {
     --m_counter;
 }
 
-}  // namespace account
+}  // namespace ui

@@ -9,9 +9,9 @@ namespace platform {
 class Timer;
 }
 
-namespace account {
+namespace ui {
 
-// The resend countdown of the code screens: a one-second timer on the platform clock, first
+// The resend countdown of a one-time-code form: a one-second timer on the platform clock, first
 // tick at once, counting from 59. tick(n) reports 59 down to 1 (the button reads
 // "再次发送(%.2ds)"), then finished() 59 seconds after the start. Starting again restarts it.
 // The screen's code button follows it: disabled with the seconds left while it runs, enabled
@@ -20,6 +20,7 @@ class CodeCountdown : public QObject {
     Q_OBJECT
 public:
     static constexpr int kStart = 59;
+    static constexpr quint32 kExpiredColour = 0xC5C5C7;  // the button once the code has expired
 
     explicit CodeCountdown(QPushButton* button, QObject* parent = nullptr);
     void start();
@@ -45,4 +46,4 @@ private:
     int m_counter = 0;
 };
 
-}  // namespace account
+}  // namespace ui

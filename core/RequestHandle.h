@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+class QNetworkReply;
+class QObject;
+
+namespace core {
+
+// What Global gives back for a request: a weak reference to it, cheap to copy and keep. Letting
+// a handle go does nothing to its request; the request ends by its reply, its time-out, abort(),
+// or the destruction of the receiver it was sent for.
+class RequestHandle {
+public:
+    RequestHandle() = default;
+    explicit RequestHandle(QNetworkReply* reply);
+
+    // Sent and not ended yet.
+    bool isRunning() const;
+    // Ends the request now: the transfer is aborted and neither callback runs.
+    void abort();
+    // Runs fn once the request has ended in any way (after its callback, after a reply that
+    // ends the session, after a time-out or an abort), while context lives; at once when it has
+    // ended already.
+    void whenEnded(const QObject* context, std::function<void()> fn) const;
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+}  // namespace core

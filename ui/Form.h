@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLineEdit;
+class QPixmap;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+class AlertView;
+class AlertViewDelegate;
+class KeyboardAccessoryBar;
+class TextField;
+}  // namespace platform
+
+// The parts every form screen is made of: fields, buttons, the alert, the checks of a mobile
+// number and a one-time code. A form's submit goes through ui::FormRequest.
+namespace ui::form {
+
+inline const QString kTitle = QStringLiteral("提示");
+inline const QString kOk = QStringLiteral("确定");
+
+// An alert "提示" / message / "确定" (or another title) told to delegate.
+platform::AlertView* alert(const QString& message, platform::AlertViewDelegate* delegate,
+                           const QString& title = kTitle);
+// A form field: 50 high, a blank 43-point margin before the text, a limit on the text's length
+// (a longer edit is refused; 0 for none), the keyboard bar (or none).
+platform::TextField* field(QWidget* parent, const QString& name, const QString& placeholder,
+                           int maxLength, platform::KeyboardAccessoryBar* bar);
+// The field's left view: an icon in a 23-point frame inside its 43-point margin.
+void setLeftIcon(QLineEdit* field, const QPixmap& icon);
+// A 50-high button with white text on background (0xRRGGBB) and rounded corners.
+QPushButton* button(QWidget* parent, const QString& name, const QString& title, quint32 background,
+                    int radius);
+void setBackground(QPushButton* button, const QColor& colour);
+// The title and the accessible name together.
+void setTitle(QPushButton* button, const QString& title);
+// The forms' light grey background (ui::theme::kBackground).
+void fillBackground(QWidget* screen);
+// Ends editing anywhere in the window of widget.
+void endEditing(QWidget* widget);
+// Alerts what is wrong with a mobile number ("请输入手机号码", "请输入正确手机号码"); true when
+// there is nothing.
+bool checkMobile(const QString& mobile, platform::AlertViewDelegate* delegate);
+// Alerts what is wrong with a typed code against the hash the code reply gave ("请输入验证码。",
+// or "请输入正确的验证码。" titled "验证码错误"); true when it matches.
+bool checkCode(const QString& typed, const QString& hash, platform::AlertViewDelegate* delegate);
+// The number with its 4th to 7th characters shown as "****".
+QString maskedMobile(const QString& mobile);
+
+}  // namespace ui::form

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+#include "core/Global.h"
+#include "core/RequestHandle.h"
+#include "ui/WindowLoading.h"
+
+namespace ui {
+
+// One submit of a form at a time. A send puts the loading overlay over the window and keeps the
+// form busy until its request ends: a second tap or key press meanwhile sends nothing. The
+// overlay goes when the reply comes, when the request fails, and when a reply ends the session
+// (which calls back nothing). A failure shows the alert "提示" / message / "确定" unless the send
+// is quiet. When sign-out takes the overlay away while a request is in flight, that attempt is
+// given up: the request is aborted and its reply, were it to come, is dropped.
+//
+// A screen keeps one FormRequest per submit button (a member), checks isBusy() before its field
+// checks, and sends through it. Its requests die with it.
+class FormRequest : public QObject {
+    Q_OBJECT
+public:
+    using Back = core::Global::Back;
+    using ErrorBack = core::Global::ErrorBack;
+    using WholeBack = std::function<void(const QJsonValue& reply)>;
+    enum class Failure { Alert, Quiet };
+
+    explicit FormRequest(QObject* parent = nullptr);
+    ~FormRequest() override;
+
+    // A request of this form is in flight.
+    bool isBusy() const { return m_inFlight; }
+
+    // Global::getData unless busy (then nothing is sent and the result is false). back receives
+    // "data"; a refusal or a failure shows the alert (Failure::Alert), then errorback runs.
+    bool getData(const QString& path, const QVariantMap& params, Back back,
+                 ErrorBack errorback = {}, Failure failure = Failure::Alert);
+    // Global::getHttpRequest unless busy. back receives the whole reply, to read with
+    // core::Envelope; a transport failure shows kNetworkErrorText (Failure::Alert), then errorback
+    // runs with the transport's text.
+    bool getHttpRequest(const QString& path, const QVariantMap& params, WholeBack back,
+                        ErrorBack errorback = {}, Failure failure = Failure::Alert);
+
+    // Gives up the attempt in flight: the request is aborted, the overlay goes, nothing is called.
+    void cancel();
+
+private:
+    using Sender = core::RequestHandle (*)(const QString&, const QVariantMap&, const QObject*, Back,
+                                           ErrorBack);
+
+    // Sends through sender; a failure alerts alertText, or the message when it is empty.
+    bool send(Sender sender, const QString& path, const QVariantMap& params, Back back,
+              ErrorBack errorback, Failure failure, const QString& alertText);
+    quint64 begin();
+    // Ends attempt serial: not busy, overlay off. False when it is not the current attempt.
+    bool finish(quint64 serial);
+    void overlayRemoved(QWidget* overlay);
+
+    WindowLoading m_loading;
+    QPointer<QWidget> m_host;
+    core::RequestHandle m_request;
+    quint64 m_serial = 0;
+    bool m_inFlight = false;
+};
+
+}  // namespace ui
