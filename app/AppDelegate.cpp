@@ -168,6 +168,7 @@ void AppDelegate::createItem() {
 void AppDelegate::restoreSession() {
     using core::SessionDefaults;
     auto& session = core::Session::shared();
+    SessionDefaults::moveOutPrivateUserFields();
     const SessionDefaults::StoredSignIn stored = SessionDefaults::storedSignIn();
     switch (stored.state) {
         case SessionDefaults::StoredState::SignedIn:

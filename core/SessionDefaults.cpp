@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QPair>
+#include <algorithm>
 
 #include "core/MyKeyChainManager.h"
 #include "core/MyUUIDManager.h"
@@ -228,6 +229,22 @@ SessionDefaults::StoredSignIn SessionDefaults::storedSignIn() {
     }
     return {StoredState::SignedIn, QJsonObject{{QStringLiteral("appuserid"), id},
                                                {QStringLiteral("appusertoken"), token}}};
+}
+
+void SessionDefaults::moveOutPrivateUserFields() {
+    const QVariantMap stored = defaults().dictionaryForKey(kUserInfo);
+    const bool holdsPrivate =
+        std::any_of(kPrivateUserFields.cbegin(), kPrivateUserFields.cend(),
+                    [&stored](const QString& field) { return stored.contains(field); });
+    if (!holdsPrivate) {
+        return;
+    }
+    // What the settings file holds is newer than an older private part.
+    QJsonObject user = toObject(readSecret(kUserInfoPrivate));
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        user.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    }
+    setUserInfo(user);
 }
 
 void SessionDefaults::forgetStoredSignIn() {

@@ -68,6 +68,9 @@ public:
     // settings are never written, done is not called).
     static void storeSignIn(const SignInRecord& record, std::function<void(bool stored)> done = {});
     static StoredSignIn storedSignIn();
+    // Moves the private fields an earlier version left in the settings file's "userinfo" to the
+    // keychain (launch).
+    static void moveOutPrivateUserFields();
     // The settings of a sign-in that cannot be restored go, in one write; its secrets stay.
     static void forgetStoredSignIn();
 

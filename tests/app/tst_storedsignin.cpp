@@ -302,6 +302,33 @@ private Q_SLOTS:
         QTRY_VERIFY(m_relay.isImUserConnected(QStringLiteral("1001")));
     }
 
+    // A settings file an earlier version wrote loses the ID number and the real name at the
+    // next launch; the consultant keeps them.
+    void olderSettingsLoseThePersonalData() {
+        testsupport::storeSignedInSession(QStringLiteral("1001"),
+                                          QStringLiteral("demo-token-1001"));
+        QVariantMap older =
+            platform::UserDefaults::standard().dictionaryForKey(SessionDefaults::kUserInfo);
+        older.insert(QStringLiteral("idnum"), QStringLiteral("110101199003074518"));
+        older.insert(QStringLiteral("realname"), QStringLiteral("王演示"));
+        platform::UserDefaults::standard().setObject(older, SessionDefaults::kUserInfo);
+        QVERIFY(Keychain::instance().flush());
+
+        relaunch();
+        QVERIFY(Session::shared().isLogin);
+        QCOMPARE(Session::shared().userInfo.value(QStringLiteral("idnum")).toString(),
+                 QStringLiteral("110101199003074518"));
+        QCOMPARE(Session::shared().userInfo.value(QStringLiteral("realname")).toString(),
+                 QStringLiteral("王演示"));
+        QVERIFY(Keychain::instance().flush());
+        QCOMPARE(filesHoldingAnyOf(
+                     {QByteArray("110101199003074518"), QStringLiteral("王演示").toUtf8()}),
+                 QStringList());
+        relaunch();
+        QCOMPARE(Session::shared().userInfo.value(QStringLiteral("idnum")).toString(),
+                 QStringLiteral("110101199003074518"));
+    }
+
     void cleanupTestCase() {
         dismissAlerts();
         m_app.reset();
