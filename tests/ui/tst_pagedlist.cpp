@@ -516,14 +516,15 @@ private Q_SLOTS:
         QVERIFY(!footer()->isRefreshing());
     }
 
-    // A list that is gone when its page arrives: the answer goes nowhere.
+    // A list that is gone before its page arrives: its request is aborted (it may never reach
+    // the service) and no answer shows anything.
     void listGoneBeforeItsPage() {
         f.server().replyEnvelope(kPath, 1, {}, "服务繁忙");
         open(Pager::Rule::cursorPages());
         window->setRootViewController(new platform::ViewController());
         testsupport::flushDeletes();
         QVERIFY(!screen);
-        request(1);
+        QVERIFY(f.server().requestCount(kPath) <= 1);
         // A later request's answer comes after the list's.
         f.server().replyEnvelope("/probe", 0, QJsonObject());
         QObject receiver;
