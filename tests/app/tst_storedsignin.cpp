@@ -26,6 +26,7 @@
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
+#include "support/NoSessionBus.h"
 #include "support/TestEnvironment.h"
 #include "support/TestKeyring.h"
 #include "ui/SecretStoreNotice.h"
@@ -44,23 +45,7 @@ constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDe
 constexpr QFileDevice::Permissions kOwnerFolder =
     kOwnerFile | QFileDevice::ExeOwner | QFileDevice::ExeUser;
 
-// No session bus while it lives: no secret store answers.
-class NoSessionBus {
-public:
-    NoSessionBus()
-        : m_bus(qgetenv("DBUS_SESSION_BUS_ADDRESS")), m_runtime(qgetenv("XDG_RUNTIME_DIR")) {
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        qunsetenv("XDG_RUNTIME_DIR");
-    }
-    ~NoSessionBus() {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus);
-        qputenv("XDG_RUNTIME_DIR", m_runtime);
-    }
-
-private:
-    QByteArray m_bus;
-    QByteArray m_runtime;
-};
+using testsupport::NoSessionBus;
 
 }  // namespace
 

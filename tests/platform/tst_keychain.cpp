@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "platform/Keychain.h"
+#include "support/NoSessionBus.h"
 #include "support/TestEnvironment.h"
 #include "support/TestKeyring.h"
 
@@ -31,23 +32,7 @@ QStringList filesHolding(const QByteArray& text) {
     return found;
 }
 
-// No session bus while it lives: no secret store answers.
-class NoSessionBus {
-public:
-    NoSessionBus()
-        : m_bus(qgetenv("DBUS_SESSION_BUS_ADDRESS")), m_runtime(qgetenv("XDG_RUNTIME_DIR")) {
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        qunsetenv("XDG_RUNTIME_DIR");
-    }
-    ~NoSessionBus() {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus);
-        qputenv("XDG_RUNTIME_DIR", m_runtime);
-    }
-
-private:
-    QByteArray m_bus;
-    QByteArray m_runtime;
-};
+using testsupport::NoSessionBus;
 }  // namespace
 
 class TestKeychain : public QObject {
