@@ -13,6 +13,8 @@
 
 namespace sandbox {
 
+class ReplyStream;
+
 struct MultipartPart {
     QByteArray name;
     QByteArray fileName;
@@ -44,6 +46,8 @@ struct Response {
     // Hold the connection open and never answer: the client's own time-out or abort ends it,
     // or the server's destruction, which closes it.
     bool never = false;
+    // Written by the test, piece by piece (ReplyStream); status, type and body are its own.
+    std::shared_ptr<ReplyStream> stream;
 
     static Response json(const QJsonValue& value, int status = 200);
     // The service's envelope {"code", "data", "msg"}; data and msg are left out when null/empty.
@@ -79,6 +83,8 @@ public:
     void replyEnvelope(const QString& path, int code, const QJsonValue& data = QJsonValue(),
                        const QString& msg = QString());
     void replyNever(const QString& path);
+    // The next request for path gets a reply the test writes as it goes (see ReplyStream).
+    std::shared_ptr<ReplyStream> replyStream(const QString& path, qint64 declaredLength = -1);
     void removeHandler(const QString& path);
     bool hasHandler(const QString& path) const;
     // Used when no handler matches the path (default: 404). An empty handler restores 404.
