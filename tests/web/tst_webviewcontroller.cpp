@@ -621,6 +621,7 @@ private Q_SLOTS:
     }
 
     void pushedPageSharesItsIconToMoments() {
+        kits::share::ShareKit::shared().setResponseCode(kits::share::ShareKit::kSuccess);
         api.reply(QStringLiteral("/h5/links.html"),
                   html(QStringLiteral("<a id=\"bridge\" href=\"bridge.html\">b</a>")));
         ui::webViewController* page =
