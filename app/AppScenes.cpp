@@ -8,6 +8,7 @@
 #include "app/PushPageRouter.h"
 #include "platform/SceneRegistry.h"
 #include "platform/ViewController.h"
+#include "ui/web/WebPageController.h"
 
 namespace app {
 
@@ -25,6 +26,11 @@ void AppScenes::registerScenes() {
     account::registerScenes();
     // The screens notifications open, until their features register them.
     PlaceholderScreen::registerMissing(PushPageRouter::routedScreenClasses());
+    // The screens the web pages' bridge opens: stand-ins that show what they were given.
+    PlaceholderScreen::registerMissing(
+        {QString::fromLatin1(ui::WebPageController::kResultScene),
+         QString::fromLatin1(ui::WebPageController::kProductScene),
+         QString::fromLatin1(ui::WebPageController::kConsultantScene)});
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
     if (!platform::SceneRegistry::contains(QStringLiteral("HomeViewController"))) {
         platform::SceneRegistry::registerScene(QStringLiteral("HomeViewController"),

@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include "WebTestSupport.h"
+#include "app/AppScenes.h"
+#include "app/PlaceholderScreen.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/share/ShareKit.h"
@@ -102,6 +104,14 @@ private Q_SLOTS:
         QVERIFY(api.start());
         QVERIFY(foreign.start());
         sandbox::DemoPages::install(api);
+        // The application's scenes, with the stand-ins of the screens the bridge opens.
+        app::AppScenes::registerScenes();
+    }
+
+    // What the stand-in of another feature's screen was given, by setter name.
+    QVariant handedOver(const char* setter) const {
+        auto* standIn = qobject_cast<app::PlaceholderScreen*>(nav->topViewController());
+        return standIn ? standIn->receivedValue(QString::fromLatin1(setter)) : QVariant();
     }
 
     void init() {
@@ -375,7 +385,12 @@ private Q_SLOTS:
         QVERIFY(page);
         click(page, button);
         QTRY_COMPARE(topScene(), QStringLiteral("MoneyResultViewController"));
-        QCOMPARE(nav->topViewController()->property("tipStr").toString(), tip);
+        QCOMPARE(handedOver("setTipStr").toString(), tip);
+        // The stand-in shows what it was opened with.
+        auto* shown = nav->topViewController()->findChild<QLabel*>("placeholderLabel");
+        QVERIFY(shown);
+        QVERIFY2(shown->text().contains(tip), qPrintable(shown->text()));
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
         QVERIFY(nav->topViewController()->hidesBottomBarWhenPushed());
     }
 
@@ -487,12 +502,9 @@ private Q_SLOTS:
             api.lastRequest(QStringLiteral("/product2/detail"));
         QCOMPARE(request.queryValue(QStringLiteral("productnum")), QStringLiteral("1001"));
         QCOMPARE(nav->topViewController()->title(), QStringLiteral("产品详情"));
-        QCOMPARE(nav->topViewController()
-                     ->property("productInfo")
-                     .toJsonObject()
-                     .value(QLatin1String("name"))
-                     .toString(),
-                 QStringLiteral("房产抵押贷"));
+        QCOMPARE(
+            handedOver("setProductInfo").toJsonObject().value(QLatin1String("name")).toString(),
+            QStringLiteral("房产抵押贷"));
         QCOMPARE(page->navigationItem()->backBarButtonTitle().value_or(QString()),
                  QStringLiteral(" "));
     }

@@ -29,12 +29,17 @@ QString consultantStatus() {
 }
 
 // Hands a value to a screen another feature builds: through its setter when it has one, else
-// as a property (the placeholders keep it there).
+// to a stand-in's setScreenValue (which shows it), else as a property.
 template <typename T>
 void handOver(QObject* screen, const char* setter, const char* property, const T& value) {
+    const QMetaObject* meta = screen->metaObject();
     const QByteArray signature = QByteArray(setter) + '(' + QMetaType::fromType<T>().name() + ')';
-    if (screen->metaObject()->indexOfMethod(signature.constData()) >= 0) {
+    if (meta->indexOfMethod(signature.constData()) >= 0) {
         QMetaObject::invokeMethod(screen, setter, Qt::DirectConnection, Q_ARG(T, value));
+    } else if (meta->indexOfMethod("setScreenValue(QString,QVariant)") >= 0) {
+        QMetaObject::invokeMethod(screen, "setScreenValue", Qt::DirectConnection,
+                                  Q_ARG(QString, QString::fromLatin1(setter)),
+                                  Q_ARG(QVariant, QVariant::fromValue(value)));
     } else {
         screen->setProperty(property, QVariant::fromValue(value));
     }
@@ -58,12 +63,8 @@ QString WebPageController::shareContent() const {
     return share_ ? share_->shareContent : QString();
 }
 
-platform::ViewController* WebPageController::instantiate(const char* id, const QString& title) {
-    const QString scene = QString::fromLatin1(id);
-    if (!platform::SceneRegistry::contains(scene)) {
-        platform::SceneRegistry::registerPlaceholder(scene, title);
-    }
-    return platform::SceneRegistry::instantiate(scene);
+platform::ViewController* WebPageController::instantiate(const char* id) {
+    return platform::SceneRegistry::instantiate(QString::fromLatin1(id));
 }
 
 void WebPageController::buildPage(const QRect& frame, const QUrl& address) {
@@ -258,7 +259,7 @@ void WebPageController::openshare(const QJsonObject& message) {
 
 void WebPageController::openResult(const QString& text) {
     platform::NavigationController* nav = navigationController();
-    platform::ViewController* result = instantiate(kResultScene, QString());
+    platform::ViewController* result = instantiate(kResultScene);
     if (!nav || !result) {
         delete result;
         return;
@@ -269,7 +270,7 @@ void WebPageController::openResult(const QString& text) {
 }
 
 void WebPageController::openLogin() {
-    if (platform::ViewController* login = instantiate(kLoginScene, QStringLiteral("登录"))) {
+    if (platform::ViewController* login = instantiate(kLoginScene)) {
         if (!presentViewController(login, true)) {
             delete login;
         }
@@ -278,8 +279,7 @@ void WebPageController::openLogin() {
 
 void WebPageController::openConsultantVerify() {
     platform::NavigationController* nav = navigationController();
-    platform::ViewController* verify =
-        instantiate(kConsultantScene, QStringLiteral("金融顾问认证"));
+    platform::ViewController* verify = instantiate(kConsultantScene);
     if (!nav || !verify) {
         delete verify;
         return;
@@ -321,8 +321,7 @@ void WebPageController::opendeclaration(const QJsonObject& message) {
         [this](const QJsonValue& data) {
             loading_.endLoading();
             platform::NavigationController* nav = navigationController();
-            platform::ViewController* product =
-                instantiate(kProductScene, QStringLiteral("产品详情"));
+            platform::ViewController* product = instantiate(kProductScene);
             if (!nav || !product) {
                 delete product;
                 return;

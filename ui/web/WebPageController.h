@@ -26,8 +26,8 @@ class WebPageController : public platform::ViewController,
                           public platform::AlertViewDelegate {
     Q_OBJECT
 public:
-    // Scene identifiers of the screens the bridge opens. Placeholders stand in for them until
-    // their features register the real screens.
+    // Scene identifiers of the screens the bridge opens, from the scene registry (where the
+    // application registers stand-ins until their features register the real screens).
     static constexpr const char* kLoginScene = "loginScene";
     static constexpr const char* kConsultantScene = "ConsultantverifyViewController";
     static constexpr const char* kResultScene = "MoneyResultViewController";
@@ -84,7 +84,8 @@ private:
     void removeProgressBar();
     void showAlert(const QString& message, const QStringList& buttons);
     void openConsultantVerify();
-    static platform::ViewController* instantiate(const char* id, const QString& title);
+    // The registered screen, or null (nothing opens) when none is registered.
+    static platform::ViewController* instantiate(const char* id);
 
     QString url_;
     WebView* webView_ = nullptr;
