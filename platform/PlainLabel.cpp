@@ -1,5 +1,7 @@
 #include "platform/PlainLabel.h"
 
+#include <QGuiApplication>
+
 namespace platform {
 
 PlainLabel::PlainLabel(QWidget* parent) : QLabel(parent) {
@@ -62,6 +64,12 @@ QFont PlainLabel::fontNamed(const QString& name, qreal size) {
     } else if (style == QLatin1String("bold")) {
         font.setWeight(QFont::Bold);
     }
+    return font;
+}
+
+QFont PlainLabel::systemFontOfSize(qreal size) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(qMax(1, qRound(size)));
     return font;
 }
 

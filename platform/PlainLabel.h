@@ -24,6 +24,8 @@ public:
     void setTextColor(quint32 rgbHex);  // 0xRRGGBB
 
     static QFont fontNamed(const QString& name, qreal size);
+    // The system font (the application's own family) at a size in points.
+    static QFont systemFontOfSize(qreal size);
     static QColor colorFromHex(quint32 rgbHex, qreal alpha = 1.0);
 
 protected:
