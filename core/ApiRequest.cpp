@@ -204,7 +204,7 @@ void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)
         }
     });
     // Nothing of the body is read before the end, so what is waiting is all that came. Every
-    // piece is looked at as it arrives (the progress signal is throttled, it may skip pieces).
+    // chunk is looked at as it arrives (the progress signal is throttled, it may skip some).
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, idle, cutShort] {
         if (reply->bytesAvailable() > kMaxReplyBytes) {
             cutShort(Cut::TooLarge);

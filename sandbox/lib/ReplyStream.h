@@ -8,7 +8,7 @@ class QTcpSocket;
 
 namespace sandbox {
 
-// A reply that a test writes piece by piece: the status line and the headers go out as soon as
+// A reply that a test writes bit by bit: the status line and the headers go out as soon as
 // the request arrives, the body whenever the test writes it, so a reply can trickle or grow
 // without end. With a declared length the headers announce it (whatever is written later);
 // without one the body ends only when the stream finishes, which closes the connection. One

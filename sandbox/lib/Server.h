@@ -46,7 +46,7 @@ struct Response {
     // Hold the connection open and never answer: the client's own time-out or abort ends it,
     // or the server's destruction, which closes it.
     bool never = false;
-    // Written by the test, piece by piece (ReplyStream); status, type and body are its own.
+    // Written by the test, bit by bit (ReplyStream); status, type and body are its own.
     std::shared_ptr<ReplyStream> stream;
 
     static Response json(const QJsonValue& value, int status = 200);

@@ -1,5 +1,5 @@
 // Replies that never end or never stop growing: the overall deadline and the size cap of the
-// request road, against replies the sandbox writes piece by piece.
+// request road, against replies the sandbox writes bit by bit.
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(stream->write("{\"code\":0,\"data\":\""));
         body += 18;
         QTRY_COMPARE(watched->bytesAvailable(), body);
-        // Piece by piece, each waited for: the client reads on while it is under the cap.
+        // Bit by bit, each waited for: the client reads on while it is under the cap.
         while (watched && !watched->isFinished()) {
             QVERIFY(body <= ApiRequest::kMaxReplyBytes);
             QVERIFY(stream->write(chunk));

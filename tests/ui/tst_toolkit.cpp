@@ -1,5 +1,5 @@
-// The shared toolkit's small pieces: the copy label, the label text size, the enlarged button
-// area, the column flow layout, the segmented container and the image cell.
+// The shared toolkit's small views and helpers: the copy label, the label text size, the enlarged
+// button area, the column flow layout, the segmented container and the image cell.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
