@@ -15,6 +15,11 @@ double EditorTransition::easeOut(double progress) {
 
 void EditorTransition::push(platform::NavigationController* nav, platform::ViewController* editor) {
     nav->pushViewController(editor, false);
+    if (nav->topViewController() != editor) {
+        return;  // refused: the stack was still moving
+    }
+    // The stack counts as moving while the editor slides in, so a second tap opens nothing.
+    nav->holdTransition(kMoveInMs);
     const QPoint home = editor->pos();
     const int height = editor->height();
     editor->move(home.x(), home.y() - height);
@@ -29,7 +34,7 @@ void EditorTransition::push(platform::NavigationController* nav, platform::ViewC
 // The leaving editor is deleted by the pop, so a picture of it slides away instead.
 void EditorTransition::pop(platform::NavigationController* nav) {
     platform::ViewController* top = nav->topViewController();
-    if (!top || nav->viewControllers().size() < 2) {
+    if (!top || nav->viewControllers().size() < 2 || nav->isTransitioning()) {
         return;
     }
     QWidget* stage = top->parentWidget();
@@ -41,6 +46,7 @@ void EditorTransition::pop(platform::NavigationController* nav) {
         picture->setGeometry(top->geometry());
     }
     nav->popViewController(false);
+    nav->holdTransition(kRevealMs);
     if (!picture) {
         return;
     }

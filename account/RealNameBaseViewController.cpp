@@ -24,12 +24,10 @@
 namespace account {
 
 RealNameBaseViewController::RealNameBaseViewController(Variant variant, QWidget* parent)
-    : platform::ViewController(parent), m_variant(variant) {}
+    : platform::ViewController(parent), m_variant(variant), m_entries(new RealNameEntries(this)) {}
 
-// The entries live only while a form is open.
-RealNameBaseViewController::~RealNameBaseViewController() {
-    RealNameEntries::clear();
-}
+// The entries are this form's own and go with it.
+RealNameBaseViewController::~RealNameBaseViewController() = default;
 
 QString RealNameBaseViewController::maskedIdNumber(const QString& number) {
     if (number.size() == 15) {
@@ -133,16 +131,16 @@ void RealNameBaseViewController::viewDidLoad() {
             navigationItem()->setRightBarButtonItem(send);
         }
     }
-    RealNameEntries::clear();
+    m_entries->clear();
 }
 
 void RealNameBaseViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
-    if (!RealNameEntries::name().isEmpty()) {
-        name->setRightTile(RealNameEntries::name());
+    if (!m_entries->name().isEmpty()) {
+        name->setRightTile(m_entries->name());
     }
-    if (!RealNameEntries::idNumber().isEmpty()) {
-        number->setRightTile(RealNameEntries::idNumber());
+    if (!m_entries->idNumber().isEmpty()) {
+        number->setRightTile(m_entries->idNumber());
     }
     if (m_variant == Variant::Standing) {
         kits::analytics::Analytics::shared().beginLogPageView(QString::fromUtf8(kAnalyticsPage));
@@ -171,6 +169,7 @@ void RealNameBaseViewController::Actiondo(QWidget* row) {
     }
     auto* editor = new SetUserInfoViewController;
     editor->setTitle(mode);
+    editor->setRealNameEntries(m_entries);
     if (m_variant == Variant::Standing) {
         setHidesBottomBarWhenPushed(true);
         editor->setHidesBottomBarWhenPushed(true);
@@ -182,8 +181,8 @@ void RealNameBaseViewController::submit() {
     if (m_submit.isBusy()) {
         return;
     }
-    const QString realName = RealNameEntries::name();
-    const QString idNumber = RealNameEntries::idNumber();
+    const QString realName = m_entries->name();
+    const QString idNumber = m_entries->idNumber();
     if (realName.isEmpty()) {
         ui::form::alert(QStringLiteral("请输入真实姓名"), this);
         return;

@@ -13,6 +13,8 @@ class item;
 
 namespace account {
 
+class RealNameEntries;
+
 // The real-name form (legal name and ID number, each edited in the one-field editor) or, while
 // the profile's "realnameverify" is "2" (under review) or "4" (verified), the result. The
 // sign-up variant ends the sign-in flow; the standing variant returns to its opener.
@@ -56,6 +58,7 @@ private:
     ui::item* makeRow(const QString& objectName, const QString& title, int y);
 
     Variant m_variant;
+    RealNameEntries* m_entries;  // this form's own, filled in by the editor it opens
     bool alertTyep = false;
     bool m_showingResult = false;
     ui::FormRequest m_submit;

@@ -117,12 +117,20 @@ void SetUserInfoViewController::changeTimeAtTimedisplay() {
     }
 }
 
+void SetUserInfoViewController::setRealNameEntries(RealNameEntries* entries) {
+    m_realNameEntries = entries;
+}
+
 void SetUserInfoViewController::storeEntry(const QString& text) {
     const QString mode = title();
     if (mode == kRealName) {
-        RealNameEntries::setName(text);
+        if (m_realNameEntries) {
+            m_realNameEntries->setName(text);
+        }
     } else if (mode == kIdNumber) {
-        RealNameEntries::setIdNumber(text);
+        if (m_realNameEntries) {
+            m_realNameEntries->setIdNumber(text);
+        }
     } else if (mode == kCompany) {
         platform::UserDefaults::standard().setObject(text, kCompanyDefault);
     }

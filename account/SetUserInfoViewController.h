@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include "platform/ViewController.h"
@@ -12,6 +13,8 @@ class Timer;
 }  // namespace platform
 
 namespace account {
+
+class RealNameEntries;
 
 // Edits one value on a single field; the mode is the title: "昵称" (saved to the service),
 // "真实姓名" / "身份证号" (the real-name form's entries, in memory), "从业机构" (the user
@@ -38,6 +41,9 @@ public:
     void textFieldShouldReturn();
 
     bool isSubmitEnabled() const;
+    // The real-name form whose entries "真实姓名" / "身份证号" fill in (the form that opened this
+    // editor); gone with that form.
+    void setRealNameEntries(RealNameEntries* entries);
 
 protected:
     void viewDidLoad() override;
@@ -55,6 +61,7 @@ private:
     QString firstStr;
     bool m_left = false;
     ui::FormRequest m_save;
+    QPointer<RealNameEntries> m_realNameEntries;
 };
 
 }  // namespace account

@@ -112,6 +112,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
         });
     connect(kits::push::PushKit::shared(), &kits::push::PushKit::remoteNotificationReceived, this,
             &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
+    connect(kits::push::PushKit::shared(),
+            &kits::push::PushKit::didRegisterForRemoteNotificationsWithDeviceToken, this,
+            &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken, Qt::UniqueConnection);
+    connect(kits::push::PushKit::shared(),
+            &kits::push::PushKit::didFailToRegisterForRemoteNotificationsWithError, this,
+            &AppDelegate::didFailToRegisterForRemoteNotificationsWithError, Qt::UniqueConnection);
     AppKits::registerForRemoteNotifications();  // 10
     AppKits::startPush(launchOptions, config.pushAppKey(), config.pushChannel(), true, deviceId);
 
@@ -306,6 +312,9 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
                 if (m_inBackground && !minimised) {
                     applicationWillEnterForeground();
                 }
+                break;
+            case QEvent::WindowActivate:
+                applicationDidBecomeActive();
                 break;
             default:
                 break;

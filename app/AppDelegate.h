@@ -22,6 +22,8 @@ namespace app {
 class NotificationRouter;
 class PageCommands;
 class PageController;
+class SingleInstance;
+struct LaunchRequest;
 struct ShortcutItem;
 
 // The application delegate: the launch (kits, session restore, city, appearance, first
@@ -82,7 +84,24 @@ public:
     bool performQuickAction(int number);
     // An address coming back from WeChat; the share kit's answer.
     bool openURL(const QUrl& url);
+    // The window became the active one (at launch, and whenever the person comes back to it).
     void applicationDidBecomeActive();
+
+    // The notification service's answers to the registration: the IM kit gets the token's
+    // description without "<", ">" and blanks, the push kit the token itself; a failure shows
+    // its alert (unless another alert of this delegate is up).
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
+    void didFailToRegisterForRemoteNotificationsWithError(const QString& error);
+
+    // Restores, shows, raises and activates the window.
+    void bringToFront();
+    // What a launch asked for (the first launch's arguments, or a later launch's hand-over):
+    // the quick action, the address (openURL), the opened notification
+    // (didReceiveLocalNotification).
+    void handleLaunchRequest(const LaunchRequest& request);
+    // Later launches hand their requests over through instance; each brings the window to the
+    // front first.
+    void listenTo(SingleInstance* instance);
     bool prefersLightStatusBar() const { return m_lightStatusBar; }
 
     // The custom IM message types, in the order they are registered.

@@ -160,6 +160,8 @@ void AppDelegate::logout() {
     // The next user may fetch IM tokens again.
     session.imTokenRetryCount = 0;
     AppKits::disconnectIM(false);
+    // The kit reports its own sign-out (12) while disconnecting; signed out means "none yet".
+    session.imConnectionStatus = -100;
 
     PageController* page = pageController();
     AppKits::supportChatLogout();

@@ -121,6 +121,11 @@ void AppKits::startPush(const QVariantMap& launchOptions, const QString& appKey,
                                                    advertisingId);
 }
 
+void AppKits::setDeviceToken(const QString& imDeviceToken, const QByteArray& pushDeviceToken) {
+    kits::im::RCIM::shared()->setDeviceToken(imDeviceToken);
+    kits::push::PushKit::shared()->registerDeviceToken(pushDeviceToken);
+}
+
 void AppKits::setApiBase(const QUrl& apiBase) {
     kits::KitCloud::setApiBase(apiBase);
 }

@@ -64,6 +64,9 @@ public:
                           std::function<void(int code)> error,
                           std::function<void()> tokenIncorrect);
     static void setIMCurrentUser(const kits::im::RCUserInfo& user);
+    // The device token: its text form to the IM kit, its bytes to the push kit. It arrives
+    // whenever the notification service answers, so it stays out of the call log.
+    static void setDeviceToken(const QString& imDeviceToken, const QByteArray& pushDeviceToken);
     static void disconnectIM(bool keepPush);
 
     // Badges and local notifications.

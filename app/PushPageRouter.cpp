@@ -109,19 +109,18 @@ void PushPageRouter::pushPage(const QString& type, const QString& idNum) {
     if (!requestFor(type, idNum, &request)) {
         return;
     }
-    beginLoading();
-    ++m_pending;
+    forgetAbandoned();
+    const quint64 id = ++m_lastRequest;
+    beginLoading(id);
     const QPointer<platform::NavigationController> target(stack);
     core::Global::getData(
         request.path, request.params, this,
-        [this, type, idNum, target](const QJsonValue& data) {
-            --m_pending;
-            endLoading();
+        [this, id, type, idNum, target](const QJsonValue& data) {
+            endLoading(id);
             loaded(type, idNum, target, data);
         },
-        [this, type](const QString& message) {
-            --m_pending;
-            endLoading();
+        [this, id, type](const QString& message) {
+            endLoading(id);
             failed(type, message);
         });
 }
@@ -189,19 +188,46 @@ void PushPageRouter::push(platform::NavigationController* stack, platform::ViewC
     Q_EMIT pageOpened(screen);
 }
 
-void PushPageRouter::beginLoading() {
-    if (m_hooks.begin) {
-        m_hooks.begin();
-    } else if (!m_loading.isLoading()) {
-        m_loading.beginLoading();
+bool PushPageRouter::isLoading() const {
+    for (const auto& [id, loading] : m_requests) {
+        if (!loading || loading->isLoading()) {
+            return true;
+        }
     }
+    return false;
 }
 
-void PushPageRouter::endLoading() {
-    if (m_hooks.end) {
+void PushPageRouter::beginLoading(quint64 request) {
+    if (m_hooks.begin) {
+        m_hooks.begin();
+        m_requests.emplace(request, nullptr);
+        return;
+    }
+    auto loading = std::make_unique<ui::WindowLoading>();
+    loading->beginLoading();
+    m_requests.emplace(request, std::move(loading));
+}
+
+void PushPageRouter::endLoading(quint64 request) {
+    const auto it = m_requests.find(request);
+    if (it == m_requests.end()) {
+        return;
+    }
+    if (!it->second && m_hooks.end) {
         m_hooks.end();
-    } else if (m_pending == 0) {
-        m_loading.endLoading();  // unless another item is still loading
+    }
+    m_requests.erase(it);  // its overlay ends with it
+}
+
+// A request whose overlay a sign-out took away will not be answered (its reply ended the
+// session): nothing is left to wait for.
+void PushPageRouter::forgetAbandoned() {
+    for (auto it = m_requests.begin(); it != m_requests.end();) {
+        if (it->second && !it->second->isLoading()) {
+            it = m_requests.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

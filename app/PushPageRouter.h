@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "ui/WindowLoading.h"
 
@@ -39,8 +41,10 @@ public:
 
     // type "1" to "8" (7 and unknown types do nothing), idNum the notification's "txt".
     void pushPage(const QString& type, const QString& idNum);
-    // A request of pushPage is on its way.
-    bool isLoading() const { return m_pending > 0; }
+    // A request of pushPage is on its way and its wait is still shown. A request whose reply
+    // ended the session never answers; the sign-out took its overlay away, so it no longer
+    // counts.
+    bool isLoading() const;
 
     // The class of the screen a type concerns, which counts as "already on top"; empty for
     // none (type 7 and unknown types).
@@ -58,8 +62,10 @@ Q_SIGNALS:
     void pageFailed(const QString& type, const QString& message);
 
 private:
-    void beginLoading();
-    void endLoading();
+    // Each request has its own wait, so one that never answers cannot hold up another's.
+    void beginLoading(quint64 request);
+    void endLoading(quint64 request);
+    void forgetAbandoned();
     void loaded(const QString& type, const QString& idNum,
                 const QPointer<platform::NavigationController>& stack, const QJsonValue& data);
     void failed(const QString& type, const QString& message);
@@ -68,8 +74,9 @@ private:
 
     QPointer<platform::TabBarController> m_tabs;
     LoadingHooks m_hooks;
-    ui::WindowLoading m_loading;
-    int m_pending = 0;
+    // The requests on their way, each with its overlay (none when hooks wait instead).
+    std::map<quint64, std::unique_ptr<ui::WindowLoading>> m_requests;
+    quint64 m_lastRequest = 0;
 };
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -129,19 +131,84 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
     handle(line);
 }
 
-void SingleInstance::handle(const QByteArray& line) {
-    static const QRegularExpression action(QStringLiteral("^action ([1-9])$"));
-    const QRegularExpressionMatch match = action.match(QString::fromLatin1(line));
+namespace {
+
+constexpr auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+// The payload after a message's keyword, base64url-decoded; empty when it is not that.
+QByteArray payloadOf(const QByteArray& line, const QByteArray& keyword) {
+    const QByteArray prefix = keyword + ' ';
+    if (!line.startsWith(prefix)) {
+        return {};
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(
+        line.mid(prefix.size()), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
+}  // namespace
+
+bool SingleInstance::decode(const QByteArray& line, int* action, QUrl* url,
+                            QVariantMap* notification, bool* activate) {
+    static const QRegularExpression actionForm(QStringLiteral("^action ([1-9])$"));
+    const QRegularExpressionMatch match = actionForm.match(QString::fromLatin1(line));
     if (match.hasMatch()) {
-        Q_EMIT actionRequested(match.captured(1).toInt());
-    } else if (line == activateMessage().trimmed()) {
+        *action = match.captured(1).toInt();
+        return true;
+    }
+    if (line == activateMessage()) {
+        *activate = true;
+        return true;
+    }
+    if (const QByteArray text = payloadOf(line, "url"); !text.isEmpty()) {
+        const QUrl parsed(QString::fromUtf8(text), QUrl::StrictMode);
+        if (parsed.isValid() && !parsed.scheme().isEmpty()) {
+            *url = parsed;
+            return true;
+        }
+        return false;
+    }
+    if (const QByteArray json = payloadOf(line, "notification"); !json.isEmpty()) {
+        const QJsonDocument doc = QJsonDocument::fromJson(json);
+        if (doc.isObject()) {
+            *notification = doc.object().toVariantMap();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SingleInstance::isMessage(const QByteArray& line) {
+    int action = 0;
+    QUrl url;
+    QVariantMap notification;
+    bool activate = false;
+    return line.size() <= kMaxMessageBytes && !line.contains('\n') &&
+           decode(line, &action, &url, &notification, &activate);
+}
+
+void SingleInstance::handle(const QByteArray& line) {
+    int action = 0;
+    QUrl url;
+    QVariantMap notification;
+    bool activate = false;
+    if (!decode(line, &action, &url, &notification, &activate)) {
+        return;
+    }
+    if (action > 0) {
+        Q_EMIT actionRequested(action);
+    } else if (activate) {
         Q_EMIT activationRequested();
+    } else if (url.isValid()) {
+        Q_EMIT urlRequested(url);
+    } else {
+        Q_EMIT notificationRequested(notification);
     }
 }
 
 bool SingleInstance::sendMessage(const QString& serverName, const QByteArray& message,
                                  int timeoutMs) {
-    if (message.size() > kMaxMessageBytes || message.contains('\n')) {
+    if (!isMessage(message)) {
         return false;
     }
     QLocalSocket socket;
@@ -161,6 +228,16 @@ QByteArray SingleInstance::actionMessage(int action) {
 
 QByteArray SingleInstance::activateMessage() {
     return "activate";
+}
+
+QByteArray SingleInstance::urlMessage(const QUrl& url) {
+    return "url " + url.toEncoded().toBase64(kBase64);
+}
+
+QByteArray SingleInstance::notificationMessage(const QVariantMap& notification) {
+    return "notification " + QJsonDocument(QJsonObject::fromVariantMap(notification))
+                                 .toJson(QJsonDocument::Compact)
+                                 .toBase64(kBase64);
 }
 
 }  // namespace app

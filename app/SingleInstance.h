@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
+#include <QVariantMap>
 
 class QLocalServer;
 class QLocalSocket;
@@ -12,8 +14,10 @@ namespace app {
 
 // One running application per user. The first instance listens on a local socket named per
 // user (in XDG_RUNTIME_DIR, readable and writable by the user only, and every peer's uid
-// checked); a later launch hands its request (a quick action, or just "show yourself") to it
-// and ends. Messages are one short line: "action <n>" or "activate".
+// checked); a later launch hands its request (a quick action, an address coming back from
+// WeChat, a notification the person opened, or just "show yourself") to it and ends. Messages
+// are one line: "action <n>", "url <base64url>", "notification <base64url of a JSON object>"
+// or "activate"; anything else is ignored, and never sent.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +27,7 @@ public:
         Failed,     // neither (no usable socket place); the application runs on its own
     };
 
-    static constexpr int kMaxMessageBytes = 64;
+    static constexpr int kMaxMessageBytes = 2048;
 
     explicit SingleInstance(const QString& serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -46,18 +50,29 @@ public:
                             int timeoutMs = 1000);
     static QByteArray actionMessage(int action);
     static QByteArray activateMessage();
+    static QByteArray urlMessage(const QUrl& url);
+    static QByteArray notificationMessage(const QVariantMap& notification);
+    // Whether line is one of the message forms, well formed.
+    static bool isMessage(const QByteArray& line);
 
 Q_SIGNALS:
     // A later launch asked for quick action n (counted from 1).
     void actionRequested(int action);
     // A later launch without an action: the window should come to the front.
     void activationRequested();
+    // A later launch was given an address (WeChat returning to the application).
+    void urlRequested(const QUrl& url);
+    // A later launch was started from a notification the person opened.
+    void notificationRequested(const QVariantMap& notification);
 
 private:
     bool listen();
     void accept();
     void readFrom(QLocalSocket* socket);
     void handle(const QByteArray& line);
+    // Decodes a message; false when line is none of the forms.
+    static bool decode(const QByteArray& line, int* action, QUrl* url, QVariantMap* notification,
+                       bool* activate);
 
     QString m_serverName;
     Role m_role = Role::Failed;

@@ -47,13 +47,22 @@ QString withoutAddress(QString text, const QList<QUrl>& urls) {
     return text;
 }
 
-ApiReply finishedReply(QNetworkReply* reply, bool timedOut) {
+// Why a request was cut short by the client itself.
+enum class Cut { None, TimedOut, TooLarge };
+
+ApiReply finishedReply(QNetworkReply* reply, Cut cut) {
     ApiReply result;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (timedOut) {
+    if (cut == Cut::TimedOut) {
         result.outcome = ApiReply::Outcome::TransportError;
         result.errorText = QStringLiteral("The request timed out.");
         qCInfo(lcApi) << "request timed out:" << reply->request().url().path();
+        return result;
+    }
+    if (cut == Cut::TooLarge) {
+        result.outcome = ApiReply::Outcome::TransportError;
+        result.errorText = QStringLiteral("The reply is too large.");
+        qCInfo(lcApi) << "reply too large:" << reply->request().url().path();
         return result;
     }
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
@@ -159,41 +168,82 @@ QNetworkRequest ApiRequest::request(const QUrl& url, bool withCityCode) {
 }
 
 void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done) {
-    auto* timer = new platform::Timer(reply);
-    timer->setSingleShot(true);
-    timer->setInterval(kTimeoutMs);
-    auto timedOut = std::make_shared<bool>(false);
-    QObject::connect(timer, &platform::Timer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    // The time-out counts idle time, as the phone's did: a large upload that keeps moving is
-    // not cut off.
-    auto stillMoving = [timer](qint64 done, qint64) {
-        if (done > 0 && timer->isActive()) {
-            timer->start();
+    auto cut = std::make_shared<Cut>(Cut::None);
+    auto cutShort = [reply, cut](Cut why) {
+        if (*cut == Cut::None && !reply->isFinished()) {
+            *cut = why;
+            reply->abort();
         }
     };
-    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, stillMoving);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, stillMoving);
+
+    // The time-out counts idle time, as the phone's did: a large upload that keeps moving is
+    // not cut off by it. The deadline is what ends a reply that trickles forever.
+    auto* idle = new platform::Timer(reply);
+    idle->setSingleShot(true);
+    idle->setInterval(kTimeoutMs);
+    auto* deadline = new platform::Timer(reply);
+    deadline->setSingleShot(true);
+    deadline->setInterval(kDeadlineMs);
+    QObject::connect(idle, &platform::Timer::timeout, reply,
+                     [cutShort] { cutShort(Cut::TimedOut); });
+    QObject::connect(deadline, &platform::Timer::timeout, reply,
+                     [cutShort] { cutShort(Cut::TimedOut); });
+    auto stillMoving = [idle](qint64 done, qint64) {
+        if (done > 0 && idle->isActive()) {
+            idle->start();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, idle, stillMoving);
+
+    // A reply over the cap is refused as soon as its length is announced, or else as soon as
+    // that much has arrived; either way nothing more is read.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cutShort] {
+        bool known = false;
+        const qint64 length =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > kMaxReplyBytes) {
+            cutShort(Cut::TooLarge);
+        }
+    });
+    // Nothing of the body is read before the end, so what is waiting is all that came. Every
+    // chunk is looked at as it arrives (the progress signal is throttled, it may skip some).
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, idle, cutShort] {
+        if (reply->bytesAvailable() > kMaxReplyBytes) {
+            cutShort(Cut::TooLarge);
+            return;
+        }
+        if (idle->isActive()) {
+            idle->start();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [cutShort, stillMoving](qint64 received, qint64 total) {
+                         if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
+                             cutShort(Cut::TooLarge);
+                             return;
+                         }
+                         stillMoving(received, total);
+                     });
 
     auto finished = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, timer, timedOut, finished, done = std::move(done)] {
+                     [reply, idle, deadline, cut, finished, done = std::move(done)] {
                          if (*finished) {
                              return;
                          }
                          *finished = true;
-                         timer->stop();
+                         idle->stop();
+                         deadline->stop();
                          if (reply->property(kCancelled).toBool()) {
                              reply->deleteLater();
                              return;
                          }
-                         const ApiReply result = finishedReply(reply, *timedOut);
+                         const ApiReply result = finishedReply(reply, *cut);
                          reply->deleteLater();
                          done(result);
                      });
-    timer->start();
+    idle->start();
+    deadline->start();
 }
 
 void ApiRequest::cancel(QNetworkReply* reply) {

@@ -34,6 +34,10 @@ struct ApiReply {
 class ApiRequest {
 public:
     static constexpr int kTimeoutMs = 10000;
+    // However the reply keeps moving, a request ends after this long.
+    static constexpr int kDeadlineMs = 60000;
+    // A JSON reply larger than this is a transport failure; nothing more of it is read.
+    static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
 
     // apiBaseURL joined with path: a path starting with "/" replaces the base address's path,
     // any other is appended to it ("coupon/index" under "https://host/api/" gives
@@ -48,8 +52,10 @@ public:
     static QList<QPair<QByteArray, QByteArray>> headerFields(bool withCityCode);
     static QNetworkRequest request(const QUrl& url, bool withCityCode);
 
-    // Follows reply to its end and calls done exactly once, unless it was cancelled: a
-    // 10-second idle time-out (virtual time in tests) aborts it. The reply is deleted afterwards.
+    // Follows reply to its end and calls done exactly once, unless it was cancelled. A 10-second
+    // idle time-out, a 60-second overall deadline (both virtual time in tests) and a body over
+    // kMaxReplyBytes (announced or received) abort it as a transport failure. The reply is
+    // deleted afterwards.
     static void watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done);
 
     // Aborts reply on behalf of whoever asked: watch() calls no done for it unless it already

@@ -106,16 +106,24 @@ void KeyboardAccessoryBar::resignKeyboard() {
 }
 
 bool KeyboardAccessoryBar::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize) {
+        // The field, a form around it or the window moved (a form lifting for the keyboard).
+        if (m_current && m_watched.contains(qobject_cast<QWidget*>(watched))) {
+            place();
+        }
+        return false;
+    }
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut) {
         return false;
     }
     auto* field = qobject_cast<QWidget*>(watched);
     const auto* focus = static_cast<QFocusEvent*>(event);
     // A context menu borrowing the focus does not end editing.
-    if (!field || focus->reason() == Qt::PopupFocusReason) {
+    if (!field || !m_fields.contains(field) || focus->reason() == Qt::PopupFocusReason) {
         return false;
     }
-    if (event->type() == QEvent::FocusIn) {
+    if (type == QEvent::FocusIn) {
         showFor(field);
     } else {
         hideFrom(field);
@@ -125,24 +133,56 @@ bool KeyboardAccessoryBar::eventFilter(QObject* watched, QEvent* event) {
 
 void KeyboardAccessoryBar::showFor(QWidget* field) {
     QWidget* window = field->window();
+    unwatch();
     m_current = field;
     if (parentWidget() != window) {
         setParent(window);
     }
-    const int fieldTop = field->mapTo(window, QPoint(0, 0)).y();
-    int y = fieldTop - Height;
-    if (y < 0) {  // no room above: below the field rather than over it
-        y = fieldTop + field->height();
+    // Everything whose movement moves the field on the window.
+    for (QWidget* w = field; w; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched.append(w);
+        if (w == window) {
+            break;
+        }
     }
-    setGeometry(0, y, window->width(), Height);
+    place();
     raise();
     show();
+}
+
+// Where the phone's keyboard would begin: the bottom of the window. A field down there is
+// never covered: the bar goes right above it then (or below it when there is no room).
+void KeyboardAccessoryBar::place() {
+    QWidget* window = parentWidget();
+    if (!m_current || !window) {
+        return;
+    }
+    const QRect field(m_current->mapTo(window, QPoint(0, 0)), m_current->size());
+    QRect bar(0, window->height() - Height, window->width(), Height);
+    if (bar.intersects(field)) {
+        bar.moveTop(field.top() - Height);
+        if (bar.top() < 0) {
+            bar.moveTop(field.bottom() + 1);
+        }
+    }
+    setGeometry(bar);
+}
+
+void KeyboardAccessoryBar::unwatch() {
+    for (const QPointer<QWidget>& w : std::as_const(m_watched)) {
+        if (w && !m_fields.contains(w)) {
+            w->removeEventFilter(this);
+        }
+    }
+    m_watched.clear();
 }
 
 void KeyboardAccessoryBar::hideFrom(QWidget* field) {
     if (m_current != field) {
         return;
     }
+    unwatch();
     m_current = nullptr;
     hide();
     if (m_home && parentWidget() != m_home) {

@@ -12,8 +12,10 @@ class QToolButton;
 namespace platform {
 
 // The forms' bar over the keyboard: as wide as the screen, 45 points high, a one-point line
-// ("qx_app_line_down") along its bottom and a done item "完成" that ends editing. It shows above
-// whichever attached field is editing (in that field's window) and hides when editing ends.
+// ("qx_app_line_down") along its bottom and a done item "完成" that ends editing. While an
+// attached field edits it shows at the bottom of that field's window, where the phone's keyboard
+// would begin, and it never covers the field: a field down there gets the bar right above it,
+// also when the form moves while editing. It hides when editing ends.
 class KeyboardAccessoryBar : public QWidget {
     Q_OBJECT
 public:
@@ -45,12 +47,15 @@ protected:
 private:
     void showFor(QWidget* field);
     void hideFrom(QWidget* field);
+    void place();
+    void unwatch();
 
     QToolButton* m_done;
     QPixmap m_line;
     QList<QPointer<QWidget>> m_fields;
     QPointer<QWidget> m_current;
-    QPointer<QWidget> m_home;  // the parent it was given; it returns there when hidden
+    QList<QPointer<QWidget>> m_watched;  // the editing field and its parents up to the window
+    QPointer<QWidget> m_home;            // the parent it was given; it returns there when hidden
 };
 
 }  // namespace platform

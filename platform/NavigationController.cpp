@@ -54,9 +54,37 @@ QList<ViewController*> NavigationController::visibleChildViewControllers() const
     return top ? QList<ViewController*>{top} : QList<ViewController*>{};
 }
 
+quint64 NavigationController::beginTransition() {
+    m_transitioning = true;
+    return ++m_transitionSerial;
+}
+
+void NavigationController::endTransition(quint64 serial) {
+    if (serial == m_transitionSerial) {
+        m_transitioning = false;
+    }
+}
+
+void NavigationController::holdTransition(int durationMs) {
+    const quint64 serial = beginTransition();
+    QPointer<NavigationController> self(this);
+    Animation::run(durationMs, this, {}, [self, serial]() {
+        if (self) {
+            self->endTransition(serial);
+        }
+    });
+}
+
 void NavigationController::pushViewController(ViewController* controller, bool animated) {
     if (!controller || controller == this || viewControllers().contains(controller) ||
         controller->parentViewController()) {
+        return;
+    }
+    if (m_transitioning) {
+        // The stack would have owned it; nobody else holds it now.
+        if (!controller->parentWidget()) {
+            controller->deleteLater();
+        }
         return;
     }
     QPointer<ViewController> old = topViewController();
@@ -76,6 +104,8 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     Q_EMIT stackChanged();
 
     QPointer<ViewController> pushed(controller);
+    QPointer<NavigationController> self(this);
+    const quint64 serial = beginTransition();
     const int width = m_content->width();
     Animation::run(
         animated ? Animation::kDefaultDurationMs : 0, this,
@@ -84,7 +114,10 @@ void NavigationController::pushViewController(ViewController* controller, bool a
                 pushed->move(int(width * (1.0 - progress)), 0);
             }
         },
-        [old, pushed, onScreen]() {
+        [self, serial, old, pushed, onScreen]() {
+            if (self) {
+                self->endTransition(serial);
+            }
             if (old && pushed) {
                 old->hide();
             }
@@ -115,7 +148,7 @@ QList<ViewController*> NavigationController::popToViewController(ViewController*
 
 QList<ViewController*> NavigationController::popToViewController(int index, bool animated) {
     m_stack.removeAll(nullptr);
-    if (index < 0 || index >= m_stack.size() - 1) {
+    if (index < 0 || index >= m_stack.size() - 1 || m_transitioning) {
         return {};
     }
     QList<QPointer<ViewController>> removed = m_stack.mid(index + 1);
@@ -139,6 +172,7 @@ QList<ViewController*> NavigationController::popToViewController(int index, bool
     }
     const int width = m_content->width();
     QPointer<NavigationController> self(this);
+    const quint64 serial = beginTransition();
     Animation::run(
         animated ? Animation::kDefaultDurationMs : 0, this,
         [oldTop, width](qreal progress) {
@@ -146,7 +180,10 @@ QList<ViewController*> NavigationController::popToViewController(int index, bool
                 oldTop->move(int(width * progress), 0);
             }
         },
-        [self, removed, newTop, oldTop, onScreen]() {
+        [self, serial, removed, newTop, oldTop, onScreen]() {
+            if (self) {
+                self->endTransition(serial);
+            }
             if (onScreen) {
                 if (oldTop) {
                     oldTop->endAppearanceTransition();

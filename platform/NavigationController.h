@@ -10,7 +10,9 @@ namespace platform {
 class NavigationBar;
 
 // A stack of screens under a navigation bar. Pushed screens are owned by the controller;
-// popped ones disappear and are deleted afterwards.
+// popped ones disappear and are deleted afterwards. While an animated push or pop runs, another
+// push or pop is ignored (a double tap must not push a screen twice); an ignored screen is
+// deleted, as the stack would have owned it.
 class NavigationController : public ViewController {
     Q_OBJECT
 public:
@@ -24,6 +26,12 @@ public:
     QList<ViewController*> popToViewController(int index, bool animated);
     // Replaces the stack without animation; controllers left out are deleted.
     void setViewControllers(const QList<ViewController*>& controllers);
+
+    // An animated push or pop (or a transition of the caller's own, holdTransition) runs.
+    bool isTransitioning() const { return m_transitioning; }
+    // For a screen's own transition animation after a push or pop without animation: the stack
+    // counts as moving for durationMs (virtual time), so pushes and pops meanwhile are ignored.
+    void holdTransition(int durationMs);
 
     QList<ViewController*> viewControllers() const;
     ViewController* topViewController() const;
@@ -47,11 +55,16 @@ private:
     void updateBar();
     void adoptChild(ViewController* controller);
     void discard(const QList<QPointer<ViewController>>& controllers);
+    // Marks the start of a transition; returns the serial its end must name.
+    quint64 beginTransition();
+    void endTransition(quint64 serial);
 
     NavigationBar* m_bar = nullptr;
     QWidget* m_content = nullptr;
     QList<QPointer<ViewController>> m_stack;
     bool m_barHidden = false;
+    bool m_transitioning = false;
+    quint64 m_transitionSerial = 0;
 };
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 #include "platform/PagingScrollView.h"
 
 #include <QMouseEvent>
-#include <QVariantAnimation>
+#include <QPointer>
 #include <QWheelEvent>
 
+#include "platform/Animation.h"
 #include "platform/Device.h"
 
 namespace platform {
@@ -14,11 +15,7 @@ constexpr int kAnimationMs = 300;
 }  // namespace
 
 PagingScrollView::PagingScrollView(QWidget* parent)
-    : QWidget(parent), m_content(new QWidget(this)), m_animation(new QVariantAnimation(this)) {
-    m_animation->setDuration(kAnimationMs);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setOffset(value.toInt()); });
+    : QWidget(parent), m_content(new QWidget(this)) {
     resize(Device::screenSize().width(), height());
 }
 
@@ -50,7 +47,7 @@ void PagingScrollView::addPage(QWidget* page) {
 }
 
 void PagingScrollView::clearPages() {
-    m_animation->stop();
+    stopAnimation();
     for (const QPointer<QWidget>& p : m_pages) {
         delete p.data();
     }
@@ -65,7 +62,34 @@ void PagingScrollView::clearPages() {
 }
 
 bool PagingScrollView::isAnimating() const {
-    return m_animation->state() == QAbstractAnimation::Running;
+    return m_animating;
+}
+
+void PagingScrollView::stopAnimation() {
+    ++m_animationSerial;
+    m_animating = false;
+}
+
+// The picture glides to target on the platform clock (virtual time in tests), easing out.
+void PagingScrollView::animateTo(int target) {
+    const quint64 serial = ++m_animationSerial;
+    m_animating = true;
+    const int from = m_offset;
+    QPointer<PagingScrollView> self(this);
+    Animation::run(
+        kAnimationMs, this,
+        [self, serial, from, target](qreal progress) {
+            if (self && self->m_animationSerial == serial) {
+                const qreal rest = 1.0 - progress;
+                const qreal eased = 1.0 - rest * rest * rest;
+                self->setOffset(from + qRound((target - from) * eased));
+            }
+        },
+        [self, serial] {
+            if (self && self->m_animationSerial == serial) {
+                self->m_animating = false;
+            }
+        });
 }
 
 void PagingScrollView::scrollToPage(int index, bool animated) {
@@ -74,11 +98,9 @@ void PagingScrollView::scrollToPage(int index, bool animated) {
     }
     index = qBound(0, index, int(m_pages.size()) - 1);
     const int target = index * width();
-    m_animation->stop();
+    stopAnimation();
     if (animated && isVisible() && target != m_offset) {
-        m_animation->setStartValue(m_offset);
-        m_animation->setEndValue(target);
-        m_animation->start();
+        animateTo(target);
     } else {
         setOffset(target);
     }
@@ -89,8 +111,12 @@ void PagingScrollView::scrollToPage(int index, bool animated) {
 }
 
 void PagingScrollView::setOffset(int offset) {
+    const bool moved = offset != m_offset;
     m_offset = offset;
     m_content->move(-offset, 0);
+    if (moved) {
+        Q_EMIT contentOffsetChanged(offset);
+    }
 }
 
 void PagingScrollView::layoutPages() {
@@ -109,13 +135,13 @@ void PagingScrollView::layoutPages() {
 
 void PagingScrollView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_animation->stop();
+    stopAnimation();
     layoutPages();
     setOffset(m_current * width());
 }
 
 void PagingScrollView::pressAt(QPoint pos) {
-    m_animation->stop();
+    stopAnimation();
     m_pressed = true;
     m_dragging = false;
     m_pressPos = pos;

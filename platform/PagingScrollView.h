@@ -5,13 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
-class QVariantAnimation;
-
 namespace platform {
 
 // Horizontal pages, each as wide and high as the view (the screen's width by default), moved
 // one page at a time by a swipe or in code. The current page changes as soon as a move is
-// decided; the animation only moves the picture, so its end never has to be waited for.
+// decided; the animation (on the platform clock) only moves the picture, reported by every
+// contentOffsetChanged.
 class PagingScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +33,8 @@ public:
 
 Q_SIGNALS:
     void currentPageChanged(int index);
+    // Every movement of the content, by a finger, an animation or code.
+    void contentOffsetChanged(int offset);
     // A press and release without a swipe.
     void pageTapped(int index);
     void draggingStarted();
@@ -50,13 +51,16 @@ protected:
 private:
     void layoutPages();
     void setOffset(int offset);
+    void animateTo(int target);
+    void stopAnimation();
     void pressAt(QPoint pos);
     void moveTo(QPoint pos);
     void releaseAt(QPoint pos);
 
     QWidget* m_content = nullptr;
     QList<QPointer<QWidget>> m_pages;
-    QVariantAnimation* m_animation = nullptr;
+    bool m_animating = false;
+    quint64 m_animationSerial = 0;  // a newer move or a stop ends the older animation
     int m_current = 0;
     int m_offset = 0;
     bool m_pressed = false;

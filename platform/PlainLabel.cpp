@@ -1,5 +1,6 @@
 #include "platform/PlainLabel.h"
 
+#include <QGuiApplication>
 #include "platform/Color.h"
 
 namespace platform {
@@ -64,6 +65,12 @@ QFont PlainLabel::fontNamed(const QString& name, qreal size) {
     } else if (style == QLatin1String("bold")) {
         font.setWeight(QFont::Bold);
     }
+    return font;
+}
+
+QFont PlainLabel::systemFontOfSize(qreal size) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(qMax(1, qRound(size)));
     return font;
 }
 

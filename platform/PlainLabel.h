@@ -24,6 +24,8 @@ public:
     void setTextColor(quint32 rgbHex);  // 0xRRGGBB
 
     static QFont fontNamed(const QString& name, qreal size);
+    // The system font (the application's own family) at a size in points.
+    static QFont systemFontOfSize(qreal size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

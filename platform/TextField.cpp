@@ -4,11 +4,42 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
+#include <QValidator>
+#include <algorithm>
 
 #include "platform/KeyboardAccessoryBar.h"
 
 namespace platform {
+
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// What the field accepts after an edit. An edit that would break it is refused whole (QLineEdit
+// goes back to the text before it), so a paste too long for the field is not cut to fit.
+class EditRule : public QValidator {
+public:
+    EditRule(bool digitsOnly, int lengthLimit, QObject* parent)
+        : QValidator(parent), m_digitsOnly(digitsOnly), m_lengthLimit(lengthLimit) {}
+
+    State validate(QString& input, int&) const override {
+        if (m_lengthLimit > 0 && input.size() > m_lengthLimit) {
+            return Invalid;
+        }
+        if (m_digitsOnly && !std::all_of(input.cbegin(), input.cend(), isAsciiDigit)) {
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool m_digitsOnly;
+    int m_lengthLimit;
+};
+
+}  // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     setClearButtonEnabled(false);
@@ -40,20 +71,34 @@ void TextField::setKeyboardType(KeyboardType type) {
     }
     setInputMethodHints(hints);
     if (digitsOnly()) {
-        // Typed text goes through the validator; pasted text is filtered in keyPressEvent.
-        setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
         QString digits;
         for (const QChar c : text()) {
-            if (c.isDigit() && c.unicode() < 128) {
+            if (isAsciiDigit(c)) {
                 digits.append(c);
             }
         }
         if (digits != text()) {
             setText(digits);
         }
+    }
+    updateEditRule();
+}
+
+void TextField::setLengthLimit(int limit) {
+    m_lengthLimit = qMax(0, limit);
+    updateEditRule();
+}
+
+// Typed text goes through the rule; pasted text is first filtered to digits in keyPressEvent.
+void TextField::updateEditRule() {
+    const QValidator* old = validator();
+    if (digitsOnly() || m_lengthLimit > 0) {
+        setValidator(new EditRule(digitsOnly(), m_lengthLimit, this));
     } else {
         setValidator(nullptr);
+    }
+    if (dynamic_cast<const EditRule*>(old)) {
+        delete old;
     }
 }
 
@@ -72,7 +117,7 @@ void TextField::insertFiltered(const QString& text) {
         }
     }
     if (!digits.isEmpty()) {
-        insert(digits);  // max length still applies
+        insert(digits);  // the length limit still applies: too many digits are refused whole
     }
 }
 

@@ -8,8 +8,9 @@ namespace platform {
 class KeyboardAccessoryBar;
 
 // A one-line text field with the phone's keyboard types: a number or phone keyboard accepts
-// only digits (typed or pasted). Emits editingDidBegin / editingDidEnd when it gains and loses
-// the focus; an accessory bar set on it shows above it while it edits.
+// only digits (typed or pasted). An edit that would make the text longer than the length limit
+// is refused whole (a long paste is not cut to fit). Emits editingDidBegin / editingDidEnd when
+// it gains and loses the focus; an accessory bar set on it shows while it edits.
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
@@ -19,6 +20,10 @@ public:
 
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type);
+
+    // 0: no limit. Use this rather than QLineEdit's maxLength, which cuts a paste to fit.
+    void setLengthLimit(int limit);
+    int lengthLimit() const { return m_lengthLimit; }
 
     void setPlaceholder(const QString& text);  // also its accessible name when it has none
     QString placeholder() const { return placeholderText(); }
@@ -40,8 +45,10 @@ protected:
 private:
     bool digitsOnly() const;
     void insertFiltered(const QString& text);
+    void updateEditRule();
 
     KeyboardType m_keyboardType = KeyboardType::Default;
+    int m_lengthLimit = 0;
     QPointer<KeyboardAccessoryBar> m_accessory;
 };
 

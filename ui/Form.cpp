@@ -27,9 +27,8 @@ platform::TextField* field(QWidget* parent, const QString& name, const QString& 
     edit->setPlaceholder(placeholder);
     edit->setTextMargins(43, 0, 0, 0);
     edit->setFixedHeight(50);
-    if (maxLength > 0) {
-        edit->setMaxLength(maxLength);  // kept when a keyboard type sets its own validator
-    }
+    // A longer edit (a paste) is refused whole, not cut to fit.
+    edit->setLengthLimit(maxLength);
     if (bar) {
         edit->setInputAccessoryView(bar);
     }

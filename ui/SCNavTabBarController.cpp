@@ -1,6 +1,7 @@
 #include "ui/SCNavTabBarController.h"
 
 #include "platform/Animation.h"
+#include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PagingScrollView.h"
 #include "ui/SCNavTabBar.h"
@@ -89,7 +90,7 @@ void SCNavTabBarController::viewDidLoad() {
     }
     layoutPages();
     m_navTabBar->raise();
-    connect(m_mainView, &platform::PagingScrollView::currentPageChanged, this,
+    connect(m_mainView, &platform::PagingScrollView::contentOffsetChanged, this,
             &SCNavTabBarController::pageScrolled);
 }
 
@@ -119,9 +120,11 @@ void SCNavTabBarController::itemDidSelectedWithIndex(int index) {
     }
 }
 
-void SCNavTabBarController::pageScrolled(int page) {
-    // The index of the page the scroll view settled on.
-    m_currentIndex = page;
+void SCNavTabBarController::pageScrolled(int offset) {
+    // Worked out on every movement: the whole pages scrolled past so far.
+    const int pageWidth =
+        m_mainView->width() > 0 ? m_mainView->width() : platform::Device::screenSize().width();
+    m_currentIndex = pageWidth > 0 ? offset / pageWidth : 0;
     m_navTabBar->setCurrentItemIndex(m_currentIndex);
     m_currentController = m_navTabBar->currentItemIndex();
 }

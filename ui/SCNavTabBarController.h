@@ -19,8 +19,9 @@ class SCNavTabBar;
 
 // Child screens side by side under a strip of their titles. A title tap posts
 // "CANCELEDITACTION" (so editing on the pages ends) and moves to that page; a swipe moves the
-// strip along without posting. The configuration is read once, when addParentController()
-// loads the view.
+// strip along without posting. The index follows every movement of the pages (the whole pages
+// scrolled past), not only a settled page. The configuration is read once, when
+// addParentController() loads the view.
 class SCNavTabBarController : public platform::ViewController, public SCNavTabBarDelegate {
     Q_OBJECT
 public:
@@ -63,7 +64,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void pageScrolled(int page);
+    void pageScrolled(int offset);
     void layoutPages();
 
     QList<QPointer<platform::ViewController>> m_subViewControllers;

@@ -117,7 +117,12 @@ void PushKit::onText(const QString& text) {
         return;
     }
     const QJsonObject frame = doc.object();
-    if (frame.value(QStringLiteral("type")).toString() != QLatin1String("notification")) {
+    const QString type = frame.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("registered") || type == QLatin1String("registrationFailed")) {
+        onRegistrationAnswer(frame);
+        return;
+    }
+    if (type != QLatin1String("notification")) {
         return;
     }
     const QJsonValue payload = frame.value(QStringLiteral("payload"));
@@ -125,6 +130,32 @@ void PushKit::onText(const QString& text) {
         return;
     }
     Q_EMIT remoteNotificationReceived(payload.toObject().toVariantMap());
+}
+
+void PushKit::onRegistrationAnswer(const QJsonObject& frame) {
+    if (types_ == 0) {
+        return;  // the application never asked for remote notifications
+    }
+    if (frame.value(QStringLiteral("type")).toString() == QLatin1String("registrationFailed")) {
+        const QString error = frame.value(QStringLiteral("error")).toString().left(kMaxErrorChars);
+        Q_EMIT didFailToRegisterForRemoteNotificationsWithError(error);
+        return;
+    }
+    const QByteArray token =
+        QByteArray::fromHex(frame.value(QStringLiteral("deviceToken")).toString().toLatin1());
+    if (token.isEmpty() || token.size() > kMaxTokenBytes) {
+        return;
+    }
+    Q_EMIT didRegisterForRemoteNotificationsWithDeviceToken(token);
+}
+
+QString PushKit::describeDeviceToken(const QByteArray& deviceToken) {
+    const QByteArray hex = deviceToken.toHex();
+    QStringList groups;
+    for (qsizetype i = 0; i < hex.size(); i += 8) {
+        groups.append(QString::fromLatin1(hex.mid(i, 8)));
+    }
+    return QLatin1Char('<') + groups.join(QLatin1Char(' ')) + QLatin1Char('>');
 }
 
 void PushKit::registerDeviceToken(const QByteArray& deviceToken) {

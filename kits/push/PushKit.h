@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+class QJsonObject;
 class QWebSocket;
 
 namespace kits::push {
@@ -42,6 +43,9 @@ public:
 
     void registerDeviceToken(const QByteArray& deviceToken);
     QByteArray deviceToken() const { return deviceToken_; }
+    // The token as the phone describes it: lower-case hex in groups of eight, between angle
+    // brackets ("<0a1b2c3d 4e5f6071 ...>").
+    static QString describeDeviceToken(const QByteArray& deviceToken);
 
     // The user id pushes are addressed to; the empty string clears it.
     void setAlias(const QString& alias);
@@ -65,9 +69,15 @@ public:
     QVariantList shownLocalNotifications() const { return shownLocal_; }
 
     static constexpr qint64 kMaxFrameBytes = 64 * 1024;
+    static constexpr qsizetype kMaxTokenBytes = 100;
+    static constexpr qsizetype kMaxErrorChars = 200;
 
 Q_SIGNALS:
     void remoteNotificationReceived(const QVariantMap& payload);
+    // The answers of the notification service to the registration (the relay stands in for
+    // it), once the application has registered for remote notifications.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
+    void didFailToRegisterForRemoteNotificationsWithError(const QString& error);
     void channelOpened();
 
 private:
@@ -76,6 +86,7 @@ private:
     void closeChannel();
     void sendRegistration(const QString& type);
     void onText(const QString& text);
+    void onRegistrationAnswer(const QJsonObject& frame);
 
     int types_ = 0;
     bool started_ = false;

@@ -1,6 +1,9 @@
 #include "kits/share/ShareKit.h"
 
+#include <QPointer>
 #include <QTimer>
+
+#include "kits/share/ShareStandIn.h"
 
 namespace kits::share {
 
@@ -19,28 +22,44 @@ void ShareKit::setWeChat(const QString& appId, const QString& appSecret, const Q
     weChatUrl_ = url;
 }
 
-int ShareKit::responseCode() const {
+std::optional<int> ShareKit::responseCode() const {
     if (responseCode_ >= 0) {
         return responseCode_;
     }
     bool ok = false;
     const int fromEnvironment = qEnvironmentVariableIntValue("BROKER_SHARE_RESULT", &ok);
-    return ok ? fromEnvironment : kSuccess;
+    return ok ? std::optional<int>(fromEnvironment) : std::nullopt;
 }
 
 void ShareKit::share(SharePlatform platform, const QString& text, const QImage& image,
                      const QString& url, const QObject* context, Completion completion) {
-    shares_.append(ShareRecord{platform, text, image, url});
+    const ShareRecord record{platform, text, image, url};
+    shares_.append(record);
+    if (shares_.size() > kMaxRecords) {
+        shares_.removeFirst();
+    }
     if (!context || !completion) {
         return;
     }
-    const int code = responseCode();
-    QTimer::singleShot(0, context,
-                       [completion = std::move(completion), code] { completion(code); });
+    if (const std::optional<int> code = responseCode()) {
+        QTimer::singleShot(0, context,
+                           [completion = std::move(completion), code] { completion(*code); });
+        return;
+    }
+    // Nothing scripted: the person says how the share went.
+    QPointer<const QObject> guard(context);
+    ShareStandIn::ask(record, [guard, completion = std::move(completion)](int code) {
+        if (guard) {
+            completion(code);
+        }
+    });
 }
 
 bool ShareKit::handleOpenURL(const QUrl& url) {
-    Q_UNUSED(url);
+    openedURLs_.append(url);
+    if (openedURLs_.size() > kMaxRecords) {
+        openedURLs_.removeFirst();
+    }
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 namespace kits::share {
 
@@ -22,12 +23,15 @@ struct ShareRecord {
 };
 
 // The social-share kit's configuration and its share call. A desktop has no WeChat: a share is
-// recorded and answered with a response code (200 = success) that a test sets, or the
-// environment's BROKER_SHARE_RESULT, else 200. WeChat sign-in is added with the sign-in screen;
+// recorded and answered with the response code a test scripts (setResponseCode) or the
+// environment's BROKER_SHARE_RESULT; with neither, the person is shown what would be shared and
+// answers "已发送" (200) or "已取消" (ShareStandIn). WeChat sign-in is WeChatAuth;
 // handleOpenURL is where WeChat's return lands. GUI thread only.
 class ShareKit {
 public:
     static constexpr int kSuccess = 200;
+    static constexpr int kCancelled = 5010;  // the person backed out
+    static constexpr int kMaxRecords = 100;
     using Completion = std::function<void(int responseCode)>;
 
     static ShareKit& shared();
@@ -47,12 +51,16 @@ public:
     void share(SharePlatform platform, const QString& text, const QImage& image, const QString& url,
                const QObject* context, Completion completion);
     QList<ShareRecord> shares() const { return shares_; }
-    // The response code of the following shares; -1 goes back to the environment / 200.
+    // The response code of the following shares; -1 goes back to the environment, or else to
+    // asking the person.
     void setResponseCode(int code) { responseCode_ = code; }
-    int responseCode() const;
+    // The scripted answer, if any (a test's code, else BROKER_SHARE_RESULT).
+    std::optional<int> responseCode() const;
 
-    // A URL coming back from WeChat. Nothing is shared or signed in yet, so no URL is ours.
+    // A URL coming back from WeChat. Nothing is shared or signed in through WeChat itself
+    // here, so no URL is ours; each is recorded (the latest few).
     bool handleOpenURL(const QUrl& url);
+    QList<QUrl> openedURLs() const { return openedURLs_; }
     // The application became active (an unfinished share or sign-in would be closed here).
     void applicationDidBecomeActive() { ++becameActiveCount_; }
     int becameActiveCount() const { return becameActiveCount_; }
@@ -66,6 +74,7 @@ private:
     QString weChatUrl_;
     int becameActiveCount_ = 0;
     QList<ShareRecord> shares_;
+    QList<QUrl> openedURLs_;
     int responseCode_ = -1;
 };
 

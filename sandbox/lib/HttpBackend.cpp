@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 
 #include "sandbox/lib/MultipartParser.h"
+#include "sandbox/lib/ReplyStream.h"
 
 namespace sandbox {
 
@@ -92,6 +93,11 @@ bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     }
     if (response.never || !socket->isOpen()) {
         return true;  // a stalled reply: the connection stays open and nothing is written
+    }
+    if (response.stream) {
+        // The test writes the body; a stream serves one request, later ones are held.
+        response.stream->attach(socket);
+        return true;
     }
     QHttpServerResponder responder = makeResponder(request, socket);
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.status));

@@ -1,5 +1,6 @@
 #include "sandbox/lib/KitRelay.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -71,6 +72,7 @@ struct KitRelay::Impl {
     QHash<QString, QString> tokens;  // token -> user id
     bool acceptDemoTokens = true;
     int connectError = 0;
+    QString pushRegistrationError;
     QList<RelayedMessage> relayed;              // the latest kMaxRecorded
     QHash<QString, QList<QJsonObject>> queued;  // target user -> message frames
 
@@ -80,6 +82,7 @@ struct KitRelay::Impl {
     void imConnect(QWebSocket* socket, Client& client, const QJsonObject& frame);
     void imSend(QWebSocket* socket, Client& client, const QJsonObject& frame);
     QString userForToken(const QString& token) const;
+    void answerRegistration(QWebSocket* socket, const QJsonObject& frame) const;
     QList<QWebSocket*> sockets(Service service, const QString& userId) const;
     static void send(QWebSocket* socket, const QJsonObject& frame) {
         socket->sendTextMessage(
@@ -230,6 +233,9 @@ void KitRelay::Impl::onText(QWebSocket* socket, const QString& text) {
                     Q_EMIT q->pushAliasChanged(alias);
                 }
             }
+            if (type == QLatin1String("register")) {
+                answerRegistration(socket, frame);
+            }
             break;
         case Service::SupportChat:
             if (type == QLatin1String("signin")) {
@@ -248,6 +254,18 @@ void KitRelay::Impl::onText(QWebSocket* socket, const QString& text) {
         case Service::Unknown:
             break;
     }
+}
+
+void KitRelay::Impl::answerRegistration(QWebSocket* socket, const QJsonObject& frame) const {
+    if (!pushRegistrationError.isEmpty()) {
+        send(socket, {{QStringLiteral("type"), QStringLiteral("registrationFailed")},
+                      {QStringLiteral("error"), pushRegistrationError}});
+        return;
+    }
+    const QByteArray token = deviceTokenFor(stringField(frame, QStringLiteral("appKey")),
+                                            stringField(frame, QStringLiteral("registrationId")));
+    send(socket, {{QStringLiteral("type"), QStringLiteral("registered")},
+                  {QStringLiteral("deviceToken"), QString::fromLatin1(token.toHex())}});
 }
 
 QString KitRelay::Impl::userForToken(const QString& token) const {
@@ -435,6 +453,15 @@ QStringList KitRelay::pushAliases() const {
 
 int KitRelay::pushClientCount() const {
     return int(pushAliases().size());
+}
+
+void KitRelay::setPushRegistrationError(const QString& error) {
+    d->pushRegistrationError = error;
+}
+
+QByteArray KitRelay::deviceTokenFor(const QString& appKey, const QString& registrationId) {
+    return QCryptographicHash::hash((appKey + QLatin1Char('/') + registrationId).toUtf8(),
+                                    QCryptographicHash::Sha256);
 }
 
 int KitRelay::sendSupportChatMessage(const QString& userId, const QJsonObject& message) {

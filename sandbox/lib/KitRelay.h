@@ -63,6 +63,11 @@ public:
     int pushToAll(const QJsonObject& payload);
     QStringList pushAliases() const;  // one entry per registered push connection
     int pushClientCount() const;
+    // The push registration stands in for the phone's notification service: it answers with
+    // a 32-byte device token made from the app key and the registration id, or, while an
+    // error text is set, refuses with that text.
+    void setPushRegistrationError(const QString& error);
+    static QByteArray deviceTokenFor(const QString& appKey, const QString& registrationId);
 
     // Support chat: the hook the chat screen will use. Sends a message to the user's
     // support-chat connections; returns how many it reached.

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 
 #include "sandbox/lib/HttpBackend.h"
+#include "sandbox/lib/ReplyStream.h"
 
 namespace sandbox {
 
@@ -152,6 +153,14 @@ void Server::replyEnvelope(const QString& path, int code, const QJsonValue& data
 
 void Server::replyNever(const QString& path) {
     reply(path, Response::stall());
+}
+
+std::shared_ptr<ReplyStream> Server::replyStream(const QString& path, qint64 declaredLength) {
+    auto stream = std::make_shared<ReplyStream>(declaredLength);
+    Response response;
+    response.stream = stream;
+    reply(path, response);
+    return stream;
 }
 
 void Server::removeHandler(const QString& path) {

@@ -13,6 +13,8 @@
 
 namespace sandbox {
 
+class ReplyStream;
+
 struct MultipartPart {
     QByteArray name;
     QByteArray fileName;
@@ -50,6 +52,8 @@ struct Response {
     bool never = false;
     // Answered later: the connection stays open and this is handed the means to answer it.
     std::function<void(Answer)> deferred;
+    // Written by the test, bit by bit (ReplyStream); status, type and body are its own.
+    std::shared_ptr<ReplyStream> stream;
 
     static Response json(const QJsonValue& value, int status = 200);
     // The service's envelope {"code", "data", "msg"}; data and msg are left out when null/empty.
@@ -85,6 +89,8 @@ public:
     void replyEnvelope(const QString& path, int code, const QJsonValue& data = QJsonValue(),
                        const QString& msg = QString());
     void replyNever(const QString& path);
+    // The next request for path gets a reply the test writes as it goes (see ReplyStream).
+    std::shared_ptr<ReplyStream> replyStream(const QString& path, qint64 declaredLength = -1);
     void removeHandler(const QString& path);
     // Holds back the replies to path, so a test decides in which order they arrive: each request
     // is recorded at once and answered only by releaseHeld(), with what the path's handler (or

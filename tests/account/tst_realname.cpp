@@ -148,6 +148,9 @@ private Q_SLOTS:
             QVERIFY2(!file.readAll().contains("11010119900307451X"), qPrintable(file.fileName()));
         }
 
+        const QPointer<account::RealNameEntries> entries =
+            screen->findChild<account::RealNameEntries*>();
+        QVERIFY(entries);
         tapRight(screen);
         QTRY_VERIFY(Fixture::topAlert());
         const auto sent = f.server->lastRequest("/userbase/realverify");
@@ -162,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(f.demo->accounts().user(m_userId).value("realnameverify").toString(),
                  QString("2"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(account::RealNameEntries::idNumber().isEmpty());  // gone with the form
+        QVERIFY(entries.isNull());  // gone with the form
 
         // Opened again: the pending result.
         auto* again = openStanding();
@@ -204,6 +207,38 @@ private Q_SLOTS:
         QTRY_COMPARE(nav->viewControllers().size(), 1);
         QCOMPARE(core::Session::shared().profileInfo.value("nickname").toString(),
                  QString("新顾问"));
+    }
+
+    // Two forms open at once (the profile's and another's): each keeps what was typed into it,
+    // and closing one leaves the other's values alone.
+    void twoFormsKeepTheirOwnValues() {
+        signIn();
+        auto* first = openStanding();
+        edit("name", "张三");
+        edit("number", "11010119900307451X");
+
+        auto* otherStack = new platform::NavigationController(new platform::ViewController);
+        QVERIFY(nav->presentViewController(otherStack, false));
+        platform::NavigationController* firstStack = nav;
+        nav = otherStack;
+        auto* second = openStanding();
+        edit("name", "李四");
+        QCOMPARE(rowText(second, "name"), QString("李四"));
+        QCOMPARE(rowText(second, "number"), QString("请输入"));
+
+        // The second form goes away unsent.
+        otherStack->dismissViewController(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        nav = firstStack;
+        QCOMPARE(nav->topViewController(), first);
+        QCOMPARE(rowText(first, "name"), QString("张三"));
+
+        tapRight(first);
+        QTRY_VERIFY(Fixture::topAlert());
+        const auto sent = f.server->lastRequest("/userbase/realverify");
+        QCOMPARE(sent.queryValue("realname"), QString("张三"));
+        QCOMPARE(sent.queryValue("idnum"), QString("11010119900307451X"));
+        QCOMPARE(Fixture::answerAlert(), QString("恭喜您提交实名审核成功，请耐心等待审核结果。"));
     }
 
     void refusalKeepsTheForm() {

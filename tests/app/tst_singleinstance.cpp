@@ -55,7 +55,8 @@ private Q_SLOTS:
         QTest::newRow("action 12") << QByteArray("action 12\n");
         QTest::newRow("action word") << QByteArray("action 我要报单\n");
         QTest::newRow("command") << QByteArray("rm -rf /\n");
-        QTest::newRow("no newline, too long") << QByteArray(500, 'a');
+        QTest::newRow("no newline, too long")
+            << QByteArray(SingleInstance::kMaxMessageBytes + 100, 'a');
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\n", 4);
     }
     void strangeMessagesAreIgnored() {

@@ -409,16 +409,21 @@ private Q_SLOTS:
         QCOMPARE(plain.accessibleName(), QStringLiteral("请输入手机号"));
     }
 
-    void accessoryBarShowsAboveEditingField() {
+    // The bar sits where the phone's keyboard would begin, the bottom of the window; a field
+    // down there gets it right above instead, so the field being edited is never covered.
+    void accessoryBarShowsAtTheBottomOfTheWindow() {
         QWidget window;
         window.resize(375, 667);
         auto* phoneNum = new TextField(&window);
         phoneNum->setGeometry(20, 300, 335, 40);
         auto* code = new TextField(&window);
         code->setGeometry(20, 20, 335, 40);
+        auto* low = new TextField(&window);
+        low->setGeometry(20, 630, 335, 30);
         auto* bar = new KeyboardAccessoryBar(&window);
         phoneNum->setInputAccessoryView(bar);
         code->setInputAccessoryView(bar);
+        low->setInputAccessoryView(bar);
         QVERIFY(!bar->isVisible());
         window.show();
         QApplication::setActiveWindow(&window);
@@ -427,17 +432,25 @@ private Q_SLOTS:
 
         phoneNum->setFocus(Qt::MouseFocusReason);
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->geometry(), QRect(0, 300 - 45, 375, 45));
+        QCOMPARE(bar->geometry(), QRect(0, 667 - 45, 375, 45));
         QCOMPARE(bar->currentField(), phoneNum);
         const QImage picture = bar->grab().toImage();  // the one-point line along the bottom
         QVERIFY(picture.pixel(5, 44) != picture.pixel(5, 20));
 
-        // No room above the top field: the bar goes below it instead of over it.
         code->setFocus(Qt::MouseFocusReason);
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->geometry(), QRect(0, 60, 375, 45));
+        QCOMPARE(bar->geometry(), QRect(0, 667 - 45, 375, 45));
         QCOMPARE(bar->currentField(), code);
 
+        // A field where the bar would be: the bar goes right above it.
+        low->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(bar->geometry(), QRect(0, 630 - 45, 375, 45));
+        QCOMPARE(bar->currentField(), low);
+        // The window grows: the field is clear of the bottom again.
+        window.resize(375, 736);
+        QCOMPARE(bar->geometry(), QRect(0, 736 - 45, 375, 45));
+
+        code->setFocus(Qt::MouseFocusReason);
         QSignalSpy ended(code, &TextField::editingDidEnd);
         QToolButton* done = bar->doneButton();
         QCOMPARE(done->text(), QStringLiteral("完成"));

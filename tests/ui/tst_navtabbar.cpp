@@ -149,10 +149,13 @@ private Q_SLOTS:
         platform::PagingScrollView* pagesView = tabs->mainView();
         swipe(pagesView, 300, 100);
         QCOMPARE(pagesView->currentPage(), 1);
+        Clock::advance(300);  // the pages glide into place
         QCOMPARE(tabs->currentController(), 1);
         QCOMPARE(strip->currentItemIndex(), 1);
         swipe(pagesView, 300, 100);
+        Clock::advance(300);
         swipe(pagesView, 100, 300);
+        Clock::advance(300);
         QCOMPARE(tabs->currentController(), 1);
         QCOMPARE(tabs->currentIndex(), 1);
         Clock::advance(250);
@@ -161,6 +164,51 @@ private Q_SLOTS:
         // An owner that moves the pages itself does not post either.
         pagesView->scrollToPage(2, false);
         QCOMPARE(tabs->currentController(), 2);
+        QCOMPARE(m_cancelEdits, 0);
+    }
+
+    // The index is the whole pages scrolled past, worked out on every movement: it turns only
+    // when a full page is reached going forward, and at once going back.
+    void indexFollowsEveryMovement() {
+        SCNavTabBarController* tabs = container({"A", "B", "C"});
+        SCNavTabBar* strip = tabs->navTabBar();
+        platform::PagingScrollView* pagesView = tabs->mainView();
+        const int y = pagesView->height() / 2;
+
+        QTest::mousePress(pagesView, Qt::LeftButton, {}, QPoint(374, y));
+        QTest::mouseMove(pagesView, QPoint(200, y));
+        QCOMPARE(pagesView->contentOffset(), 174);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QTest::mouseMove(pagesView, QPoint(0, y));
+        QCOMPARE(pagesView->contentOffset(), 374);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->currentController(), 0);
+        QTest::mouseMove(pagesView, QPoint(174, y));
+        QCOMPARE(pagesView->contentOffset(), 200);
+        QTest::mouseRelease(pagesView, Qt::LeftButton, {}, QPoint(174, y));
+        Clock::advance(150);  // gliding on towards page 1, not there yet
+        QVERIFY(pagesView->contentOffset() < 375);
+        QCOMPARE(tabs->currentIndex(), 0);
+        Clock::advance(200);
+        QCOMPARE(pagesView->contentOffset(), 375);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(tabs->currentController(), 1);
+        QCOMPARE(strip->currentItemIndex(), 1);
+
+        // Back from page 1: below 375 it is page 0 while the finger still moves.
+        QTest::mousePress(pagesView, Qt::LeftButton, {}, QPoint(100, y));
+        QTest::mouseMove(pagesView, QPoint(112, y));
+        QCOMPARE(pagesView->contentOffset(), 363);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->currentController(), 0);
+        QCOMPARE(titleColor(strip, 0), kPurple);
+        QCOMPARE(titleColor(strip, 1), kGrey);
+        // Too short a swipe: it springs back to page 1, and the index with it.
+        QTest::mouseRelease(pagesView, Qt::LeftButton, {}, QPoint(112, y));
+        Clock::advance(350);
+        QCOMPARE(pagesView->contentOffset(), 375);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(tabs->currentController(), 1);
         QCOMPARE(m_cancelEdits, 0);
     }
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "WebTestSupport.h"
+#include "app/AppScenes.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/share/ShareKit.h"
@@ -104,6 +105,8 @@ private Q_SLOTS:
         QVERIFY(api.start());
         QVERIFY(foreign.start());
         sandbox::DemoPages::install(api);
+        // The application's scenes, with the stand-ins of the screens the bridge opens.
+        app::AppScenes::registerScenes();
     }
 
     void init() {
@@ -728,6 +731,7 @@ private Q_SLOTS:
     }
 
     void pushedPageSharesItsIconToMoments() {
+        kits::share::ShareKit::shared().setResponseCode(kits::share::ShareKit::kSuccess);
         api.reply(QStringLiteral("/h5/links.html"),
                   html(QStringLiteral("<a id=\"bridge\" href=\"bridge.html\">b</a>")));
         ui::webViewController* page =

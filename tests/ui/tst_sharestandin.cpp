@@ -1,0 +1,153 @@
+// With nothing scripted, a share shows the person what would go to WeChat and waits for their
+// answer: "已发送" gives "分享成功", "已取消" gives "分享失败"; nothing claims success alone.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "kits/share/ShareKit.h"
+#include "kits/share/ShareStandIn.h"
+#include "platform/AlertView.h"
+#include "platform/Animation.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "support/TestEnvironment.h"
+#include "ui/share/ShareSheet.h"
+
+using kits::share::ShareKit;
+using kits::share::ShareStandIn;
+
+class ShareStandInTest : public QObject {
+    Q_OBJECT
+
+private:
+    platform::Window* m_window = nullptr;
+    platform::ViewController* m_host = nullptr;
+    ui::ShareSheet* m_sheet = nullptr;
+
+    ShareStandIn* standIn() const {
+        const QList<QWidget*> sheets = m_window->overlays(platform::OverlayKind::Sheet);
+        for (QWidget* sheet : sheets) {
+            if (auto* shown = qobject_cast<ShareStandIn*>(sheet)) {
+                return shown;
+            }
+        }
+        return nullptr;
+    }
+    QString label(const char* name) const {
+        auto* found = standIn() ? standIn()->findChild<QLabel*>(name) : nullptr;
+        return found ? found->text() : QStringLiteral("<none>");
+    }
+    static platform::AlertView* alert() {
+        const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
+        return alerts.isEmpty() ? nullptr : alerts.last();
+    }
+
+private Q_SLOTS:
+    void init() {
+        platform::Animation::setInstant(true);
+        ShareKit::shared().reset();
+        qunsetenv("BROKER_SHARE_RESULT");
+        m_window = new platform::Window;
+        m_host = new platform::ViewController;
+        m_window->setRootViewController(m_host);
+        m_window->makeKeyAndVisible();
+        m_sheet = new ui::ShareSheet(m_host);
+        m_sheet->shareUrl = QStringLiteral("https://www.loanbroker.example/p/1");
+        m_sheet->shareContent = QStringLiteral("<b>房产抵押贷</b> 月息0.6%");
+        m_sheet->chatImage = [] { return QImage(QStringLiteral(":/images/qxgw_logo_about.png")); };
+    }
+
+    void cleanup() {
+        for (platform::AlertView* shown : platform::AlertView::visibleAlerts()) {
+            shown->dismissWithClickedButtonIndex(-1, false);
+        }
+        delete m_window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void personAnswers_data() {
+        QTest::addColumn<bool>("moments");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("chat, sent") << false << "shareSentButton"
+                                    << "成功"
+                                    << "分享成功";
+        QTest::newRow("chat, cancelled") << false << "shareCancelledButton"
+                                         << "抱歉"
+                                         << "分享失败";
+        QTest::newRow("moments, sent") << true << "shareSentButton"
+                                       << "成功"
+                                       << "分享成功";
+        QTest::newRow("moments, cancelled") << true << "shareCancelledButton"
+                                            << "抱歉"
+                                            << "分享失败";
+    }
+    void personAnswers() {
+        QFETCH(bool, moments);
+        QFETCH(QString, choice);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        m_sheet->showMask(true);
+        QTest::mouseClick(m_sheet->panel()->findChild<QAbstractButton*>(
+                              moments ? QStringLiteral("pyqButton") : QStringLiteral("wxButton")),
+                          Qt::LeftButton);
+
+        // What would be shared is on the window, as plain text, and nothing is answered yet.
+        QVERIFY(standIn());
+        QCOMPARE(m_window->overlays().last(), standIn());
+        QCOMPARE(label("shareTarget"),
+                 moments ? QString("分享到微信朋友圈") : QString("分享给微信好友"));
+        QCOMPARE(label("shareText"), QString("<b>房产抵押贷</b> 月息0.6%"));
+        QCOMPARE(standIn()->findChild<QLabel*>("shareText")->textFormat(), Qt::PlainText);
+        QCOMPARE(label("shareUrl"), QString("https://www.loanbroker.example/p/1"));
+        QCOMPARE(standIn()->findChild<QLabel*>("shareImage") != nullptr, !moments);
+        QCoreApplication::processEvents();
+        QVERIFY(!alert());
+
+        QTest::mouseClick(standIn()->findChild<QPushButton*>(choice), Qt::LeftButton);
+        QTRY_VERIFY(alert());
+        QCOMPARE(alert()->title(), title);
+        QCOMPARE(alert()->message(), message);
+        QVERIFY(!standIn());
+        QCOMPARE(ShareKit::shared().shares().size(), 1);
+    }
+
+    // A test or the environment scripts the answer: no stand-in shows.
+    void scriptedAnswer_data() {
+        QTest::addColumn<bool>("fromEnvironment");
+        QTest::newRow("setResponseCode") << false;
+        QTest::newRow("BROKER_SHARE_RESULT") << true;
+    }
+    void scriptedAnswer() {
+        QFETCH(bool, fromEnvironment);
+        if (fromEnvironment) {
+            qputenv("BROKER_SHARE_RESULT", "200");
+        } else {
+            ShareKit::shared().setResponseCode(ShareKit::kSuccess);
+        }
+        m_sheet->showMask(true);
+        m_sheet->openPYQ();
+        QVERIFY(!standIn());
+        QTRY_VERIFY(alert());
+        QCOMPARE(alert()->message(), QString("分享成功"));
+        qunsetenv("BROKER_SHARE_RESULT");
+    }
+
+    // The screen that shared goes away before the answer: the answer reaches nobody.
+    void hostGoneBeforeTheAnswer() {
+        m_sheet->showMask(true);
+        m_sheet->openWX();
+        QVERIFY(standIn());
+        delete m_sheet;
+        m_sheet = nullptr;
+        QTest::mouseClick(standIn()->findChild<QPushButton*>("shareSentButton"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!alert());
+        QVERIFY(!standIn());
+    }
+};
+
+BROKER_TEST_MAIN(ShareStandInTest)
+#include "tst_sharestandin.moc"
