@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/SupportChatEntry.h"
+#include "ui/SupportChatEntry.h"
 #include "core/Session.h"
 #include "ui/LoginGate.h"
 #include "ui/Routes.h"
@@ -31,7 +31,7 @@ void HomePlaceholderViewController::viewDidLoad() {
 
 void HomePlaceholderViewController::openSupportChat() {
     m_calls.append(QStringLiteral("openSupportChat"));
-    SupportChatEntry::open(this);
+    ui::SupportChatEntry::open(this);
 }
 
 void HomePlaceholderViewController::openJS(int index) {

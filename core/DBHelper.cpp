@@ -3,48 +3,13 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "core/DatabaseSchema.h"
 #include "core/Session.h"
 #include "platform/Paths.h"
 
 namespace core {
 
 namespace {
-
-struct TableSchema {
-    const char* table;
-    const char* create;
-    const char* index;
-};
-
-// Order matters only for the order of creation; each table stands alone.
-const TableSchema kSchema[] = {
-    {"USERTABLE",
-     "CREATE TABLE USERTABLE (id integer PRIMARY KEY autoincrement, userid text,name text, "
-     "portraitUri text)",
-     "CREATE unique INDEX idx_userid ON USERTABLE(userid);"},
-    {"GROUPTABLEV2",
-     "CREATE TABLE GROUPTABLEV2 (id integer PRIMARY KEY autoincrement, groupId text,name text, "
-     "portraitUri text,inNumber text,maxNumber text ,introduce text ,creatorId "
-     "text,creatorTime text, isJoin text)",
-     "CREATE unique INDEX idx_groupid ON GROUPTABLEV2(groupId);"},
-    {"FRIENDTABLE",
-     "CREATE TABLE FRIENDTABLE (id integer PRIMARY KEY autoincrement, userid text,name text, "
-     "portraitUri text)",
-     "CREATE unique INDEX idx_friendId ON FRIENDTABLE(userid);"},
-    {"BLACKTABLE",
-     "CREATE TABLE BLACKTABLE (id integer PRIMARY KEY autoincrement, userid text,name text, "
-     "portraitUri text)",
-     "CREATE unique INDEX idx_blackId ON BLACKTABLE(userid);"},
-    {"ZHUANTABLE",
-     "CREATE TABLE ZHUANTABLE (id integer PRIMARY KEY autoincrement, zhuanid text, userName "
-     "text, titleStr text, moneyStr text, proStr text, cityStr text, statusStr text, timeStr "
-     "text, imgStr text)",
-     "CREATE unique INDEX idx_zhuanId ON ZHUANTABLE(zhuanid);"},
-    {"PHONETABLE",
-     "CREATE TABLE PHONETABLE (id integer PRIMARY KEY autoincrement, targetid text, phonenum "
-     "text)",
-     "CREATE unique INDEX idx_targetId ON PHONETABLE(targetid);"},
-};
 
 // The cached queue: the file last opened, kept until another user's file is needed.
 std::shared_ptr<DatabaseQueue>& cachedQueue() {
@@ -91,25 +56,13 @@ std::shared_ptr<DatabaseQueue> DBHelper::getDatabaseQueue() {
         lastUserId.clear();  // work the path out again next time (the folder may be back)
         return nullptr;
     }
-    queue->inDatabase([](Database& db) { createMissingTables(db); });
+    // A file that cannot be brought to the current tables is not used (no half-made schema);
+    // the next operation tries again.
+    if (!DatabaseSchema::migrate(*queue)) {
+        return nullptr;
+    }
     cached = queue;
     return queue;
-}
-
-void DBHelper::createMissingTables(Database& db) {
-    // One transaction for the whole schema: one sync of the file instead of twelve. A failing
-    // statement is ignored and the next table is handled as usual.
-    const bool began = db.beginTransaction();
-    for (const TableSchema& schema : kSchema) {
-        if (isTableOK(QString::fromLatin1(schema.table), db)) {
-            continue;
-        }
-        db.executeUpdate(QString::fromLatin1(schema.create));
-        db.executeUpdate(QString::fromLatin1(schema.index));
-    }
-    if (began && !db.commit()) {
-        db.rollback();
-    }
 }
 
 bool DBHelper::isTableOK(const QString& tableName, Database& db) {

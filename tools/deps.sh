@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-    build-essential cmake ninja-build pkg-config git openssl ca-certificates \
+    build-essential cmake ninja-build pkg-config git openssl ca-certificates lld \
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-httpserver-dev qt6-websockets-dev \
     qt6-webengine-dev libqt6opengl6-dev libgl-dev libqt6sql6-sqlite \
     libsqlite3-dev libqrencode-dev qtkeychain-qt6-dev \

@@ -198,6 +198,11 @@ void Server::setFallback(Handler handler) {
     d->fallback = std::move(handler);
 }
 
+void Server::clearHandlers() {
+    d->handlers.clear();
+    d->fallback = {};
+}
+
 QList<RecordedRequest> Server::requests() const {
     return d->requests;
 }

@@ -103,6 +103,9 @@ public:
     bool hasHandler(const QString& path) const;
     // Used when no handler matches the path (default: 404). An empty handler restores 404.
     void setFallback(Handler handler);
+    // Every handler and the fallback go: the server answers 404 to everything, as when started.
+    // A test program keeps one server and clears it between tests.
+    void clearHandlers();
 
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requests(const QString& path) const;

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the account screen tests share: the demo service on a free port, the app's request road
-// pointed at it, a phone window with a root screen, and the taps and typing of a user.
+// What the account screen tests share: the demo service (one per test program, its demo state
+// fresh for each test), the app's request road pointed at it, and a phone window with a root
+// screen driven through ScreenFixture.
 #include <QAbstractButton>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -23,15 +23,14 @@
 #include "platform/Window.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/Server.h"
+#include "support/ScreenFixture.h"
 
 namespace accounttest {
 
-class Fixture {
+class Fixture : public testsupport::ScreenFixture {
 public:
     std::unique_ptr<sandbox::Server> server;
     std::unique_ptr<sandbox::DemoService> demo;
-    platform::Window* window = nullptr;
-    platform::ViewController* root = nullptr;
     int logins = 0;
     int sessionEnds = 0;
 
@@ -39,8 +38,14 @@ public:
         platform::Animation::setInstant(true);
         kits::share::WeChatAuth::reset();
         platform::Permissions::reset();
-        server = std::make_unique<sandbox::Server>();
-        QVERIFY(server->start());
+        if (!server) {
+            server = std::make_unique<sandbox::Server>();
+            QVERIFY(server->start());
+        }
+        // Yesterday's demo state and scripted replies go; the service stays.
+        demo.reset();
+        server->clearHandlers();
+        server->clearRequests();
         demo = std::make_unique<sandbox::DemoService>(server.get());
         QVERIFY(demo->loadData());
         demo->install();
@@ -50,101 +55,13 @@ public:
         sessionEnds = 0;
         account::setLoginHook([this] { ++logins; });
         core::Global::setSessionEndedHandler([this] { ++sessionEnds; });
-        window = new platform::Window;
-        root = new platform::ViewController;
-        root->setObjectName(QStringLiteral("Root"));
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
+        open();
     }
 
     void tearDown() {
-        for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
-            alert->dismissWithClickedButtonIndex(-1, false);
-        }
-        delete window;
-        window = nullptr;
-        root = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        demo.reset();
-        server.reset();
+        close();
         account::setLoginHook({});
         core::Global::setSessionEndedHandler({});
-    }
-
-    template <typename T>
-    T* find(const QString& name = QString()) const {
-        const QList<T*> all = window->findChildren<T*>(name);
-        for (T* widget : all) {
-            if (widget->isVisible()) {
-                return widget;
-            }
-        }
-        return all.value(0);
-    }
-
-    static void type(QLineEdit* field, const QString& text) {
-        QVERIFY(field);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        // Chinese comes from the input method, the rest from keys.
-        for (const QChar c : text) {
-            if (c.unicode() < 128) {
-                QTest::keyClick(field, c.toLatin1());
-            } else {
-                QInputMethodEvent commit;
-                commit.setCommitString(QString(c));
-                QCoreApplication::sendEvent(field, &commit);
-            }
-        }
-    }
-
-    static void tap(QAbstractButton* button) {
-        QVERIFY(button);
-        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    // A tap on a view that is not a button (a form row, an image, a mask), in its middle
-    // unless a point is given.
-    static void tapView(QWidget* view, QPoint at = QPoint()) {
-        QVERIFY(view);
-        QVERIFY2(view->isVisible(), qPrintable(view->objectName()));
-        QTest::mouseClick(view, Qt::LeftButton, {}, at);
-    }
-
-    static platform::AlertView* topAlert() {
-        const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
-        return alerts.isEmpty() ? nullptr : alerts.last();
-    }
-
-    // Taps a button of the top alert and returns its message.
-    static QString answerAlert(int index = 0) {
-        platform::AlertView* alert = topAlert();
-        if (!alert) {
-            return QStringLiteral("<no alert>");
-        }
-        const QString message = alert->message();
-        QTest::mouseClick(alert->buttonAt(index), Qt::LeftButton);
-        return message;
-    }
-
-    bool overlaysClear() const {
-        return window->overlays(platform::OverlayKind::Loading | platform::OverlayKind::Blocker)
-            .isEmpty();
-    }
-
-    // A finger on view: the tap goes to whatever covers it (an overlay, an alert).
-    void tapThroughWindow(QWidget* view) const {
-        QVERIFY(view);
-        const QPoint at = view->mapTo(window, view->rect().center());
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-    }
-
-    // A second tap on the button, and a key press that reaches it.
-    void tapAgain(QAbstractButton* button) const {
-        tapThroughWindow(button);
-        QTest::keyClick(button, Qt::Key_Space);
     }
 
     // Waits until a request sent now has been answered: any request sent before it has

@@ -15,7 +15,7 @@
 #include "app/PageController.h"
 #include "app/PushPageRouter.h"
 #include "app/QuickActions.h"
-#include "app/SupportChatEntry.h"
+#include "ui/SupportChatEntry.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
 #include "kits/push/PushKit.h"
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(f.delegate->alertType(), QStringLiteral("2"));
         QCOMPARE(f.delegate->mesId(), QStringLiteral("77"));
         QCOMPARE(core::SessionDefaults::messageCount(), 1);
-        QTest::mouseClick(alerts.first()->buttonWithTitle("查看"), Qt::LeftButton);
+        f.screen.answerAlert(QStringLiteral("查看"));
 
         QTRY_COMPARE(top()->objectName(), QStringLiteral("OrderInfoViewController"));
         QCOMPARE(f.server.lastRequest("/neworder/detail").queryValue("orderid"), "77");
@@ -124,8 +124,7 @@ private Q_SLOTS:
         const QJsonArray coupons{QJsonObject{{"title", "咖啡券"}, {"status", "1"}}};
         f.server.replyEnvelope("/coupon/index", 0, QJsonObject{{"list", coupons}});
         pushAndWait({{"type", "5"}, {"txt", ""}, {"aps", QJsonObject{{"alert", "新票券"}}}});
-        QTest::mouseClick(AlertView::visibleAlerts().first()->buttonWithTitle("查看"),
-                          Qt::LeftButton);
+        QCOMPARE(f.screen.answerAlert(QStringLiteral("查看")), QStringLiteral("新票券"));
         QTRY_COMPARE(top()->objectName(), QStringLiteral("CouponViewController"));
         auto* screen = qobject_cast<ui::PlaceholderScreen*>(top());
         QCOMPARE(screen->receivedValue("couponInfo").toJsonArray(), coupons);
@@ -198,7 +197,7 @@ private Q_SLOTS:
         auto* chat = qobject_cast<kits::supportchat::SupportChatViewController*>(
             homeStack->topViewController());
         QVERIFY(chat);
-        QCOMPARE(chat->options().groupId, app::SupportChatEntry::kDefaultGroup);
+        QCOMPARE(chat->options().groupId, ui::SupportChatEntry::kDefaultGroup);
         chat->inputField->setFocus();
         QInputMethodEvent commit;
         commit.setCommitString("你好，怎么报单？");

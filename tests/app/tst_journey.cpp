@@ -1,8 +1,6 @@
 // A newcomer's first run of the whole application against the demo service: the "my" tab's
 // sign-in gate, the code sign-in, and back to the tab bar signed in, with the IM connection up.
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -12,7 +10,6 @@
 #include "core/Global.h"
 #include "core/Session.h"
 #include "kits/location/LocationKit.h"
-#include "platform/AlertView.h"
 #include "platform/TabBar.h"
 #include "platform/Window.h"
 #include "sandbox/lib/DemoAccounts.h"
@@ -20,10 +17,10 @@
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 
 using app::AppDelegate;
-using platform::AlertView;
 
 class TestJourney : public QObject {
     Q_OBJECT
@@ -34,25 +31,7 @@ private:
     std::unique_ptr<sandbox::DemoService> m_demo;
     std::unique_ptr<AppDelegate> m_app;
 
-    platform::Window* window() const { return platform::Window::keyWindow(); }
-
-    template <typename T>
-    T* visible(const QString& name) const {
-        for (T* widget : window()->findChildren<T*>(name)) {
-            if (widget->isVisible()) {
-                return widget;
-            }
-        }
-        return nullptr;
-    }
-
-    static void type(QLineEdit* field, const QString& text) {
-        QVERIFY(field);
-        field->setFocus();
-        for (const QChar c : text) {
-            QTest::keyClick(field, c.toLatin1());
-        }
-    }
+    testsupport::ScreenFixture m_screen;  // on the application's key window
 
 private Q_SLOTS:
     void initTestCase() {
@@ -70,31 +49,27 @@ private Q_SLOTS:
         m_app->didFinishLaunchingWithOptions();
         QTRY_VERIFY(m_app->pageController());
         app::PageController* page = m_app->pageController();
-        for (AlertView* alert : AlertView::visibleAlerts()) {  // the location notice
-            alert->dismissWithClickedButtonIndex(0, false);
-        }
+        m_screen.dismissAlerts();  // the location notice
 
         // The "my" tab is behind the sign-in gate.
         page->tabBar()->buttonAt(4)->click();
         QTRY_VERIFY(page->presentedViewController());
-        QTRY_VERIFY(visible<QLineEdit>(QStringLiteral("phoneNum")));
+        QTRY_VERIFY(m_screen.visible<QLineEdit>(QStringLiteral("phoneNum")));
 
         const QString mobile = sandbox::DemoAccounts::kDemoMobile;
-        type(visible<QLineEdit>(QStringLiteral("phoneNum")), mobile);
-        QTest::mouseClick(visible<QPushButton>(QStringLiteral("getCodeBtn")), Qt::LeftButton);
+        m_screen.type(QStringLiteral("phoneNum"), mobile);
+        m_screen.tap(QStringLiteral("getCodeBtn"));
         QTRY_COMPARE(m_server.requestCount(QStringLiteral("/sms2/login")), 1);
-        QTRY_VERIFY(
-            visible<QLabel>(QStringLiteral("tips")) &&
-            visible<QLabel>(QStringLiteral("tips"))->text().contains(QStringLiteral("****")));
+        QTRY_VERIFY(m_screen.showsText(QStringLiteral("已经向(138****8000)发送验证码，请输入")));
 
-        type(visible<QLineEdit>(QStringLiteral("codeNum")), sandbox::DemoAccounts::kDemoCode);
-        QTest::mouseClick(visible<QPushButton>(QStringLiteral("nextBtn")), Qt::LeftButton);
+        m_screen.type(QStringLiteral("codeNum"), sandbox::DemoAccounts::kDemoCode);
+        m_screen.tap(QStringLiteral("nextBtn"));
 
         // Signed in: the sign-in flow is gone, nothing covers the tab bar, the IM kit connects.
         const QString userId = m_demo->accounts().userIdForMobile(mobile);
         QTRY_VERIFY(core::Session::shared().isLogin);
         QTRY_VERIFY(!page->presentedViewController());
-        QVERIFY(window()
+        QVERIFY(m_screen.shownWindow()
                     ->overlays(platform::OverlayKind::Loading | platform::OverlayKind::Blocker |
                                platform::OverlayKind::Mask | platform::OverlayKind::Sheet)
                     .isEmpty());
@@ -116,9 +91,7 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
-        for (AlertView* alert : AlertView::visibleAlerts()) {
-            alert->dismissWithClickedButtonIndex(0, false);
-        }
+        m_screen.dismissAlerts();
         m_app.reset();
         m_demo.reset();
     }

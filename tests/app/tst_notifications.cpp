@@ -16,7 +16,6 @@
 #include "kits/push/PushKit.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
-#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/StatusBarNotice.h"
@@ -25,6 +24,7 @@
 #include "platform/Window.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/PlaceholderScreen.h"
 
@@ -34,6 +34,7 @@ using core::Session;
 using platform::AlertView;
 using platform::NavigationController;
 using platform::ViewController;
+using testsupport::ScreenFixture;
 using ui::PlaceholderScreen;
 
 namespace {
@@ -69,14 +70,6 @@ QVariantMap payload(const QString& type, const QString& txt, const QString& aler
     return {{"type", type}, {"txt", txt}, {"aps", QVariantMap{{"alert", alert}}}};
 }
 
-QStringList buttonTitles(AlertView* alert) {
-    QStringList titles;
-    for (int i = 0; i < alert->numberOfButtons(); ++i) {
-        titles.append(alert->buttonTitleAtIndex(i));
-    }
-    return titles;
-}
-
 }  // namespace
 
 class NotificationsTest : public QObject {
@@ -84,18 +77,16 @@ class NotificationsTest : public QObject {
 
 private:
     sandbox::Server m_server;
-    platform::Window* m_window = nullptr;
+    ScreenFixture m_screen;
     TestPageController* m_tabs = nullptr;
     NotificationRouter* m_router = nullptr;
 
-    AlertView* onlyAlert() {
-        const QList<AlertView*> alerts = AlertView::visibleAlerts();
-        return alerts.size() == 1 ? alerts.first() : nullptr;
-    }
-    void tap(AlertView* alert, const QString& title) {
-        QAbstractButton* button = alert->buttonWithTitle(title);
-        QVERIFY2(button, qPrintable(title));
-        QTest::mouseClick(button, Qt::LeftButton);
+    static AlertView* onlyAlert() { return ScreenFixture::onlyAlert(); }
+    static QStringList buttonTitles(AlertView* alert) { return ScreenFixture::buttonTitles(alert); }
+    // A button of that alert, which need not be the top one.
+    static void tap(AlertView* alert, const QString& title) {
+        QVERIFY(alert);
+        ScreenFixture::tap(alert->buttonWithTitle(title));
     }
     // Puts a screen of that class on top of the shown tab.
     void putOnTop(const QString& className) {
@@ -104,7 +95,9 @@ private:
     }
     ViewController* top() { return PushPageRouter::screenOnTop(m_tabs); }
     PlaceholderScreen* topPlaceholder() { return qobject_cast<PlaceholderScreen*>(top()); }
-    int loadingOverlays() { return int(m_window->overlays(platform::OverlayKind::Loading).size()); }
+    int loadingOverlays() {
+        return int(m_screen.window->overlays(platform::OverlayKind::Loading).size());
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -122,18 +115,15 @@ private Q_SLOTS:
         m_server.clearRequests();
         platform::UrlOpener::clearRequests();
         kits::push::PushKit::resetShared();
-        m_window = new platform::Window;
-        m_window->makeKeyAndVisible();
         m_tabs = new TestPageController;
-        m_window->setRootViewController(m_tabs);
+        m_screen.open(m_tabs);
         m_tabs->setSelectedIndex(0);
         m_router = new NotificationRouter([this] { return m_tabs; });
     }
 
     void cleanup() {
         delete m_router;
-        delete m_window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screen.close();
         core::Session::shared().userInfo = QJsonObject();
     }
 
@@ -432,9 +422,9 @@ private Q_SLOTS:
         QCOMPARE(platform::StatusBarNotice::current()->styleName(), QStringLiteral("style"));
         QVERIFY(AlertView::visibleAlerts().isEmpty());
         QCOMPARE(core::SessionDefaults::messageCount(), qint64(stored));
-        platform::Clock::advance(2900);
+        m_screen.advance(2900);
         QCOMPARE(platform::StatusBarNotice::visibleText(), QStringLiteral("老王：在吗？"));
-        platform::Clock::advance(200);
+        m_screen.advance(200);
         QTRY_VERIFY(platform::StatusBarNotice::visibleText().isEmpty());
     }
 

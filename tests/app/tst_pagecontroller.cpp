@@ -65,13 +65,10 @@ private:
         QVERIFY(button);
         button->click();
     }
-    AlertView* onlyAlert() const {
-        const auto alerts = AlertView::visibleAlerts();
-        return alerts.size() == 1 ? alerts.first() : nullptr;
-    }
+    static AlertView* onlyAlert() { return testsupport::ScreenFixture::onlyAlert(); }
     // The location kit answers after its delay in virtual time, then the city request goes out.
     void locate() {
-        platform::Clock::advance(2 * kits::location::LocationKit::kDefaultDelayMs + 100);
+        testsupport::ScreenFixture::advance(2 * kits::location::LocationKit::kDefaultDelayMs + 100);
     }
 
 private Q_SLOTS:

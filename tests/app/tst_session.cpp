@@ -51,16 +51,10 @@ private:
         }
         return count;
     }
-    QStringList alertMessages() const {
-        QStringList texts;
-        for (AlertView* alert : AlertView::visibleAlerts()) {
-            texts.append(alert->message());
-        }
-        return texts;
-    }
+    static QStringList alertMessages() { return testsupport::ScreenFixture::alertMessages(); }
     void dismissAlerts() {
         for (AlertView* alert : AlertView::visibleAlerts()) {
-            alert->buttonAt(0)->click();
+            testsupport::ScreenFixture::tap(alert->buttonAt(0));
         }
     }
 

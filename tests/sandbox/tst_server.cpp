@@ -215,6 +215,15 @@ void TestServer::unknownPathsAndFallback() {
     const QUrl once = server.baseUrl().resolved(QUrl("/once"));
     QCOMPARE(jsonOf(send(nam, once)->readAll()).value("code").toInt(), 1);
     QCOMPARE(jsonOf(send(nam, once)->readAll()).value("code").toInt(), 2);
+
+    // Cleared between two tests of one program: every path, the fallback's too, is unknown
+    // again; what was received stays recorded.
+    const int received = int(server.requests().size());
+    server.clearHandlers();
+    QVERIFY(!server.hasHandler(QStringLiteral("/once")));
+    QCOMPARE(httpStatus(*send(nam, once)), 404);
+    QCOMPARE(httpStatus(*send(nam, server.baseUrl().resolved(QUrl("/unknown")))), 404);
+    QCOMPARE(server.requests().size(), received + 2);
 }
 
 void TestServer::multipartOverHttp() {

@@ -7,6 +7,7 @@
 
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
+#include "support/ScreenFixture.h"
 
 namespace app {
 class AppDelegate;
@@ -42,6 +43,7 @@ public:
     sandbox::Server server;
     sandbox::KitRelay relay;
     std::unique_ptr<app::AppDelegate> delegate;
+    ScreenFixture screen;  // on the application's window
 
     // For initTestCase: starts both; every launch's city change gets an empty reply.
     void start();

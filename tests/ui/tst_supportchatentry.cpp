@@ -1,7 +1,6 @@
 // The customer-service chat as the home page and the "my" tab open it.
 #include <QtTest>
 
-#include "app/SupportChatEntry.h"
 #include "core/Session.h"
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
@@ -10,8 +9,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "support/TestEnvironment.h"
+#include "ui/SupportChatEntry.h"
 
-using app::SupportChatEntry;
+using ui::SupportChatEntry;
 
 class SupportChatEntryTest : public QObject {
     Q_OBJECT

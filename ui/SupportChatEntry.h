@@ -8,7 +8,7 @@ namespace platform {
 class ViewController;
 }
 
-namespace app {
+namespace ui {
 
 // The customer-service chat as the home page and the "my" tab open it: the chosen city's group
 // (the user default "kf_team_code", written by the city change) or the service's default group,
@@ -25,4 +25,4 @@ public:
         const kits::supportchat::SupportChatOptions& options = optionsForChosenCity());
 };
 
-}  // namespace app
+}  // namespace ui

@@ -1,4 +1,4 @@
-#include "app/SupportChatEntry.h"
+#include "ui/SupportChatEntry.h"
 
 #include "core/JsonText.h"
 #include "core/Session.h"
@@ -6,7 +6,7 @@
 #include "platform/ViewController.h"
 #include "ui/ScreenPush.h"
 
-namespace app {
+namespace ui {
 
 // The support-chat service's group for cities without one of their own.
 const QString SupportChatEntry::kDefaultGroup = QStringLiteral("kf_5071_1382047259608");
@@ -33,4 +33,4 @@ kits::supportchat::SupportChatViewController* SupportChatEntry::open(
     return ui::ScreenPush::push(from, chat) ? chat : nullptr;
 }
 
-}  // namespace app
+}  // namespace ui

@@ -1,0 +1,182 @@
+#include "support/ScreenFixture.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "platform/AlertView.h"
+#include "platform/Animation.h"
+#include "platform/Clock.h"
+#include "platform/ViewController.h"
+#include "support/TestWindow.h"
+
+namespace testsupport {
+
+void ScreenFixture::open(platform::ViewController* rootController) {
+    window = openTestWindow(false);
+    root = rootController;
+    if (!root) {
+        root = new platform::ViewController;
+        root->setObjectName(QStringLiteral("Root"));
+    }
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+}
+
+void ScreenFixture::close() {
+    dismissAlerts();
+    root = nullptr;
+    closeTestWindow(window);
+}
+
+platform::Window* ScreenFixture::shownWindow() const {
+    return window ? window : platform::Window::keyWindow();
+}
+
+void ScreenFixture::type(QLineEdit* field, const QString& text) {
+    QVERIFY(field);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(field, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(field, &commit);
+        }
+    }
+}
+
+void ScreenFixture::type(const QString& fieldName, const QString& text) {
+    QLineEdit* field = visible<QLineEdit>(fieldName);
+    QVERIFY2(field, qPrintable(fieldName));
+    type(field, text);
+}
+
+void ScreenFixture::tap(QAbstractButton* button) {
+    QVERIFY(button);
+    QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ScreenFixture::tap(const QString& buttonName) {
+    QAbstractButton* button = visible<QAbstractButton>(buttonName);
+    QVERIFY2(button, qPrintable(buttonName));
+    tap(button);
+}
+
+void ScreenFixture::tapView(QWidget* view, QPoint at) {
+    QVERIFY(view);
+    QVERIFY2(view->isVisible(), qPrintable(view->objectName()));
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+}
+
+platform::AlertView* ScreenFixture::topAlert() {
+    const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
+    return alerts.isEmpty() ? nullptr : alerts.last();
+}
+
+platform::AlertView* ScreenFixture::onlyAlert() {
+    const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
+    return alerts.size() == 1 ? alerts.first() : nullptr;
+}
+
+QString ScreenFixture::answerAlert(int index) {
+    platform::AlertView* alert = topAlert();
+    if (!alert) {
+        return QStringLiteral("<no alert>");
+    }
+    const QString message = alert->message();
+    QAbstractButton* button = alert->buttonAt(index);
+    if (!button) {
+        return QStringLiteral("<no button %1>").arg(index);
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    return message;
+}
+
+QString ScreenFixture::answerAlert(const QString& buttonTitle) {
+    platform::AlertView* alert = topAlert();
+    if (!alert) {
+        return QStringLiteral("<no alert>");
+    }
+    const QString message = alert->message();
+    QAbstractButton* button = alert->buttonWithTitle(buttonTitle);
+    if (!button) {
+        return QStringLiteral("<no button %1>").arg(buttonTitle);
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    return message;
+}
+
+QStringList ScreenFixture::alertMessages() {
+    QStringList messages;
+    for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
+        messages.append(alert->message());
+    }
+    return messages;
+}
+
+void ScreenFixture::dismissAlerts() {
+    for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
+        alert->dismissWithClickedButtonIndex(-1, false);
+    }
+}
+
+QStringList ScreenFixture::buttonTitles(platform::AlertView* alert) {
+    QStringList titles;
+    for (int i = 0; alert && i < alert->numberOfButtons(); ++i) {
+        titles.append(alert->buttonTitleAtIndex(i));
+    }
+    return titles;
+}
+
+QStringList ScreenFixture::visibleTexts() const {
+    QStringList texts;
+    for (QWidget* widget : children<QWidget>(QString())) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            text = field->text();
+        }
+        if (!text.isEmpty()) {
+            texts.append(text);
+        }
+    }
+    return texts;
+}
+
+void ScreenFixture::advance(qint64 ms) {
+    platform::Clock::advance(ms);
+}
+
+bool ScreenFixture::overlaysClear() const {
+    platform::Window* w = shownWindow();
+    return !w ||
+           w->overlays(platform::OverlayKind::Loading | platform::OverlayKind::Blocker).isEmpty();
+}
+
+void ScreenFixture::tapThroughWindow(QWidget* view) const {
+    platform::Window* w = shownWindow();
+    QVERIFY(view && w);
+    const QPoint at = view->mapTo(w, view->rect().center());
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+void ScreenFixture::tapAgain(QAbstractButton* button) const {
+    tapThroughWindow(button);
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
+}  // namespace testsupport

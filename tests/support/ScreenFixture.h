@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "platform/Window.h"
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace platform {
+class AlertView;
+class ViewController;
+}  // namespace platform
+
+namespace testsupport {
+
+// What a user does to a screen and what they see on it: type into a named field, tap a named
+// button, answer the alert on top, read the texts on the window, let time pass on the virtual
+// clock. Works on a window of its own (open / close) or, with none, on the key window (a
+// launched application's).
+class ScreenFixture {
+public:
+    platform::Window* window = nullptr;  // the fixture's own window, after open()
+    platform::ViewController* root = nullptr;
+
+    // A new key window, animations instant, with root (a plain screen named "Root" when none
+    // is given) as its root view controller.
+    void open(platform::ViewController* rootController = nullptr);
+    // Answers every alert away, deletes the window and everything it left for deletion.
+    void close();
+
+    // The fixture's window, else the key window.
+    platform::Window* shownWindow() const;
+
+    // The visible widget of that class and name on the window (any name when empty); a hidden
+    // one when none is visible; nullptr when there is none at all.
+    template <typename T>
+    T* find(const QString& name = QString()) const {
+        const QList<T*> all = children<T>(name);
+        for (T* widget : all) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return all.value(0);
+    }
+    // Only a visible one, else nullptr.
+    template <typename T>
+    T* visible(const QString& name = QString()) const {
+        for (T* widget : children<T>(name)) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    // Replaces the field's text with text as typed: ASCII through keys, the rest through the
+    // input method (as Chinese arrives). The field takes the focus.
+    static void type(QLineEdit* field, const QString& text);
+    void type(const QString& fieldName, const QString& text);
+    // A click on an enabled button (the test fails on a missing or disabled one).
+    static void tap(QAbstractButton* button);
+    void tap(const QString& buttonName);
+    // A tap on a visible view that is not a button (a form row, an image, a mask), in its
+    // middle unless a point is given.
+    static void tapView(QWidget* view, QPoint at = QPoint());
+
+    static platform::AlertView* topAlert();
+    // The alert when exactly one is shown, else nullptr.
+    static platform::AlertView* onlyAlert();
+    // Taps a button of the top alert (by index, or by title) and returns the alert's message;
+    // "<no alert>" when none is shown.
+    static QString answerAlert(int index = 0);
+    static QString answerAlert(const QString& buttonTitle);
+    // The messages of the visible alerts, bottom first.
+    static QStringList alertMessages();
+    // Closes every alert without tapping a button.
+    static void dismissAlerts();
+    // The buttons' titles of an alert, in order.
+    static QStringList buttonTitles(platform::AlertView* alert);
+
+    // Every non-empty text a person sees on the window: labels, buttons and fields, in the
+    // order of the widget tree.
+    QStringList visibleTexts() const;
+    bool showsText(const QString& text) const { return visibleTexts().contains(text); }
+
+    // Lets ms of virtual time pass: timers and countdowns due by then fire.
+    static void advance(qint64 ms);
+
+    // No loading view or touch blocker covers the window.
+    bool overlaysClear() const;
+
+    // A finger on view: the tap goes to whatever covers it (an overlay, an alert).
+    void tapThroughWindow(QWidget* view) const;
+    // A second tap on the button, and a key press that reaches it.
+    void tapAgain(QAbstractButton* button) const;
+
+private:
+    template <typename T>
+    QList<T*> children(const QString& name) const {
+        platform::Window* w = shownWindow();
+        return w ? w->findChildren<T*>(name) : QList<T*>();
+    }
+};
+
+}  // namespace testsupport
