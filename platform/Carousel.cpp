@@ -57,8 +57,11 @@ void Carousel::scrollToIndex(int index, bool animated) {
 }
 
 void Carousel::setAutoScrollInterval(int ms) {
-    m_interval = qMax(1, ms);
-    m_timer->setInterval(m_interval);
+    // 0 (or less) means the pages stay where the person leaves them.
+    m_interval = qMax(0, ms);
+    if (m_interval > 0) {
+        m_timer->setInterval(m_interval);
+    }
     restartTimer();
 }
 
@@ -77,7 +80,7 @@ bool Carousel::isTurning() const {
 }
 
 void Carousel::restartTimer() {
-    if (!m_paused && !m_dragging && pageCount() > 1) {
+    if (!m_paused && !m_dragging && m_interval > 0 && pageCount() > 1) {
         m_timer->start(m_interval);
     } else {
         m_timer->stop();

@@ -25,12 +25,14 @@ public:
     int currentIndex() const;
     void scrollToIndex(int index, bool animated);
 
+    // 0: no turning by itself.
     void setAutoScrollInterval(int ms);
     int autoScrollInterval() const { return m_interval; }
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }
-    // True while the pages turn by themselves (more than one page, not paused, not dragged).
+    // True while the pages turn by themselves (more than one page, an interval, not paused, not
+    // dragged).
     bool isTurning() const;
 
     PagingScrollView* scrollView() const { return m_scrollView; }

@@ -136,6 +136,23 @@ private Q_SLOTS:
         QCOMPARE(carousel.pageCount(), 0);
     }
 
+    // An interval of 0 means the pages never turn by themselves; a later interval starts them.
+    void carouselWithoutIntervalStandsStill() {
+        Carousel carousel;
+        carousel.resize(375, 150);
+        carousel.setAutoScrollInterval(0);
+        carousel.setPages(pages(3));
+        QVERIFY(!carousel.isTurning());
+        Clock::advance(60000);
+        QCOMPARE(carousel.currentIndex(), 0);
+        carousel.resume();
+        QVERIFY(!carousel.isTurning());
+        carousel.setAutoScrollInterval(2000);
+        QVERIFY(carousel.isTurning());
+        Clock::advance(2000);
+        QCOMPARE(carousel.currentIndex(), 1);
+    }
+
     void carouselSwipeAndTap() {
         Carousel carousel;
         carousel.resize(375, 150);
