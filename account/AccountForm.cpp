@@ -15,7 +15,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
 #include "ui/WindowLoading.h"
-#include "ui/web/webViewController.h"
+#include "ui/web/WebModuleLoader.h"
 
 namespace account::form {
 
@@ -97,9 +97,13 @@ void openLegalTerms(platform::ViewController* screen) {
     if (!nav) {
         return;
     }
+    // The web pages' module opens with the first page; without it the terms cannot show.
+    platform::ViewController* page =
+        ui::WebModuleLoader::webViewController(QStringLiteral("法律条款"));
+    if (!page) {
+        return;
+    }
     core::Session::shared().webPageMode = QStringLiteral("home");
-    auto* page = new ui::webViewController;
-    page->setTitle(QStringLiteral("法律条款"));
     screen->navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
     nav->pushViewController(page, true);
 }

@@ -8,8 +8,10 @@
 #include "account/SignInSession.h"
 #include "app/AppKits.h"
 #include "app/AppScenes.h"
+#include "app/FirstFrame.h"
 #include "app/FirstScene.h"
 #include "app/IMInfoSource.h"
+#include "app/LaunchSteps.h"
 #include "app/NotificationRouter.h"
 #include "app/PageController.h"
 #include "app/QuickActions.h"
@@ -66,52 +68,39 @@ platform::Window* AppDelegate::window() const {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
+    LaunchSteps::mark("launch");
     auto& session = core::Session::shared();
     const core::AppConfig& config = core::AppConfig::shared();  // also trusts the sandbox's CA
+    m_launchOptions = launchOptions;
 
     // The secret store answers asynchronously: read what the launch needs in one go, before
     // the first window.
     platform::Keychain::instance().preload(core::SessionDefaults::keychainItemNames()
                                            << core::MyUUIDManager::kItemName);
+    LaunchSteps::mark("keychain");
     m_window = std::make_unique<platform::Window>();
     m_window->installEventFilter(this);
     AppScenes::registerScenes();
+    LaunchSteps::mark("window");
 
+    // Only what the first frame shows, or what a request made from it needs, runs before it;
+    // the kits (steps 1-3 and 7-10 of the launch) and the restored session's connections
+    // follow in the same order once it is on the screen (finishLaunching).
     // The kits' cloud sits next to the API: the push and support-chat kits connect to it as
     // they start, before the API base is built for the requests.
     AppKits::setApiBase(config.apiBaseURL());
-    AppKits::runHotPatch();                                                             // 1
-    configureAPIKey();                                                                  // 2
-    AppKits::startSupportChat(config.supportChatSiteId(), config.supportChatSDKKey());  // 3
-    AppKits::startIM(config.imAppKey());
-    const QString deviceId = core::MyUUIDManager::getUUID();                            // 4
+    m_deviceId = core::MyUUIDManager::getUUID();                                        // 4
     if (QuickActions::systemSupportsQuickActions(platform::Device::systemVersion())) {  // 5
         createItem();
     }
     session.cityList = core::ResourceTables::array(QStringLiteral("cityCode"));  // 6
-    AppKits::configureShare(config.analyticsAppKey(), config.wechatAppId(),      // 7
-                            config.wechatAppSecret(), config.shareURL());
-    AppKits::startAnalytics(config.analyticsAppKey());
+    session.imConnectionStatus = -100;                                           // 8
+    LaunchSteps::mark("device");
 
-    AppKits::setIMConnectionStatusDelegate(this);  // 8
-    const QString model = platform::Device::model();
-    const bool iPhone =
-        model == QLatin1String("iPhone") || model == QLatin1String("iPhone Simulator");
-    const bool tall = std::fabs(platform::Device::screenSize().height() - 736.0) <
-                      std::numeric_limits<double>::epsilon();
-    AppKits::setIMPortraitSize(iPhone && tall ? QSize(56, 56) : QSize(46, 46));
-    session.imConnectionStatus = -100;
-
-    AppKits::configureIMMessages(kMessageTypes, IMInfoSource::shared(),  // 9
-                                 IMInfoSource::shared(), this);
     m_notifications = std::make_unique<NotificationRouter>(
         [self = QPointer<AppDelegate>(this)]() -> platform::TabBarController* {
             return self ? self->pageController() : nullptr;
         });
-    connect(kits::push::PushKit::shared(), &kits::push::PushKit::remoteNotificationReceived, this,
-            &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
-    AppKits::registerForRemoteNotifications();  // 10
-    AppKits::startPush(launchOptions, config.pushAppKey(), config.pushChannel(), true, deviceId);
 
     session.isFirstOpenCompany =  // 11
         !platform::UserDefaults::standard().boolForKey(QStringLiteral("isOpenCompany"));
@@ -132,13 +121,67 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
             self->login();
         }
     });
-    restoreSession();    // 13
+    restoreSession();    // 13 (its connections wait for the kits)
     decideNewVersion();  // 14
     restoreCity();       // 15
     setAppearance();     // 16
-    showFirstScene();    // 17
+    LaunchSteps::mark("session");
+    m_firstFrame = new FirstFrame(m_window.get(), this);
+    connect(m_firstFrame, &FirstFrame::shown, this, &AppDelegate::firstFrameShown);
+    // A turn of the event loop later, so that whoever waits for the frame hears of it first.
+    connect(m_firstFrame, &FirstFrame::shown, this, &AppDelegate::finishLaunching,
+            Qt::QueuedConnection);
+    showFirstScene();  // 17
+    LaunchSteps::mark("first-scene");
     m_launched = true;
     return true;
+}
+
+void AppDelegate::startKits() {
+    if (m_kitsStarted) {
+        return;
+    }
+    m_kitsStarted = true;
+    const core::AppConfig& config = core::AppConfig::shared();
+    AppKits::runHotPatch();                                                             // 1
+    configureAPIKey();                                                                  // 2
+    AppKits::startSupportChat(config.supportChatSiteId(), config.supportChatSDKKey());  // 3
+    AppKits::startIM(config.imAppKey());
+    AppKits::configureShare(config.analyticsAppKey(), config.wechatAppId(),  // 7
+                            config.wechatAppSecret(), config.shareURL());
+    AppKits::startAnalytics(config.analyticsAppKey());
+
+    AppKits::setIMConnectionStatusDelegate(this);  // 8
+    const QString model = platform::Device::model();
+    const bool iPhone =
+        model == QLatin1String("iPhone") || model == QLatin1String("iPhone Simulator");
+    const bool tall = std::fabs(platform::Device::screenSize().height() - 736.0) <
+                      std::numeric_limits<double>::epsilon();
+    AppKits::setIMPortraitSize(iPhone && tall ? QSize(56, 56) : QSize(46, 46));
+
+    AppKits::configureIMMessages(kMessageTypes, IMInfoSource::shared(),  // 9
+                                 IMInfoSource::shared(), this);
+    connect(kits::push::PushKit::shared(), &kits::push::PushKit::remoteNotificationReceived, this,
+            &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
+    AppKits::registerForRemoteNotifications();  // 10
+    AppKits::startPush(m_launchOptions, config.pushAppKey(), config.pushChannel(), true,
+                       m_deviceId);
+    AppKits::setIMNavigationTint(Qt::black);  // the IM part of the appearance (16)
+    AppKits::markStarted();
+    LaunchSteps::mark("kits");
+}
+
+void AppDelegate::finishLaunching() {
+    if (m_launchComplete) {
+        return;
+    }
+    startKits();
+    if (m_connectRestoredSession) {
+        login();
+    }
+    LaunchSteps::mark("session-connected");
+    m_launchComplete = true;
+    Q_EMIT launchCompleted();
 }
 
 void AppDelegate::configureAPIKey() {
@@ -171,7 +214,9 @@ void AppDelegate::restoreSession() {
     session.imTokenInfo = core::SessionDefaults::rcinfo();
     session.userHeaders = core::SessionDefaults::headerDe();
     session.messageCount = core::SessionDefaults::messageCount();
-    login();
+    // login() connects the push alias, the database, the support chat and IM once the kits
+    // have started.
+    m_connectRestoredSession = true;
 }
 
 void AppDelegate::decideNewVersion() {
@@ -206,7 +251,6 @@ void AppDelegate::setAppearance() {
     bar.titleColor = Qt::black;
     bar.backgroundImage = QPixmap(QStringLiteral(":/images/nav_bar.png"));
     bar.barTintColor = Qt::white;
-    AppKits::setIMNavigationTint(Qt::black);
     platform::StatusBarNotice::registerStyle(QStringLiteral("style"),
                                              platform::PlainLabel::fontNamed(font, 10),
                                              QColor(123, 26, 217), Qt::white);

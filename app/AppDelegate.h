@@ -19,6 +19,7 @@ class Window;
 
 namespace app {
 
+class FirstFrame;
 class NotificationRouter;
 class PageController;
 struct ShortcutItem;
@@ -38,9 +39,13 @@ public:
     static AppDelegate* shared();
 
     // The launch; shows the first scene (the first-launch guide, which hands over to
-    // "mainPage") and returns true.
+    // "mainPage") and returns true. Only what the first frame needs runs here: the kits and the
+    // restored session's connections start, in the launch's order, once the first frame is on
+    // the screen (launchCompleted()).
     bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions = {});
     platform::Window* window() const;
+    // The whole launch has run, the part after the first frame included.
+    bool isLaunchComplete() const { return m_launchComplete; }
 
     // Gives the map key to the map and location kits; an empty key raises an alert first.
     void configureAPIKey();
@@ -87,10 +92,20 @@ public:
     // The custom IM message types, in the order they are registered.
     static const QStringList kMessageTypes;
 
+Q_SIGNALS:
+    // The window's first frame is on the screen (once per launch).
+    void firstFrameShown();
+    // The launch's part after the first frame has run.
+    void launchCompleted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Launch steps 1-3 and 7-10, the kits, in that order; once.
+    void startKits();
+    // After the first frame: the kits, then the restored session's login().
+    void finishLaunching();
     void createItem();
     void restoreSession();
     void decideNewVersion();
@@ -109,6 +124,13 @@ private:
     QStringList m_shortcutItems;
     bool m_lightStatusBar = false;
     bool m_launched = false;
+    bool m_kitsStarted = false;
+    bool m_launchComplete = false;
+    // A session restored at launch waits for the kits to connect (login()).
+    bool m_connectRestoredSession = false;
+    QVariantMap m_launchOptions;
+    QString m_deviceId;
+    FirstFrame* m_firstFrame = nullptr;
     bool m_inBackground = false;
     // Changes at every sign-out, so replies for an ended session are ignored.
     quint64 m_sessionGeneration = 0;

@@ -14,7 +14,7 @@
 #include "platform/TextField.h"
 #include "sandbox/lib/DemoAccounts.h"
 #include "support/TestEnvironment.h"
-#include "ui/web/webViewController.h"
+#include "ui/web/WebModuleLoader.h"
 
 using account::LoginViewController;
 using accounttest::Fixture;
@@ -290,11 +290,12 @@ private Q_SLOTS:
         core::Session::shared().webPageMode = "nohome";
         Fixture::tap(f.find<QPushButton>("lawButton"));
         QCOMPARE(core::Session::shared().webPageMode, QString("home"));
-        auto* page = qobject_cast<ui::webViewController*>(nav->topViewController());
-        QVERIFY(page);
+        // The page comes from the web module, opened now; the engine loads the terms.
+        QVERIFY(ui::WebModuleLoader::isLoaded());
+        platform::ViewController* page = nav->topViewController();
+        QCOMPARE(page->objectName(), QString("webViewController"));
         QCOMPARE(page->title(), QString("法律条款"));
-        QVERIFY2(page->address().toString().endsWith("h5/law.html"),
-                 qPrintable(page->address().toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(f.server->requestCount("/h5/law.html"), 1, 30000);
         QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(""), QString("返回"));
         nav->popViewController(false);
 

@@ -115,6 +115,56 @@ private Q_SLOTS:
         QCOMPARE(im->currentUserInfo().portraitUri, "add");
     }
 
+    // What the first frame needs comes before it; every kit, and the restored session's
+    // connections, after it, in the launch's order.
+    void kitsStartAfterTheFirstFrame() {
+        testsupport::storeSignedInSession(QStringLiteral("1001"),
+                                          QStringLiteral("demo-token-1001"));
+        f.delegate = std::make_unique<AppDelegate>();
+        bool shown = false;
+        QStringList callsAtFirstFrame;
+        connect(f.delegate.get(), &AppDelegate::firstFrameShown, this, [&] {
+            shown = true;
+            callsAtFirstFrame = AppKits::calls();
+        });
+        QSignalSpy completed(f.delegate.get(), &AppDelegate::launchCompleted);
+        QVERIFY(f.delegate->didFinishLaunchingWithOptions());
+        // The session is restored and the requests' fields are ready for the first frame.
+        QVERIFY(Session::shared().isLogin);
+        QCOMPARE(Session::shared().userHeaders.value("appuserid").toString(), "1001");
+        QVERIFY(!Session::shared().deviceHeaders.value("deviceid").toString().isEmpty());
+        QVERIFY(!Session::shared().cityList.isEmpty());
+        QVERIFY(platform::StatusBarNotice::hasStyle("style"));
+        QVERIFY(AppKits::calls().isEmpty());
+        QVERIFY(!f.delegate->isLaunchComplete());
+
+        QTRY_VERIFY(shown);
+        QVERIFY(callsAtFirstFrame.isEmpty());
+        QVERIFY(f.delegate->window()->isVisible());
+        QTRY_COMPARE(completed.size(), 1);
+        QVERIFY(f.delegate->isLaunchComplete());
+        QCOMPARE(AppKits::calls().first(), "hotpatch.run");
+        QCOMPARE(AppKits::calls().last(), "im.connect");
+        QCOMPARE(AppKits::calls().count("im.init"), 1);
+        QTRY_VERIFY(f.relay.isImUserConnected(QStringLiteral("1001")));
+    }
+
+    // A sign-in that comes before the first frame starts the kits first; the launch then
+    // starts nothing twice and connects the session once.
+    void signInBeforeTheFirstFrame() {
+        testsupport::storeSignedInSession(QStringLiteral("1001"),
+                                          QStringLiteral("demo-token-1001"));
+        f.delegate = std::make_unique<AppDelegate>();
+        QVERIFY(f.delegate->didFinishLaunchingWithOptions());
+        f.delegate->login();
+        QCOMPARE(AppKits::calls().first(), "hotpatch.run");
+        QVERIFY(AppKits::calls().indexOf("push.setup") < AppKits::calls().indexOf("im.connect"));
+        QTRY_VERIFY(f.delegate->isLaunchComplete());
+        QCOMPARE(AppKits::calls().count("hotpatch.run"), 1);
+        QCOMPARE(AppKits::calls().count("im.connect"), 1);
+        QCOMPARE(AppKits::calls().count("push.setAlias"), 1);
+    }
+
     // No session stored: the launch connects nobody.
     void launchWithoutSession() {
         f.launch();

@@ -56,7 +56,7 @@ void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
     kits::hotpatch::HotPatch::shared().reset();
     kits::location::LocationKit::shared().reset();
     kits::location::MapKit::shared().reset();
-    app::AppKits::clearCalls();
+    app::AppKits::reset();
 }
 
 void storeSignedInSession(const QString& userId, const QString& imToken,
@@ -99,6 +99,8 @@ void AppFixture::launch() {
     delegate = std::make_unique<app::AppDelegate>();
     QVERIFY(delegate->didFinishLaunchingWithOptions());
     QTRY_VERIFY(delegate->pageController());
+    // The kits and the restored session's connections start after the first frame.
+    QTRY_VERIFY(delegate->isLaunchComplete());
 }
 
 app::PageController* AppFixture::page() const {
