@@ -153,4 +153,9 @@ QString maskedMobile(const QString& mobile) {
     return shown;
 }
 
+bool replyCodeIs(const QJsonObject& reply, int code) {
+    const QJsonValue value = reply.value(QStringLiteral("code"));
+    return value.isDouble() && value.toDouble() == code;
+}
+
 }  // namespace account::form

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QJsonObject>
 #include <QString>
 
 class QPushButton;
@@ -68,5 +69,8 @@ platform::AlertView* deliveryChoice(platform::AlertViewDelegate* delegate, int t
 QString deliveryType(int buttonIndex);
 // The number with its 4th to 7th characters shown as "****".
 QString maskedMobile(const QString& mobile);
+// Whether a whole reply ("/open/login", "/open/bind") carries this "code": only a JSON number
+// counts, never text that reads as one.
+bool replyCodeIs(const QJsonObject& reply, int code);
 
 }  // namespace account::form

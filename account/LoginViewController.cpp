@@ -226,7 +226,10 @@ void LoginViewController::next() {
         {{QStringLiteral("mobile"), phone}, {QStringLiteral("smscode"), typed}}, this,
         [this](const QJsonValue& data) {
             endSignInLoading();
-            saveSignInSession(data, ProfileStep::Set);
+            if (!saveSignInSession(data, ProfileStep::Set)) {
+                form::alert(core::kNetworkErrorText, this);  // a reply no one can sign in with
+                return;
+            }
             backPage();
         },
         [this](const QString& message) {
@@ -279,10 +282,7 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
         [this](const QJsonValue& value) {
             endSignInLoading();
             const QJsonObject reply = value.toObject();
-            bool numeric = false;
-            const qint64 code =
-                core::jsonText(reply.value(QStringLiteral("code"))).toLongLong(&numeric);
-            if (numeric && code == kNoWeChatAccount) {
+            if (form::replyCodeIs(reply, kNoWeChatAccount)) {
                 const QJsonObject open = reply.value(QStringLiteral("data"))
                                              .toObject()
                                              .value(QStringLiteral("opendata"))
@@ -303,8 +303,11 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
                 } else {
                     delete info;
                 }
-            } else if (numeric && code == 0) {
-                saveSignInSession(reply.value(QStringLiteral("data")), ProfileStep::Set);
+            } else if (form::replyCodeIs(reply, 0)) {
+                if (!saveSignInSession(reply.value(QStringLiteral("data")), ProfileStep::Set)) {
+                    form::alert(core::kNetworkErrorText, this);
+                    return;
+                }
                 back();
             } else {
                 form::alert(core::jsonText(reply.value(QStringLiteral("msg"))), this);

@@ -133,8 +133,12 @@ void RegeditViewController::login() {
         this,
         [this](const QJsonValue& data) {
             m_signingUp = false;
-            saveSignInSession(data, ProfileStep::Keep);
+            const bool signedIn = saveSignInSession(data, ProfileStep::Keep);
             loading.endLoading();
+            if (!signedIn) {
+                form::alert(core::kNetworkErrorText, nullptr);  // a reply no one can sign in with
+                return;
+            }
             backPage();
         },
         [this](const QString& message) {

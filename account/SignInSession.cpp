@@ -2,9 +2,9 @@
 
 #include <QJsonObject>
 
-#include "core/JsonText.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "ui/SecretStoreNotice.h"
 
 namespace account {
 
@@ -15,67 +15,54 @@ std::function<void()>& loginHook() {
     return hook;
 }
 
+bool isText(const QJsonValue& value) {
+    return value.isString() && !value.toString().isEmpty();
+}
+
 }  // namespace
 
 void setLoginHook(std::function<void()> hook) {
     loginHook() = std::move(hook);
 }
 
-void saveSignInSession(const QJsonValue& value, ProfileStep profile) {
-    using core::SessionDefaults;
-    const QJsonObject data = value.toObject();
-    const QJsonValue appUserId = data.value(QStringLiteral("appuserid"));
-    const QJsonValue appUserToken = data.value(QStringLiteral("appusertoken"));
-    const QJsonValue userInfoValue = data.value(QStringLiteral("userinfo"));
-    const QJsonObject userInfo = userInfoValue.toObject();
-    const QJsonValue rongyun = userInfo.value(SessionDefaults::kRongyun);
-    const bool hasId = !appUserId.isUndefined() && !appUserId.isNull();
-    const bool hasToken = !appUserToken.isUndefined() && !appUserToken.isNull();
+bool isSignInData(const QJsonValue& data) {
+    const QJsonObject object = data.toObject();
+    return data.isObject() && isText(object.value(QStringLiteral("appuserid"))) &&
+           isText(object.value(QStringLiteral("appusertoken"))) &&
+           object.value(QStringLiteral("userinfo")).isObject();
+}
 
-    if (hasId) {
-        SessionDefaults::setAppUserId(core::jsonText(appUserId));
-    } else {
-        SessionDefaults::removeObjectForKey(SessionDefaults::kAppUserId);
+bool saveSignInSession(const QJsonValue& value, ProfileStep profile) {
+    using core::SessionDefaults;
+    if (!isSignInData(value)) {
+        return false;
     }
-    if (hasToken) {
-        SessionDefaults::setAppUserToken(core::jsonText(appUserToken));
-    } else {
-        SessionDefaults::removeObjectForKey(SessionDefaults::kAppUserToken);
-    }
-    if (userInfoValue.isObject()) {
-        SessionDefaults::setUserInfo(userInfo);
-    } else {
-        SessionDefaults::removeObjectForKey(SessionDefaults::kUserInfo);
-    }
-    if (rongyun.isObject()) {
-        SessionDefaults::setRcinfo(rongyun.toObject());
-    } else {
-        SessionDefaults::removeObjectForKey(SessionDefaults::kRcInfo);
-    }
-    SessionDefaults::setLogin(true);
+    const QJsonObject data = value.toObject();
+    const QString appUserId = data.value(QStringLiteral("appuserid")).toString();
+    const QString appUserToken = data.value(QStringLiteral("appusertoken")).toString();
+    const QJsonObject userInfo = data.value(QStringLiteral("userinfo")).toObject();
+
+    SessionDefaults::storeSignIn({appUserId, appUserToken, userInfo}, [](bool stored) {
+        if (!stored) {
+            ui::SecretStoreNotice::showOnce();
+        }
+    });
 
     core::Session& session = core::Session::shared();
     session.userInfo = userInfo;
-    session.imTokenInfo = rongyun.toObject();
+    session.imTokenInfo = userInfo.value(SessionDefaults::kRongyun).toObject();
     if (profile == ProfileStep::Set) {
         session.profileInfo = userInfo;
     }
-    QJsonObject headers;
-    if (hasId) {
-        headers.insert(QStringLiteral("appuserid"), core::jsonText(appUserId));
-    }
-    if (hasToken) {
-        headers.insert(QStringLiteral("appusertoken"), core::jsonText(appUserToken));
-    }
     session.isLogin = true;
-    session.userHeaders = headers;
-    SessionDefaults::setHeaderDe(headers);
+    session.userHeaders = QJsonObject{{QStringLiteral("appuserid"), appUserId},
+                                      {QStringLiteral("appusertoken"), appUserToken}};
     session.messageCount = 0;
-    SessionDefaults::setMessageCount(0);
 
     if (loginHook()) {
         loginHook()();
     }
+    return true;
 }
 
 }  // namespace account

@@ -8,12 +8,17 @@ namespace account {
 // Whether a sign-in path also makes the signed-in "userinfo" the last loaded profile.
 enum class ProfileStep { Set, Keep };
 
+// Whether the service's sign-in data can sign anyone in: an object with a text "appuserid", a
+// text "appusertoken" (neither empty) and a "userinfo" object.
+bool isSignInData(const QJsonValue& data);
+
 // Records a successful sign-in or sign-up from the service's sign-in data ({"appuserid",
-// "appusertoken", "userinfo" with "rongyun"}): the session defaults (secrets through the
-// keychain), the session state, and last the application delegate's login hook. A value
-// missing from the data removes its default and stays out of the user headers; data that is
-// not an object counts as all missing. GUI thread only.
-void saveSignInSession(const QJsonValue& data, ProfileStep profile = ProfileStep::Set);
+// "appusertoken", "userinfo" with "rongyun"}): the session state at once, the session defaults
+// through the sign-in store (secrets first, then the settings in one write), and last the
+// application delegate's login hook. Data that is not sign-in data changes nothing and returns
+// false: the caller shows its failure. When the secrets cannot be stored the sign-in lasts for
+// this run only and the window says so once. GUI thread only.
+bool saveSignInSession(const QJsonValue& data, ProfileStep profile = ProfileStep::Set);
 
 // The application delegate's login (push alias, local database, support chat, IM service).
 // The shell sets it at launch; without one the store just records the session.

@@ -170,14 +170,14 @@ void TestPhoneViewController::nextStepButtonAction() {
             m_binding = false;
             loading.endLoading();
             const QJsonObject reply = value.toObject();
-            bool numeric = false;
-            const qint64 code =
-                core::jsonText(reply.value(QStringLiteral("code"))).toLongLong(&numeric);
-            if (!numeric || code != 0) {
+            if (!form::replyCodeIs(reply, 0)) {
                 form::alert(core::jsonText(reply.value(QStringLiteral("msg"))), this);
                 return;
             }
-            saveSignInSession(reply.value(QStringLiteral("data")), ProfileStep::Keep);
+            if (!saveSignInSession(reply.value(QStringLiteral("data")), ProfileStep::Keep)) {
+                form::alert(core::kNetworkErrorText, this);  // a reply no one can sign in with
+                return;
+            }
             const int verified = core::jsonText(core::Session::shared().userInfo.value(
                                                     QStringLiteral("realnameverify")))
                                      .toInt();

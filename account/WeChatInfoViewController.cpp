@@ -14,22 +14,20 @@
 #include "core/JsonText.h"
 #include "core/PhotoUpload.h"
 #include "core/Session.h"
-#include "platform/ActionSheet.h"
 #include "platform/Animation.h"
 #include "platform/BarButtonItem.h"
-#include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
-#include "platform/Permissions.h"
-#include "platform/PhotoPicker.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TextField.h"
-#include "platform/Window.h"
+#include "ui/PhotoSource.h"
 #include "ui/PhotoUploadFlow.h"
+#include "ui/PickerSheetHost.h"
+#include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 #include "ui/item.h"
 
@@ -39,7 +37,6 @@ namespace {
 const QString kChoose = QStringLiteral("请选择");
 const QString kMale = QStringLiteral("男");
 const QString kFemale = QStringLiteral("女");
-constexpr int kMaskFadeMs = 300;
 constexpr int kKeyboardMoveMs = 300;
 // The form moves up this far while the invitation code is typed, so the field stays above the
 // keyboard.
@@ -72,18 +69,8 @@ WeChatInfoViewController::WeChatInfoViewController(QWidget* parent)
     sexs = {kMale, kFemale};
 }
 
-WeChatInfoViewController::~WeChatInfoViewController() {
-    if (ui::ZHPickView* picker = pickview) {
-        picker->setDelegate(nullptr);
-        picker->remove();
-    }
-    if (mask) {
-        delete mask.data();
-    }
-    if (m_album) {
-        delete m_album.data();
-    }
-}
+// The picker host and the photo source take their sheets along.
+WeChatInfoViewController::~WeChatInfoViewController() = default;
 
 QString WeChatInfoViewController::strippedNickname(const QString& nickname) {
     static const QString removed = QStringLiteral(
@@ -123,6 +110,8 @@ void WeChatInfoViewController::viewDidLoad() {
 
     form::fillBackground(this);
     const int w = platform::Device::screenSize().width();
+    m_pickerHost = new ui::PickerSheetHost(this);
+    m_photoSource = new ui::PhotoSource(this);
 
     scroll = new QScrollArea(this);
     auto* layout = new QVBoxLayout(this);
@@ -310,22 +299,19 @@ void WeChatInfoViewController::Actiondo(QWidget* row) {
     if (!row || row->property("tag").toInt() != kGenderRowTag) {
         return;
     }
-    if (m_isPick) {
-        showMask(false);
-        m_isPick = false;
-        dropPicker();
+    if (m_pickerHost->isOpen()) {
+        m_pickerHost->close();
         return;
     }
-    showMask(true);
-    m_isPick = true;
     ui::ZHPickView* picker = ui::ZHPickView::initPickviewWithArray(sexs, false);
-    picker->setObjectName(QStringLiteral("pickview"));
-    picker->setDelegate(this);
     picker->setPickViewColer(Qt::white);
-    picker->setTintColor(platform::PlainLabel::colorFromHex(form::kAccent));
-    pickview = picker;
-    picker->show();
+    picker->setTintColor(ui::theme::hex(ui::theme::kAccent));
+    m_pickerHost->open(picker, this);
     resignKeyboard();
+}
+
+bool WeChatInfoViewController::isPick() const {
+    return m_pickerHost && m_pickerHost->isOpen();
 }
 
 void WeChatInfoViewController::toobarDonBtnHaveClick(ui::ZHPickView* pickView,
@@ -334,133 +320,20 @@ void WeChatInfoViewController::toobarDonBtnHaveClick(ui::ZHPickView* pickView,
     m_sexKind = resultString == kMale ? QStringLiteral("1") : QStringLiteral("2");
     sexLabel->setText(resultString);
     m_sexString = m_sexKind;
-    dropPicker();
+    m_pickerHost->close();
     QJsonObject profile = core::Session::shared().profileInfo;
     profile.insert(QStringLiteral("gender"), m_sexKind);
     core::Session::shared().profileInfo = profile;
 }
 
-void WeChatInfoViewController::toobarBackBtnHaveClick() {
-    m_isPick = false;
-    showMask(false);
-}
-
 void WeChatInfoViewController::closePick() {
-    dropPicker();
-    toobarBackBtnHaveClick();
-}
-
-// remove() tells toobarBackBtnHaveClick first.
-void WeChatInfoViewController::dropPicker() {
-    if (ui::ZHPickView* picker = pickview) {
-        pickview.clear();
-        picker->remove();
-    }
-}
-
-void WeChatInfoViewController::showMask(bool show) {
-    platform::Window* window = platform::Window::keyWindow();
-    if (show) {
-        if (!mask) {
-            mask = new QWidget;
-            mask->setObjectName(QStringLiteral("mask"));
-            mask->setAccessibleName(QStringLiteral("关闭选择"));
-            mask->setAttribute(Qt::WA_StyledBackground);
-            connect(TapRecognizer::attach(mask), &TapRecognizer::tapped, this,
-                    &WeChatInfoViewController::closePick);
-            window->addOverlay(mask, platform::OverlayKind::Mask);
-            mask->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
-        }
-    } else if (!mask) {
-        return;
-    }
-    QWidget* target = mask;
-    const qreal from = target->property("alpha").isValid() ? target->property("alpha").toReal()
-                                                           : (show ? 0.0 : 1.0);
-    const qreal to = show ? 1.0 : 0.0;
-    if (!show) {
-        mask.clear();  // a new picker gets a new mask while this one fades
-    }
-    platform::Animation::run(
-        kMaskFadeMs, target,
-        [target, from, to](qreal t) {
-            const qreal alpha = from + (to - from) * t;
-            target->setProperty("alpha", alpha);
-            target->setStyleSheet(
-                QStringLiteral("background: rgba(0, 0, 0, %1);").arg(qRound(127 * alpha)));
-        },
-        [target, show] {
-            if (!show) {
-                if (auto* host = qobject_cast<platform::Window*>(target->parentWidget())) {
-                    host->removeOverlay(target);
-                } else {
-                    target->deleteLater();
-                }
-            }
-        });
+    m_pickerHost->close();
 }
 
 void WeChatInfoViewController::selectimg() {
     resignKeyboard();
-    auto* sheet =
-        new platform::ActionSheet(QString(), this, QStringLiteral("取消"), QString(),
-                                  {QStringLiteral("拍照"), QStringLiteral("从手机相册中选择")});
-    sheet->setObjectName(QStringLiteral("photoSheet"));
-    sheet->showInView(this);
-}
-
-void WeChatInfoViewController::clickedButtonAtIndex(platform::ActionSheet* actionSheet,
-                                                    int buttonIndex) {
-    Q_UNUSED(actionSheet);
-    if (buttonIndex == 0) {
-        openCamera();
-    } else if (buttonIndex == 1) {
-        openAlbum();
-    }
-}
-
-void WeChatInfoViewController::openCamera() {
-    if (platform::Permissions::isRefused(platform::Permissions::camera())) {
-        form::alert(QStringLiteral("请在设备的<设置-隐私-相机>中允许访问相机。"), nullptr);
-        return;
-    }
-    QPointer<WeChatInfoViewController> self(this);
-    platform::Camera::takePhoto(this, [self](const QImage& photo) {
-        if (self) {
-            self->didPickPhoto(photo);
-        }
-    });
-}
-
-void WeChatInfoViewController::openAlbum() {
-    if (platform::Permissions::isRefused(platform::Permissions::photoLibrary())) {
-        form::alert(QStringLiteral("请在设备的<设置-隐私-照片>中允许访问照片。"), nullptr);
-        return;
-    }
-    if (m_album) {
-        return;
-    }
-    auto* album = new platform::PhotoPicker(1);
-    album->setObjectName(QStringLiteral("imagePicker"));
-    m_album = album;
-    const auto close = [album] {
-        if (auto* host = qobject_cast<platform::Window*>(album->parentWidget())) {
-            host->removeOverlay(album);
-        } else {
-            album->deleteLater();
-        }
-    };
-    connect(album, &platform::PhotoPicker::didFinishPicking, this,
-            [this, close](const QList<QImage>& photos) {
-                close();
-                if (!photos.isEmpty()) {
-                    didPickPhoto(photos.first());
-                }
-            });
-    connect(album, &platform::PhotoPicker::didCancel, this, close);
-    platform::Window::keyWindow()->addOverlay(album, platform::OverlayKind::Sheet);
-    album->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
-    album->show();
+    m_photoSource->show([this](const QList<ui::PhotoSource::Photo>& photos,
+                               ui::PhotoSource::Origin) { didPickPhoto(photos.first().image); });
 }
 
 void WeChatInfoViewController::didPickPhoto(const QImage& photo) {
@@ -541,11 +414,13 @@ void WeChatInfoViewController::postUserInfo() {
             const QString gender =
                 core::jsonText(core::Session::shared().profileInfo.value(QStringLiteral("gender")));
             m_genderRow->setRightTile(gender == QLatin1String("1") ? kMale : kFemale);
-            saveSignInSession(data, ProfileStep::Set);
-            m_isPick = false;
-            showMask(false);
-            dropPicker();
+            const bool signedIn = saveSignInSession(data, ProfileStep::Set);
+            m_pickerHost->close();
             loading.endLoading();
+            if (!signedIn) {
+                form::alert(core::kNetworkErrorText, nullptr);  // a reply no one can sign in with
+                return;
+            }
             platform::NavigationController* nav = navigationController();
             if (!nav) {
                 return;
@@ -557,9 +432,7 @@ void WeChatInfoViewController::postUserInfo() {
         },
         [this](const QString& message) {
             m_submitting = false;
-            m_isPick = false;
-            showMask(false);
-            dropPicker();
+            m_pickerHost->close();
             loading.endLoading();
             form::alert(message, nullptr);
         });

@@ -2,10 +2,8 @@
 
 #include <QImage>
 #include <QJsonObject>
-#include <QPointer>
 #include <QStringList>
 
-#include "platform/ActionSheetDelegate.h"
 #include "platform/ViewController.h"
 #include "ui/WindowLoading.h"
 #include "ui/ZHPickViewDelegate.h"
@@ -16,7 +14,6 @@ class QScrollArea;
 
 namespace platform {
 class KeyboardAccessoryBar;
-class PhotoPicker;
 class PlainLabel;
 class RemoteImageView;
 class TextField;
@@ -24,6 +21,8 @@ class TextField;
 
 namespace ui {
 class item;
+class PhotoSource;
+class PickerSheetHost;
 class ZHPickView;
 }  // namespace ui
 
@@ -32,9 +31,7 @@ namespace account {
 // The new-user profile ("完善资料"): avatar, nickname, gender and an invitation code, before
 // the account exists. Code mode signs up with "/user2/login" and goes on to the real-name step;
 // WeChat mode starts from the WeChat account and hands the profile on to the phone binding.
-class WeChatInfoViewController : public platform::ViewController,
-                                 public ui::ZHPickViewDelegate,
-                                 public platform::ActionSheetDelegate {
+class WeChatInfoViewController : public platform::ViewController, public ui::ZHPickViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kNicknameRowTag = 12;
@@ -62,11 +59,8 @@ public:
     void showInfo(const QJsonObject& info);
     void Actiondo(QWidget* row);
     void toobarDonBtnHaveClick(ui::ZHPickView* pickView, const QString& resultString) override;
-    void toobarBackBtnHaveClick() override;
     void closePick();
-    void showMask(bool show);
     void selectimg();
-    void clickedButtonAtIndex(platform::ActionSheet* actionSheet, int buttonIndex) override;
     void uploadImg(const QImage& image);
     void next();
     void postUserInfo();
@@ -78,7 +72,7 @@ public:
     QString sexString() const { return m_sexString; }
     QString sexKind() const { return m_sexKind; }
     QString imageString() const { return m_imageString; }
-    bool isPick() const { return m_isPick; }
+    bool isPick() const;
 
 protected:
     void viewDidLoad() override;
@@ -88,12 +82,9 @@ private:
     ui::item* makeRow(int tag, const QString& name, const QString& title, bool arrow, int y);
     void showAvatar();
     void placeCameraImage();
-    void openCamera();
-    void openAlbum();
     void didPickPhoto(const QImage& photo);
     void nicknameEdited(const QString& text);
     void moveForKeyboard(bool up);
-    void dropPicker();
 
     QScrollArea* scroll = nullptr;
     QWidget* m_content = nullptr;
@@ -108,9 +99,8 @@ private:
     ui::item* m_genderRow = nullptr;
     ui::item* m_inviteRow = nullptr;
     platform::KeyboardAccessoryBar* m_keyboardBar = nullptr;
-    QPointer<QWidget> mask;
-    QPointer<ui::ZHPickView> pickview;
-    QPointer<platform::PhotoPicker> m_album;
+    ui::PickerSheetHost* m_pickerHost = nullptr;
+    ui::PhotoSource* m_photoSource = nullptr;
 
     bool m_weChatLogin = false;
     QString m_phoneNumberStr;
@@ -122,7 +112,6 @@ private:
     QString m_sexKind;
     QString m_imageString;
     QStringList sexs;
-    bool m_isPick = false;
     QJsonObject nd;
     QString m_lastNickname;  // the field's text before the user's latest edit
     int m_uploadSerial = 0;

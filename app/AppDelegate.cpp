@@ -31,6 +31,7 @@
 #include "platform/StatusBarNotice.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "ui/SecretStoreNotice.h"
 
 namespace app {
 
@@ -132,6 +133,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     connect(m_firstFrame, &FirstFrame::shown, this, &AppDelegate::finishLaunching,
             Qt::QueuedConnection);
     showFirstScene();  // 17
+    if (!platform::Keychain::instance().hasStore()) {
+        ui::SecretStoreNotice::showOnce();
+    }
     LaunchSteps::mark("first-scene");
     m_launched = true;
     return true;
@@ -204,16 +208,30 @@ void AppDelegate::createItem() {
 }
 
 void AppDelegate::restoreSession() {
+    using core::SessionDefaults;
     auto& session = core::Session::shared();
-    if (!core::SessionDefaults::login()) {
-        session.isLogin = false;
-        return;
+    const SessionDefaults::StoredSignIn stored = SessionDefaults::storedSignIn();
+    switch (stored.state) {
+        case SessionDefaults::StoredState::SignedIn:
+            break;
+        case SessionDefaults::StoredState::Broken:
+            // Signed in without the secrets to show for it (a sign-in cut short, or secrets
+            // lost): a signed-out start, and nothing of it is restored later either.
+            SessionDefaults::forgetStoredSignIn();
+            session.isLogin = false;
+            return;
+        case SessionDefaults::StoredState::Unavailable:
+            // The store cannot answer now (locked, its unlock prompt cancelled): signed out for
+            // this run, the stored sign-in kept for the next.
+        case SessionDefaults::StoredState::SignedOut:
+            session.isLogin = false;
+            return;
     }
     session.isLogin = true;
-    session.userInfo = core::SessionDefaults::userInfo();
-    session.imTokenInfo = core::SessionDefaults::rcinfo();
-    session.userHeaders = core::SessionDefaults::headerDe();
-    session.messageCount = core::SessionDefaults::messageCount();
+    session.userInfo = SessionDefaults::userInfo();
+    session.imTokenInfo = SessionDefaults::rcinfo();
+    session.userHeaders = stored.headers;
+    session.messageCount = SessionDefaults::messageCount();
     // login() connects the push alias, the database, the support chat and IM once the kits
     // have started.
     m_connectRestoredSession = true;

@@ -1,7 +1,10 @@
 #include "core/DatabaseQueue.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 #include <utility>
 
@@ -11,10 +14,19 @@ std::shared_ptr<DatabaseQueue> DatabaseQueue::databaseQueueWithPath(const QStrin
     if (path.isEmpty()) {
         return nullptr;
     }
+    // The file holds the user's contacts and messages: made for the owner only before SQLite
+    // opens it (its journals take the same mode), and an older file is narrowed to that.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (const QFileInfo existing(path); existing.isFile() && !existing.isSymLink()) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     sqlite3* db = nullptr;
     // No SQLITE_OPEN_URI: the path is a file name, never parsed for options.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);  // the handle exists even when the open failed
         return nullptr;

@@ -20,10 +20,12 @@ QVariantMap MyKeyChainManager::getKeychainQuery(const QString& service) {
     };
 }
 
+QByteArray MyKeyChainManager::archive(const QVariant& data) {
+    return QJsonDocument(QJsonArray{QJsonValue::fromVariant(data)}).toJson(QJsonDocument::Compact);
+}
+
 bool MyKeyChainManager::save(const QString& service, const QVariant& data) {
-    const QByteArray archive =
-        QJsonDocument(QJsonArray{QJsonValue::fromVariant(data)}).toJson(QJsonDocument::Compact);
-    const bool stored = platform::Keychain::instance().write(service, archive);
+    const bool stored = platform::Keychain::instance().write(service, archive(data));
     if (!stored) {
         qCWarning(lcKeyChain) << "Could not store keychain item" << service;
     }

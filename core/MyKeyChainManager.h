@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -25,6 +26,8 @@ public:
     // The item's attributes (class, service, account, accessibility), without its data.
     static QVariantMap getKeychainQuery(const QString& service);
 
+    // The archive of an object, as items hold it.
+    static QByteArray archive(const QVariant& data);
     // Replaces the item with the archived object. False when nothing could store it.
     static bool save(const QString& service, const QVariant& data);
     // The unarchived object, or an invalid QVariant when the item is missing, unreadable (logged

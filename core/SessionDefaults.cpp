@@ -1,10 +1,13 @@
 #include "core/SessionDefaults.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QPair>
 
 #include "core/MyKeyChainManager.h"
 #include "core/MyUUIDManager.h"
+#include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 
 namespace core {
@@ -20,6 +23,8 @@ const QString SessionDefaults::kCityCode = QStringLiteral("citycode");
 const QString SessionDefaults::kCityName = QStringLiteral("cityname");
 const QString SessionDefaults::kUserCookies = QStringLiteral("UserCookies");
 const QString SessionDefaults::kRongyun = QStringLiteral("rongyun");
+const QStringList SessionDefaults::kPrivateUserFields = {
+    QStringLiteral("rongyun"), QStringLiteral("idnum"), QStringLiteral("realname")};
 
 namespace {
 
@@ -27,8 +32,39 @@ platform::UserDefaults& defaults() {
     return platform::UserDefaults::standard();
 }
 
-// The "rongyun" part of the user record is stored as if it were a key of its own.
-const QString kUserInfoRongyun = QStringLiteral("userinfo.rongyun");
+// The private part of the user record is stored as if it were a key of its own.
+const QString kUserInfoPrivate = QStringLiteral("userinfo.private");
+
+// Sign-ins stored so far, and sign-in flags set since: one waiting for the store writes its
+// settings only if nothing came after it.
+quint64& signInGeneration() {
+    static quint64 generation = 0;
+    return generation;
+}
+
+// Changes of the stored user record: an edit made while a sign-in waits for the store is newer
+// than the sign-in's record.
+quint64& userInfoGeneration() {
+    static quint64 generation = 0;
+    return generation;
+}
+
+// The user record split into what the settings file may hold and what goes to the keychain.
+QPair<QJsonObject, QJsonObject> splitUserInfo(const QJsonObject& userInfo) {
+    QJsonObject plain = userInfo;
+    QJsonObject secret;
+    for (const QString& field : SessionDefaults::kPrivateUserFields) {
+        const QJsonValue value = plain.take(field);
+        if (!value.isUndefined()) {
+            secret.insert(field, value);
+        }
+    }
+    return {plain, secret};
+}
+
+bool isText(const QJsonValue& value) {
+    return value.isString() && !value.toString().isEmpty();
+}
 
 bool isEmptyValue(const QVariant& value) {
     if (!value.isValid() || value.isNull()) {
@@ -66,7 +102,7 @@ QString SessionDefaults::keychainItemName(const QString& key) {
 QStringList SessionDefaults::keychainItemNames() {
     return {MyUUIDManager::kItemName,       keychainItemName(kAppUserToken),
             keychainItemName(kHeaderDe),    keychainItemName(kRcInfo),
-            keychainItemName(kUserCookies), keychainItemName(kUserInfoRongyun)};
+            keychainItemName(kUserCookies), keychainItemName(kUserInfoPrivate)};
 }
 
 QVariant SessionDefaults::objectForKey(const QString& key) {
@@ -90,7 +126,7 @@ void SessionDefaults::setObject(const QVariant& value, const QString& key) {
             setUserInfo(toObject(value));
         } else {
             defaults().setObject(value, kUserInfo);
-            writeSecret(kUserInfoRongyun, QVariant());
+            writeSecret(kUserInfoPrivate, QVariant());
         }
         return;
     }
@@ -104,7 +140,7 @@ void SessionDefaults::setObject(const QVariant& value, const QString& key) {
 void SessionDefaults::removeObjectForKey(const QString& key) {
     if (key == kUserInfo) {
         defaults().removeObjectForKey(kUserInfo);
-        writeSecret(kUserInfoRongyun, QVariant());
+        writeSecret(kUserInfoPrivate, QVariant());
         return;
     }
     if (isSecretKey(key)) {
@@ -114,11 +150,97 @@ void SessionDefaults::removeObjectForKey(const QString& key) {
     defaults().removeObjectForKey(key);
 }
 
+void SessionDefaults::storeSignIn(const SignInRecord& record, std::function<void(bool)> done) {
+    const quint64 generation = ++signInGeneration();
+    const auto [plain, secret] = splitUserInfo(record.userInfo);
+    const QJsonObject headers{{QStringLiteral("appuserid"), record.appUserId},
+                              {QStringLiteral("appusertoken"), record.appUserToken}};
+    const QJsonValue rongyun = record.userInfo.value(kRongyun);
+
+    platform::Keychain::Writes writes{
+        {keychainItemName(kAppUserToken), MyKeyChainManager::archive(record.appUserToken)},
+        {keychainItemName(kHeaderDe), MyKeyChainManager::archive(headers.toVariantMap())}};
+    QStringList removals;
+    if (rongyun.isObject()) {
+        writes.append({keychainItemName(kRcInfo),
+                       MyKeyChainManager::archive(rongyun.toObject().toVariantMap())});
+    } else {
+        removals.append(keychainItemName(kRcInfo));
+    }
+    if (!secret.isEmpty()) {
+        writes.append({keychainItemName(kUserInfoPrivate),
+                       MyKeyChainManager::archive(secret.toVariantMap())});
+    } else {
+        removals.append(keychainItemName(kUserInfoPrivate));
+    }
+
+    const QString appUserId = record.appUserId;
+    const QVariantMap plainMap = plain.toVariantMap();
+    const quint64 userGeneration = ++userInfoGeneration();
+    platform::Keychain::instance().store(
+        writes, removals, QCoreApplication::instance(),
+        [generation, userGeneration, appUserId, plainMap, done = std::move(done)](bool stored) {
+            if (generation != signInGeneration()) {
+                return;  // signed out, or signed in again, since
+            }
+            if (stored) {
+                QList<QPair<QString, QVariant>> values{{kAppUserId, appUserId}};
+                if (userGeneration == userInfoGeneration()) {
+                    values.append({kUserInfo, plainMap});
+                }
+                values.append({kMessageCount, 0});
+                values.append({kLogin, true});
+                defaults().setValues(values);
+            } else {
+                // Whatever an earlier sign-in left is superseded by this one, which the next
+                // launch cannot restore.
+                defaults().setValues({{kAppUserId, QString()},
+                                      {kUserInfo, QString()},
+                                      {kMessageCount, 0},
+                                      {kLogin, false}});
+            }
+            if (done) {
+                done(stored);
+            }
+        });
+}
+
+SessionDefaults::StoredSignIn SessionDefaults::storedSignIn() {
+    if (!login()) {
+        return {};
+    }
+    const MyKeyChainManager::Loaded loaded =
+        MyKeyChainManager::loadItem(keychainItemName(kHeaderDe));
+    switch (loaded.status) {
+        case MyKeyChainManager::LoadStatus::Unavailable:
+            return {StoredState::Unavailable, {}};
+        case MyKeyChainManager::LoadStatus::NotFound:
+        case MyKeyChainManager::LoadStatus::Unreadable:
+            return {StoredState::Broken, {}};
+        case MyKeyChainManager::LoadStatus::Found:
+            break;
+    }
+    const QJsonObject stored = toObject(loaded.value);
+    const QJsonValue id = stored.value(QStringLiteral("appuserid"));
+    const QJsonValue token = stored.value(QStringLiteral("appusertoken"));
+    if (!isText(id) || !isText(token)) {
+        return {StoredState::Broken, {}};
+    }
+    return {StoredState::SignedIn, QJsonObject{{QStringLiteral("appuserid"), id},
+                                               {QStringLiteral("appusertoken"), token}}};
+}
+
+void SessionDefaults::forgetStoredSignIn() {
+    ++signInGeneration();
+    defaults().setValues({{kAppUserId, QString()}, {kUserInfo, QString()}, {kLogin, false}});
+}
+
 bool SessionDefaults::login() {
     return defaults().boolForKey(kLogin);
 }
 
 void SessionDefaults::setLogin(bool login) {
+    ++signInGeneration();
     defaults().setBool(login, kLogin);
 }
 
@@ -128,18 +250,20 @@ QJsonObject SessionDefaults::userInfo() {
         return {};
     }
     QJsonObject user = QJsonObject::fromVariantMap(stored.toMap());
-    const QVariant rongyun = readSecret(kUserInfoRongyun);
-    if (rongyun.isValid()) {
-        user.insert(kRongyun, QJsonValue::fromVariant(rongyun));
+    const QJsonObject secret = toObject(readSecret(kUserInfoPrivate));
+    for (auto it = secret.begin(); it != secret.end(); ++it) {
+        if (kPrivateUserFields.contains(it.key())) {
+            user.insert(it.key(), it.value());
+        }
     }
     return user;
 }
 
 void SessionDefaults::setUserInfo(const QJsonObject& userInfo) {
-    QJsonObject plain = userInfo;
-    const QJsonValue rongyun = plain.take(kRongyun);
+    ++userInfoGeneration();
+    const auto [plain, secret] = splitUserInfo(userInfo);
     defaults().setObject(plain.toVariantMap(), kUserInfo);
-    writeSecret(kUserInfoRongyun, rongyun.isUndefined() ? QVariant() : rongyun.toVariant());
+    writeSecret(kUserInfoPrivate, secret.isEmpty() ? QVariant() : QVariant(secret.toVariantMap()));
 }
 
 void SessionDefaults::clearUserInfo() {

@@ -8,15 +8,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 
-#include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/SecretServiceLock.h"
 
 namespace platform {
 
@@ -59,6 +57,21 @@ struct ReadBatch {
     }
 };
 
+// The answers of one store() call.
+struct WriteBatch {
+    int remaining = 0;
+    bool ok = true;
+    QPointer<QObject> context;
+    std::function<void(bool)> done;
+
+    void answered(bool jobOk) {
+        ok = ok && jobOk;
+        if (--remaining == 0 && context && done) {
+            done(ok);
+        }
+    }
+};
+
 }  // namespace
 
 Keychain& Keychain::instance() {
@@ -66,8 +79,13 @@ Keychain& Keychain::instance() {
     return keychain;
 }
 
-QString Keychain::fallbackFilePath() const {
+QString Keychain::legacyFallbackFilePath() {
     return QDir(Paths::dataDir()).filePath(QStringLiteral("keychain-fallback.json"));
+}
+
+bool Keychain::hasStore() {
+    ensureProbed();
+    return !m_noStore;
 }
 
 void Keychain::ensureProbed() {
@@ -75,8 +93,13 @@ void Keychain::ensureProbed() {
         return;
     }
     m_probed = true;
-    if (m_forceFallback || !sessionBusExists()) {
-        useFallbackFile();
+    // Secrets an earlier version kept in a plain file when no store answered.
+    const QString legacy = legacyFallbackFilePath();
+    if (QFileInfo::exists(legacy) && !QFile::remove(legacy)) {
+        qWarning().noquote() << "Keychain: cannot delete" << legacy;
+    }
+    if (m_forceNoStore || !sessionBusExists()) {
+        m_noStore = true;
         return;
     }
     // Any item name will do: a working store answers "not found".
@@ -93,59 +116,11 @@ void Keychain::ensureProbed() {
     batch->wait();
     const QKeychain::Error error = batch->errors.value(probe, QKeychain::OtherError);
     if (error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented) {
-        useFallbackFile();
+        m_noStore = true;
     }
-}
-
-void Keychain::useFallbackFile() {
-    m_fallback = true;
-    m_fileItems.clear();
-    const QString path = fallbackFilePath();
-    QFile file(path);
-    if (!file.exists()) {
-        return;
+    if (m_noStore) {
+        qWarning("Keychain: no secret store; secrets are kept for this run only");
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Keychain: cannot read" << path << file.errorString();
-        return;
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    file.close();
-    if (!document.isObject()) {
-        // Kept for inspection rather than overwritten by the next write.
-        const QString aside = path + QStringLiteral(".corrupt-") +
-                              Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
-        QFile::rename(path, aside);
-        qWarning().noquote() << "Keychain: unreadable fallback file moved to" << aside;
-        return;
-    }
-    const QJsonObject items = document.object();
-    for (auto it = items.begin(); it != items.end(); ++it) {
-        if (it.value().isString()) {
-            m_fileItems.insert(it.key(), QByteArray::fromBase64(it.value().toString().toLatin1()));
-        }
-    }
-}
-
-bool Keychain::saveFallbackFile() {
-    QJsonObject items;
-    for (auto it = m_fileItems.cbegin(); it != m_fileItems.cend(); ++it) {
-        items.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
-    }
-    const QString path = fallbackFilePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "Keychain: cannot write" << path << file.errorString();
-        return false;
-    }
-    // Restricted before the first byte of a secret is written.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(items).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        qWarning().noquote() << "Keychain: cannot write" << path << file.errorString();
-        return false;
-    }
-    return true;
 }
 
 void Keychain::preload(const QStringList& names) {
@@ -172,7 +147,7 @@ Keychain::Item Keychain::read(const QString& name) {
     if (cached != m_cache.constEnd()) {
         return cached.value();
     }
-    const Item item = readFromStore(name);
+    const Item item = readManyFromStore({name}).value(name, Item{Status::Unavailable, {}});
     if (item.status != Status::Unavailable && !m_cache.contains(name)) {
         m_cache.insert(name, item);
     }
@@ -181,32 +156,58 @@ Keychain::Item Keychain::read(const QString& name) {
 
 bool Keychain::write(const QString& name, const QByteArray& data) {
     m_cache.insert(name, Item{Status::Ok, data});
-    return writeToStore(name, data);
+    ensureProbed();
+    if (m_noStore) {
+        return false;
+    }
+    writeToStore(name, data, {});
+    return true;
 }
 
 void Keychain::remove(const QString& name) {
     m_cache.insert(name, Item{Status::NotFound, {}});
-    removeFromStore(name);
+    ensureProbed();
+    if (!m_noStore) {
+        removeFromStore(name, {});
+    }
 }
 
-Keychain::Item Keychain::readFromStore(const QString& name) {
-    return readManyFromStore({name}).value(name, Item{Status::Unavailable, {}});
+void Keychain::store(const Writes& writes, const QStringList& removals, QObject* context,
+                     std::function<void(bool stored)> done) {
+    for (const auto& [name, data] : writes) {
+        m_cache.insert(name, Item{Status::Ok, data});
+    }
+    for (const QString& name : removals) {
+        m_cache.insert(name, Item{Status::NotFound, {}});
+    }
+    ensureProbed();
+    auto batch = std::make_shared<WriteBatch>();
+    batch->context = context ? context : QCoreApplication::instance();
+    batch->done = std::move(done);
+    if (m_noStore || (writes.isEmpty() && removals.isEmpty())) {
+        const bool ok = !m_noStore;
+        QTimer::singleShot(0, batch->context.data(), [batch, ok] {
+            if (batch->done) {
+                batch->done(ok);
+            }
+        });
+        return;
+    }
+    batch->remaining = static_cast<int>(writes.size() + removals.size());
+    for (const auto& [name, data] : writes) {
+        writeToStore(name, data, [batch](bool ok) { batch->answered(ok); });
+    }
+    for (const QString& name : removals) {
+        removeFromStore(name, [batch](bool ok) { batch->answered(ok); });
+    }
 }
 
 QHash<QString, Keychain::Item> Keychain::readManyFromStore(const QStringList& names) {
     ensureProbed();
     QHash<QString, Item> results;
-    if (m_simulateUnavailable) {
+    if (m_simulateUnavailable || m_noStore) {
         for (const QString& name : names) {
             results.insert(name, Item{Status::Unavailable, {}});
-        }
-        return results;
-    }
-    if (m_fallback) {
-        for (const QString& name : names) {
-            const auto found = m_fileItems.constFind(name);
-            results.insert(name, found != m_fileItems.constEnd() ? Item{Status::Ok, found.value()}
-                                                                 : Item{Status::NotFound, {}});
         }
         return results;
     }
@@ -236,52 +237,62 @@ QHash<QString, Keychain::Item> Keychain::readManyFromStore(const QStringList& na
         job->start();
     }
     batch->wait();
+    bool anyNotFound = false;
     for (const QString& name : names) {
-        results.insert(name, batch->results.value(name, Item{Status::Unavailable, {}}));
+        const Item item = batch->results.value(name, Item{Status::Unavailable, {}});
+        anyNotFound = anyNotFound || item.status == Status::NotFound;
+        results.insert(name, item);
+    }
+    // A locked store whose unlock prompt was cancelled answers "not found" for every item:
+    // nothing can be said about them then.
+    if (anyNotFound && SecretServiceLock::defaultCollectionLocked().value_or(false)) {
+        qWarning("Keychain: the secret store is locked");
+        for (Item& item : results) {
+            if (item.status == Status::NotFound) {
+                item.status = Status::Unavailable;
+            }
+        }
     }
     return results;
 }
 
-bool Keychain::writeToStore(const QString& name, const QByteArray& data) {
-    ensureProbed();
-    if (m_fallback) {
-        m_fileItems.insert(name, data);
-        return saveFallbackFile();
-    }
+void Keychain::writeToStore(const QString& name, const QByteArray& data, Done done) {
     auto* job = new QKeychain::WritePasswordJob(name);
     job->setKey(name);
     job->setBinaryData(data);
     ++m_pendingJobs;
-    QObject::connect(job, &QKeychain::Job::finished, job, [this, name](QKeychain::Job* done) {
-        if (done->error() != QKeychain::NoError) {
-            qWarning().noquote() << "Keychain: writing" << name << "failed:" << done->errorString();
-        }
-        jobDone(done->error() == QKeychain::NoError);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [this, name, done = std::move(done)](QKeychain::Job* finished) {
+                         const bool ok = finished->error() == QKeychain::NoError;
+                         if (!ok) {
+                             qWarning().noquote() << "Keychain: writing" << name
+                                                  << "failed:" << finished->errorString();
+                         }
+                         jobDone(ok);
+                         if (done) {
+                             done(ok);
+                         }
+                     });
     job->start();
-    return true;
 }
 
-void Keychain::removeFromStore(const QString& name) {
-    ensureProbed();
-    if (m_fallback) {
-        if (m_fileItems.remove(name) > 0) {
-            saveFallbackFile();
-        }
-        return;
-    }
+void Keychain::removeFromStore(const QString& name, Done done) {
     auto* job = new QKeychain::DeletePasswordJob(name);
     job->setKey(name);
     ++m_pendingJobs;
-    QObject::connect(job, &QKeychain::Job::finished, job, [this, name](QKeychain::Job* done) {
-        const bool ok =
-            done->error() == QKeychain::NoError || done->error() == QKeychain::EntryNotFound;
-        if (!ok) {
-            qWarning().noquote() << "Keychain: deleting" << name
-                                 << "failed:" << done->errorString();
-        }
-        jobDone(ok);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [this, name, done = std::move(done)](QKeychain::Job* finished) {
+                         const bool ok = finished->error() == QKeychain::NoError ||
+                                         finished->error() == QKeychain::EntryNotFound;
+                         if (!ok) {
+                             qWarning().noquote() << "Keychain: deleting" << name
+                                                  << "failed:" << finished->errorString();
+                         }
+                         jobDone(ok);
+                         if (done) {
+                             done(ok);
+                         }
+                     });
     job->start();
 }
 
@@ -313,13 +324,12 @@ bool Keychain::flush() {
 void Keychain::resetForTesting() {
     flush();
     m_cache.clear();
-    m_fileItems.clear();
     m_probed = false;
-    m_fallback = false;
+    m_noStore = false;
 }
 
-void Keychain::setForceFallbackForTesting(bool on) {
-    m_forceFallback = on;
+void Keychain::setForceNoStoreForTesting(bool on) {
+    m_forceNoStore = on;
     resetForTesting();
 }
 

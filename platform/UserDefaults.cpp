@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 #include <limits>
@@ -178,6 +179,17 @@ void UserDefaults::removeObjectForKey(const QString& key) {
     }
 }
 
+void UserDefaults::setValues(const QList<QPair<QString, QVariant>>& values) {
+    for (const auto& [key, value] : values) {
+        if (value.isValid()) {
+            m_values.insert(key, normalized(value));
+        } else {
+            m_values.remove(key);
+        }
+    }
+    save();
+}
+
 QString UserDefaults::filePath() const {
     return m_path.isEmpty() ? QDir(Paths::configDir()).filePath(QStringLiteral("userdefaults.json"))
                             : m_path;
@@ -192,9 +204,25 @@ void UserDefaults::reload() {
     load();
 }
 
+void UserDefaults::removeLeftoverTemporaryFiles() const {
+    // QSaveFile writes "<file>.XXXXXX" next to the file and renames it over the file at the end;
+    // a process killed in between leaves it, with whatever it had written so far.
+    const QFileInfo file(filePath());
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(file.fileName())));
+    const QDir dir = file.absoluteDir();
+    for (const QString& name : dir.entryList({file.fileName() + QStringLiteral(".*")},
+                                             QDir::Files | QDir::Hidden | QDir::System)) {
+        if (temporary.match(name).hasMatch() && !QFile::remove(dir.filePath(name))) {
+            qWarning().noquote() << "UserDefaults: cannot delete" << dir.filePath(name);
+        }
+    }
+}
+
 void UserDefaults::load() {
     m_values.clear();
     m_fileUnsafe = false;
+    removeLeftoverTemporaryFiles();
     const QString path = filePath();
     QFile file(path);
     if (!file.exists()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -8,9 +10,11 @@
 namespace platform {
 
 // The "user defaults": typed values, dictionaries and arrays kept in one JSON file in the user's
-// config folder. Every change is written atomically (QSaveFile) with mode 0600. A corrupt file
-// reads as empty and is kept aside as <file>.corrupt-<time> rather than overwritten.
-// Secrets never go here; they go through Keychain.
+// config folder. Every change is written atomically (QSaveFile) with mode 0600; setValues()
+// makes several changes in one write. A corrupt file reads as empty and is kept aside as
+// <file>.corrupt-<time> rather than overwritten. The temporary files a write killed half-way
+// leaves behind are deleted when the file is loaded. Secrets never go here; they go through
+// Keychain.
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -29,6 +33,8 @@ public:
     void setBool(bool value, const QString& key);
     void setInteger(qint64 value, const QString& key);
     void removeObjectForKey(const QString& key);
+    // Every change in one atomic write, in order; an invalid QVariant removes its key.
+    void setValues(const QList<QPair<QString, QVariant>>& values);
 
     QString filePath() const;
     // Tests and tools: use another file (reloads from it). An empty path restores the default
@@ -40,6 +46,7 @@ public:
 private:
     UserDefaults();
     void load();
+    void removeLeftoverTemporaryFiles() const;
     void save() const;
     QString m_path;
     QVariantMap m_values;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the application, starts the sandbox service in demo mode on 127.0.0.1 and opens the
-# application window against it. PORT=8765 by default.
+# application window against it, inside its own D-Bus session with a private gnome-keyring (the
+# demo's secret store, kept in ~/.local/state/loanbroker-demo-keyring, so a sign-in is remembered
+# across restarts). PORT=8765 by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${PORT:-8765}
@@ -22,4 +24,7 @@ for _ in $(seq 50); do
 done
 # The web engine's own sandbox cannot run as root.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
-BROKER_API_BASE="http://127.0.0.1:$port/" ./build-app/app/brokerapp "$@"
+keyring_dir=${XDG_STATE_HOME:-$HOME/.local/state}/loanbroker-demo-keyring
+BROKER_API_BASE="http://127.0.0.1:$port/" \
+    dbus-run-session -- ./tools/keyring-session.sh "$keyring_dir" broker-demo \
+    ./build-app/app/brokerapp "$@"

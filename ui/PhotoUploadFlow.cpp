@@ -33,9 +33,25 @@ void PhotoUploadFlow::uploadImgBack(const QImage& image, const QObject* screen,
 
 void PhotoUploadFlow::uploadImgKey(const QImage& image, const QString& key, const QObject* screen,
                                    WindowLoading* loading,
-                                   std::function<void(const QJsonObject& photo)> onSuccess) {
-    core::PhotoUpload::uploadImgKey(image, key, screen, std::move(onSuccess),
-                                    [loading] { showFailure(loading); });
+                                   std::function<void(const QJsonObject& photo)> onSuccess,
+                                   std::function<bool()> current, std::function<void()> onFailure) {
+    const auto wanted = [current] { return !current || current(); };
+    core::PhotoUpload::uploadImgKey(
+        image, key, screen,
+        [wanted, onSuccess = std::move(onSuccess)](const QJsonObject& photo) {
+            if (wanted() && onSuccess) {
+                onSuccess(photo);
+            }
+        },
+        [wanted, loading, onFailure = std::move(onFailure)] {
+            if (!wanted()) {
+                return;
+            }
+            showFailure(loading);
+            if (onFailure) {
+                onFailure();
+            }
+        });
 }
 
 }  // namespace ui

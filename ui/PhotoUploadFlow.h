@@ -28,9 +28,14 @@ public:
     static void uploadImgBack(const QImage& image, const QObject* screen, WindowLoading* loading,
                               std::function<void(const QString& fileUrl)> onSuccess);
     // uploadImg:key: the photo forms; hands on {"key", "url"}. The caller started the overlay.
+    // A form sends its photos together (PhotoSlotUpload): given current, a result that arrives
+    // while current() is false (its attempt failed or was given up) runs nothing, so a set of
+    // failed uploads shows one alert; onFailure runs after that alert.
     static void uploadImgKey(const QImage& image, const QString& key, const QObject* screen,
                              WindowLoading* loading,
-                             std::function<void(const QJsonObject& photo)> onSuccess);
+                             std::function<void(const QJsonObject& photo)> onSuccess,
+                             std::function<bool()> current = {},
+                             std::function<void()> onFailure = {});
 
     // What every form does when its upload fails.
     static void showFailure(WindowLoading* loading);

@@ -12,6 +12,7 @@
 #include "platform/PickerWheel.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
+#include "ui/Overlays.h"
 #include "ui/ZHPickViewDelegate.h"
 
 namespace ui {
@@ -348,13 +349,7 @@ void ZHPickView::remove() {
     platform::Animation::run(
         kAnimationMs, this,
         [this, from, to](qreal progress) { move(x(), int(from + (to - from) * progress)); },
-        [this] {
-            if (auto* host = qobject_cast<platform::Window*>(parentWidget())) {
-                host->removeOverlay(this);
-            } else {
-                deleteLater();
-            }
-        });
+        [this] { takeOffWindow(this); });
 }
 
 void ZHPickView::setPickViewColer(const QColor& color) {

@@ -2,6 +2,7 @@
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
 #include <QTcpSocket>
 
 #include "sandbox/lib/MultipartParser.h"
@@ -35,6 +36,20 @@ QByteArray methodName(QHttpServerRequest::Method method) {
     }
 }
 
+// The reply as HTTP/1.1 bytes, for a reply written after handleRequest() returned.
+QByteArray rawReply(const Response& response) {
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) +
+                     (response.status < 400 ? " OK\r\n" : " Error\r\n");
+    if (!response.contentType.isEmpty()) {
+        out += "Content-Type: " + response.contentType + "\r\n";
+    }
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    for (auto it = response.headers.cbegin(); it != response.headers.cend(); ++it) {
+        out += it.key() + ": " + it.value() + "\r\n";
+    }
+    return out + "\r\n" + response.body;
+}
+
 }  // namespace
 
 HttpBackend::HttpBackend(Dispatcher dispatcher, QObject* parent)
@@ -66,6 +81,15 @@ RecordedRequest HttpBackend::record(const QHttpServerRequest& request) {
 
 bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const Response response = dispatcher_(record(request));
+    if (response.deferred) {
+        QPointer<QTcpSocket> connection(socket);
+        response.deferred([connection](const Response& later) {
+            if (connection && connection->isOpen() && !later.never) {
+                connection->write(rawReply(later));
+            }
+        });
+        return true;
+    }
     if (response.never || !socket->isOpen()) {
         return true;  // a stalled reply: the connection stays open and nothing is written
     }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -61,12 +62,18 @@ Response Response::stall() {
 }
 
 struct Server::Impl {
+    struct Held {
+        RecordedRequest request;
+        Answer answer;
+    };
     std::unique_ptr<HttpBackend> backend;
     quint16 port = 0;
     bool https = false;
     QHash<QString, Handler> handlers;
     Handler fallback;
     QList<RecordedRequest> requests;
+    QSet<QString> holding;
+    QHash<QString, QList<Held>> held;
 };
 
 Server::Server(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
@@ -155,6 +162,29 @@ bool Server::hasHandler(const QString& path) const {
     return d->handlers.contains(path);
 }
 
+void Server::holdReplies(const QString& path, bool hold) {
+    if (hold) {
+        d->holding.insert(path);
+    } else {
+        d->holding.remove(path);
+    }
+}
+
+int Server::heldCount(const QString& path) const {
+    return int(d->held.value(path).size());
+}
+
+bool Server::releaseHeld(const QString& path, int index) {
+    QList<Impl::Held>& held = d->held[path];
+    if (index < 0 || index >= held.size()) {
+        return false;
+    }
+    const Impl::Held entry = held.takeAt(index);
+    const Handler handler = d->handlers.value(path, d->fallback);
+    entry.answer(handler ? handler(entry.request) : Response::raw("Not Found", "text/plain", 404));
+    return true;
+}
+
 void Server::setFallback(Handler handler) {
     d->fallback = std::move(handler);
 }
@@ -196,14 +226,20 @@ void Server::clearRequests() {
 
 Response Server::dispatch(const RecordedRequest& request) {
     d->requests.append(request);
-    // A copy: the handler may replace or remove itself while it runs.
-    Handler handler = d->handlers.value(request.path, d->fallback);
-    Response response = handler ? handler(request) : Response::raw("Not Found", "text/plain", 404);
     // Listeners hear of the request after the reply has been written, from the event loop, so
     // one of them may even delete this server.
     QMetaObject::invokeMethod(
         this, [this, path = request.path] { Q_EMIT requestReceived(path); }, Qt::QueuedConnection);
-    return response;
+    if (d->holding.contains(request.path)) {
+        Response held;
+        held.deferred = [this, request](Answer answer) {
+            d->held[request.path].append({request, std::move(answer)});
+        };
+        return held;
+    }
+    // A copy: the handler may replace or remove itself while it runs.
+    Handler handler = d->handlers.value(request.path, d->fallback);
+    return handler ? handler(request) : Response::raw("Not Found", "text/plain", 404);
 }
 
 }  // namespace sandbox

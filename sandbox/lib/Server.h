@@ -36,6 +36,10 @@ struct RecordedRequest {
     QString queryValue(const QString& key) const;
 };
 
+struct Response;
+// Writes a reply later, on the connection it belongs to; nothing once that connection is gone.
+using Answer = std::function<void(const Response&)>;
+
 struct Response {
     int status = 200;
     QByteArray contentType = "application/json";
@@ -44,6 +48,8 @@ struct Response {
     // Hold the connection open and never answer: the client's own time-out or abort ends it,
     // or the server's destruction, which closes it.
     bool never = false;
+    // Answered later: the connection stays open and this is handed the means to answer it.
+    std::function<void(Answer)> deferred;
 
     static Response json(const QJsonValue& value, int status = 200);
     // The service's envelope {"code", "data", "msg"}; data and msg are left out when null/empty.
@@ -80,6 +86,14 @@ public:
                        const QString& msg = QString());
     void replyNever(const QString& path);
     void removeHandler(const QString& path);
+    // Holds back the replies to path, so a test decides in which order they arrive: each request
+    // is recorded at once and answered only by releaseHeld(), with what the path's handler (or
+    // the fallback) gives then. A held request whose client went away is answered with nothing.
+    void holdReplies(const QString& path, bool hold = true);
+    int heldCount(const QString& path) const;
+    // Answers the held request of path at index (arrival order among those still held); false
+    // when there is none.
+    bool releaseHeld(const QString& path, int index = 0);
     bool hasHandler(const QString& path) const;
     // Used when no handler matches the path (default: 404). An empty handler restores 404.
     void setFallback(Handler handler);

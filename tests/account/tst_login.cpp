@@ -4,6 +4,7 @@
 #include "account/AccountTestSupport.h"
 #include "account/LoginViewController.h"
 #include "account/WeChatInfoViewController.h"
+#include "core/AppConfig.h"
 #include "core/SessionDefaults.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationBar.h"
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(session.userHeaders.value("appuserid").toString(), userId);
         QCOMPARE(session.profileInfo, session.userInfo);
         QCOMPARE(session.imTokenInfo.value("token").toString(), "demo-token-" + userId);
-        QVERIFY(core::SessionDefaults::login());
+        QTRY_VERIFY(core::SessionDefaults::login());  // once the secrets are stored
     }
 
     void wrongCodeAndRefusal() {
@@ -272,6 +273,75 @@ private Q_SLOTS:
         QVERIFY(f.overlaysClear());
     }
 
+    // A reply that cannot sign anyone in is a failed sign-in: the failure alert, nothing stored,
+    // the flow stays. The "code" of "/open/login" counts only as a number.
+    void unusableSignInReply_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("message");
+        const QJsonObject user{{"userid", "7"}};
+        const QJsonObject good{{"appuserid", "7"}, {"appusertoken", "t"}, {"userinfo", user}};
+        const auto replyWith = [](const QJsonValue& code, const QJsonValue& data) {
+            return QJsonObject{{"code", code}, {"data", data}, {"msg", "看这里"}};
+        };
+        for (const QString& path :
+             {QStringLiteral("/user2/login"), QStringLiteral("/open/login")}) {
+            const QByteArray p = path.toUtf8();
+            QTest::addRow("%s: data null", p.constData())
+                << path << replyWith(0, QJsonValue::Null) << core::kNetworkErrorText;
+            QTest::addRow("%s: data text", p.constData())
+                << path << replyWith(0, "ok") << core::kNetworkErrorText;
+            QTest::addRow("%s: number id", p.constData())
+                << path
+                << replyWith(
+                       0, QJsonObject{{"appuserid", 7}, {"appusertoken", "t"}, {"userinfo", user}})
+                << core::kNetworkErrorText;
+            QTest::addRow("%s: token null", p.constData())
+                << path
+                << replyWith(0, QJsonObject{{"appuserid", "7"},
+                                            {"appusertoken", QJsonValue::Null},
+                                            {"userinfo", user}})
+                << core::kNetworkErrorText;
+            QTest::addRow("%s: user text", p.constData())
+                << path
+                << replyWith(
+                       0, QJsonObject{{"appuserid", "7"}, {"appusertoken", "t"}, {"userinfo", "x"}})
+                << core::kNetworkErrorText;
+        }
+        QTest::newRow("/open/login: code as text")
+            << QStringLiteral("/open/login") << replyWith("0", good) << QStringLiteral("看这里");
+    }
+    void unusableSignInReply() {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, message);
+        core::SessionDefaults::setLogin(false);
+        f.server->reply(path, sandbox::Response::json(reply));
+        if (path == QLatin1String("/user2/login")) {
+            askCode(DemoAccounts::kDemoMobile);
+            Fixture::type(code(), "123456");
+            Fixture::tap(nextButton());
+        } else {
+            WeChatAuth::setScript([] {
+                return WeChatAuth::Result{200,
+                                          {DemoAccounts::kDemoBoundOpenId,
+                                           DemoAccounts::kDemoBoundToken, "微信昵称", ""}};
+            });
+            Fixture::tap(f.find<QPushButton>("weChatLogin"));
+        }
+        QTRY_COMPARE(f.server->requestCount(path), 1);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::topAlert()->title(), QString("提示"));
+        QCOMPARE(Fixture::answerAlert(), message);
+        QCOMPARE(f.logins, 0);
+        QVERIFY(!core::Session::shared().isLogin);
+        QVERIFY(core::Session::shared().userHeaders.isEmpty());
+        QVERIFY(!flowDismissed());
+        QVERIFY(f.overlaysClear());
+        QCoreApplication::processEvents();
+        QVERIFY(!core::SessionDefaults::login());
+    }
+
     void weChatTransportFailure() {
         f.server->replyNever("/open/login");
         Fixture::tap(f.find<QPushButton>("weChatLogin"));
@@ -287,6 +357,9 @@ private Q_SLOTS:
         auto* nav = screen->navigationController();
         QCOMPARE(nav->navigationBar()->titleLabel()->text(), QString("登录"));
 
+        // The service's pages load from its configured origin.
+        qputenv("BROKER_API_BASE", f.server->baseUrl().toString().toUtf8());
+        core::AppConfig::reload();
         core::Session::shared().webPageMode = "nohome";
         Fixture::tap(f.find<QPushButton>("lawButton"));
         QCOMPARE(core::Session::shared().webPageMode, QString("home"));
@@ -298,6 +371,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f.server->requestCount("/h5/law.html"), 1, 30000);
         QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(""), QString("返回"));
         nav->popViewController(false);
+        qunsetenv("BROKER_API_BASE");
+        core::AppConfig::reload();
 
         screen->backPage();
         QVERIFY(flowDismissed());

@@ -4,6 +4,7 @@
 #include "account/LoginTestViewController.h"
 #include "account/RealNameViewController.h"
 #include "account/TestPhoneViewController.h"
+#include "core/SessionDefaults.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "sandbox/lib/DemoAccounts.h"
@@ -113,6 +114,49 @@ private Q_SLOTS:
         QCOMPARE(Fixture::answerAlert(), QString("该微信已绑定其他手机号"));
         QCOMPARE(f.logins, 0);
         QCOMPARE(nav->topViewController(), screen.data());
+    }
+
+    // A "code" 0 reply that cannot sign anyone in is a failed binding: the failure alert,
+    // nothing stored, the screen stays. The "code" counts only as a number.
+    void unusableBindReply_data() {
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("message");
+        const QJsonObject user{{"userid", "7"}, {"realnameverify", "4"}};
+        const auto replyWith = [](const QJsonValue& code, const QJsonValue& data) {
+            return QJsonObject{{"code", code}, {"data", data}, {"msg", "看这里"}};
+        };
+        QTest::newRow("data null") << replyWith(0, QJsonValue::Null) << core::kNetworkErrorText;
+        QTest::newRow("data text") << replyWith(0, "ok") << core::kNetworkErrorText;
+        QTest::newRow("token number")
+            << replyWith(0,
+                         QJsonObject{{"appuserid", "7"}, {"appusertoken", 5}, {"userinfo", user}})
+            << core::kNetworkErrorText;
+        QTest::newRow("no user") << replyWith(
+                                        0, QJsonObject{{"appuserid", "7"}, {"appusertoken", "t"}})
+                                 << core::kNetworkErrorText;
+        QTest::newRow("code as text")
+            << replyWith("0",
+                         QJsonObject{{"appuserid", "7"}, {"appusertoken", "t"}, {"userinfo", user}})
+            << QStringLiteral("看这里");
+    }
+    void unusableBindReply() {
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, message);
+        core::SessionDefaults::setLogin(false);
+        f.server->reply("/open/bind", sandbox::Response::json(reply));
+        askCode("13712345678");
+        Fixture::type(code(), "123456");
+        Fixture::tap(f.find<QPushButton>("nextStepButton"));
+        QTRY_COMPARE(f.server->requestCount("/open/bind"), 1);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), message);
+        QCOMPARE(f.logins, 0);
+        QVERIFY(!core::Session::shared().isLogin);
+        QCOMPARE(nav->topViewController(), screen.data());
+        QVERIFY(f.root->presentedViewController());
+        QVERIFY(f.overlaysClear());
+        QCoreApplication::processEvents();
+        QVERIFY(!core::SessionDefaults::login());
     }
 
     void secondCodeOffersVoiceAndReturningAsksAgain() {

@@ -16,12 +16,14 @@
 #include "kits/supportchat/SupportChat.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
+#include "platform/RefreshHeader.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/PagedList.h"
 
 using app::AppDelegate;
 using core::Session;
@@ -248,6 +250,12 @@ private Q_SLOTS:
         }
         auto* other = new AlertView("提示", "别的提示", nullptr, "确定", {}, window);
         other->show();
+        // A list of a screen in the window, refreshing: its request ends the session too, and
+        // the sign-out stops its control.
+        f.server.replyEnvelope("/order2/list", -1, {}, "请重新登录");
+        auto* list = new ui::PagedList("/order2/list", core::Pager::Rule::cursorPages(), f.page());
+        list->beginRefreshing();
+        QVERIFY(list->refreshHeader()->isRefreshing());
         int backs = 0;
         for (int i = 0; i < 2; ++i) {  // two screens' requests both end the session
             core::Global::getData(
@@ -260,6 +268,9 @@ private Q_SLOTS:
         QCOMPARE(backs, 0);
         QCOMPARE(signInScenes(), 1);
         QCOMPARE(window->overlays(), QList<QWidget*>{other});
+        QTRY_COMPARE(f.server.requestCount("/order2/list"), 1);
+        QVERIFY(!list->refreshHeader()->isRefreshing());
+        QCOMPARE(list->count(), 0);
 
         QVERIFY(Session::shared().userHeaders.isEmpty());
         QVERIFY(core::SessionDefaults::headerDe().isEmpty());

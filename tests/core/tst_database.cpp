@@ -115,6 +115,8 @@ private Q_SLOTS:
     void noDatabaseBeforeSignIn();
     void firstOperationCreatesFileAndSchema_data();
     void firstOperationCreatesFileAndSchema();
+    void fileAndFolderAreTheOwnersOnly_data();
+    void fileAndFolderAreTheOwnersOnly();
     void sameUserReusesQueueAcrossSignOut();
     void switchingUsersKeepsEachUsersRows();
     void existingTableIsLeftAsItIs();
@@ -211,6 +213,40 @@ void TestDatabase::firstOperationCreatesFileAndSchema() {
     QCOMPARE(queue->path(), path);
     RCDataBaseManager::shareInstance().insertPhoneNum("2001", "13800000000");
     QCOMPARE(DBHelper::getDatabaseQueue(), queue);
+}
+
+void TestDatabase::fileAndFolderAreTheOwnersOnly_data() {
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<QString>("userid");
+    QTest::newRow("new file") << false << "8192";
+    QTest::newRow("older file readable by all") << true << "8193";
+}
+
+// The user's contacts and messages: nobody else on the machine may read them.
+void TestDatabase::fileAndFolderAreTheOwnersOnly() {
+    QFETCH(bool, older);
+    QFETCH(QString, userid);
+    const QString path = fileOf(userid);
+    constexpr QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner |
+                                                   QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                   QFileDevice::WriteUser;
+    constexpr QFileDevice::Permissions all =
+        ownerFile | QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ReadGroup |
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::remove(path);
+    if (older) {
+        QVERIFY(RawDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).exec("CREATE TABLE t (x)"));
+        QVERIFY(QFile::setPermissions(path,
+                                      ownerFile | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(documents(), all));
+    }
+    signIn(userid);
+    RCDataBaseManager::shareInstance().insertPhoneNum("2001", "13800000000");
+    QCOMPARE(RCDataBaseManager::shareInstance().getPhoneNum("2001"), QString("13800000000"));
+    QCOMPARE(QFile::permissions(path), ownerFile);
+    QCOMPARE(QFile::permissions(QFileInfo(path).absolutePath()),
+             all & ~(QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                     QFileDevice::ExeOther));
 }
 
 void TestDatabase::sameUserReusesQueueAcrossSignOut() {

@@ -177,15 +177,20 @@ private Q_SLOTS:
         QVERIFY(second != first);
     }
 
-    void fallbackFileKeepsTheIdentifierToo() {
-        Keychain::instance().setForceFallbackForTesting(true);
+    // Without a secret store the identifier lasts the run; the store's own is left alone.
+    void withoutAStoreTheIdentifierLastsTheRun() {
+        const QString stored = MyUUIDManager::getUUID();
+        Keychain::instance().setForceNoStoreForTesting(true);
         relaunch();
         const QString id = MyUUIDManager::getUUID();
-        relaunch();
+        QVERIFY(isDeviceIdentifier(id));
+        QVERIFY(id != stored);
         QCOMPARE(MyUUIDManager::getUUID(), id);
-        MyUUIDManager::deleteUUID();
-        Keychain::instance().flush();
-        Keychain::instance().setForceFallbackForTesting(false);
+        relaunch();
+        QVERIFY(MyUUIDManager::getUUID() != id);
+        Keychain::instance().setForceNoStoreForTesting(false);
+        relaunch();
+        QCOMPARE(MyUUIDManager::getUUID(), stored);
     }
 };
 

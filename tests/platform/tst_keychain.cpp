@@ -1,15 +1,15 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStandardPaths>
 #include <QTest>
 
 #include "platform/Keychain.h"
 #include "support/TestEnvironment.h"
+#include "support/TestKeyring.h"
 
 using platform::Keychain;
 using Status = platform::Keychain::Status;
+using testsupport::TestKeyring;
 
 namespace {
 // Names are unique to this executable: the keyring daemon is shared by the whole test run.
@@ -17,8 +17,37 @@ QString itemName(const char* name) {
     return QStringLiteral("tst_keychain.") + QString::fromLatin1(name);
 }
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadUser | QFileDevice::WriteUser;
+// The files under the test's config, data and cache folders that hold text.
+QStringList filesHolding(const QByteArray& text) {
+    QStringList found;
+    QDirIterator it(testsupport::tempRoot(), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) {
+            found << file.fileName();
+        }
+    }
+    return found;
+}
+
+// No session bus while it lives: no secret store answers.
+class NoSessionBus {
+public:
+    NoSessionBus()
+        : m_bus(qgetenv("DBUS_SESSION_BUS_ADDRESS")), m_runtime(qgetenv("XDG_RUNTIME_DIR")) {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+    ~NoSessionBus() {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus);
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+    }
+
+private:
+    QByteArray m_bus;
+    QByteArray m_runtime;
+};
 }  // namespace
 
 class TestKeychain : public QObject {
@@ -27,43 +56,51 @@ class TestKeychain : public QObject {
 private:
     Keychain& keychain() { return Keychain::instance(); }
 
+    // What store() reports, once it does.
+    std::optional<bool> storeAndWait(const Keychain::Writes& writes, const QStringList& removals) {
+        std::optional<bool> result;
+        QObject context;
+        keychain().store(writes, removals, &context, [&result](bool ok) { result = ok; });
+        if (result) {
+            qWarning("store() answered inside the call");
+            return std::nullopt;
+        }
+        if (!QTest::qWaitFor([&result] { return result.has_value(); }, 10000)) {
+            qWarning("store() did not answer");
+        }
+        return result;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"),
                  "run the tests through tools/with-keyring.sh");
     }
     void init() {
-        keychain().setForceFallbackForTesting(false);
+        keychain().setForceNoStoreForTesting(false);
         keychain().setSimulateUnavailableForTesting(false);
         keychain().resetForTesting();
     }
     void cleanup() {
-        keychain().setForceFallbackForTesting(false);
+        if (TestKeyring::isLocked()) {
+            QVERIFY(TestKeyring::unlock());
+        }
         keychain().setSimulateUnavailableForTesting(false);
-        QFile::remove(keychain().fallbackFilePath());
+        keychain().resetForTesting();
     }
 
     void storeRoundTrip_data() {
-        QTest::addColumn<bool>("fallback");
         QTest::addColumn<QByteArray>("data");
-        const QByteArray binary("\x00\x01\xff\n\"{}\x00", 8);
-        const QByteArray large(8192, 'u');
-        for (bool fallback : {false, true}) {
-            const char* where = fallback ? "file" : "store";
-            QTest::addRow("%s: text", where) << fallback << QByteArray("550e8400-e29b-41d4");
-            QTest::addRow("%s: utf-8", where) << fallback << QStringLiteral("令牌").toUtf8();
-            QTest::addRow("%s: binary", where) << fallback << binary;
-            QTest::addRow("%s: large", where) << fallback << large;
-        }
+        QTest::newRow("text") << QByteArray("550e8400-e29b-41d4");
+        QTest::newRow("utf-8") << QStringLiteral("令牌").toUtf8();
+        QTest::newRow("binary") << QByteArray("\x00\x01\xff\n\"{}\x00", 8);
+        QTest::newRow("large") << QByteArray(8192, 'u');
     }
     void storeRoundTrip() {
-        QFETCH(bool, fallback);
         QFETCH(QByteArray, data);
-        keychain().setForceFallbackForTesting(fallback);
         const QString name = itemName(QTest::currentDataTag());
 
         QVERIFY(keychain().write(name, data));
-        QCOMPARE(keychain().usingFallbackFile(), fallback);
         QCOMPARE(keychain().read(name).status, Status::Ok);  // from memory at once
         QVERIFY(keychain().flush());
 
@@ -87,14 +124,26 @@ private Q_SLOTS:
     }
 
     void realStoreIsUsedWhenItAnswers() {
+        QVERIFY(keychain().hasStore());
         QCOMPARE(keychain().read(itemName("never.written")).status, Status::NotFound);
-        QVERIFY(!keychain().usingFallbackFile());
-        QVERIFY(!QFile::exists(keychain().fallbackFilePath()));
+        QVERIFY(!QFile::exists(Keychain::legacyFallbackFilePath()));
     }
 
     void removingAMissingItemIsNotAFailure() {
         keychain().remove(itemName("never.existed"));
         QVERIFY(keychain().flush());
+    }
+
+    void storeWritesAndRemovesTogether() {
+        keychain().write(itemName("batch.gone"), "old");
+        QVERIFY(keychain().flush());
+        const auto stored = storeAndWait({{itemName("batch.a"), "A"}, {itemName("batch.b"), "B"}},
+                                         {itemName("batch.gone")});
+        QCOMPARE(stored, std::optional<bool>(true));
+        keychain().resetForTesting();
+        QCOMPARE(keychain().read(itemName("batch.a")).data, QByteArray("A"));
+        QCOMPARE(keychain().read(itemName("batch.b")).data, QByteArray("B"));
+        QCOMPARE(keychain().read(itemName("batch.gone")).status, Status::NotFound);
     }
 
     void preloadKeepsAnswersInMemory() {
@@ -113,14 +162,7 @@ private Q_SLOTS:
         QCOMPARE(keychain().read(itemName("pre.other")).status, Status::Unavailable);
     }
 
-    void unavailableIsNotNotFound_data() {
-        QTest::addColumn<bool>("fallback");
-        QTest::newRow("store") << false;
-        QTest::newRow("file") << true;
-    }
     void unavailableIsNotNotFound() {
-        QFETCH(bool, fallback);
-        keychain().setForceFallbackForTesting(fallback);
         const QString stored = itemName("unavail.stored");
         const QString missing = itemName("unavail.missing");
         keychain().write(stored, "device-id");
@@ -144,58 +186,66 @@ private Q_SLOTS:
         keychain().flush();
     }
 
-    void fallbackFileIsPrivateAndHoldsNoPlainText() {
-        keychain().setForceFallbackForTesting(true);
-        const QString path = keychain().fallbackFilePath();
-        QCOMPARE(
-            QFileInfo(path).dir().absolutePath(),
-            QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).absolutePath());
-        QVERIFY(path.endsWith(QStringLiteral("/keychain-fallback.json")));
-
-        QVERIFY(keychain().write(itemName("file.token"), "secret-token-value"));
-        QVERIFY(keychain().usingFallbackFile());
-        QCOMPARE(QFile::permissions(path), kOwnerOnly);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray content = file.readAll();
-        QVERIFY(!content.contains("secret-token-value"));
-        const QJsonObject items = QJsonDocument::fromJson(content).object();
-        QCOMPARE(QByteArray::fromBase64(items.value(itemName("file.token")).toString().toLatin1()),
-                 QByteArray("secret-token-value"));
-
-        // Nothing went to the real store.
-        keychain().setForceFallbackForTesting(false);
-        QCOMPARE(keychain().read(itemName("file.token")).status, Status::NotFound);
-    }
-
-    void fallbackWithoutSessionBus() {
-        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        qunsetenv("XDG_RUNTIME_DIR");
+    // A locked store answers "not found" through QtKeychain once its unlock prompt is cancelled
+    // (here it cannot open at all); that must not pass for a missing item, and writes fail.
+    void lockedStoreIsUnavailableAndKeepsItsItems() {
+        const QString kept = itemName("locked.kept");
+        const QString missing = itemName("locked.missing");
+        keychain().write(kept, "secret-kept");
+        keychain().remove(missing);
+        QVERIFY(keychain().flush());
         keychain().resetForTesting();
-        const bool written = keychain().write(itemName("nobus"), "x");
-        const bool fallback = keychain().usingFallbackFile();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
-        qputenv("XDG_RUNTIME_DIR", runtime);
-        QVERIFY(written);
-        QVERIFY(fallback);
-        QVERIFY(QFile::exists(keychain().fallbackFilePath()));
+        QVERIFY(TestKeyring::lock());
+
+        keychain().preload({kept, missing});
+        QCOMPARE(keychain().read(kept).status, Status::Unavailable);
+        QCOMPARE(keychain().read(missing).status, Status::Unavailable);
+        QCOMPARE(storeAndWait({{itemName("locked.new"), "x"}}, {}), std::optional<bool>(false));
+        QVERIFY(keychain().hasStore());
+
+        QVERIFY(TestKeyring::unlock());
+        keychain().resetForTesting();
+        QCOMPARE(keychain().read(kept).data, QByteArray("secret-kept"));
+        QCOMPARE(keychain().read(itemName("locked.new")).status, Status::NotFound);
+        keychain().remove(kept);
+        keychain().flush();
     }
 
-    void corruptFallbackFileIsKeptAside() {
-        const QString path = keychain().fallbackFilePath();
+    // No session bus: secrets live in memory for this run, and in no file.
+    void withoutAStoreSecretsStayInMemoryForTheRun() {
+        const QString name = itemName("nobus.token");
+        {
+            NoSessionBus noBus;
+            keychain().resetForTesting();
+            QVERIFY(!keychain().hasStore());
+            QVERIFY(!keychain().write(name, "nobus-secret-token"));
+            QCOMPARE(keychain().read(name).data, QByteArray("nobus-secret-token"));
+            QCOMPARE(storeAndWait({{itemName("nobus.other"), "nobus-secret-other"}}, {}),
+                     std::optional<bool>(false));
+            QCOMPARE(keychain().read(itemName("nobus.other")).status, Status::Ok);
+            QVERIFY(keychain().flush());
+            QCOMPARE(filesHolding("nobus-secret"), QStringList());
+
+            // The next run has nothing of it, and says it cannot tell rather than "not found".
+            keychain().resetForTesting();
+            QCOMPARE(keychain().read(name).status, Status::Unavailable);
+        }
+        keychain().resetForTesting();
+        QVERIFY(keychain().hasStore());
+        QCOMPARE(keychain().read(name).status, Status::NotFound);
+    }
+
+    // What an earlier version wrote without a store is deleted by the first use.
+    void legacyFallbackFileIsDeleted() {
+        const QString path = Keychain::legacyFallbackFilePath();
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("{not json");
+            file.write(R"({"com.rbk.defaults.appusertoken":"dG9rZW4="})");
         }
-        keychain().setForceFallbackForTesting(true);
-        QCOMPARE(keychain().read(itemName("corrupt")).status, Status::NotFound);
-        const QStringList aside =
-            QFileInfo(path).dir().entryList({QStringLiteral("keychain-fallback.json.corrupt-*")});
-        QCOMPARE(aside.size(), 1);
-        QFile::remove(QFileInfo(path).dir().filePath(aside[0]));
+        keychain().resetForTesting();
+        keychain().read(itemName("legacy"));
+        QVERIFY(!QFile::exists(path));
     }
 };
 

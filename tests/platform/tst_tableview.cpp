@@ -6,9 +6,12 @@
 
 #include "platform/Clock.h"
 #include "platform/TableView.h"
+#include "support/Gestures.h"
 #include "support/TestEnvironment.h"
 
 using namespace platform;
+using testsupport::drag;
+using testsupport::sendMouse;
 
 namespace {
 
@@ -83,24 +86,6 @@ public:
 
 QString titleOf(TableViewCell* cell) {
     return static_cast<CountedCell*>(cell)->title->text();
-}
-
-void sendMouse(QWidget* target, QEvent::Type type, QPoint pos) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-// A press, moves in steps and a release, as a finger drag.
-void drag(QWidget* target, QPoint from, QPoint to) {
-    sendMouse(target, QEvent::MouseButtonPress, from);
-    constexpr int kSteps = 8;
-    for (int i = 1; i <= kSteps; ++i) {
-        sendMouse(target, QEvent::MouseMove, from + (to - from) * i / kSteps);
-    }
-    sendMouse(target, QEvent::MouseButtonRelease, to);
 }
 
 void wheel(QWidget* target, int angle) {

@@ -159,6 +159,45 @@ private Q_SLOTS:
                  QStringList{"userdefaults.json"});
     }
 
+    // Several changes in one write: the file holds all of them or none.
+    void setValuesWritesOnce() {
+        defaults().setObject(QStringLiteral("stale"), QStringLiteral("gone"));
+        defaults().setValues({{QStringLiteral("appuserid"), QStringLiteral("7")},
+                              {QStringLiteral("gone"), QVariant()},
+                              {QStringLiteral("login"), true}});
+        const QJsonObject file = QJsonDocument::fromJson(readAll(m_path)).object();
+        QCOMPARE(file.value(QStringLiteral("appuserid")).toString(), QStringLiteral("7"));
+        QVERIFY(file.value(QStringLiteral("login")).toBool());
+        QVERIFY(!file.contains(QStringLiteral("gone")));
+    }
+
+    // What a write killed half-way leaves next to the file goes at the next launch; the file
+    // itself and the damaged files kept aside stay.
+    void leftoverTemporaryFilesGoAtLaunch() {
+        writeAll(m_path, "{\"login\": false, \"citycode\": \"110000\"}");
+        const QDir dir(m_dir->path());
+        const QStringList leftovers{QStringLiteral("userdefaults.json.Ab12Cd"),
+                                    QStringLiteral("userdefaults.json.zzzzzz")};
+        for (const QString& name : leftovers) {
+            writeAll(dir.filePath(name), "{\"login\": true, \"appuserid\": \"9");
+        }
+        const QStringList kept{QStringLiteral("userdefaults.json.corrupt-20240101000000"),
+                               QStringLiteral("userdefaults.json.bak"),
+                               QStringLiteral("other.json.Ab12Cd")};
+        for (const QString& name : kept) {
+            writeAll(dir.filePath(name), "x");
+        }
+        defaults().reload();
+        for (const QString& name : leftovers) {
+            QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
+        }
+        for (const QString& name : kept) {
+            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
+        }
+        QVERIFY(!defaults().boolForKey(QStringLiteral("login")));
+        QCOMPARE(defaults().stringForKey(QStringLiteral("citycode")), QStringLiteral("110000"));
+    }
+
     void corruptFileReadsEmptyAndIsKeptAside_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("truncated") << QByteArray("{\"userinfo\": {\"userid\": 4");

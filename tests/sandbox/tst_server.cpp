@@ -40,6 +40,7 @@ private Q_SLOTS:
     void multipartParser();
     void stallNeverAnswers();
     void destroyingServerWithStalledRequest();
+    void heldRepliesArriveInReleaseOrder();
     void https();
 };
 
@@ -368,6 +369,53 @@ void TestServer::destroyingServerWithStalledRequest() {
     server.reset();  // closes the held connection
     QVERIFY(slow->isFinished() || finished.wait(15000));
     QVERIFY(slow->error() != QNetworkReply::NoError);
+}
+
+void TestServer::heldRepliesArriveInReleaseOrder() {
+    Server server;
+    QVERIFY(server.start());
+    const QString path = QStringLiteral("/held");
+    server.setHandler(path, [](const sandbox::RecordedRequest& request) {
+        return Response::envelope(0, request.queryValue(QStringLiteral("n")));
+    });
+    server.holdReplies(path);
+
+    QNetworkAccessManager nam;
+    QStringList finishedOrder;
+    QList<std::shared_ptr<QNetworkReply>> replies;
+    for (const char* n : {"1", "2", "3"}) {
+        QUrl url = server.baseUrl().resolved(QUrl(path));
+        url.setQuery(QStringLiteral("n=%1").arg(QLatin1String(n)));
+        std::shared_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(url)));
+        QObject::connect(reply.get(), &QNetworkReply::finished,
+                         [&finishedOrder, raw = reply.get()] {
+                             finishedOrder.append(
+                                 jsonOf(raw->readAll()).value(QStringLiteral("data")).toString());
+                         });
+        replies.append(reply);
+    }
+    QTRY_COMPARE(server.heldCount(path), 3);
+    QVERIFY(finishedOrder.isEmpty());
+
+    // The third, then the first; the second's client gives up before its reply.
+    QVERIFY(server.releaseHeld(path, 2));
+    QTRY_COMPARE(finishedOrder, QStringList{QStringLiteral("3")});
+    QVERIFY(server.releaseHeld(path, 0));
+    QTRY_COMPARE(finishedOrder, (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
+    QCOMPARE(server.heldCount(path), 1);
+    replies[1]->abort();
+    QVERIFY(server.releaseHeld(path));
+    QVERIFY(!server.releaseHeld(path));
+    QCOMPARE(replies[0]->error(), QNetworkReply::NoError);
+    QCOMPARE(replies[1]->error(), QNetworkReply::OperationCanceledError);
+
+    // Released, the path answers at once again, on the connections the held replies used.
+    server.holdReplies(path, false);
+    QCOMPARE(jsonOf(send(nam, server.baseUrl().resolved(QUrl(path + "?n=4")))->readAll())
+                 .value(QStringLiteral("data"))
+                 .toString(),
+             QStringLiteral("4"));
+    QCOMPARE(server.heldCount(path), 0);
 }
 
 void TestServer::https() {

@@ -10,6 +10,7 @@
 #include "app/PageController.h"
 #include "app/QuickActions.h"
 #include "core/AppConfig.h"
+#include "core/MyUUIDManager.h"
 #include "core/ResourceTables.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
@@ -24,26 +25,19 @@
 #include "kits/supportchat/SupportChat.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
+#include "ui/SecretStoreNotice.h"
 
 namespace testsupport {
 
-void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
-    static int launches = 0;
+namespace {
+// Every kit and the platform's process-wide state.
+void resetKits(const QUrl& apiBase, const QUrl& relayBase) {
     platform::Animation::setInstant(true);
     platform::Device::reset();
     app::QuickActions::reset();
     core::Session::shared().reset();
-    platform::UserDefaults::standard().setFilePath(
-        QDir(tempRoot()).filePath(QStringLiteral("defaults-%1.json").arg(++launches)));
-    for (const QString& key :
-         {core::SessionDefaults::kAppUserToken, core::SessionDefaults::kHeaderDe,
-          core::SessionDefaults::kRcInfo, core::SessionDefaults::kUserCookies}) {
-        core::SessionDefaults::setObject(QString(), key);
-    }
-    core::SessionDefaults::clearUserInfo();
-    // Past the first-launch guide: the guide hands the window to the main page at once.
-    platform::UserDefaults::standard().setBool(true, QStringLiteral("firstLaunchGuideLayerShow"));
     qputenv("BROKER_API_BASE", apiBase.toString().toUtf8());
     core::AppConfig::reload();
     kits::KitCloud::reset();
@@ -57,6 +51,31 @@ void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
     kits::location::LocationKit::shared().reset();
     kits::location::MapKit::shared().reset();
     app::AppKits::reset();
+    ui::SecretStoreNotice::resetForTesting();
+}
+}  // namespace
+
+void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
+    static int launches = 0;
+    resetKits(apiBase, relayBase);
+    platform::UserDefaults::standard().setFilePath(
+        QDir(tempRoot()).filePath(QStringLiteral("defaults-%1.json").arg(++launches)));
+    for (const QString& key :
+         {core::SessionDefaults::kAppUserToken, core::SessionDefaults::kHeaderDe,
+          core::SessionDefaults::kRcInfo, core::SessionDefaults::kUserCookies}) {
+        core::SessionDefaults::setObject(QString(), key);
+    }
+    core::SessionDefaults::clearUserInfo();
+    // Past the first-launch guide: the guide hands the window to the main page at once.
+    platform::UserDefaults::standard().setBool(true, QStringLiteral("firstLaunchGuideLayerShow"));
+}
+
+void resetProcess(const QUrl& apiBase, const QUrl& relayBase) {
+    resetKits(apiBase, relayBase);
+    platform::Keychain::instance().flush();
+    platform::Keychain::instance().resetForTesting();
+    core::MyUUIDManager::resetForTesting();
+    platform::UserDefaults::standard().reload();
 }
 
 void storeSignedInSession(const QString& userId, const QString& imToken,

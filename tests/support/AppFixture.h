@@ -23,6 +23,11 @@ namespace testsupport {
 // (BROKER_API_BASE), relayBase the kits' relay (empty: derived from the API base).
 void resetApp(const QUrl& apiBase, const QUrl& relayBase = QUrl());
 
+// Puts the process back to a fresh start of the same install: what a process holds in memory
+// (the session state, the keychain's memory, every kit) goes; the settings file and the secret
+// store stay and are read again.
+void resetProcess(const QUrl& apiBase, const QUrl& relayBase = QUrl());
+
 // Stores a signed-in session the way the sign-in store does, so the next launch restores it.
 void storeSignedInSession(const QString& userId, const QString& imToken,
                           const QJsonObject& extraUserFields = QJsonObject());

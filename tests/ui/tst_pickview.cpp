@@ -12,6 +12,8 @@
 #include "platform/PickerWheel.h"
 #include "platform/Window.h"
 #include "support/TestEnvironment.h"
+#include "ui/PickerSheetHost.h"
+#include "ui/SheetMask.h"
 #include "ui/ZHPickView.h"
 #include "ui/ZHPickViewDelegate.h"
 
@@ -296,6 +298,95 @@ private Q_SLOTS:
         Clock::advance(320);
         flushDeletes();
         QVERIFY(!orphan);
+    }
+
+    // The host puts a mask under the sheet; "确定　" reaches the screen and leaves both up, the
+    // screen's close(), "　取消" or a tap on the mask take both away and tell the screen once.
+    void hostShowsTheSheetOverAMask_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("done, then the screen closes") << "done";
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("mask tapped") << "mask";
+    }
+
+    void hostShowsTheSheetOverAMask() {
+        QFETCH(QString, way);
+        platform::Animation::setInstant(true);
+        QWidget screenView;
+        Screen screen;
+        auto* host = new ui::PickerSheetHost(&screenView);
+        QVERIFY(!host->isOpen());
+        QPointer<ZHPickView> sheet =
+            ZHPickView::initPickviewWithArray(QStringList{"男", "女"}, false);
+        host->open(sheet, &screen);
+        QVERIFY(host->isOpen());
+        QCOMPARE(sheet->objectName(), QStringLiteral("pickview"));
+        QPointer<ui::SheetMask> mask = host->mask();
+        QVERIFY(mask);
+        QCOMPARE(mask->objectName(), QStringLiteral("mask"));
+        QCOMPARE(mask->accessibleName(), QStringLiteral("关闭选择"));
+        QCOMPARE(mask->geometry(), QRect(0, 0, 375, 667));
+        QCOMPARE(m_window->overlays(platform::OverlayKind::Mask), QList<QWidget*>{mask.data()});
+        // The sheet is above the mask.
+        QCOMPARE(m_window->overlays(platform::OverlayKind::Mask | platform::OverlayKind::Sheet),
+                 (QList<QWidget*>{mask.data(), sheet.data()}));
+        QCOMPARE(mask->alpha(), 1.0);
+
+        if (way == "done") {
+            turn(sheet, 0, 1);
+            QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+            QCOMPARE(screen.calls, QStringList{"done:女"});
+            QVERIFY(host->isOpen());
+            QVERIFY(mask && mask->isVisible());
+            host->close();
+        } else if (way == "cancel") {
+            QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(mask, Qt::LeftButton, {}, QPoint(100, 100));
+        }
+        QVERIFY(!host->isOpen());
+        QCOMPARE(screen.calls.last(), QStringLiteral("back"));
+        QCOMPARE(screen.calls.count(QStringLiteral("back")), 1);
+        flushDeletes();
+        QVERIFY(!sheet);
+        QVERIFY(!mask);
+        QVERIFY(m_window->overlays(platform::OverlayKind::Mask | platform::OverlayKind::Sheet)
+                    .isEmpty());
+        host->close();  // nothing open: nothing told
+        QCOMPARE(screen.calls.count(QStringLiteral("back")), 1);
+    }
+
+    // A second sheet replaces the first; sign-out's removal of masks and sheets leaves the
+    // host closable; the screen going takes both along.
+    void hostReplacesClearsAndEndsWithItsScreen() {
+        platform::Animation::setInstant(true);
+        auto* screenView = new QWidget;
+        Screen screen;
+        auto* host = new ui::PickerSheetHost(screenView);
+        QPointer<ZHPickView> first = ZHPickView::initPickviewWithArray(QStringList{"1"}, false);
+        host->open(first, &screen);
+        QPointer<ZHPickView> second = ZHPickView::initPickviewWithArray(QStringList{"2"}, false);
+        host->open(second, &screen);
+        flushDeletes();
+        QVERIFY(!first);
+        QCOMPARE(host->pickView(), second.data());
+        QCOMPARE(m_window->overlays(platform::OverlayKind::Mask).size(), 1);
+        QCOMPARE(screen.calls, QStringList{"back"});
+
+        m_window->removeOverlays(platform::OverlayKind::Mask | platform::OverlayKind::Sheet);
+        flushDeletes();
+        QVERIFY(!second);
+        host->close();
+        QVERIFY(!host->isOpen());
+
+        host->open(ZHPickView::initPickviewWithArray(QStringList{"3"}, false), &screen);
+        QCOMPARE(
+            m_window->overlays(platform::OverlayKind::Mask | platform::OverlayKind::Sheet).size(),
+            2);
+        delete screenView;
+        flushDeletes();
+        QVERIFY(m_window->overlays(platform::OverlayKind::Mask | platform::OverlayKind::Sheet)
+                    .isEmpty());
     }
 
     void toolbarTitles() {

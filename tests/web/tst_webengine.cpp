@@ -30,7 +30,7 @@ class TestWebEngine : public QObject {
         view->webPage()->setNavigationHandler([this](const ui::WebPage::Navigation& nav) {
             navigations.append(nav);
             if (ui::WebBridge::isBridgeAddress(nav.url)) {
-                if (auto message = ui::WebBridge::message(nav.url, nav.pageUrl, nav.isMainFrame)) {
+                if (auto message = ui::WebBridge::message(nav.forBridge())) {
                     bridgeCalls.append(*message);
                 }
                 return false;
@@ -173,6 +173,66 @@ private Q_SLOTS:
             return ui::WebBridge::isBridgeAddress(nav.url) && !nav.isMainFrame;
         }));
         QCOMPARE(bridgeCalls.size(), 1);
+    }
+
+    // The two ways round the page's address: a link through another origin's redirect, and a
+    // frame of another origin navigating the top page on a tap. Only the initiator tells.
+    void bridgeJudgesWhoStartedTheCall() {
+        const QByteArray call = QUrl::toPercentEncoding(QStringLiteral("{\"key\":\"login\"}"));
+        const QUrl bridge(QStringLiteral("https://callnative//") + QString::fromLatin1(call));
+        foreign.reply(QStringLiteral("/bounce"), webtest::redirect(bridge));
+        foreign.reply(QStringLiteral("/top.html"),
+                      html(QStringLiteral("<div id=\"pad\" style=\"width:100%;height:200px\" "
+                                          "onclick=\"top.location='%1'\">tap</div>")
+                               .arg(bridge.toString())));
+        api.reply(QStringLiteral("/h5/ways.html"),
+                  html(QStringLiteral("<a id=\"hop\" href=\"%1\">hop</a><br>"
+                                      "<iframe style=\"width:300px;height:220px;border:0\" "
+                                      "src=\"%2\"></iframe>")
+                           .arg(foreignUrl(QStringLiteral("bounce")).toString(),
+                                foreignUrl(QStringLiteral("top.html")).toString())));
+        auto view = makeView();
+        view->show();
+        QVERIFY(load(*view, apiUrl(QStringLiteral("h5/ways.html"))));
+        QTRY_COMPARE(foreign.requestCount(QStringLiteral("/top.html")), 1);
+        const QUrl page = apiUrl(QStringLiteral("h5/ways.html"));
+        const auto reachedBridge = [this](auto accept) {
+            return std::any_of(navigations.cbegin(), navigations.cend(), [&](const auto& nav) {
+                return ui::WebBridge::isCallAddress(nav.url) && accept(nav);
+            });
+        };
+
+        navigations.clear();
+        webtest::runScript(view->page(), QStringLiteral("document.getElementById('hop').click()"));
+        QTRY_VERIFY(reachedBridge([](const ui::WebPage::Navigation& nav) {
+            return nav.type == QWebEnginePage::NavigationTypeRedirect;
+        }));
+        QTRY_COMPARE(view->url(), page);
+
+        // A real tap: the engine lets a frame navigate the top page only on a user's gesture.
+        navigations.clear();
+        QWidget* target = view->focusProxy();
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(60, 120));
+        QTRY_VERIFY(reachedBridge([this](const ui::WebPage::Navigation& nav) {
+            return nav.isMainFrame && nav.initiator == core::AppConfig::originOf(foreign.baseUrl());
+        }));
+        QCOMPARE(bridgeCalls.size(), 0);
+        QCOMPARE(view->url(), page);
+
+        // The page's own call still reaches the bridge, with the page as its initiator.
+        navigations.clear();
+        webtest::runScript(view->page(),
+                           QStringLiteral("location.href='%1'").arg(bridge.toString()));
+        QTRY_COMPARE(bridgeCalls.size(), 1);
+        QVERIFY(reachedBridge([this](const ui::WebPage::Navigation& nav) {
+            return nav.initiator == core::AppConfig::originOf(api.baseUrl());
+        }));
+        QCOMPARE(view->url(), page);
+        QCOMPARE(webtest::runScript(view->page(), QStringLiteral("document.getElementById('hop')"
+                                                                 ".textContent"))
+                     .toString(),
+                 QStringLiteral("hop"));  // still the same document, no error page
     }
 
     void newWindowNavigationsReachTheHandler_data() {

@@ -136,8 +136,28 @@ private Q_SLOTS:
             << QStringLiteral("https://www.chinapnr.com/pay") << true << nohome << QString()
             << int(ui::LinkDecision::Load) << QString() << nohome;
         QTest::newRow("tap on the listing site stays")
-            << QStringLiteral("http://bj.fang.com/x") << true << nohome << QString()
+            << QStringLiteral("https://bj.fang.com/x") << true << nohome << QString()
             << int(ui::LinkDecision::Load) << QString() << nohome;
+        // Plain http only from the service's own host, however it is reached.
+        QTest::newRow("http of the service's host loads")
+            << QStringLiteral("http://api.example.com/h5/law.html") << false << home << QString()
+            << int(ui::LinkDecision::Load) << QString() << nohome;
+        QTest::newRow("http of the service's host, another port, is pushed")
+            << QStringLiteral("http://API.example.com:8080/h5/a") << true << nohome << QString()
+            << int(ui::LinkDecision::Push) << QStringLiteral("http://api.example.com:8080/h5/a")
+            << nohome;
+        QTest::newRow("http of another host refused as first load")
+            << QStringLiteral("http://x.example/a") << false << home << QString()
+            << int(ui::LinkDecision::Refuse) << QString() << home;
+        QTest::newRow("http of another host refused as a tap")
+            << QStringLiteral("http://x.example/a") << true << nohome << QString()
+            << int(ui::LinkDecision::Refuse) << QString() << nohome;
+        QTest::newRow("http of a keep-in-place domain refused")
+            << QStringLiteral("http://bj.fang.com/x") << true << nohome << QString()
+            << int(ui::LinkDecision::Refuse) << QString() << nohome;
+        QTest::newRow("http of a host ending in the service's refused")
+            << QStringLiteral("http://evil-api.example.com/") << false << home << QString()
+            << int(ui::LinkDecision::Refuse) << QString() << home;
         QTest::newRow("tel link refused")
             << QStringLiteral("tel:10086") << true << nohome << QString()
             << int(ui::LinkDecision::Refuse) << QString() << nohome;
@@ -175,6 +195,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cancelled");
         QTest::addColumn<QString>("call");  // empty: not acted on
         const QUrl api(QStringLiteral("https://api.example.com/h5/help.html"));
+        // Each started by a document of the API origin, not redirected.
         QTest::newRow("share") << bridgeUrl(
                                       j("{'key':'share','shareurl':'https://s.example/?a=1#b'}"))
                                << api << true << true
@@ -242,10 +263,41 @@ private Q_SLOTS:
         QFETCH(QString, call);
         QCOMPARE(ui::WebBridge::isBridgeAddress(url), cancelled);
         RecordingHost host;
-        if (const auto message = ui::WebBridge::message(url, page, mainFrame)) {
+        const ui::BridgeNavigation navigation{url, page, QStringLiteral("https://api.example.com"),
+                                              mainFrame, false};
+        if (const auto message = ui::WebBridge::message(navigation)) {
             ui::WebBridge::dispatch(*message, host);
         }
         QCOMPARE(host.calls, call.isEmpty() ? QStringList() : QStringList{call});
+    }
+
+    // Who started the call decides, and how it was reached.
+    void bridgeInitiator_data() {
+        QTest::addColumn<QString>("initiator");
+        QTest::addColumn<bool>("redirected");
+        QTest::addColumn<bool>("acted");
+        QTest::newRow("the API origin")
+            << QStringLiteral("https://api.example.com") << false << true;
+        QTest::newRow("the API origin, with a slash")
+            << QStringLiteral("https://api.example.com/") << false << true;
+        QTest::newRow("reached by a redirect")
+            << QStringLiteral("https://api.example.com") << true << false;
+        QTest::newRow("another origin") << QStringLiteral("https://evil.example") << false << false;
+        QTest::newRow("the API host on another port")
+            << QStringLiteral("https://api.example.com:8443") << false << false;
+        QTest::newRow("the API host over http")
+            << QStringLiteral("http://api.example.com") << false << false;
+        QTest::newRow("unknown") << QString() << false << false;
+        QTest::newRow("opaque") << QStringLiteral("null") << false << false;
+    }
+    void bridgeInitiator() {
+        QFETCH(QString, initiator);
+        QFETCH(bool, redirected);
+        QFETCH(bool, acted);
+        const ui::BridgeNavigation navigation{bridgeUrl(j("{'key':'login'}")),
+                                              QUrl(QStringLiteral("https://api.example.com/h5/a")),
+                                              initiator, true, redirected};
+        QCOMPARE(ui::WebBridge::message(navigation).has_value(), acted);
     }
 
     void toArrayOrNSDictionary_data() {

@@ -20,6 +20,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/SceneRegistry.h"
+#include "platform/UrlOpener.h"
 #include "platform/Window.h"
 #include "support/TestEnvironment.h"
 #include "ui/share/ShareSheet.h"
@@ -37,8 +38,10 @@ class TestWebViewController : public QObject {
     sandbox::Server foreign;
     platform::Window* window = nullptr;
     platform::NavigationController* nav = nullptr;
-    // The bridge page the bridge cases share; it stays pushed (at the bottom) once opened.
+    // The bridge page the bridge cases share; it stays pushed (at the bottom) once opened,
+    // until a case that does not use it opens a page of its own.
     QPointer<ui::webViewController> bridgePage;
+    bool bridgeInUse = false;  // this case works on the shared bridge page
 
     QUrl apiUrl(const QString& path) const { return api.baseUrl().resolved(QUrl(path)); }
     QUrl foreignUrl(const QString& path) const { return foreign.baseUrl().resolved(QUrl(path)); }
@@ -46,6 +49,12 @@ class TestWebViewController : public QObject {
     // Opens a web page the way the app's screens do: from the web module, pushed.
     ui::webViewController* open(const QString& title, const QString& url = {},
                                 const QString& isZhifu = QString()) {
+        if (bridgePage && !bridgeInUse) {
+            // A case of its own starts from the root.
+            nav->popToRootViewController(false);
+            bridgePage = nullptr;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         core::Session::shared().webPageMode = QStringLiteral("home");
         auto* page = qobject_cast<ui::webViewController*>(
             ui::WebModuleLoader::webViewController(title, url, isZhifu));
@@ -101,6 +110,7 @@ class TestWebViewController : public QObject {
     // The service's bridge page, loaded: the one the bridge cases share (cleanup() brings the
     // stack back to it), opened by the first of them.
     ui::webViewController* openBridgePage() {
+        bridgeInUse = true;
         const QUrl address = apiUrl(QStringLiteral("h5/bridge.html"));
         if (bridgePage && nav->topViewController() == bridgePage) {
             if (bridgePage->webView()->url() != address) {
@@ -144,6 +154,7 @@ private Q_SLOTS:
         kits::analytics::Analytics::shared().reset();
         api.clearRequests();
         foreign.clearRequests();
+        bridgeInUse = false;
     }
     // What a case leaves goes: alerts, presented screens, the share sheet, overlays, and every
     // page above the shared bridge page (or above the root before it exists).
@@ -519,14 +530,22 @@ private Q_SLOTS:
     }
 
     void bridgeDeclaration() {
-        api.replyEnvelope(QStringLiteral("/product2/detail"), 0,
-                          QJsonObject{{QStringLiteral("productnum"), QStringLiteral("1001")},
-                                      {QStringLiteral("name"), QStringLiteral("房产抵押贷")}});
+        // The overlay covers the window while the request runs: seen when it arrives.
+        auto overlaysWhileAsking = std::make_shared<qsizetype>(-1);
+        QPointer<platform::Window> shown = window;
+        api.setHandler(QStringLiteral("/product2/detail"), [=](const sandbox::RecordedRequest&) {
+            if (shown) {
+                *overlaysWhileAsking = shown->overlays(platform::OverlayKind::Loading).size();
+            }
+            return sandbox::Response::envelope(
+                0, QJsonObject{{QStringLiteral("productnum"), QStringLiteral("1001")},
+                               {QStringLiteral("name"), QStringLiteral("房产抵押贷")}});
+        });
         ui::webViewController* page = openBridgePage();
         QVERIFY(page);
         click(page, QStringLiteral("declaration"));
-        QTRY_COMPARE(window->overlays(platform::OverlayKind::Loading).size(), 1);
         QTRY_COMPARE(topScene(), QStringLiteral("ProductInfoViewController"));
+        QCOMPARE(*overlaysWhileAsking, qsizetype(1));
         QCOMPARE(window->overlays(platform::OverlayKind::Loading).size(), 0);
         const sandbox::RecordedRequest request =
             api.lastRequest(QStringLiteral("/product2/detail"));
@@ -573,6 +592,98 @@ private Q_SLOTS:
         QVERIFY(window->presentedControllers().isEmpty());
         QCOMPARE(nav->topViewController(), page);
         QCOMPARE(page->webView()->url(), foreignUrl(QStringLiteral("evil.html")));
+    }
+
+    // Both ways round the page's address that a review found: a link of the service's page
+    // that stays in place (its address names a keep-in-place domain) through another origin's
+    // redirect, and a tap in a frame of another origin that navigates the top page. Neither is
+    // acted on.
+    void bridgeRefusedUnlessThePageStartedIt_data() {
+        QTest::addColumn<bool>("viaFrame");
+        QTest::newRow("redirect") << false;
+        QTest::newRow("foreign frame") << true;
+    }
+    void bridgeRefusedUnlessThePageStartedIt() {
+        QFETCH(bool, viaFrame);
+        const QByteArray call = QUrl::toPercentEncoding(QStringLiteral("{\"key\":\"login\"}"));
+        const QString bridge = QStringLiteral("https://callnative//") + QString::fromLatin1(call);
+        foreign.reply(QStringLiteral("/bounce"), webtest::redirect(QUrl(bridge)));
+        foreign.reply(QStringLiteral("/top.html"),
+                      html(QStringLiteral("<div id=\"pad\" style=\"height:200px\" "
+                                          "onclick=\"top.location='%1'\">tap</div>"
+                                          "<script>parent.postMessage('ready', '*')</script>")
+                               .arg(bridge)));
+        api.reply(QStringLiteral("/h5/ways.html"),
+                  html(QStringLiteral("<script>addEventListener('message', "
+                                      "() => { window.frameReady = true; })</script>"
+                                      "<iframe id=\"frame\" style=\"width:300px;height:220px;"
+                                      "border:0\" src=\"%1\"></iframe><br>"
+                                      "<a id=\"hop\" href=\"%2\">hop</a>")
+                           .arg(foreignUrl(QStringLiteral("top.html")).toString(),
+                                foreignUrl(QStringLiteral("bounce?via=chinapnr.com")).toString())));
+        ui::webViewController* page =
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/ways.html")).toString());
+        QVERIFY(loaded(page));
+        QTRY_VERIFY(
+            webtest::runScript(page->webView()->page(), QStringLiteral("!!window.frameReady"))
+                .toBool());
+        QSignalSpy ended(page->webView(), &ui::WebView::loadEnded);
+        if (viaFrame) {
+            tap(page, QStringLiteral("frame"));  // a user's gesture, inside the frame
+        } else {
+            click(page, QStringLiteral("hop"));
+            QTRY_COMPARE(foreign.requestCount(QStringLiteral("/bounce")), 1);
+        }
+        QTRY_VERIFY(!ended.isEmpty());  // the navigation was stopped
+        // A call the page itself makes afterwards is acted on; the refused one would have been
+        // acted on first.
+        run(page, QStringLiteral("location.href = 'https://callnative//' + encodeURIComponent("
+                                 "'{\"key\":\"regedit\",\"status\":\"1\",\"msg\":\"ok\"}')"));
+        QTRY_COMPARE(topScene(), QStringLiteral("MoneyResultViewController"));
+        QVERIFY(window->presentedControllers().isEmpty());
+        QCOMPARE(nav->viewControllers().size(), 3);  // nothing pushed but the result
+        QCOMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/ways.html")));
+    }
+
+    // Plain http only from the service's own host, given, tapped or redirected to; "localhost"
+    // is another host name for the second server here.
+    void plainHttpOnlyFromTheServiceHost_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("given") << QStringLiteral("given");
+        QTest::newRow("tapped") << QStringLiteral("tapped");
+        QTest::newRow("redirected") << QStringLiteral("redirected");
+    }
+    void plainHttpOnlyFromTheServiceHost() {
+        QFETCH(QString, how);
+        QUrl elsewhere = foreignUrl(QStringLiteral("plain.html"));
+        elsewhere.setHost(QStringLiteral("localhost"));
+        foreign.reply(QStringLiteral("/plain.html"), html(QStringLiteral("<p>plain</p>")));
+        api.reply(QStringLiteral("/h5/away"), webtest::redirect(elsewhere));
+        api.reply(
+            QStringLiteral("/h5/out.html"),
+            html(QStringLiteral("<a id=\"out\" href=\"%1\">out</a>").arg(elsewhere.toString())));
+        platform::UrlOpener::clearRequests();
+        ui::webViewController* page = nullptr;
+        if (how == QLatin1String("given")) {
+            page = open(QStringLiteral("x"), elsewhere.toString());
+        } else if (how == QLatin1String("tapped")) {
+            page = open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/out.html")).toString());
+            QVERIFY(loaded(page));
+            click(page, QStringLiteral("out"));
+        } else {
+            page = open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/away")).toString());
+            QTRY_COMPARE(api.requestCount(QStringLiteral("/h5/away")), 1);
+        }
+        QTRY_VERIFY(page->webView());
+        run(page, QStringLiteral("1"));  // let the engine settle
+        QCoreApplication::processEvents();
+        QCOMPARE(foreign.requestCount(QStringLiteral("/plain.html")), 0);
+        QCOMPARE(nav->viewControllers().size(), 2);  // nothing pushed
+        QVERIFY(platform::UrlOpener::requests().isEmpty());
+
+        // The service's host on another port is still the service's host.
+        open(QStringLiteral("x"), foreignUrl(QStringLiteral("plain.html")).toString());
+        QTRY_COMPARE(foreign.requestCount(QStringLiteral("/plain.html")), 1);
     }
 
     // The share sheet and its results.

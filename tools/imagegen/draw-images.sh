@@ -122,6 +122,12 @@ id_card cardid1 '#7B1AD9' -fill none -stroke '#FFFFFF' -strokewidth 6 \
     -fill '#7B1AD9' -draw 'circle 24,26 24,21' -fill '#FFFFFF' -draw 'circle 24,26 24,24' \
     "${opts[@]}" "$out/qx_ui_camera.png"
 
+# Photo slot's add button: a thin grey plus in a dashed square, on the slot's light grey.
+"$im" -size 120x120 xc:none -fill none -stroke '#C4C4C8' -strokewidth 2 \
+    -draw 'stroke-dasharray 8 6 roundrectangle 6,6 113,113 6,6' -strokewidth 4 \
+    -draw 'line 60,34 60,86' -draw 'line 34,60 86,60' \
+    "${opts[@]}" "$out/iconfont-tianjia.png"
+
 # Phone binding fields: a phone and a padlock in grey, shown before the typed text.
 "$im" -size 46x46 xc:none -fill none -stroke '#9B9B9B' -strokewidth 3 \
     -draw 'roundrectangle 13,4 33,42 4,4' -draw 'line 20,35 26,35' \

@@ -2,7 +2,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include "kits/share/ShareKit.h"
@@ -12,33 +11,11 @@
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
+#include "ui/SheetMask.h"
 
 namespace ui {
 
 namespace {
-
-// The dimmed area: a tap on it closes the sheet.
-class Mask : public QWidget {
-public:
-    explicit Mask(std::function<void()> tapped) : tapped_(std::move(tapped)) {
-        setObjectName(QStringLiteral("mask"));
-        setAccessibleName(QStringLiteral("关闭分享"));
-        setAutoFillBackground(true);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, QColor(0, 0, 0, 128));
-        setPalette(palette);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (rect().contains(event->position().toPoint()) && tapped_) {
-            tapped_();
-        }
-    }
-
-private:
-    std::function<void()> tapped_;
-};
 
 void setAlpha(QWidget* view, qreal alpha) {
     if (!view) {
@@ -104,7 +81,7 @@ void ShareSheet::build() {
     const int w = screen.width();
     const int h = screen.height();
     if (!mask_) {
-        auto* mask = new Mask([self = QPointer<ShareSheet>(this)] {
+        auto* mask = new SheetMask(QStringLiteral("关闭分享"), [self = QPointer<ShareSheet>(this)] {
             if (self) {
                 self->closePick();
             }

@@ -34,14 +34,22 @@ QJsonValue WebBridge::toArrayOrNSDictionary(const QByteArray& data) {
     return doc.array().first();
 }
 
-std::optional<QJsonObject> WebBridge::message(const QUrl& url, const QUrl& pageUrl,
-                                              bool isMainFrame) {
-    if (!isBridgeAddress(url) || !isMainFrame) {
+bool WebBridge::isCallAddress(const QUrl& url) {
+    return url.scheme() == QLatin1String("https") &&
+           url.host().compare(QLatin1String("callnative"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QJsonObject> WebBridge::message(const BridgeNavigation& navigation) {
+    const QUrl& url = navigation.url;
+    if (!isBridgeAddress(url) || !isCallAddress(url) || !navigation.isMainFrame ||
+        navigation.redirected) {
         return std::nullopt;
     }
-    if (url.scheme() != QLatin1String("https") ||
-        url.host().compare(QLatin1String("callnative"), Qt::CaseInsensitive) != 0 ||
-        !core::AppConfig::shared().isAllowedWebOrigin(pageUrl)) {
+    // Who started it decides, not what the page shows: a frame of another origin can navigate
+    // the top page, and a link can lead through another origin's redirect.
+    const core::AppConfig& config = core::AppConfig::shared();
+    if (navigation.initiator.isEmpty() || !config.isAllowedWebOrigin(QUrl(navigation.initiator)) ||
+        !config.isAllowedWebOrigin(navigation.pageUrl)) {
         return std::nullopt;
     }
     QString text = decodedAddress(url);

@@ -1,15 +1,26 @@
 #include "ui/web/WebLinkPolicy.h"
 
+#include "core/AppConfig.h"
+
 namespace ui {
 
-bool WebLinkPolicy::isWebAddress(const QUrl& url) {
+bool WebLinkPolicy::mayLoad(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https") || scheme == QLatin1String("http");
+    if (scheme == QLatin1String("https")) {
+        return !url.host().isEmpty();
+    }
+    if (scheme != QLatin1String("http") || url.host().isEmpty()) {
+        return false;
+    }
+    // Plain http can be read and changed by anyone on the way; only the service's own pages may
+    // use it.
+    const QString serviceHost = core::AppConfig::shared().apiBaseURL().host();
+    return !serviceHost.isEmpty() && url.host().compare(serviceHost, Qt::CaseInsensitive) == 0;
 }
 
 LinkDecision WebLinkPolicy::decide(const QUrl& request, bool linkClicked, const QString& ownUrl,
                                    const QStringList& keepInPlaceDomains, QString& webPageMode) {
-    if (!isWebAddress(request)) {
+    if (!mayLoad(request)) {
         return {LinkDecision::Refuse, {}};
     }
     if (!linkClicked || webPageMode == QLatin1String("home")) {

@@ -22,14 +22,16 @@ struct LinkDecision {
 // (the first load, a form, a script, back, forward, reload), or any navigation while
 // webPageMode is "home", sets webPageMode to "nohome" and loads here. A tapped link while it
 // is "nohome" loads here when it is the screen's own address or when its address contains one
-// of the keep-in-place domains; every other http(s) link opens a new pushed page. Nothing but
-// http and https ever loads.
+// of the keep-in-place domains; every other link opens a new pushed page. Only https loads from
+// any host; plain http only from the service's own host (the API base's), whether given, tapped,
+// reached by a redirect or in a frame: anything else is refused.
 class WebLinkPolicy {
 public:
     static LinkDecision decide(const QUrl& request, bool linkClicked, const QString& ownUrl,
                                const QStringList& keepInPlaceDomains, QString& webPageMode);
 
-    static bool isWebAddress(const QUrl& url);
+    // https, or http on the API base's host.
+    static bool mayLoad(const QUrl& url);
 };
 
 }  // namespace ui

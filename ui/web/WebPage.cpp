@@ -40,22 +40,46 @@ WebPage::WebPage(QObject* parent) : QWebEnginePage(WebProfile::shared(), parent)
     // Loaded afresh, the address gets no header fields.
     connect(interceptor, &WebRequestInterceptor::leftAllowedOrigin, this,
             [this](const QUrl& url) { load(url); });
+    connect(interceptor, &WebRequestInterceptor::bridgeCallRequested, this,
+            &WebPage::bridgeCallIntercepted);
 }
 
 WebPage::~WebPage() = default;
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (!handler_) {
-        return WebLinkPolicy::isWebAddress(url);
+        return !WebBridge::isBridgeAddress(url) && WebLinkPolicy::mayLoad(url);
     }
-    return handler_(Navigation{url, type, isMainFrame, this->url(), false});
+    if (WebBridge::isBridgeAddress(url) && isMainFrame && type != NavigationTypeRedirect &&
+        WebBridge::isCallAddress(url)) {
+        // On to the interceptor, which learns who started it and cancels it.
+        constexpr qsizetype kMaxWaiting = 16;
+        if (bridgeCalls_.size() == kMaxWaiting) {
+            bridgeCalls_.removeFirst();
+        }
+        bridgeCalls_.append({url, type});
+        return true;
+    }
+    return handler_(Navigation{url, type, isMainFrame, this->url(), false, {}});
+}
+
+void WebPage::bridgeCallIntercepted(const QUrl& url, const QString& initiator) {
+    for (qsizetype i = 0; i < bridgeCalls_.size(); ++i) {
+        if (bridgeCalls_.at(i).first == url) {
+            const NavigationType type = bridgeCalls_.takeAt(i).second;
+            if (handler_) {
+                handler_(Navigation{url, type, true, this->url(), false, initiator});
+            }
+            return;
+        }
+    }
 }
 
 void WebPage::handleNewWindowNavigation(const QUrl& url, NavigationType type) {
     if (!handler_) {
         return;
     }
-    if (handler_(Navigation{url, type, true, this->url(), true})) {
+    if (handler_(Navigation{url, type, true, this->url(), true, {}})) {
         load(url);
     }
 }

@@ -1,14 +1,26 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
+
+#include "ui/web/WebBridge.h"
 
 namespace ui {
 
 // A page of the application's web profile whose navigations are all put to one handler:
 // those of its frames, and those that would open a new window (target=_blank, window.open),
 // which never get a window of their own.
+//
+// A bridge address never loads. The engine tells who started a navigation (the initiator's
+// origin) only to the request interceptor, which it asks after acceptNavigationRequest; so a
+// bridge call from the main frame, not by a redirect, is let through to the interceptor, which
+// turns it into a redirect this page refuses (the navigation ends, the page stays as it was)
+// and reports the initiator. The handler then sees the call with its initiator. Every other
+// bridge address goes to the handler at once with no initiator, as do those in new windows:
+// their initiator never reaches this page.
 class WebPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -18,6 +30,11 @@ public:
         bool isMainFrame = true;
         QUrl pageUrl;            // the page the navigation starts from
         bool newWindow = false;  // asked to open in a new window
+        QString initiator;       // for bridge calls: the origin of the document that started it
+
+        BridgeNavigation forBridge() const {
+            return {url, pageUrl, initiator, isMainFrame, type == NavigationTypeRedirect};
+        }
     };
     // Returns whether the navigation goes ahead in this page.
     using Handler = std::function<bool(const Navigation&)>;
@@ -35,7 +52,11 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
 
 private:
+    void bridgeCallIntercepted(const QUrl& url, const QString& initiator);
+
     Handler handler_;
+    // Bridge calls let through to the interceptor, with their type, oldest first.
+    QList<QPair<QUrl, NavigationType>> bridgeCalls_;
 };
 
 }  // namespace ui

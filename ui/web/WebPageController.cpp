@@ -149,8 +149,7 @@ void WebPageController::goBack() {
 
 bool WebPageController::navigationRequested(const WebPage::Navigation& navigation) {
     if (WebBridge::isBridgeAddress(navigation.url)) {
-        if (const auto message =
-                WebBridge::message(navigation.url, navigation.pageUrl, navigation.isMainFrame)) {
+        if (const auto message = WebBridge::message(navigation.forBridge())) {
             // Acted on after the engine has been told to cancel, outside its callback.
             const QJsonObject call = *message;
             QMetaObject::invokeMethod(

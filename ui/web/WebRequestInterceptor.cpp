@@ -2,6 +2,7 @@
 
 #include "core/ApiRequest.h"
 #include "core/AppConfig.h"
+#include "ui/web/WebBridge.h"
 
 namespace ui {
 
@@ -16,11 +17,26 @@ QList<QPair<QByteArray, QByteArray>> WebRequestInterceptor::headersFor(const QUr
 }
 
 void WebRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+    const QUrl url = info.requestUrl();
+    const bool document = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+    if (WebBridge::isBridgeAddress(url)) {
+        if (!document) {
+            info.block(true);
+            return;
+        }
+        info.redirect(QUrl(QString::fromLatin1(kCancelledBridgeAddress)));
+        if (url != QUrl(QString::fromLatin1(kCancelledBridgeAddress))) {
+            const QString initiator = core::AppConfig::originOf(info.initiator());
+            QMetaObject::invokeMethod(
+                this, [this, url, initiator] { Q_EMIT bridgeCallRequested(url, initiator); },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (!document) {
         return;
     }
     const core::AppConfig& config = core::AppConfig::shared();
-    const QUrl url = info.requestUrl();
     if (config.isAllowedWebOrigin(url)) {
         for (const auto& [name, value] : headersFor(url)) {
             info.setHttpHeader(name, value);

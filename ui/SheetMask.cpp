@@ -1,0 +1,38 @@
+#include "ui/SheetMask.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+
+namespace ui {
+
+SheetMask::SheetMask(const QString& accessibleName, std::function<void()> tapped)
+    : m_tapped(std::move(tapped)) {
+    setObjectName(QStringLiteral("mask"));
+    setAccessibleName(accessibleName);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 0, 128));
+    setPalette(palette);
+}
+
+void SheetMask::setAlpha(qreal alpha) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
+qreal SheetMask::alpha() const {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void SheetMask::mouseReleaseEvent(QMouseEvent* event) {
+    if (rect().contains(event->position().toPoint()) && m_tapped) {
+        m_tapped();
+    }
+}
+
+}  // namespace ui
