@@ -25,6 +25,7 @@
 #include "kits/push/PushKit.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
+#include "platform/ImageNamed.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationBar.h"
 #include "platform/PlainLabel.h"
@@ -267,7 +268,7 @@ void AppDelegate::setAppearance() {
     bar.buttonColor = Qt::black;
     bar.titleFont = platform::PlainLabel::fontNamed(font, 18);
     bar.titleColor = Qt::black;
-    bar.backgroundImage = QPixmap(QStringLiteral(":/images/nav_bar.png"));
+    bar.backgroundImage = platform::imageNamed(QStringLiteral("nav_bar.png"));
     bar.barTintColor = Qt::white;
     platform::StatusBarNotice::registerStyle(QStringLiteral("style"),
                                              platform::PlainLabel::fontNamed(font, 10),
