@@ -179,26 +179,26 @@ int main(int argc, char** argv) {
         "BROKER_API_BASE=http://127.0.0.1:9/",
         "BROKER_EXIT_AFTER_FIRST_FRAME=1",
     };
-    QList<QByteArray> appEnv = env;
-    appEnv << "BROKER_LAUNCH_STEPS=1";
+    // Both print their launch marks (a few lines on a pipe).
+    env << "BROKER_LAUNCH_STEPS=1";
     const QByteArray appFile = BROKER_APP_FILE;
     const QByteArray bareFile = BARE_WINDOW_FILE;
 
     const QString loadBefore = loadAverage();
     for (int i = 0; i < 2; ++i) {  // warm-up: first launch, file caches, font cache
-        if (!runOnce(appFile, appEnv, verbose).ok || !runOnce(bareFile, env, verbose).ok) {
+        if (!runOnce(appFile, env, verbose).ok || !runOnce(bareFile, env, verbose).ok) {
             out << "a program did not reach its first frame (try --verbose)\n";
             return 1;
         }
     }
     std::vector<double> appFrame, bareFrame, appExit, bareExit, appPeak, barePeak;
-    QMap<QString, std::vector<double>> steps;
+    QMap<QString, std::vector<double>> steps, bareSteps;
     for (int round = 0; round < runs; ++round) {
         const bool appFirst = round % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool isApp = (turn == 0) == appFirst;
             const Run run =
-                isApp ? runOnce(appFile, appEnv, verbose) : runOnce(bareFile, env, verbose);
+                isApp ? runOnce(appFile, env, verbose) : runOnce(bareFile, env, verbose);
             if (!run.ok) {
                 out << (isApp ? "brokerapp" : "bare_window") << " failed in round " << round
                     << "\n";
@@ -207,10 +207,9 @@ int main(int argc, char** argv) {
             (isApp ? appFrame : bareFrame).push_back(run.firstFrameMs);
             (isApp ? appExit : bareExit).push_back(run.exitMs);
             (isApp ? appPeak : barePeak).push_back(run.peakMiB);
-            if (isApp) {
-                for (auto it = run.stepsMs.cbegin(); it != run.stepsMs.cend(); ++it) {
-                    steps[it.key()].push_back(it.value());
-                }
+            auto& into = isApp ? steps : bareSteps;
+            for (auto it = run.stepsMs.cbegin(); it != run.stepsMs.cend(); ++it) {
+                into[it.key()].push_back(it.value());
             }
         }
     }
@@ -239,19 +238,25 @@ int main(int argc, char** argv) {
     out << "goal: peak memory <= the bare program + " << kMemoryGoalMiB
         << " MiB: " << (memoryOk ? "holds" : "MISSED") << "\n";
 
-    // Where the application's time goes: each launch step's median moment after the spawn.
-    std::vector<std::pair<double, QString>> order;
-    for (auto it = steps.cbegin(); it != steps.cend(); ++it) {
-        order.emplace_back(median(it.value()), it.key());
-    }
-    std::sort(order.begin(), order.end());
-    out << "brokerapp launch steps (median ms after the spawn; the step took the difference):\n";
-    double previous = 0;
-    for (const auto& [at, name] : order) {
-        out << "  " << name.leftJustified(20) << f(at, 8) << "  (+" << f(at - previous, 0) << ")\n";
-        previous = at;
-    }
-    out << "  " << QStringLiteral("first frame").leftJustified(20) << f(appMs, 8) << "  (+"
-        << f(appMs - previous, 0) << ")\n";
+    // Where the time goes: each mark's median moment after the spawn.
+    const auto printSteps = [&](const char* title, const QMap<QString, std::vector<double>>& marks,
+                                double frameMs) {
+        std::vector<std::pair<double, QString>> order;
+        for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
+            order.emplace_back(median(it.value()), it.key());
+        }
+        std::sort(order.begin(), order.end());
+        out << title << " (median ms after the spawn; the step took the difference):\n";
+        double previous = 0;
+        for (const auto& [at, name] : order) {
+            out << "  " << name.leftJustified(20) << f(at, 8) << "  (+" << f(at - previous, 0)
+                << ")\n";
+            previous = at;
+        }
+        out << "  " << QStringLiteral("first frame").leftJustified(20) << f(frameMs, 8) << "  (+"
+            << f(frameMs - previous, 0) << ")\n";
+    };
+    printSteps("brokerapp launch steps", steps, appMs);
+    printSteps("bare_window", bareSteps, bareMs);
     return timeOk && memoryOk ? 0 : 3;
 }

@@ -12,6 +12,19 @@
 
 namespace {
 
+long long nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The same marks the application prints, for the benchmark's break-down.
+void mark(const char* step) {
+    if (qEnvironmentVariableIsSet("BROKER_LAUNCH_STEPS")) {
+        std::printf("launch-step %s %lld\n", step, nowNs());
+    }
+}
+
 class FirstFrameExit : public QObject {
 public:
     explicit FirstFrameExit(QWidget* window) : window_(window) {}
@@ -25,10 +38,7 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [] {
-                    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count();
-                    std::printf("first-frame %lld\n", static_cast<long long>(ns));
+                    std::printf("first-frame %lld\n", nowNs());
                     std::fflush(stdout);
                     ::_exit(0);
                 },
@@ -44,7 +54,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    mark("main");
     QApplication app(argc, argv);
+    mark("application");
     QLabel label(QStringLiteral("贷款经纪，一个标签"));
     label.setAlignment(Qt::AlignCenter);
     label.resize(375, 667);
@@ -53,5 +65,6 @@ int main(int argc, char** argv) {
         app.installEventFilter(&exit);
     }
     label.show();
+    mark("shown");
     return app.exec();
 }
