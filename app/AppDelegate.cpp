@@ -4,6 +4,7 @@
 #include <QWindowStateChangeEvent>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "account/SignInSession.h"
 #include "app/AppKits.h"
@@ -19,6 +20,7 @@
 #include "core/DeviceHeaders.h"
 #include "core/Global.h"
 #include "core/MyUUIDManager.h"
+#include "core/RequestGate.h"
 #include "core/ResourceTables.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
@@ -54,6 +56,10 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
 }
 
 AppDelegate::~AppDelegate() {
+    if (!m_secretsRead) {
+        // Gone before it restored the session: the requests it held go with their screens.
+        core::RequestGate::reset();
+    }
     if (m_window) {
         m_window->removeEventFilter(this);
     }
@@ -75,29 +81,30 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     const core::AppConfig& config = core::AppConfig::shared();  // also trusts the sandbox's CA
     m_launchOptions = launchOptions;
 
-    // The secret store answers asynchronously: read what the launch needs in one go, before
-    // the first window.
-    platform::Keychain::instance().preload(core::SessionDefaults::keychainItemNames()
-                                           << core::MyUUIDManager::kItemName);
-    LaunchSteps::mark("keychain");
     m_window = std::make_unique<platform::Window>();
     m_window->installEventFilter(this);
     AppScenes::registerScenes();
     LaunchSteps::mark("window");
 
-    // Only what the first frame shows, or what a request made from it needs, runs before it;
-    // the kits (steps 1-3 and 7-10 of the launch) and the restored session's connections
-    // follow in the same order once it is on the screen (finishLaunching).
+    // Only what the first frame shows runs before it. The secret store is another process,
+    // several round trips away: the device identifier, the device headers and the stored
+    // session (steps 4, 12 and 13) are read once the first frame is on the screen, then the
+    // kits (steps 1-3 and 7-10) start and the restored session connects, in the launch's
+    // order (finishLaunching). Until the session is restored, requests wait (RequestGate) and
+    // a blocker takes the window's taps, so nothing acts as signed out meanwhile.
+    core::RequestGate::close();
+    auto* blocker = new QWidget;
+    blocker->setObjectName(QStringLiteral("launchBlocker"));
+    m_window->addOverlay(blocker, platform::OverlayKind::Blocker);
+    m_launchBlocker = blocker;
+
     // The kits' cloud sits next to the API: the push and support-chat kits connect to it as
     // they start, before the API base is built for the requests.
     AppKits::setApiBase(config.apiBaseURL());
-    m_deviceId = core::MyUUIDManager::getUUID();                                        // 4
     if (QuickActions::systemSupportsQuickActions(platform::Device::systemVersion())) {  // 5
         createItem();
     }
-    session.cityList = core::ResourceTables::array(QStringLiteral("cityCode"));  // 6
-    session.imConnectionStatus = -100;                                           // 8
-    LaunchSteps::mark("device");
+    session.imConnectionStatus = -100;  // 8
 
     m_notifications = std::make_unique<NotificationRouter>(
         [self = QPointer<AppDelegate>(this)]() -> platform::TabBarController* {
@@ -108,9 +115,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
         !platform::UserDefaults::standard().boolForKey(QStringLiteral("isOpenCompany"));
     m_lightStatusBar = true;
     session.isAlertShowing = false;
-
-    session.deviceHeaders = core::DeviceHeaders::build();  // 12
-    session.apiBaseURL = config.apiBaseURL();
+    session.apiBaseURL = config.apiBaseURL();  // 12
 
     QPointer<AppDelegate> self(this);
     core::Global::setSessionEndedHandler([self] {
@@ -123,7 +128,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
             self->login();
         }
     });
-    restoreSession();    // 13 (its connections wait for the kits)
     decideNewVersion();  // 14
     restoreCity();       // 15
     setAppearance();     // 16
@@ -134,15 +138,36 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     connect(m_firstFrame, &FirstFrame::shown, this, &AppDelegate::finishLaunching,
             Qt::QueuedConnection);
     showFirstScene();  // 17
-    if (!platform::Keychain::instance().hasStore()) {
-        ui::SecretStoreNotice::showOnce();
-    }
     LaunchSteps::mark("first-scene");
     m_launched = true;
     return true;
 }
 
+void AppDelegate::restoreFromSecrets() {
+    if (m_secretsRead) {
+        return;
+    }
+    m_secretsRead = true;
+    auto& session = core::Session::shared();
+    // The secret store answers asynchronously: what the launch needs, read in one go (a short
+    // wait, with the first frame already shown).
+    platform::Keychain::instance().preload(core::SessionDefaults::keychainItemNames()
+                                           << core::MyUUIDManager::kItemName);
+    m_deviceId = core::MyUUIDManager::getUUID();           // 4
+    session.deviceHeaders = core::DeviceHeaders::build();  // 12
+    restoreSession();                                      // 13 (it connects with the kits)
+    if (!platform::Keychain::instance().hasStore()) {
+        ui::SecretStoreNotice::showOnce();
+    }
+    if (m_window && m_launchBlocker) {
+        m_window->removeOverlay(m_launchBlocker);
+    }
+    core::RequestGate::open();
+    LaunchSteps::mark("secrets");
+}
+
 void AppDelegate::startKits() {
+    restoreFromSecrets();  // the push kit needs the device identifier
     if (m_kitsStarted) {
         return;
     }
@@ -152,6 +177,9 @@ void AppDelegate::startKits() {
     configureAPIKey();                                                                  // 2
     AppKits::startSupportChat(config.supportChatSiteId(), config.supportChatSDKKey());  // 3
     AppKits::startIM(config.imAppKey());
+    // The city table is read by the location's answer, after this, not by the first frame.
+    core::Session::shared().cityList =
+        core::ResourceTables::array(QStringLiteral("cityCode"));             // 6
     AppKits::configureShare(config.analyticsAppKey(), config.wechatAppId(),  // 7
                             config.wechatAppSecret(), config.shareURL());
     AppKits::startAnalytics(config.analyticsAppKey());
@@ -186,6 +214,9 @@ void AppDelegate::finishLaunching() {
     }
     LaunchSteps::mark("session-connected");
     m_launchComplete = true;
+    for (const int number : std::exchange(m_pendingQuickActions, {})) {
+        performQuickAction(number);
+    }
     Q_EMIT launchCompleted();
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/ApiRequest.h"
 #include "core/JsonText.h"
+#include "core/RequestGate.h"
 #include "core/Session.h"
 #include "platform/Network.h"
 
@@ -86,6 +87,11 @@ void Global::setSessionEndedHandler(std::function<void()> handler) {
 
 void Global::getData(const QString& path, const QVariantMap& params, const QObject* receiver,
                      Back back, ErrorBack errorback) {
+    if (!RequestGate::isOpen()) {
+        // The launch has not restored the session's header fields yet.
+        RequestGate::whenOpen(receiver, [=] { getData(path, params, receiver, back, errorback); });
+        return;
+    }
     QNetworkReply* reply = platform::Network::manager()->get(
         ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
     const Receiver target(receiver);
@@ -125,6 +131,11 @@ void Global::getData(const QString& path, const QVariantMap& params, const QObje
 
 void Global::getHttpRequest(const QString& path, const QVariantMap& params, const QObject* receiver,
                             std::function<void(const QJsonValue&)> back, ErrorBack errorback) {
+    if (!RequestGate::isOpen()) {
+        RequestGate::whenOpen(receiver,
+                              [=] { getHttpRequest(path, params, receiver, back, errorback); });
+        return;
+    }
     QNetworkReply* reply = platform::Network::manager()->get(
         ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
     const Receiver target(receiver);

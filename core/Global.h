@@ -24,7 +24,8 @@ public:
     // is not JSON or the 10-second time-out call errorback with kNetworkErrorText.
     // The callbacks run only while receiver is alive (a null receiver binds them to nothing:
     // they run whenever the reply comes), at most one of them, on the GUI thread. The session
-    // ends even when receiver is gone. Addresses, queries and codes are never logged.
+    // ends even when receiver is gone. Addresses, queries and codes are never logged. Made
+    // before the launch has restored the session, the request waits for it (RequestGate).
     static void getData(const QString& path, const QVariantMap& params, const QObject* receiver,
                         Back back, ErrorBack errorback);
     // The same request; back receives the whole reply object, unchecked; errorback the
