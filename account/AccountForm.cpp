@@ -5,7 +5,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "ui/ScreenPush.h"
-#include "ui/web/webViewController.h"
+#include "ui/web/WebModuleLoader.h"
 
 namespace account::form {
 
@@ -13,9 +13,13 @@ void openLegalTerms(platform::ViewController* screen) {
     if (!screen || !screen->navigationController()) {
         return;
     }
+    // The web pages' module opens with the first page; without it the terms cannot show.
+    platform::ViewController* page =
+        ui::WebModuleLoader::webViewController(QStringLiteral("法律条款"));
+    if (!page) {
+        return;
+    }
     core::Session::shared().webPageMode = QStringLiteral("home");
-    auto* page = new ui::webViewController;
-    page->setTitle(QStringLiteral("法律条款"));
     ui::ScreenPush::push(screen, page, ui::ScreenPush::backTitled(QStringLiteral("返回")));
 }
 

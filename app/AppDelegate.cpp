@@ -4,12 +4,15 @@
 #include <QWindowStateChangeEvent>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "account/SignInSession.h"
 #include "app/AppKits.h"
 #include "app/AppScenes.h"
+#include "app/FirstFrame.h"
 #include "app/FirstScene.h"
 #include "app/IMInfoSource.h"
+#include "app/LaunchSteps.h"
 #include "app/NotificationRouter.h"
 #include "app/PageCommands.h"
 #include "app/PageController.h"
@@ -18,12 +21,14 @@
 #include "core/DeviceHeaders.h"
 #include "core/Global.h"
 #include "core/MyUUIDManager.h"
+#include "core/RequestGate.h"
 #include "core/ResourceTables.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
 #include "kits/push/PushKit.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
+#include "platform/ImageNamed.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationBar.h"
 #include "platform/PlainLabel.h"
@@ -52,6 +57,10 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
 }
 
 AppDelegate::~AppDelegate() {
+    if (!m_secretsRead) {
+        // Gone before it restored the session: the requests it held go with their screens.
+        core::RequestGate::reset();
+    }
     if (m_window) {
         m_window->removeEventFilter(this);
     }
@@ -68,66 +77,46 @@ platform::Window* AppDelegate::window() const {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
+    LaunchSteps::mark("launch");
     auto& session = core::Session::shared();
     const core::AppConfig& config = core::AppConfig::shared();  // also trusts the sandbox's CA
+    m_launchOptions = launchOptions;
 
-    // The secret store answers asynchronously: read what the launch needs in one go, before
-    // the first window.
-    platform::Keychain::instance().preload(core::SessionDefaults::keychainItemNames()
-                                           << core::MyUUIDManager::kItemName);
     m_window = std::make_unique<platform::Window>();
     m_window->installEventFilter(this);
     AppScenes::registerScenes();
+    LaunchSteps::mark("window");
+
+    // Only what the first frame shows runs before it. The secret store is another process,
+    // several round trips away: the device identifier, the device headers and the stored
+    // session (steps 4, 12 and 13) are read once the first frame is on the screen, then the
+    // kits (steps 1-3 and 7-10) start and the restored session connects, in the launch's
+    // order (finishLaunching). Until the session is restored, requests wait (RequestGate) and
+    // a blocker takes the window's taps, so nothing acts as signed out meanwhile.
+    core::RequestGate::close();
+    auto* blocker = new QWidget;
+    blocker->setObjectName(QStringLiteral("launchBlocker"));
+    m_window->addOverlay(blocker, platform::OverlayKind::Blocker);
+    m_launchBlocker = blocker;
 
     // The kits' cloud sits next to the API: the push and support-chat kits connect to it as
     // they start, before the API base is built for the requests.
     AppKits::setApiBase(config.apiBaseURL());
-    AppKits::runHotPatch();                                                             // 1
-    configureAPIKey();                                                                  // 2
-    AppKits::startSupportChat(config.supportChatSiteId(), config.supportChatSDKKey());  // 3
-    AppKits::startIM(config.imAppKey());
-    const QString deviceId = core::MyUUIDManager::getUUID();                            // 4
     if (QuickActions::systemSupportsQuickActions(platform::Device::systemVersion())) {  // 5
         createItem();
     }
-    session.cityList = core::ResourceTables::array(QStringLiteral("cityCode"));  // 6
-    AppKits::configureShare(config.analyticsAppKey(), config.wechatAppId(),      // 7
-                            config.wechatAppSecret(), config.shareURL());
-    AppKits::startAnalytics(config.analyticsAppKey());
+    session.imConnectionStatus = -100;  // 8
 
-    AppKits::setIMConnectionStatusDelegate(this);  // 8
-    const QString model = platform::Device::model();
-    const bool iPhone =
-        model == QLatin1String("iPhone") || model == QLatin1String("iPhone Simulator");
-    const bool tall = std::fabs(platform::Device::screenSize().height() - 736.0) <
-                      std::numeric_limits<double>::epsilon();
-    AppKits::setIMPortraitSize(iPhone && tall ? QSize(56, 56) : QSize(46, 46));
-    session.imConnectionStatus = -100;
-
-    AppKits::configureIMMessages(kMessageTypes, IMInfoSource::shared(),  // 9
-                                 IMInfoSource::shared(), this);
     m_notifications = std::make_unique<NotificationRouter>(
         [self = QPointer<AppDelegate>(this)]() -> platform::TabBarController* {
             return self ? self->pageController() : nullptr;
         });
-    connect(kits::push::PushKit::shared(), &kits::push::PushKit::remoteNotificationReceived, this,
-            &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
-    connect(kits::push::PushKit::shared(),
-            &kits::push::PushKit::didRegisterForRemoteNotificationsWithDeviceToken, this,
-            &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken, Qt::UniqueConnection);
-    connect(kits::push::PushKit::shared(),
-            &kits::push::PushKit::didFailToRegisterForRemoteNotificationsWithError, this,
-            &AppDelegate::didFailToRegisterForRemoteNotificationsWithError, Qt::UniqueConnection);
-    AppKits::registerForRemoteNotifications();  // 10
-    AppKits::startPush(launchOptions, config.pushAppKey(), config.pushChannel(), true, deviceId);
 
     session.isFirstOpenCompany =  // 11
         !platform::UserDefaults::standard().boolForKey(QStringLiteral("isOpenCompany"));
     m_lightStatusBar = true;
     session.isAlertShowing = false;
-
-    session.deviceHeaders = core::DeviceHeaders::build();  // 12
-    session.apiBaseURL = config.apiBaseURL();
+    session.apiBaseURL = config.apiBaseURL();  // 12
 
     QPointer<AppDelegate> self(this);
     core::Global::setSessionEndedHandler([self] {
@@ -140,16 +129,102 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
             self->login();
         }
     });
-    restoreSession();    // 13
     decideNewVersion();  // 14
     restoreCity();       // 15
     setAppearance();     // 16
-    showFirstScene();    // 17
+    LaunchSteps::mark("session");
+    m_firstFrame = new FirstFrame(m_window.get(), this);
+    connect(m_firstFrame, &FirstFrame::shown, this, &AppDelegate::firstFrameShown);
+    // A turn of the event loop later, so that whoever waits for the frame hears of it first.
+    connect(m_firstFrame, &FirstFrame::shown, this, &AppDelegate::finishLaunching,
+            Qt::QueuedConnection);
+    showFirstScene();  // 17
+    LaunchSteps::mark("first-scene");
+    m_launched = true;
+    return true;
+}
+
+void AppDelegate::restoreFromSecrets() {
+    if (m_secretsRead) {
+        return;
+    }
+    m_secretsRead = true;
+    auto& session = core::Session::shared();
+    // The secret store answers asynchronously: what the launch needs, read in one go (a short
+    // wait, with the first frame already shown).
+    platform::Keychain::instance().preload(core::SessionDefaults::keychainItemNames()
+                                           << core::MyUUIDManager::kItemName);
+    m_deviceId = core::MyUUIDManager::getUUID();           // 4
+    session.deviceHeaders = core::DeviceHeaders::build();  // 12
+    restoreSession();                                      // 13 (it connects with the kits)
     if (!platform::Keychain::instance().hasStore()) {
         ui::SecretStoreNotice::showOnce();
     }
-    m_launched = true;
-    return true;
+    if (m_window && m_launchBlocker) {
+        m_window->removeOverlay(m_launchBlocker);
+    }
+    core::RequestGate::open();
+    LaunchSteps::mark("secrets");
+}
+
+void AppDelegate::startKits() {
+    restoreFromSecrets();  // the push kit needs the device identifier
+    if (m_kitsStarted) {
+        return;
+    }
+    m_kitsStarted = true;
+    const core::AppConfig& config = core::AppConfig::shared();
+    AppKits::runHotPatch();                                                             // 1
+    configureAPIKey();                                                                  // 2
+    AppKits::startSupportChat(config.supportChatSiteId(), config.supportChatSDKKey());  // 3
+    AppKits::startIM(config.imAppKey());
+    // The city table is read by the location's answer, after this, not by the first frame.
+    core::Session::shared().cityList =
+        core::ResourceTables::array(QStringLiteral("cityCode"));             // 6
+    AppKits::configureShare(config.analyticsAppKey(), config.wechatAppId(),  // 7
+                            config.wechatAppSecret(), config.shareURL());
+    AppKits::startAnalytics(config.analyticsAppKey());
+
+    AppKits::setIMConnectionStatusDelegate(this);  // 8
+    const QString model = platform::Device::model();
+    const bool iPhone =
+        model == QLatin1String("iPhone") || model == QLatin1String("iPhone Simulator");
+    const bool tall = std::fabs(platform::Device::screenSize().height() - 736.0) <
+                      std::numeric_limits<double>::epsilon();
+    AppKits::setIMPortraitSize(iPhone && tall ? QSize(56, 56) : QSize(46, 46));
+
+    AppKits::configureIMMessages(kMessageTypes, IMInfoSource::shared(),  // 9
+                                 IMInfoSource::shared(), this);
+    connect(kits::push::PushKit::shared(), &kits::push::PushKit::remoteNotificationReceived, this,
+            &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
+    connect(kits::push::PushKit::shared(),
+            &kits::push::PushKit::didRegisterForRemoteNotificationsWithDeviceToken, this,
+            &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken, Qt::UniqueConnection);
+    connect(kits::push::PushKit::shared(),
+            &kits::push::PushKit::didFailToRegisterForRemoteNotificationsWithError, this,
+            &AppDelegate::didFailToRegisterForRemoteNotificationsWithError, Qt::UniqueConnection);
+    AppKits::registerForRemoteNotifications();  // 10
+    AppKits::startPush(m_launchOptions, config.pushAppKey(), config.pushChannel(), true,
+                       m_deviceId);
+    AppKits::setIMNavigationTint(Qt::black);  // the IM part of the appearance (16)
+    AppKits::markStarted();
+    LaunchSteps::mark("kits");
+}
+
+void AppDelegate::finishLaunching() {
+    if (m_launchComplete) {
+        return;
+    }
+    startKits();
+    if (m_connectRestoredSession) {
+        login();
+    }
+    LaunchSteps::mark("session-connected");
+    m_launchComplete = true;
+    for (const int number : std::exchange(m_pendingQuickActions, {})) {
+        performQuickAction(number);
+    }
+    Q_EMIT launchCompleted();
 }
 
 void AppDelegate::configureAPIKey() {
@@ -197,7 +272,9 @@ void AppDelegate::restoreSession() {
     session.imTokenInfo = SessionDefaults::rcinfo();
     session.userHeaders = stored.headers;
     session.messageCount = SessionDefaults::messageCount();
-    login();
+    // login() connects the push alias, the database, the support chat and IM once the kits
+    // have started.
+    m_connectRestoredSession = true;
 }
 
 void AppDelegate::decideNewVersion() {
@@ -230,9 +307,8 @@ void AppDelegate::setAppearance() {
     bar.buttonColor = Qt::black;
     bar.titleFont = platform::PlainLabel::fontNamed(font, 18);
     bar.titleColor = Qt::black;
-    bar.backgroundImage = QPixmap(QStringLiteral(":/images/nav_bar.png"));
+    bar.backgroundImage = platform::imageNamed(QStringLiteral("nav_bar.png"));
     bar.barTintColor = Qt::white;
-    AppKits::setIMNavigationTint(Qt::black);
     platform::StatusBarNotice::registerStyle(QStringLiteral("style"),
                                              platform::PlainLabel::fontNamed(font, 10),
                                              QColor(123, 26, 217), Qt::white);

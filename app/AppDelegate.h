@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "kits/im/RCUserInfo.h"
 
 class QUrl;
+class QWidget;
 
 namespace platform {
 class AlertView;
@@ -19,6 +21,7 @@ class Window;
 
 namespace app {
 
+class FirstFrame;
 class NotificationRouter;
 class PageCommands;
 class PageController;
@@ -41,9 +44,13 @@ public:
     static AppDelegate* shared();
 
     // The launch; shows the first scene (the first-launch guide, which hands over to
-    // "mainPage") and returns true.
+    // "mainPage") and returns true. Only what the first frame needs runs here: the secrets (the
+    // device identifier, the stored session), the kits and the restored session's connections
+    // follow, in the launch's order, once the first frame is on the screen (launchCompleted()).
     bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions = {});
     platform::Window* window() const;
+    // The whole launch has run, the part after the first frame included.
+    bool isLaunchComplete() const { return m_launchComplete; }
 
     // Gives the map key to the map and location kits; an empty key raises an alert first.
     void configureAPIKey();
@@ -80,7 +87,8 @@ public:
     NotificationRouter* notificationRouter() const { return m_notifications.get(); }
     // A quick action: changPage with its title, unless this launch runs a new version.
     bool performActionForShortcutItem(const ShortcutItem& item);
-    // The desktop's quick action n (counted from 1) of the installed ones.
+    // The desktop's quick action n (counted from 1) of the installed ones. One that comes
+    // before the launch has restored the stored session runs right after it (true then).
     bool performQuickAction(int number);
     // An address coming back from WeChat; the share kit's answer.
     bool openURL(const QUrl& url);
@@ -107,10 +115,23 @@ public:
     // The custom IM message types, in the order they are registered.
     static const QStringList kMessageTypes;
 
+Q_SIGNALS:
+    // The window's first frame is on the screen (once per launch).
+    void firstFrameShown();
+    // The launch's part after the first frame has run.
+    void launchCompleted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // After the first frame: the secrets the launch needs, the device identifier and headers,
+    // the stored session; then requests go out. Once.
+    void restoreFromSecrets();
+    // Launch steps 1-3 and 7-10, the kits, in that order; once (after restoreFromSecrets).
+    void startKits();
+    // After the first frame: the kits, then the restored session's login().
+    void finishLaunching();
     void createItem();
     void restoreSession();
     void decideNewVersion();
@@ -130,6 +151,16 @@ private:
     QStringList m_shortcutItems;
     bool m_lightStatusBar = false;
     bool m_launched = false;
+    bool m_secretsRead = false;
+    bool m_kitsStarted = false;
+    bool m_launchComplete = false;
+    // A session restored at launch waits for the kits to connect (login()).
+    bool m_connectRestoredSession = false;
+    QVariantMap m_launchOptions;
+    QString m_deviceId;
+    FirstFrame* m_firstFrame = nullptr;
+    QPointer<QWidget> m_launchBlocker;  // takes the window's taps until the session is restored
+    QList<int> m_pendingQuickActions;
     bool m_inBackground = false;
     // Changes at every sign-out, so replies for an ended session are ignored.
     quint64 m_sessionGeneration = 0;

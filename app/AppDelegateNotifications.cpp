@@ -38,6 +38,11 @@ bool AppDelegate::performActionForShortcutItem(const ShortcutItem& item) {
 }
 
 bool AppDelegate::performQuickAction(int number) {
+    if (m_launched && !m_secretsRead) {
+        // Some actions need the signed-in user: they wait for the stored session.
+        m_pendingQuickActions.append(number);
+        return true;
+    }
     const std::optional<ShortcutItem> item = QuickActions::installedAction(number);
     return item && performActionForShortcutItem(*item);
 }

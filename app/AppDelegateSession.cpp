@@ -71,6 +71,9 @@ platform::AlertView* AppDelegate::showSessionAlert(const QString& title, const Q
 }
 
 void AppDelegate::login() {
+    // A sign-in before the first frame was shown finds the kits not started yet.
+    startKits();
+    m_connectRestoredSession = false;
     auto& session = core::Session::shared();
     const QString token = textOf(session.imTokenInfo.value(QStringLiteral("token")));
     const kits::im::RCUserInfo user = currentUserRecord();
@@ -132,6 +135,8 @@ void AppDelegate::fetchIMToken() {
 }
 
 void AppDelegate::logout() {
+    startKits();
+    m_connectRestoredSession = false;
     auto& session = core::Session::shared();
     ++m_sessionGeneration;
     session.imConnectionStatus = -100;

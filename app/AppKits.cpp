@@ -1,5 +1,8 @@
 #include "app/AppKits.h"
 
+#include <QPointer>
+#include <utility>
+
 #include "kits/KitCloud.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/hotpatch/HotPatch.h"
@@ -17,7 +20,50 @@ QStringList& callLog() {
     static QStringList log;
     return log;
 }
+
+struct Waiting {
+    QPointer<const QObject> context;
+    std::function<void()> fn;
+};
+
+struct StartState {
+    bool started = false;
+    QList<Waiting> waiting;
+};
+
+StartState& startState() {
+    static StartState state;
+    return state;
+}
 }  // namespace
+
+bool AppKits::isStarted() {
+    return startState().started;
+}
+
+void AppKits::markStarted() {
+    StartState& state = startState();
+    state.started = true;
+    const QList<Waiting> waiting = std::exchange(state.waiting, {});
+    for (const Waiting& w : waiting) {
+        if (w.context) {
+            w.fn();
+        }
+    }
+}
+
+void AppKits::whenStarted(const QObject* context, std::function<void()> fn) {
+    if (isStarted()) {
+        fn();
+    } else {
+        startState().waiting.append({context, std::move(fn)});
+    }
+}
+
+void AppKits::reset() {
+    startState() = StartState();
+    clearCalls();
+}
 
 QStringList AppKits::calls() {
     return callLog();

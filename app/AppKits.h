@@ -29,6 +29,15 @@ public:
     static QStringList calls();
     static void clearCalls();
 
+    // The launch starts the kits after the first frame; what needs a configured kit (the main
+    // page's location needs the map key) waits for that. markStarted() runs what waits.
+    static bool isStarted();
+    static void markStarted();
+    // Runs fn now when the kits have started, else once they do, unless context is gone then.
+    static void whenStarted(const QObject* context, std::function<void()> fn);
+    // Not started, nothing waiting, an empty call log (a fresh process, for tests).
+    static void reset();
+
     // Launch.
     static void runHotPatch();
     static void setMapKey(const QString& key);  // the map kit and the location kit

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include "app/AppKits.h"
 #include "app/SecondVC.h"
 #include "core/Global.h"
 #include "core/Session.h"
@@ -127,7 +128,8 @@ void PageController::viewDidLoad() {
         [this](const platform::Notification&) { openLogin(); });
 
     if (!core::Session::shared().isCitySwitched) {
-        startLocation();
+        // The location kit needs its key, which the launch gives it after the first frame.
+        AppKits::whenStarted(this, [this] { startLocation(); });
     }
 }
 

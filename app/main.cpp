@@ -1,18 +1,24 @@
 // The application: one phone-sized window per user that opens on the first-launch guide. A
 // later launch hands its request (a quick action, an address, an opened notification) to the
 // running instance and ends.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/AppDelegate.h"
 #include "app/LaunchRequest.h"
+#include "app/LaunchSteps.h"
 #include "app/SingleInstance.h"
 
 int main(int argc, char** argv) {
-    // The web pages' engine shares OpenGL contexts with the windows; it must be said before the
-    // application object exists.
+    app::LaunchSteps::mark("main");
+    // The web pages' engine, opened later from its module, shares OpenGL contexts with the
+    // windows: a Qt Core attribute that must be set before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    app::LaunchSteps::mark("application");
     QCoreApplication::setOrganizationName(QStringLiteral("LoanBroker"));
     QCoreApplication::setApplicationName(QStringLiteral("LoanBroker"));
 
@@ -24,6 +30,15 @@ int main(int argc, char** argv) {
     }
 
     app::AppDelegate delegate;
+    if (qEnvironmentVariableIsSet("BROKER_EXIT_AFTER_FIRST_FRAME")) {
+        // Only the start-up benchmark sets it: the process ends as soon as its first frame is
+        // on the screen, and says when that was (the monotonic clock, in nanoseconds).
+        QObject::connect(&delegate, &app::AppDelegate::firstFrameShown, [] {
+            std::printf("first-frame %lld\n", app::LaunchSteps::now());
+            std::fflush(stdout);
+            ::_exit(0);
+        });
+    }
     delegate.didFinishLaunchingWithOptions();
     delegate.listenTo(&instance);
     // What launched the application arrives after the launch, as it would on the phone.

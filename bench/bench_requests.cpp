@@ -1,15 +1,22 @@
 // Global::getData round trips against raw QNetworkAccessManager GETs of the same sandbox route,
-// in the same run. Prints both and the ratio (getData / raw); best of several rounds.
+// in the same run. The raw side does what any caller must: reads the body and parses the JSON
+// envelope (code and data). Both paths are warmed first; then rounds of sequential requests
+// interleave the two, the order swapping every round; the figures are medians per request.
+//
+//   bench_requests [rounds]
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QTextStream>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "core/Global.h"
 #include "core/Session.h"
@@ -18,8 +25,8 @@
 
 namespace {
 
-constexpr int kRequests = 300;
-constexpr int kRounds = 5;
+constexpr int kRequests = 200;
+constexpr int kWarmUp = 50;
 
 // Runs count requests one after another; each call of send must call done() once.
 qint64 timeSequential(int count, const std::function<void(std::function<void()>)>& send) {
@@ -40,10 +47,17 @@ qint64 timeSequential(int count, const std::function<void(std::function<void()>)
     return timer.nsecsElapsed();
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     sandbox::Server server;
     if (!server.start()) {
         return 1;
@@ -57,32 +71,57 @@ int main(int argc, char** argv) {
     const QUrl rawUrl = server.baseUrl().resolved(QUrl(QStringLiteral("/product2/list?size=6")));
     const QVariantMap params{{QStringLiteral("size"), QStringLiteral("6")}};
 
+    qsizetype items = 0;  // what each side got out of the reply, so nothing is skipped
     auto viaGlobal = [&](std::function<void()> done) {
         core::Global::getData(
-            QStringLiteral("/product2/list"), params, &app, [done](const QJsonValue&) { done(); },
+            QStringLiteral("/product2/list"), params, &app,
+            [done, &items](const QJsonValue& data) {
+                items += data.toObject().value(QLatin1String("list")).toArray().size();
+                done();
+            },
             [done](const QString&) { done(); });
     };
     auto viaRaw = [&](std::function<void()> done) {
         QNetworkReply* reply = platform::Network::manager()->get(QNetworkRequest(rawUrl));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
-            reply->readAll();
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done, &items] {
+            const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+            const QJsonObject envelope = doc.object();
+            if (envelope.value(QLatin1String("code")).toInt(-1) == 0) {
+                items += envelope.value(QLatin1String("data"))
+                             .toObject()
+                             .value(QLatin1String("list"))
+                             .toArray()
+                             .size();
+            }
             reply->deleteLater();
             done();
         });
     };
 
-    timeSequential(20, viaRaw);  // warm the connection
-    qint64 bestGlobal = std::numeric_limits<qint64>::max();
-    qint64 bestRaw = std::numeric_limits<qint64>::max();
-    for (int round = 0; round < kRounds; ++round) {
-        bestRaw = std::min(bestRaw, timeSequential(kRequests, viaRaw));
-        bestGlobal = std::min(bestGlobal, timeSequential(kRequests, viaGlobal));
+    // Warm both: the connection, the request road's first-use set-up, the parsers.
+    timeSequential(kWarmUp, viaRaw);
+    timeSequential(kWarmUp, viaGlobal);
+    std::vector<double> global, raw;
+    for (int round = 0; round < rounds; ++round) {
+        const auto perRequestUs = [](qint64 ns) { return double(ns) / kRequests / 1000.0; };
+        if (round % 2 == 0) {
+            raw.push_back(perRequestUs(timeSequential(kRequests, viaRaw)));
+            global.push_back(perRequestUs(timeSequential(kRequests, viaGlobal)));
+        } else {
+            global.push_back(perRequestUs(timeSequential(kRequests, viaGlobal)));
+            raw.push_back(perRequestUs(timeSequential(kRequests, viaRaw)));
+        }
     }
+    const double g = median(global), r = median(raw);
     QTextStream out(stdout);
-    out << "requests: " << kRequests << " sequential GETs, best of " << kRounds << " rounds\n";
-    out << "raw QNetworkAccessManager: " << bestRaw / kRequests / 1000 << " us per request\n";
-    out << "Global::getData:           " << bestGlobal / kRequests / 1000 << " us per request\n";
-    out << "ratio (getData / raw):     " << QString::number(double(bestGlobal) / bestRaw, 'f', 2)
-        << "\n";
+    out << "requests: " << rounds << " rounds of " << kRequests
+        << " sequential GETs per side, interleaved (order swapped every round), medians, both "
+           "warmed\n";
+    out << "raw QNetworkAccessManager + JSON: " << QString::number(r, 'f', 1)
+        << " us per request\n";
+    out << "Global::getData:                  " << QString::number(g, 'f', 1)
+        << " us per request\n";
+    out << "ratio (getData / raw):            " << QString::number(g / r, 'f', 2) << "\n";
+    out << "(items read: " << items << ")\n";
     return 0;
 }

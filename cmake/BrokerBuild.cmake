@@ -88,6 +88,12 @@ endfunction()
 macro(_broker_folder_sources dir)
     get_filename_component(_broker_dir ${dir} ABSOLUTE)
     file(GLOB_RECURSE _broker_all CONFIGURE_DEPENDS ${_broker_dir}/*.cpp ${_broker_dir}/*.h)
+    # A sub-folder with a CMakeLists.txt of its own (ui/web, the web module) builds itself.
+    file(GLOB_RECURSE _broker_own_lists ${_broker_dir}/*/CMakeLists.txt)
+    foreach(_broker_own ${_broker_own_lists})
+        get_filename_component(_broker_own_dir ${_broker_own} DIRECTORY)
+        list(FILTER _broker_all EXCLUDE REGEX "^${_broker_own_dir}/")
+    endforeach()
     string(MAKE_C_IDENTIFIER "${_broker_dir}" _broker_key)
 endmacro()
 

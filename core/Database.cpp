@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "core/StatementCache.h"
+
 namespace core {
 
 namespace {
@@ -43,15 +45,14 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
 
 }  // namespace
 
-sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& args) {
+sqlite3_stmt* Database::prepare(const QByteArray& text, const QVariantList& args) {
     if (!m_db) {
         return nullptr;
     }
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &statement,
-                           nullptr) != SQLITE_OK ||
-        !statement) {
+    sqlite3_stmt* statement = m_cache ? m_cache->take(text) : nullptr;
+    if (!statement && (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()),
+                                          &statement, nullptr) != SQLITE_OK ||
+                       !statement)) {
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -59,20 +60,29 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& args) {
     if (sqlite3_bind_parameter_count(statement) != args.size()) {
         qWarning("Database: %d values for %d parameters", static_cast<int>(args.size()),
                  sqlite3_bind_parameter_count(statement));
-        sqlite3_finalize(statement);
+        release(text, statement);
         return nullptr;
     }
     for (int i = 0; i < args.size(); ++i) {
         if (bindValue(statement, i + 1, args.at(i)) != SQLITE_OK) {
-            sqlite3_finalize(statement);
+            release(text, statement);
             return nullptr;
         }
     }
     return statement;
 }
 
+void Database::release(const QByteArray& text, sqlite3_stmt* statement) {
+    if (m_cache) {
+        m_cache->put(text, statement);
+    } else {
+        sqlite3_finalize(statement);
+    }
+}
+
 bool Database::executeUpdate(const QString& sql, const QVariantList& args) {
-    sqlite3_stmt* statement = prepare(sql, args);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = prepare(text, args);
     if (!statement) {
         return false;
     }
@@ -80,12 +90,14 @@ bool Database::executeUpdate(const QString& sql, const QVariantList& args) {
     while (rc == SQLITE_ROW) {
         rc = sqlite3_step(statement);
     }
-    sqlite3_finalize(statement);
+    release(text, statement);
     return rc == SQLITE_DONE;
 }
 
 ResultSet Database::executeQuery(const QString& sql, const QVariantList& args) {
-    return ResultSet(prepare(sql, args));
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = prepare(text, args);
+    return statement ? ResultSet(statement, m_cache, text) : ResultSet();
 }
 
 bool Database::beginTransaction() {

@@ -10,6 +10,8 @@ struct sqlite3_stmt;
 
 namespace core {
 
+class StatementCache;
+
 // One SQLite connection as a unit of work of a DatabaseQueue sees it. Every value goes in as a
 // bound positional parameter ("?"), never into the statement text.
 //
@@ -32,11 +34,15 @@ public:
 
 private:
     friend class DatabaseQueue;
-    explicit Database(sqlite3* db) : m_db(db) {}
-    // A prepared statement with args bound, or nullptr.
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& args);
+    // cache: the connection's prepared statements, reused by text (none: each is finalized).
+    Database(sqlite3* db, StatementCache* cache) : m_db(db), m_cache(cache) {}
+    // A prepared statement for text with args bound, or nullptr.
+    sqlite3_stmt* prepare(const QByteArray& text, const QVariantList& args);
+    // Gives a statement of text back: to the cache, or finalized.
+    void release(const QByteArray& text, sqlite3_stmt* statement);
 
     sqlite3* m_db = nullptr;
+    StatementCache* m_cache = nullptr;
 };
 
 }  // namespace core

@@ -37,6 +37,7 @@ std::shared_ptr<DatabaseQueue> DatabaseQueue::databaseQueueWithPath(const QStrin
 DatabaseQueue::DatabaseQueue(QString path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
 
 DatabaseQueue::~DatabaseQueue() {
+    m_statements.clear();  // a connection with statements left would stay open
     sqlite3_close_v2(m_db);
 }
 
@@ -51,7 +52,7 @@ void DatabaseQueue::inDatabase(const std::function<void(Database&)>& block) {
         std::atomic<std::thread::id>& runningOn;
         ~Leave() { runningOn.store(std::thread::id()); }
     } leave{m_runningOn};
-    Database db(m_db);
+    Database db(m_db, &m_statements);
     block(db);
 }
 

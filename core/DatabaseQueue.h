@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/Database.h"
+#include "core/StatementCache.h"
 
 struct sqlite3;
 
@@ -38,6 +39,7 @@ private:
 
     QString m_path;
     sqlite3* m_db = nullptr;
+    StatementCache m_statements;  // used under m_mutex only
     std::mutex m_mutex;
     std::atomic<std::thread::id> m_runningOn{};
 };

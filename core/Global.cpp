@@ -9,6 +9,7 @@
 
 #include "core/ApiRequest.h"
 #include "core/Envelope.h"
+#include "core/RequestGate.h"
 #include "platform/Network.h"
 
 Q_LOGGING_CATEGORY(lcGlobal, "broker.global")
@@ -49,6 +50,14 @@ void Global::setSessionEndedHandler(std::function<void()> handler) {
 
 RequestHandle Global::getData(const QString& path, const QVariantMap& params,
                               const QObject* receiver, Back back, ErrorBack errorback) {
+    if (!RequestGate::isOpen()) {
+        // The launch has not restored the session's header fields yet: sent once it has.
+        return RequestHandle::held([=](const RequestHandle::Forward& forward) {
+            RequestGate::whenOpen(receiver, [=] {
+                forward(getData(path, params, receiver, back, errorback).reply());
+            });
+        });
+    }
     QNetworkReply* reply = platform::Network::manager()->get(
         ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
     const Receiver target(receiver);
@@ -92,6 +101,13 @@ RequestHandle Global::getHttpRequest(const QString& path, const QVariantMap& par
                                      const QObject* receiver,
                                      std::function<void(const QJsonValue&)> back,
                                      ErrorBack errorback) {
+    if (!RequestGate::isOpen()) {
+        return RequestHandle::held([=](const RequestHandle::Forward& forward) {
+            RequestGate::whenOpen(receiver, [=] {
+                forward(getHttpRequest(path, params, receiver, back, errorback).reply());
+            });
+        });
+    }
     QNetworkReply* reply = platform::Network::manager()->get(
         ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
     const Receiver target(receiver);

@@ -28,6 +28,8 @@ public:
     // The request belongs to receiver: when receiver is destroyed it is aborted and nothing
     // runs (a null receiver binds it to nothing: the callbacks run whenever the reply comes). At
     // most one callback runs, on the GUI thread. Addresses, queries and codes are never logged.
+    // Made before the launch has restored the session, the request waits for it (RequestGate) and
+    // the handle is empty.
     static RequestHandle getData(const QString& path, const QVariantMap& params,
                                  const QObject* receiver, Back back, ErrorBack errorback);
     // The same request; back receives the whole reply (read it with core::Envelope), whatever

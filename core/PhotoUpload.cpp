@@ -12,6 +12,7 @@
 
 #include "core/ApiRequest.h"
 #include "core/Envelope.h"
+#include "core/RequestGate.h"
 #include "platform/Network.h"
 
 Q_LOGGING_CATEGORY(lcUpload, "broker.upload")
@@ -73,6 +74,12 @@ QByteArray PhotoUpload::jpegData(const QImage& image) {
 
 void PhotoUpload::upload(const QImage& image, const QString& requiredField, const QObject* receiver,
                          Success onSuccess, Failure onFailure) {
+    if (!RequestGate::isOpen()) {
+        // The launch has not restored the session's header fields yet.
+        RequestGate::whenOpen(
+            receiver, [=] { upload(image, requiredField, receiver, onSuccess, onFailure); });
+        return;
+    }
     QPointer<const QObject> target(receiver);
     const bool bound = receiver != nullptr;
     auto alive = [target, bound] { return !bound || !target.isNull(); };

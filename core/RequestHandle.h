@@ -16,6 +16,11 @@ public:
     RequestHandle() = default;
     explicit RequestHandle(QNetworkReply* reply);
 
+    // A request held back until it can be sent (RequestGate): running from now on. send is
+    // called with the means to hand over the reply once sent; an abort before then drops it.
+    using Forward = std::function<void(QNetworkReply*)>;
+    static RequestHandle held(std::function<void(Forward)> whenSendable);
+
     // Sent and not ended yet.
     bool isRunning() const;
     // Ends the request now: the transfer is aborted and neither callback runs.
@@ -25,8 +30,13 @@ public:
     // ended already.
     void whenEnded(const QObject* context, std::function<void()> fn) const;
 
+    // The reply once sent (null while held, or after it went).
+    QNetworkReply* reply() const;
+
 private:
     QPointer<QNetworkReply> m_reply;
+    // Set for a held request: alive until it is sent (then it names the reply) or dropped.
+    QPointer<class HeldRequest> m_held;
 };
 
 }  // namespace core

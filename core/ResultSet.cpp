@@ -4,9 +4,12 @@
 
 #include <utility>
 
+#include "core/StatementCache.h"
+
 namespace core {
 
-ResultSet::ResultSet(sqlite3_stmt* statement) : m_statement(statement) {}
+ResultSet::ResultSet(sqlite3_stmt* statement, StatementCache* cache, QByteArray sql)
+    : m_statement(statement), m_cache(cache), m_sql(std::move(sql)) {}
 
 ResultSet::~ResultSet() {
     close();
@@ -14,6 +17,8 @@ ResultSet::~ResultSet() {
 
 ResultSet::ResultSet(ResultSet&& other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr)),
+      m_cache(other.m_cache),
+      m_sql(std::move(other.m_sql)),
       m_columns(std::move(other.m_columns)),
       m_lastFound(other.m_lastFound) {}
 
@@ -21,6 +26,8 @@ ResultSet& ResultSet::operator=(ResultSet&& other) noexcept {
     if (this != &other) {
         close();
         m_statement = std::exchange(other.m_statement, nullptr);
+        m_cache = other.m_cache;
+        m_sql = std::move(other.m_sql);
         m_columns = std::move(other.m_columns);
         m_lastFound = other.m_lastFound;
     }
@@ -40,7 +47,11 @@ bool ResultSet::next() {
 
 void ResultSet::close() {
     if (m_statement) {
-        sqlite3_finalize(m_statement);
+        if (m_cache) {
+            m_cache->put(m_sql, m_statement);
+        } else {
+            sqlite3_finalize(m_statement);
+        }
         m_statement = nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -7,9 +8,12 @@ struct sqlite3_stmt;
 
 namespace core {
 
+class StatementCache;
+
 // The rows of one query, read forward with next(). Columns are found by name (case-insensitive,
-// as SQL names are). The statement is finalised by close() or when the set goes away, so a
-// result set must not outlive the unit of work that made it.
+// as SQL names are). close(), or the set going away, hands the statement back to its
+// connection's cache (or finalizes it), so a result set must not outlive the unit of work that
+// made it.
 class ResultSet {
 public:
     ResultSet() = default;  // no rows: what a failed query gives
@@ -33,9 +37,11 @@ public:
 
 private:
     friend class Database;
-    explicit ResultSet(sqlite3_stmt* statement);
+    ResultSet(sqlite3_stmt* statement, StatementCache* cache, QByteArray sql);
 
     sqlite3_stmt* m_statement = nullptr;
+    StatementCache* m_cache = nullptr;  // where the statement goes back; none: finalized
+    QByteArray m_sql;
     mutable QStringList m_columns;  // column names, read on first use
     mutable qsizetype m_lastFound = -1;
 };

@@ -1,5 +1,6 @@
 #include "platform/ImageNamed.h"
 
+#include <QImageReader>
 #include <QLoggingCategory>
 
 namespace platform {
@@ -14,7 +15,11 @@ QString imagePath(const QString& name) {
 }
 
 QPixmap imageNamed(const QString& name) {
-    QPixmap pixmap(imagePath(name));
+    // Every named image is a PNG, read by Qt's own PNG reader: letting it detect the format
+    // would load every image format plugin to ask it first, at the first image of a run.
+    QImageReader reader(imagePath(name), "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
     if (pixmap.isNull()) {
         qCWarning(lcImages) << "no image named" << name;
     }

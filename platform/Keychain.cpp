@@ -88,10 +88,7 @@ bool Keychain::hasStore() {
     return !m_noStore;
 }
 
-void Keychain::ensureProbed() {
-    if (m_probed) {
-        return;
-    }
+bool Keychain::probeWithoutStore() {
     m_probed = true;
     // Secrets an earlier version kept in a plain file when no store answered.
     const QString legacy = legacyFallbackFilePath();
@@ -100,6 +97,18 @@ void Keychain::ensureProbed() {
     }
     if (m_forceNoStore || !sessionBusExists()) {
         m_noStore = true;
+        warnNoStore();
+        return true;
+    }
+    return false;
+}
+
+void Keychain::warnNoStore() {
+    qWarning("Keychain: no secret store; secrets are kept for this run only");
+}
+
+void Keychain::ensureProbed() {
+    if (m_probed || probeWithoutStore()) {
         return;
     }
     // Any item name will do: a working store answers "not found".
@@ -119,7 +128,7 @@ void Keychain::ensureProbed() {
         m_noStore = true;
     }
     if (m_noStore) {
-        qWarning("Keychain: no secret store; secrets are kept for this run only");
+        warnNoStore();
     }
 }
 
@@ -203,7 +212,11 @@ void Keychain::store(const Writes& writes, const QStringList& removals, QObject*
 }
 
 QHash<QString, Keychain::Item> Keychain::readManyFromStore(const QStringList& names) {
-    ensureProbed();
+    // The first reads also tell whether a store answers at all: no probe of its own first.
+    const bool probing = !m_probed;
+    if (probing) {
+        probeWithoutStore();
+    }
     QHash<QString, Item> results;
     if (m_simulateUnavailable || m_noStore) {
         for (const QString& name : names) {
@@ -226,6 +239,11 @@ QHash<QString, Keychain::Item> Keychain::readManyFromStore(const QStringList& na
                 case QKeychain::EntryNotFound:
                     batch->results.insert(name, Item{Status::NotFound, {}});
                     break;
+                case QKeychain::NoBackendAvailable:
+                case QKeychain::NotImplemented:
+                    batch->errors.insert(name, done->error());
+                    batch->results.insert(name, Item{Status::Unavailable, {}});
+                    break;
                 default:
                     qWarning().noquote()
                         << "Keychain: reading" << name << "failed:" << done->errorString();
@@ -237,15 +255,21 @@ QHash<QString, Keychain::Item> Keychain::readManyFromStore(const QStringList& na
         job->start();
     }
     batch->wait();
+    if (probing && batch->errors.size() == names.size()) {
+        m_noStore = true;
+        warnNoStore();
+    }
     bool anyNotFound = false;
+    bool anyRead = false;
     for (const QString& name : names) {
         const Item item = batch->results.value(name, Item{Status::Unavailable, {}});
         anyNotFound = anyNotFound || item.status == Status::NotFound;
+        anyRead = anyRead || item.status == Status::Ok;
         results.insert(name, item);
     }
     // A locked store whose unlock prompt was cancelled answers "not found" for every item:
-    // nothing can be said about them then.
-    if (anyNotFound && SecretServiceLock::defaultCollectionLocked().value_or(false)) {
+    // nothing can be said about them then. One item read proves the store unlocked.
+    if (anyNotFound && !anyRead && SecretServiceLock::defaultCollectionLocked().value_or(false)) {
         qWarning("Keychain: the secret store is locked");
         for (Item& item : results) {
             if (item.status == Status::NotFound) {

@@ -69,6 +69,10 @@ private:
 
     Keychain() = default;
     void ensureProbed();
+    // The probe's part that needs no store (no session bus, forced off); true when it found
+    // there is none.
+    bool probeWithoutStore();
+    static void warnNoStore();
     QHash<QString, Item> readManyFromStore(const QStringList& names);
     void writeToStore(const QString& name, const QByteArray& data, Done done);
     void removeFromStore(const QString& name, Done done);

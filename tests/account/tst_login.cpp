@@ -4,6 +4,7 @@
 #include "account/AccountTestSupport.h"
 #include "account/LoginViewController.h"
 #include "account/WeChatInfoViewController.h"
+#include "core/AppConfig.h"
 #include "core/SessionDefaults.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationBar.h"
@@ -14,7 +15,7 @@
 #include "platform/TextField.h"
 #include "sandbox/lib/DemoAccounts.h"
 #include "support/TestEnvironment.h"
-#include "ui/web/webViewController.h"
+#include "ui/web/WebModuleLoader.h"
 
 using account::LoginViewController;
 using accounttest::Fixture;
@@ -402,16 +403,22 @@ private Q_SLOTS:
         auto* nav = screen->navigationController();
         QCOMPARE(nav->navigationBar()->titleLabel()->text(), QString("登录"));
 
+        // The service's pages load from its configured origin.
+        qputenv("BROKER_API_BASE", f.server->baseUrl().toString().toUtf8());
+        core::AppConfig::reload();
         core::Session::shared().webPageMode = "nohome";
         Fixture::tap(f.find<QPushButton>("lawButton"));
         QCOMPARE(core::Session::shared().webPageMode, QString("home"));
-        auto* page = qobject_cast<ui::webViewController*>(nav->topViewController());
-        QVERIFY(page);
+        // The page comes from the web module, opened now; the engine loads the terms.
+        QVERIFY(ui::WebModuleLoader::isLoaded());
+        platform::ViewController* page = nav->topViewController();
+        QCOMPARE(page->objectName(), QString("webViewController"));
         QCOMPARE(page->title(), QString("法律条款"));
-        QVERIFY2(page->address().toString().endsWith("h5/law.html"),
-                 qPrintable(page->address().toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(f.server->requestCount("/h5/law.html"), 1, 30000);
         QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(""), QString("返回"));
         nav->popViewController(false);
+        qunsetenv("BROKER_API_BASE");
+        core::AppConfig::reload();
 
         screen->backPage();
         QVERIFY(flowDismissed());

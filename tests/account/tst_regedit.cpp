@@ -7,7 +7,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "support/TestEnvironment.h"
-#include "ui/web/webViewController.h"
+#include "ui/web/WebModuleLoader.h"
 
 using account::RegeditViewController;
 using accounttest::Fixture;
@@ -116,8 +116,9 @@ private Q_SLOTS:
     void legalTerms() {
         Fixture::tap(f.find<QPushButton>("aboutButton"));
         auto* nav = screen->navigationController();
-        auto* page = qobject_cast<ui::webViewController*>(nav->topViewController());
-        QVERIFY(page);
+        QVERIFY(ui::WebModuleLoader::isLoaded());
+        platform::ViewController* page = nav->topViewController();
+        QCOMPARE(page->objectName(), QString("webViewController"));
         QCOMPARE(page->title(), QString("法律条款"));
         QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(""), QString("返回"));
     }

@@ -8,6 +8,7 @@
 #include "app/AppScenes.h"
 #include "app/HomePlaceholderViewController.h"
 #include "app/PageController.h"
+#include "core/Global.h"
 #include "core/MyUUIDManager.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
@@ -113,6 +114,90 @@ private Q_SLOTS:
                      int(kits::im::ConnectionStatus_Connected));
         QCOMPARE(im->currentUserInfo().userId, "1001");
         QCOMPARE(im->currentUserInfo().portraitUri, "add");
+    }
+
+    // What the first frame needs comes before it. The secrets (the stored session, the device
+    // identifier), every kit and the restored session's connections come after it, in the
+    // launch's order; a request made meanwhile waits for the session's fields, and the window
+    // takes no taps.
+    void kitsStartAfterTheFirstFrame() {
+        testsupport::storeSignedInSession(QStringLiteral("1001"),
+                                          QStringLiteral("demo-token-1001"));
+        f.server.replyEnvelope(QStringLiteral("/early"), 0, QJsonObject());
+        f.delegate = std::make_unique<AppDelegate>();
+        bool shown = false;
+        QStringList callsAtFirstFrame;
+        bool signedInAtFirstFrame = true;
+        connect(f.delegate.get(), &AppDelegate::firstFrameShown, this, [&] {
+            shown = true;
+            callsAtFirstFrame = AppKits::calls();
+            signedInAtFirstFrame = Session::shared().isLogin;
+        });
+        QSignalSpy completed(f.delegate.get(), &AppDelegate::launchCompleted);
+        QVERIFY(f.delegate->didFinishLaunchingWithOptions());
+        QVERIFY(platform::StatusBarNotice::hasStyle("style"));
+        QVERIFY(Session::shared().deviceHeaders.isEmpty());
+        QVERIFY(AppKits::calls().isEmpty());
+        QVERIFY(!f.delegate->isLaunchComplete());
+        platform::Window* window = f.delegate->window();
+        QCOMPARE(window->overlays(platform::OverlayKind::Blocker).size(), 1);
+        bool answered = false;
+        core::Global::getData(QStringLiteral("/early"), {}, this,
+                              [&](const QJsonValue&) { answered = true; }, {});
+
+        QTRY_VERIFY(shown);
+        QVERIFY(callsAtFirstFrame.isEmpty());
+        QVERIFY(!signedInAtFirstFrame);
+        QTRY_COMPARE(completed.size(), 1);
+        QVERIFY(f.delegate->isLaunchComplete());
+        QVERIFY(Session::shared().isLogin);
+        QCOMPARE(Session::shared().userHeaders.value("appuserid").toString(), "1001");
+        QCOMPARE(window->overlays(platform::OverlayKind::Blocker).size(), 0);
+        QVERIFY(!Session::shared().cityList.isEmpty());
+        QCOMPARE(AppKits::calls().first(), "hotpatch.run");
+        QCOMPARE(AppKits::calls().last(), "im.connect");
+        QCOMPARE(AppKits::calls().count("im.init"), 1);
+
+        // The early request went out once the fields were there.
+        QTRY_VERIFY(answered);
+        QCOMPARE(f.server.requestCount(QStringLiteral("/early")), 1);
+        const sandbox::RecordedRequest early = f.server.lastRequest(QStringLiteral("/early"));
+        QCOMPARE(early.header("appuserid"), QByteArray("1001"));
+        QCOMPARE(early.header("deviceid"), core::MyUUIDManager::getUUID().toUtf8());
+        QTRY_VERIFY(f.relay.isImUserConnected(QStringLiteral("1001")));
+    }
+
+    // A quick action that comes before the stored session is restored waits for it, so a
+    // signed-in user is not sent to the sign-in screen.
+    void quickActionBeforeTheSessionIsRestored() {
+        testsupport::storeSignedInSession(QStringLiteral("1001"),
+                                          QStringLiteral("demo-token-1001"));
+        platform::Device::setSystemVersion(QStringLiteral("10.3"));
+        f.launch();
+        f.launch();  // the version is recorded; the next launch is not a new version's
+        f.delegate = std::make_unique<AppDelegate>();
+        QVERIFY(f.delegate->didFinishLaunchingWithOptions());
+        QVERIFY(f.delegate->performQuickAction(3));  // "我要转单"
+        QTRY_VERIFY(f.delegate->isLaunchComplete());
+        QVERIFY(!Session::shared().isNewVersion);
+        QTRY_COMPARE(f.home()->calls(), QStringList{"addZhuan"});
+        QVERIFY(!f.page()->presentedViewController());
+    }
+
+    // A sign-in that comes before the first frame starts the kits first; the launch then
+    // starts nothing twice and connects the session once.
+    void signInBeforeTheFirstFrame() {
+        testsupport::storeSignedInSession(QStringLiteral("1001"),
+                                          QStringLiteral("demo-token-1001"));
+        f.delegate = std::make_unique<AppDelegate>();
+        QVERIFY(f.delegate->didFinishLaunchingWithOptions());
+        f.delegate->login();
+        QCOMPARE(AppKits::calls().first(), "hotpatch.run");
+        QVERIFY(AppKits::calls().indexOf("push.setup") < AppKits::calls().indexOf("im.connect"));
+        QTRY_VERIFY(f.delegate->isLaunchComplete());
+        QCOMPARE(AppKits::calls().count("hotpatch.run"), 1);
+        QCOMPARE(AppKits::calls().count("im.connect"), 1);
+        QCOMPARE(AppKits::calls().count("push.setAlias"), 1);
     }
 
     // No session stored: the launch connects nobody.

@@ -48,6 +48,7 @@ private:
         m_app = std::make_unique<AppDelegate>();
         m_app->didFinishLaunchingWithOptions();
         QTRY_VERIFY(m_app->pageController());
+        QTRY_VERIFY(m_app->isLaunchComplete());  // the location starts with the kits
     }
     PageController* page() const { return m_app->pageController(); }
     app::HomePlaceholderViewController* home() const {

@@ -94,6 +94,8 @@ private:
         m_app = std::make_unique<AppDelegate>();
         QVERIFY(m_app->didFinishLaunchingWithOptions());
         QTRY_VERIFY(m_app->pageController());
+        // The stored session is read once the first frame is on the screen.
+        QTRY_VERIFY(m_app->isLaunchComplete());
     }
 
     // The application quits and starts again: memory goes, the files and the store stay.

@@ -12,6 +12,7 @@
 #include "core/RCDGroupInfo.h"
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
+#include "core/StatementCache.h"
 #include "core/saveDetailModel.h"
 #include "kits/im/RCUserInfo.h"
 #include "platform/Paths.h"
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void unsafeUseridOpensNothing_data();
     void unsafeUseridOpensNothing();
     void queueTransactionsAndNestedUse();
+    void preparedStatementsAreReused();
 
     void phoneNumbers();
     void savedOrders();
@@ -415,6 +417,65 @@ void TestDatabase::queueTransactionsAndNestedUse() {
     });
     QVERIFY(!innerRan);
     QCOMPARE(RawDb(fileOf("1024")).column(count), QStringList{"2"});
+}
+
+void TestDatabase::preparedStatementsAreReused() {
+    signIn("7070");
+    const auto queue = DBHelper::getDatabaseQueue();
+    QVERIFY(queue);
+    auto& manager = RCDataBaseManager::shareInstance();
+    // The statements the connection holds (kept ones included).
+    const auto statements = [&] {
+        int n = 0;
+        queue->inDatabase([&](core::Database& db) {
+            for (sqlite3_stmt* st = sqlite3_next_stmt(db.sqliteHandle(), nullptr); st;
+                 st = sqlite3_next_stmt(db.sqliteHandle(), st)) {
+                ++n;
+            }
+        });
+        return n;
+    };
+    QVERIFY(manager.insertZhuanToDB(savedOrder("c00")));
+    QVERIFY(manager.getZhuanFromDB("c00"));
+    QCOMPARE(manager.getALLZhuanFromDB().size(), 1);
+    const int held = statements();
+    for (int i = 0; i < 40; ++i) {
+        const QString id = QString::asprintf("c%02d", i);
+        QVERIFY(manager.insertZhuanToDB(savedOrder(id)));
+        QVERIFY(manager.getZhuanFromDB(id));
+        QVERIFY(!manager.getZhuanFromDB(id + "x"));  // the last run's value is gone
+    }
+    QCOMPARE(manager.getALLZhuanFromDB().size(), 40);
+    QCOMPARE(statements(), held);
+
+    queue->inDatabase([&](core::Database& db) {
+        // The same text while its rows are being read: a statement of its own.
+        const QString all = "SELECT zhuanid FROM ZHUANTABLE ORDER BY zhuanid";
+        core::ResultSet outer = db.executeQuery(all);
+        int rows = 0;
+        while (outer.next()) {
+            core::ResultSet inner = db.executeQuery(all);
+            QVERIFY(inner.next());
+            QCOMPARE(inner.stringForColumn("zhuanid"), QString("c00"));
+            QCOMPARE(outer.stringForColumn("zhuanid"), QString::asprintf("c%02d", rows));
+            ++rows;
+        }
+        QCOMPARE(rows, 40);
+
+        // A statement that failed runs again cleanly.
+        const QString insert = "INSERT INTO ZHUANTABLE (id, zhuanid) VALUES (?, ?)";
+        QVERIFY(db.executeUpdate(insert, {9001, "d1"}));
+        QVERIFY(!db.executeUpdate(insert, {9001, "d2"}));  // the same id
+        QVERIFY(db.executeUpdate(insert, {9002, "d2"}));
+
+        // Kept statements are bounded.
+        for (int i = 0; i < 2 * core::StatementCache::kCapacity; ++i) {
+            QVERIFY(db.executeUpdate(QString("SELECT %1").arg(i)));
+        }
+    });
+    QVERIFY(statements() <= core::StatementCache::kCapacity);
+    QCOMPARE(RawDb(fileOf("7070")).column("SELECT zhuanid FROM ZHUANTABLE WHERE id > 9000"),
+             (QStringList{"d1", "d2"}));
 }
 
 void TestDatabase::phoneNumbers() {

@@ -10,6 +10,8 @@
 #include "core/ApiRequest.h"
 #include "core/DeviceHeaders.h"
 #include "core/Global.h"
+#include "core/RequestGate.h"
+#include "core/RequestHandle.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -69,6 +71,67 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_sandbox.start()); }
+
+    // While the launch has not restored the session, requests wait and go out afterwards with
+    // the fields restored by then; one whose screen went meanwhile never goes.
+    void requestsWaitForTheRestoredSession() {
+        m_server.replyEnvelope("/index2/home", 0, QJsonObject{});
+        m_server.replyEnvelope("/product2/list", 0, QJsonObject{});
+        const QJsonObject deviceHeaders = Session::shared().deviceHeaders;
+        Session::shared().deviceHeaders = QJsonObject();
+        core::RequestGate::close();
+        auto kept = getData("/index2/home");
+        auto gone = std::make_unique<QObject>();
+        bool goneAnswered = false;
+        Global::getData("/product2/list", {}, gone.get(),
+                        [&](const QJsonValue&) { goneAnswered = true; }, {});
+        QCoreApplication::processEvents();
+        QCOMPARE(core::RequestGate::heldCount(), 2);
+        QCOMPARE(m_server.requestCount("/index2/home"), 0);
+
+        gone.reset();
+        Session::shared().deviceHeaders = deviceHeaders;
+        Session::shared().userHeaders = {{"appuserid", "7"}, {"appusertoken", "t"}};
+        core::RequestGate::open();
+        QTRY_COMPARE(kept->backs, 1);
+        QCOMPARE(m_server.lastRequest("/index2/home").header("appuserid"), QByteArray("7"));
+        QCOMPARE(m_server.lastRequest("/index2/home").header("deviceid"),
+                 QByteArray("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+        QCOMPARE(m_server.requestCount("/product2/list"), 0);
+        QVERIFY(!goneAnswered);
+        QCOMPARE(core::RequestGate::heldCount(), 0);
+    }
+
+    // A held request's handle counts it as running, so a form stays busy until its reply: it
+    // ends after the reply once sent, and at once when aborted unsent (which sends nothing).
+    void heldRequestHandles() {
+        m_server.replyEnvelope("/index2/home", 0, QJsonObject{});
+        m_server.replyEnvelope("/product2/list", 0, QJsonObject{});
+        core::RequestGate::close();
+        int backs = 0;
+        QStringList ended;
+        core::RequestHandle sent =
+            Global::getData("/index2/home", {}, this, [&](const QJsonValue&) { ++backs; }, {});
+        core::RequestHandle dropped =
+            Global::getData("/product2/list", {}, this, [&](const QJsonValue&) { ++backs; }, {});
+        sent.whenEnded(this, [&] { ended << QStringLiteral("sent"); });
+        dropped.whenEnded(this, [&] { ended << QStringLiteral("dropped"); });
+        QCoreApplication::processEvents();  // a held request must survive a turn of the loop
+        QVERIFY(sent.isRunning());
+        QVERIFY(dropped.isRunning());
+        QVERIFY(ended.isEmpty());
+
+        dropped.abort();
+        QTRY_COMPARE(ended, QStringList{QStringLiteral("dropped")});
+        QVERIFY(!dropped.isRunning());
+        core::RequestGate::open();
+        QVERIFY(sent.isRunning());
+        QTRY_COMPARE(ended, (QStringList{QStringLiteral("dropped"), QStringLiteral("sent")}));
+        QCOMPARE(backs, 1);
+        QVERIFY(!sent.isRunning());
+        QCOMPARE(m_server.requestCount("/product2/list"), 0);
+        QCOMPARE(core::RequestGate::heldCount(), 0);
+    }
 
     void init() { m_sandbox.resetSession("6F9619FF-8B86-D011-B42D-00C04FC964FF"); }
 

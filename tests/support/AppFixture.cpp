@@ -50,7 +50,7 @@ void resetKits(const QUrl& apiBase, const QUrl& relayBase) {
     kits::hotpatch::HotPatch::shared().reset();
     kits::location::LocationKit::shared().reset();
     kits::location::MapKit::shared().reset();
-    app::AppKits::clearCalls();
+    app::AppKits::reset();
     ui::SecretStoreNotice::resetForTesting();
 }
 }  // namespace
@@ -118,6 +118,8 @@ void AppFixture::launch() {
     delegate = std::make_unique<app::AppDelegate>();
     QVERIFY(delegate->didFinishLaunchingWithOptions());
     QTRY_VERIFY(delegate->pageController());
+    // The kits and the restored session's connections start after the first frame.
+    QTRY_VERIFY(delegate->isLaunchComplete());
 }
 
 app::PageController* AppFixture::page() const {

@@ -50,7 +50,8 @@ public:
     // For init: no application, a fresh install against the two, the relay taking the demo
     // tokens.
     void reset();
-    // Launches and waits for the guide to hand over to the main page.
+    // Launches and waits for the guide to hand over to the main page and for the part of the
+    // launch that follows the first frame.
     void launch();
     app::PageController* page() const;
     app::HomePlaceholderViewController* home() const;

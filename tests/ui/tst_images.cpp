@@ -70,6 +70,18 @@ class TestImages : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Named images are read by Qt's own PNG reader: the first images of a run (the launch's)
+    // load no image format plugin. First, before anything else here reads an image.
+    void namedImagesLoadNoFormatPlugin() {
+        for (const char* name : {"nav_bar.png", "qx_tab_home", "qxz_2ui_plus"}) {
+            QVERIFY2(!platform::imageNamed(QString::fromLatin1(name)).isNull(), name);
+        }
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("/imageformats/"), mapped.constData());
+    }
+
     void theScanSeesTheCode() {
         QStringList names;
         for (const Use& use : imageUses()) {

@@ -1,98 +1,230 @@
-// The web engine starts with the first web page, not with the application: before it, no
-// profile, no engine threads and no helper processes exist.
+// The web engine stays out of the start: the program links none of it, its first frame is
+// shown without any of it mapped, and the engine's module is opened with the first web page.
+// Then the whole road through the module: a page with the header fields, the bridge, a second
+// (pushed) page, and sign-out. This test does not link the module itself.
+#include <QFile>
+#include <QProcess>
 #include <QtTest>
 
-#include "WebTestSupport.h"
 #include "app/AppDelegate.h"
+#include "app/AppKits.h"
 #include "app/PageController.h"
+#include "core/Session.h"
 #include "kits/location/LocationKit.h"
 #include "platform/AlertView.h"
-#include "platform/Animation.h"
 #include "platform/NavigationController.h"
-#include "platform/TabBarController.h"
-#include "platform/Window.h"
-#include "sandbox/lib/KitRelay.h"
+#include "platform/ViewController.h"
+#include "sandbox/lib/DemoPages.h"
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
-#include "ui/web/WebProfile.h"
-#include "ui/web/webViewController.h"
+#include "ui/PlaceholderScreen.h"
+#include "ui/web/WebModule.h"
+#include "ui/web/WebModuleLoader.h"
 
 namespace {
+
+// The files this process has mapped whose path contains part.
+QStringList mapped(const QString& part) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QStringList found;
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return {QStringLiteral("(no /proc/self/maps)")};
+    }
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const QString file = text.section(QLatin1Char(' '), -1);
+        if (file.contains(part) && !found.contains(file)) {
+            found.append(file);
+        }
+    }
+    return found;
+}
+
+QStringList threadNames() {
+    QStringList names;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly)) {
+            names.append(QString::fromUtf8(comm.readAll()).trimmed());
+        }
+    }
+    return names;
+}
+
 bool engineThreadsRun() {
-    const QStringList names = webtest::threadNames();
+    const QStringList names = threadNames();
     return std::any_of(names.cbegin(), names.cend(), [](const QString& name) {
         return name.startsWith(QLatin1String("Chrome_"));
     });
 }
-bool helperProcessesRun() {
-    const QStringList children = webtest::childProcesses();
-    return std::any_of(children.cbegin(), children.cend(), [](const QString& name) {
-        return name.startsWith(QLatin1String("QtWebEngine"));
-    });
+
+sandbox::Response html(const QString& body) {
+    return sandbox::Response::raw(
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>%1"
+                       "</body></html>")
+            .arg(body)
+            .toUtf8(),
+        "text/html; charset=utf-8");
 }
+
+// A page that, once loaded, navigates by script to address (JavaScript text).
+sandbox::Response navigatesTo(const QString& address) {
+    return html(QStringLiteral("<p>x</p><script>window.addEventListener('load', () => "
+                               "setTimeout(() => { location.href = %1; }, 0));</script>")
+                    .arg(address));
+}
+
+constexpr int kEngineMs = 30000;  // the engine's first start, on real I/O
+
 }  // namespace
 
 class TestWebStartup : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
-    // The real launch reaches the tab bar without the engine.
-    void launchReachesTheTabBarWithoutTheEngine() {
-        sandbox::Server api;
-        sandbox::KitRelay relay;
-        QVERIFY(api.start());
-        QVERIFY(relay.start());
-        testsupport::resetApp(api.baseUrl(), relay.baseUrl());
-        kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
-        {
-            app::AppDelegate delegate;
-            delegate.didFinishLaunchingWithOptions();
-            QTRY_VERIFY(delegate.pageController());
-            QVERIFY(delegate.pageController()->isVisible());
-            QCoreApplication::processEvents();
+    testsupport::AppFixture f;
 
-            QVERIFY(!ui::WebProfile::exists());
-            QVERIFY2(!engineThreadsRun(),
-                     qPrintable(webtest::threadNames().join(QLatin1Char(' '))));
-            QVERIFY(!helperProcessesRun());
-            for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
-                alert->dismissWithClickedButtonIndex(0, false);
-            }
+    platform::NavigationController* homeStack() const {
+        return qobject_cast<platform::NavigationController*>(f.page()->viewControllers().value(0));
+    }
+    // Opens a web page the way the application's screens do: from the module, pushed.
+    platform::ViewController* open(const QString& title, const QString& url = QString()) {
+        platform::ViewController* page = ui::WebModuleLoader::webViewController(title, url);
+        if (page) {
+            core::Session::shared().webPageMode = QStringLiteral("home");
+            homeStack()->pushViewController(page, false);
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page;
+    }
+    QUrl apiUrl(const QString& path) const { return f.server.baseUrl().resolved(QUrl(path)); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        f.start();
+        sandbox::DemoPages::install(f.server);
     }
 
-    void engineStartsWithTheFirstPage() {
-        sandbox::Server api;
-        QVERIFY(api.start());
-        sandbox::DemoPages::install(api);
-        webtest::useService(api);
-        platform::Animation::setInstant(true);
+    // The program's own dependencies, as the dynamic loader resolves them at start.
+    void programLinksNoWebEngine() {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {QStringLiteral(BROKER_APP_FILE)});
+        QVERIFY(ldd.waitForFinished(30000));
+        const QString libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+        QVERIFY2(libraries.contains(QLatin1String("libQt6Widgets")), qPrintable(libraries));
+        QVERIFY2(!libraries.contains(QLatin1String("WebEngine")), qPrintable(libraries));
+        QVERIFY2(!libraries.contains(QLatin1String("brokerweb")), qPrintable(libraries));
+    }
 
-        // The application's objects: the window, a tab bar controller with a navigation stack.
-        platform::Window window;
-        window.makeKeyAndVisible();
-        auto* tabs = new platform::TabBarController;
-        auto* nav = new platform::NavigationController(new platform::ViewController);
-        tabs->setViewControllers({nav});
-        window.setRootViewController(tabs);
-        QCoreApplication::processEvents();
+    // The real launch, signed in: at its first frame nothing of the engine is mapped, no
+    // engine thread runs; the kits start after it and still bring none.
+    void firstFrameWithoutTheEngine() {
+        f.reset();
+        testsupport::storeSignedInSession(QStringLiteral("1001"),
+                                          QStringLiteral("demo-token-1001"));
+        kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
+        f.delegate = std::make_unique<app::AppDelegate>();
+        bool shown = false;
+        QStringList atFirstFrame;
+        QStringList kitsAtFirstFrame;
+        connect(f.delegate.get(), &app::AppDelegate::firstFrameShown, this, [&] {
+            shown = true;
+            atFirstFrame =
+                mapped(QStringLiteral("WebEngine")) + mapped(QStringLiteral("brokerweb"));
+            kitsAtFirstFrame = app::AppKits::calls();
+        });
+        QVERIFY(f.delegate->didFinishLaunchingWithOptions());
+        QTRY_VERIFY(shown);
+        QVERIFY2(atFirstFrame.isEmpty(), qPrintable(atFirstFrame.join(QLatin1Char(' '))));
+        QVERIFY(kitsAtFirstFrame.isEmpty());
+        QVERIFY(f.page() && f.page()->isVisible());
 
-        QVERIFY(!ui::WebProfile::exists());
-        QVERIFY2(!engineThreadsRun(), qPrintable(webtest::threadNames().join(QLatin1Char(' '))));
-        QVERIFY(!helperProcessesRun());
+        QTRY_VERIFY(f.delegate->isLaunchComplete());
+        QVERIFY(app::AppKits::calls().contains(QStringLiteral("im.connect")));
+        QVERIFY(mapped(QStringLiteral("WebEngine")).isEmpty());
+        QVERIFY(!ui::WebModuleLoader::isLoaded());
+        QVERIFY2(!engineThreadsRun(), qPrintable(threadNames().join(QLatin1Char(' '))));
+        for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
+    }
 
-        // Creating a page screen is not opening it.
-        auto* page = new ui::webViewController;
-        page->setTitle(QStringLiteral("法律条款"));
-        QVERIFY(!ui::WebProfile::exists());
+    // After the start, through the module opened by the first page: headers on the service's
+    // pages, the bridge, a page pushed for a link, and none of the user's fields after
+    // sign-out. Continues the launch above.
+    void theWholeRoadAfterTheStart() {
+        QVERIFY(f.delegate && f.delegate->isLaunchComplete());
+        platform::NavigationController* nav = homeStack();
+        QVERIFY(nav);
+        const int rootDepth = int(nav->viewControllers().size());
 
-        nav->pushViewController(page, false);
-        QVERIFY(ui::WebProfile::exists());
-        QVERIFY(webtest::waitForLoad(*page->webView()));
-        QCOMPARE(api.requestCount(QStringLiteral("/h5/law.html")), 1);
-        QVERIFY(engineThreadsRun());
-        QTRY_VERIFY(helperProcessesRun());
+        // The first page opens the module; creating the screen does not start the engine yet.
+        platform::ViewController* law = open(QStringLiteral("法律条款"));
+        QVERIFY2(law, qPrintable(ui::WebModuleLoader::errorString()));
+        QVERIFY(ui::WebModuleLoader::isLoaded());
+        QVERIFY(!mapped(QStringLiteral("libQt6WebEngineCore")).isEmpty());
+        QCOMPARE(law->objectName(), QStringLiteral("webViewController"));
+        QVERIFY(ui::WebModuleLoader::module()->engineStarted());  // its view loaded on push
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requestCount(QStringLiteral("/h5/law.html")), 1,
+                                  kEngineMs);
+        const sandbox::RecordedRequest first = f.server.lastRequest(QStringLiteral("/h5/law.html"));
+        QCOMPARE(first.header("appuserid"), QByteArray("1001"));
+        QCOMPARE(first.header("appusertoken"), QByteArray("ut-1001"));
+        QCOMPARE(first.header("deviceid"), core::Session::shared()
+                                               .deviceHeaders.value(QStringLiteral("deviceid"))
+                                               .toString()
+                                               .toUtf8());
+        QTRY_VERIFY(engineThreadsRun());
+
+        // The bridge: a service page asks for the result screen.
+        f.server.reply(QStringLiteral("/h5/opens-result.html"),
+                       navigatesTo(QStringLiteral("'https://callnative//' + encodeURIComponent("
+                                                  "JSON.stringify({key: 'regedit', status: '1', "
+                                                  "msg: '开户成功'}))")));
+        open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/opens-result.html")).toString());
+        QTRY_COMPARE_WITH_TIMEOUT(nav->topViewController()->property("sceneIdentifier").toString(),
+                                  QStringLiteral("MoneyResultViewController"), kEngineMs);
+        auto* result = qobject_cast<ui::PlaceholderScreen*>(nav->topViewController());
+        QVERIFY(result);
+        QCOMPARE(result->receivedValue(QStringLiteral("tipStr")).toString(),
+                 QStringLiteral("开户成功"));
+        nav->popToRootViewController(false);
+
+        // A second page, pushed for a link the first page follows.
+        f.server.reply(QStringLiteral("/h5/follows.html"),
+                       navigatesTo(QStringLiteral("'help.html'")));
+        open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/follows.html")).toString());
+        QTRY_COMPARE_WITH_TIMEOUT(nav->topViewController()->objectName(),
+                                  QStringLiteral("nextWebViewController"), kEngineMs);
+        QCOMPARE(int(nav->viewControllers().size()), rootDepth + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requestCount(QStringLiteral("/h5/help.html")), 1,
+                                  kEngineMs);
+        QCOMPARE(f.server.lastRequest(QStringLiteral("/h5/help.html")).header("appusertoken"),
+                 QByteArray("ut-1001"));
+        nav->popToRootViewController(false);
+
+        // Sign-out: the next page carries the device's fields and none of the user's.
+        f.delegate->logout();
+        for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
+        if (f.page()->presentedViewController()) {
+            f.page()->presentedViewController()->dismissViewController(false);
+        }
+        QTRY_VERIFY(!f.page()->presentedViewController());
+        open(QStringLiteral("联系我们"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requestCount(QStringLiteral("/h5/contact.html")), 1,
+                                  kEngineMs);
+        const sandbox::RecordedRequest after =
+            f.server.lastRequest(QStringLiteral("/h5/contact.html"));
+        QVERIFY(after.hasHeader("deviceid"));
+        QVERIFY(!after.hasHeader("appuserid"));
+        QVERIFY(!after.hasHeader("appusertoken"));
+        nav->popToRootViewController(false);
+    }
+
+    void cleanupTestCase() {
+        f.delegate.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

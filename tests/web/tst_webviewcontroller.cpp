@@ -1,6 +1,8 @@
 // The web page screens driven as a user would, against the service's real pages: which address
 // each title opens, the link policy, the pushed page's buttons, every bridge key, a bridge call
-// from another origin, the share sheet and its results.
+// from another origin, the share sheet and its results. Pages come from the web module, as the
+// application's screens get them. One window serves every case, and the cases on the service's
+// bridge page share one loaded page: each new page costs the engine a renderer's start.
 #include <QAbstractButton>
 #include <QLabel>
 #include <QWebEngineHistory>
@@ -24,6 +26,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/share/ShareSheet.h"
+#include "ui/web/WebModuleLoader.h"
 #include "ui/web/WebProgressBar.h"
 #include "ui/web/nextWebViewController.h"
 #include "ui/web/webViewController.h"
@@ -37,18 +40,30 @@ class TestWebViewController : public QObject {
     sandbox::Server foreign;
     platform::Window* window = nullptr;
     platform::NavigationController* nav = nullptr;
+    // The bridge page the bridge cases share; it stays pushed (at the bottom) once opened,
+    // until a case that does not use it opens a page of its own.
+    QPointer<ui::webViewController> bridgePage;
+    bool bridgeInUse = false;  // this case works on the shared bridge page
 
     QUrl apiUrl(const QString& path) const { return api.baseUrl().resolved(QUrl(path)); }
     QUrl foreignUrl(const QString& path) const { return foreign.baseUrl().resolved(QUrl(path)); }
 
-    // Opens a web page the way the app's screens do.
+    // Opens a web page the way the app's screens do: from the web module, pushed.
     ui::webViewController* open(const QString& title, const QString& url = {},
                                 const QString& isZhifu = QString()) {
+        if (bridgePage && !bridgeInUse) {
+            // A case of its own starts from the root.
+            nav->popToRootViewController(false);
+            bridgePage = nullptr;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         core::Session::shared().webPageMode = QStringLiteral("home");
-        auto* page = new ui::webViewController;
-        page->setTitle(title);
-        page->setUrl(url);
-        page->setIsZhifu(isZhifu);
+        auto* page = qobject_cast<ui::webViewController*>(
+            ui::WebModuleLoader::webViewController(title, url, isZhifu));
+        if (!page) {
+            qWarning("no page: %s", qPrintable(ui::WebModuleLoader::errorString()));
+            return nullptr;
+        }
         nav->topViewController()->navigationItem()->setBackBarButtonTitle(QStringLiteral("返回"));
         nav->pushViewController(page, false);
         return page;
@@ -94,10 +109,23 @@ class TestWebViewController : public QObject {
     QString topScene() const {
         return nav->topViewController()->property("sceneIdentifier").toString();
     }
+    // The service's bridge page, loaded: the one the bridge cases share (cleanup() brings the
+    // stack back to it), opened by the first of them.
     ui::webViewController* openBridgePage() {
-        ui::webViewController* page =
-            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/bridge.html")).toString());
-        return loaded(page) ? page : nullptr;
+        bridgeInUse = true;
+        const QUrl address = apiUrl(QStringLiteral("h5/bridge.html"));
+        if (bridgePage && nav->topViewController() == bridgePage) {
+            if (bridgePage->webView()->url() != address) {
+                bridgePage->webView()->load(address);
+                if (!loaded(bridgePage)) {
+                    return nullptr;
+                }
+            }
+            return bridgePage;
+        }
+        nav->popToRootViewController(false);
+        bridgePage = open(QStringLiteral("x"), address.toString());
+        return bridgePage && loaded(bridgePage) ? bridgePage.data() : nullptr;
     }
 
 private Q_SLOTS:
@@ -107,6 +135,18 @@ private Q_SLOTS:
         sandbox::DemoPages::install(api);
         // The application's scenes, with the stand-ins of the screens the bridge opens.
         app::AppScenes::registerScenes();
+        platform::Animation::setInstant(true);
+        window = new platform::Window;
+        window->makeKeyAndVisible();
+        auto* root = new platform::ViewController;
+        root->setObjectName(QStringLiteral("root"));
+        nav = new platform::NavigationController(root);
+        window->setRootViewController(nav);
+    }
+    void cleanupTestCase() {
+        delete window;
+        window = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void init() {
@@ -118,17 +158,32 @@ private Q_SLOTS:
         kits::analytics::Analytics::shared().reset();
         api.clearRequests();
         foreign.clearRequests();
-        window = new platform::Window;
-        window->makeKeyAndVisible();
-        auto* root = new platform::ViewController;
-        root->setObjectName(QStringLiteral("root"));
-        nav = new platform::NavigationController(root);
-        window->setRootViewController(nav);
+        bridgeInUse = false;
     }
+    // What a case leaves goes: alerts, presented screens, the share sheet, overlays, and every
+    // page above the shared bridge page (or above the root before it exists).
     void cleanup() {
-        delete window;
-        window = nullptr;
+        platform::Animation::setInstant(true);
+        for (platform::AlertView* open : platform::AlertView::visibleAlerts()) {
+            open->dismissWithClickedButtonIndex(-1, false);
+        }
+        const QList<platform::ViewController*> presented = window->presentedControllers();
+        for (auto it = presented.crbegin(); it != presented.crend(); ++it) {
+            (*it)->dismissViewController(false);
+        }
+        if (bridgePage && bridgePage->shareSheet()->isOpen()) {
+            bridgePage->closePick();
+        }
+        if (bridgePage) {
+            nav->popToViewController(bridgePage, false);
+        } else {
+            nav->popToRootViewController(false);
+        }
+        window->removeOverlays(platform::kAllOverlayKinds);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(nav->topViewController(),
+                 bridgePage ? static_cast<platform::ViewController*>(bridgePage.data())
+                            : nav->viewControllers().first());
     }
 
     void titleChoosesTheServicePage_data() {
