@@ -140,8 +140,8 @@ void MyViewController::viewDidLoad() {
     level->setFlat(true);
     level->setFont(ui::theme::font(14));
     level->setStyleSheet(
-        QStringLiteral("QPushButton { color: #828488; text-align: left; border: "
-                       "none; background: transparent; }"));
+        QStringLiteral("QPushButton { color: #828488; text-align: left; border: none; "
+                       "border-radius: 14px; background: transparent; }"));
     level->setGeometry(95, 50, 150, 30);
     level->hide();
     connect(level, &QPushButton::clicked, this, &MyViewController::openLevel);

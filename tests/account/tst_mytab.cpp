@@ -289,6 +289,7 @@ private Q_SLOTS:
         h.signIn(DemoAccounts::kDemoUnboundMobile);
         h.f.server->replyNever("/user2/profile");
         h.showMyTab();
+        core::Session::shared().profileInfo = QJsonObject();  // as before any profile load
         h.my->openLevel();
         QVERIFY(!Fixture::topAlert());
         QTRY_COMPARE(top()->objectName(), QString("RealNameverifyViewController"));

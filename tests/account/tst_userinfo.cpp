@@ -113,6 +113,8 @@ private Q_SLOTS:
         platform::PhotoPicker::setAlbumDirectory(album.path());
         platform::Camera::reset();
         h.signIn(DemoAccounts::kDemoMobile);
+        // The profile screen loads while no profile is known.
+        core::Session::shared().profileInfo = QJsonObject();
     }
 
     void cleanup() {
