@@ -113,6 +113,7 @@ private Q_SLOTS:
     // Figures without "authentication" and "userinfo": two risks; a text amount.
     void figuresWithoutFields() {
         h.signIn(DemoAccounts::kDemoMobile);
+        core::Session::shared().profileInfo = QJsonObject();
         h.f.server->replyEnvelope("/user2/profile", 0,
                                   QJsonObject{{"money", "88"}, {"ordercount", 3}});
         h.showMyTab();
@@ -356,10 +357,12 @@ private Q_SLOTS:
 
     // Without a signed-in user the tab hands over to the home tab and asks nothing.
     void signedOut() {
+        h.f.settleRequests();  // what earlier tests left in flight has arrived
+        const int before = h.f.server->requestCount("/user2/profile");
         h.showMyTab();
         QCOMPARE(h.tabs->selectedIndex(), 0);
         h.f.settleRequests();
-        QCOMPARE(h.f.server->requestCount("/user2/profile"), 0);
+        QCOMPARE(h.f.server->requestCount("/user2/profile"), before);
         QVERIFY(!h.my->isComplete());
     }
 
@@ -374,8 +377,11 @@ private Q_SLOTS:
         session.userInfo = QJsonObject();
         session.profileInfo = QJsonObject();
         session.imTokenInfo = QJsonObject();
+        core::SessionDefaults::setLogin(false);  // as sign-out does; supersedes a pending store
         core::SessionDefaults::clearUserInfo();
         core::SessionDefaults::setRcinfo(QJsonObject());
+        const QVariant storedUser = platform::UserDefaults::standard().objectForKey("userinfo");
+        const QJsonObject storedToken = core::SessionDefaults::rcinfo();
         h.f.server->releaseHeld("/user2/profile", 0);
         h.f.server->releaseHeld("/user2/profile", 0);
         h.f.settleRequests();
@@ -383,8 +389,8 @@ private Q_SLOTS:
         QVERIFY(session.userInfo.isEmpty());
         QVERIFY(session.profileInfo.isEmpty());
         QVERIFY(session.imTokenInfo.isEmpty());
-        QVERIFY(core::SessionDefaults::userInfo().isEmpty());
-        QVERIFY(core::SessionDefaults::rcinfo().isEmpty());
+        QCOMPARE(platform::UserDefaults::standard().objectForKey("userinfo"), storedUser);
+        QCOMPARE(core::SessionDefaults::rcinfo(), storedToken);
         QCOMPARE(label("order"), QString("--"));
         QVERIFY(!Fixture::topAlert());
     }
