@@ -141,6 +141,9 @@ private Q_SLOTS:
         QFETCH(QString, isHomePage);
         launch("fail");
         Session::shared().isLogin = signedIn;
+        if (signedIn) {
+            Session::shared().userInfo = QJsonObject{{"userid", "10100"}};
+        }
         Session::shared().productOpenFrom = "home";
         tap(tab);
         QCOMPARE(page()->selectedIndex(), shown);
