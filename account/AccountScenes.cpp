@@ -2,8 +2,10 @@
 
 #include "account/LoginTestViewController.h"
 #include "account/LoginViewController.h"
+#include "account/MyViewController.h"
 #include "account/RealNameverifyViewController.h"
 #include "ui/Routes.h"
+#include "ui/web/webViewController.h"
 
 namespace account {
 
@@ -15,6 +17,9 @@ void registerScenes() {
         screen->setTitle(QStringLiteral("实名认证"));
         return screen;
     });
+    ui::routes::my.registerScreen([] { return new MyViewController; });
+    // The web page; the opener's title picks the service page it shows.
+    ui::routes::about.registerScreen([] { return new ui::webViewController; });
 }
 
 }  // namespace account

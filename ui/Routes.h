@@ -34,6 +34,13 @@ inline const Route<> consultantVerify{
     "consultantverify", "金融顾问认证", {}, "ConsultantverifyViewController"};
 inline const Route<> about{"aboutScene", "关于我们"};
 
+// account/: the screens the "my" tab opens in the account feature.
+inline const Route<> safe{"SafeViewController", "我的认证"};
+inline const Route<> homePhone{"HomePhoneViewController", "手机绑定"};
+inline const Route<> setting{"SettingViewController", "设置"};
+inline const Route<> opinion{"OpinionViewController", "意见反馈"};
+inline const Route<> myCompany{"MyCompanyViewController", "赚钱合伙人"};
+
 // home/: the city chooser.
 inline const Route<> cityChooser{"LocationViewController", "当前城市"};
 // products/: a product's detail, with the service's product record.
@@ -43,6 +50,8 @@ inline const Route<QJsonObject> productInfo{
 inline const Route<> declaration{"DeclarationViewController", "申请条件"};
 // orders/: an order's detail, with the order record.
 inline const Route<QJsonObject> orderInfo{"OrderInfoViewController", "订单详情", {"orderInfo"}};
+// orders/: the consultant's order lists.
+inline const Route<> orders{"OrderViewController", "我的订单"};
 // transfers/: the market ("1" its transfer page), and one transfer's detail with the page it
 // belongs to ("zhuaninfo" one's own transfer, "jieinfo" a taken order).
 inline const Route<QString> transferMarket{"FindViewController", "转单", {"pageType"}};
@@ -56,5 +65,7 @@ inline const Route<QJsonObject> tradingInfo{
     "TradingInfoViewController", "交易明细", {"tradingInfo"}};
 inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"couponInfo"}};
 inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};
+// wallet/: the wallet home, with the "data" of a "/wallet/mywallet" reply.
+inline const Route<QJsonObject> myMoney{"MyMoneyViewController", "我的钱包", {"moneyInfo"}};
 
 }  // namespace ui::routes

@@ -9,6 +9,7 @@
 #include "sandbox/lib/DemoPushDesk.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/DemoUserDirectory.h"
+#include "sandbox/lib/DemoWallet.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/SupportAgent.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
 
     sandbox::Server server;
     sandbox::DemoService demo(&server);
+    demo.addModule(std::make_unique<sandbox::DemoWallet>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {

@@ -14,6 +14,7 @@ namespace sandbox {
 const QString DemoAccounts::kDemoCode = QStringLiteral("123456");
 const QString DemoAccounts::kDemoMobile = QStringLiteral("13800138000");
 const QString DemoAccounts::kDemoNewUserMobile = QStringLiteral("13900139000");
+const QString DemoAccounts::kDemoUnboundMobile = QStringLiteral("13700137000");
 const QString DemoAccounts::kDemoWeChatOpenId = QStringLiteral("oDemoWeChatNewUser0001");
 const QString DemoAccounts::kDemoWeChatToken = QStringLiteral("demo-wechat-access-token");
 const QString DemoAccounts::kDemoBoundOpenId = QStringLiteral("oDemoWeChatBound0001");
@@ -69,10 +70,17 @@ DemoAccounts::DemoAccounts() : fixedCode_(kDemoCode) {
                            {QStringLiteral("realnameverify"), QStringLiteral("4")},
                            {QStringLiteral("consultantstatus"), QStringLiteral("4")},
                            {QStringLiteral("starnum"), QStringLiteral("3")},
-                           {QStringLiteral("brithday"), QStringLiteral("1990-03-07")}});
+                           {QStringLiteral("brithday"), QStringLiteral("1990-03-07")},
+                           {QStringLiteral("money"), 1234567.5},
+                           {QStringLiteral("ordercount"), QStringLiteral("12")},
+                           {QStringLiteral("growth"), QStringLiteral("8600")}});
     createUser(kDemoNewUserMobile,
                QJsonObject{{QStringLiteral("nickname"), QStringLiteral("新顾问")},
                            {QStringLiteral("gender"), QStringLiteral("2")}});
+    createUser(kDemoUnboundMobile,
+               QJsonObject{{QStringLiteral("nickname"), QStringLiteral("待绑定顾问")},
+                           {QStringLiteral("gender"), QStringLiteral("1")},
+                           {QStringLiteral("ismobile"), QStringLiteral("1")}});
     addWeChatUser(kDemoBoundOpenId, kDemoBoundToken, QStringLiteral("演示顾问的微信"), QString(),
                   QStringLiteral("1"));
     byOpenId_.insert(kDemoBoundOpenId, byMobile_.value(kDemoMobile));
@@ -81,16 +89,17 @@ DemoAccounts::DemoAccounts() : fixedCode_(kDemoCode) {
 }
 
 QStringList DemoAccounts::paths() const {
-    return {QStringLiteral("/sms2/login"),
-            QStringLiteral("/user2/login"),
-            QStringLiteral("/user/smslogin"),
-            QStringLiteral("/open/login"),
-            QStringLiteral("/open/bind"),
-            QStringLiteral("/userbase/realverify"),
-            QStringLiteral("/userbase/getuserinfo"),
-            QStringLiteral("/userbase/attsaveinfo"),
-            QStringLiteral("/sms2/authenticationmobile"),
-            QStringLiteral("/user2/authenticationmobile")};
+    QStringList paths{QStringLiteral("/sms2/login"),
+                      QStringLiteral("/user2/login"),
+                      QStringLiteral("/user/smslogin"),
+                      QStringLiteral("/open/login"),
+                      QStringLiteral("/open/bind"),
+                      QStringLiteral("/userbase/realverify"),
+                      QStringLiteral("/userbase/getuserinfo"),
+                      QStringLiteral("/userbase/attsaveinfo"),
+                      QStringLiteral("/sms2/authenticationmobile"),
+                      QStringLiteral("/user2/authenticationmobile")};
+    return paths + profilePaths();
 }
 
 Response DemoAccounts::handle(const RecordedRequest& request) {
@@ -105,7 +114,12 @@ Response DemoAccounts::handle(const RecordedRequest& request) {
         {QStringLiteral("/userbase/getuserinfo"), &DemoAccounts::userInfo},
         {QStringLiteral("/userbase/attsaveinfo"), &DemoAccounts::saveInfo},
         {QStringLiteral("/sms2/authenticationmobile"), &DemoAccounts::sendBindingCode},
-        {QStringLiteral("/user2/authenticationmobile"), &DemoAccounts::bindMobile}};
+        {QStringLiteral("/user2/authenticationmobile"), &DemoAccounts::bindMobile},
+        {QStringLiteral("/user2/profile"), &DemoAccounts::profile},
+        {QStringLiteral("/app/consultantgrade"), &DemoAccounts::consultantGrade}};
+    if (request.path.startsWith(QLatin1String("/static/grade/"))) {
+        return gradeIcon(request);
+    }
     const Method method = routes.value(request.path);
     return method ? (this->*method)(request) : refuse(QStringLiteral("未知接口"));
 }
@@ -418,7 +432,10 @@ QString DemoAccounts::createUser(const QString& mobile, const QJsonObject& field
                      {QStringLiteral("consultantstatus"), QStringLiteral("1")},
                      {QStringLiteral("ismobile"), QStringLiteral("2")},
                      {QStringLiteral("paypassword"), QStringLiteral("0")},
-                     {QStringLiteral("starnum"), QStringLiteral("1")}};
+                     {QStringLiteral("starnum"), QStringLiteral("1")},
+                     {QStringLiteral("money"), 0},
+                     {QStringLiteral("ordercount"), QStringLiteral("0")},
+                     {QStringLiteral("growth"), QStringLiteral("0")}};
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         user.insert(it.key(), it.value());
     }

@@ -24,6 +24,7 @@ public:
     static const QString kDemoCode;           // "123456"
     static const QString kDemoMobile;         // a verified consultant
     static const QString kDemoNewUserMobile;  // registered, nothing verified yet
+    static const QString kDemoUnboundMobile;  // registered, no number bound ("ismobile" "1")
     static const QString kDemoWeChatOpenId;   // a WeChat user without an account yet
     static const QString kDemoWeChatToken;
     static const QString kDemoBoundOpenId;  // the WeChat user of kDemoMobile's account
@@ -32,6 +33,7 @@ public:
     DemoAccounts();
 
     QString name() const override { return QStringLiteral("accounts"); }
+    void attach(DemoService& service) override { service_ = &service; }
     QStringList paths() const override;
     Response handle(const RecordedRequest& request) override;
 
@@ -53,6 +55,10 @@ public:
     QString userIdForOpenId(const QString& openId) const { return byOpenId_.value(openId); }
     // The review's outcome: "3" rejected, "4" verified (or any state, for tests).
     void setRealNameState(const QString& userId, const QString& state);
+    // Any field of a user's record ("money", "ordercount", "starnum", "growth", "ismobile"...).
+    void setUserField(const QString& userId, const QString& key, const QJsonValue& value);
+    // The growth value each level of the ladder requires, level 1 first.
+    static const QList<int> kLevelValues;
 
 private:
     struct WeChatUser {
@@ -72,6 +78,11 @@ private:
     Response saveInfo(const RecordedRequest& request);
     Response sendBindingCode(const RecordedRequest& request);
     Response bindMobile(const RecordedRequest& request);
+    // DemoAccountsProfile.cpp: the "my" tab's profile and the level ladder.
+    static QStringList profilePaths();
+    Response profile(const RecordedRequest& request);
+    Response consultantGrade(const RecordedRequest& request);
+    Response gradeIcon(const RecordedRequest& request);
 
     // Empty when the code is right (and then used up); otherwise the refusal's text.
     QString checkCode(const QString& mobile, const QString& code);
@@ -94,6 +105,7 @@ private:
     QHash<QString, WeChatUser> weChat_;  // open id -> the WeChat side of the account
     QHash<QString, QString> tokens_;     // user token -> userid
     int nextUserId_ = 10100;
+    DemoService* service_ = nullptr;
 };
 
 }  // namespace sandbox

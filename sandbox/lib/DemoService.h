@@ -54,6 +54,8 @@ public:
 
     void install();
     int storedFileCount() const { return int(fileOrder_.size()); }
+    // Where the service answers (addresses of the files it serves are made from it).
+    QUrl baseUrl() const { return server_ ? server_->baseUrl() : QUrl(); }
     // The sign-in side: accounts, codes and tokens (tests read codes and script users here).
     DemoAccounts& accounts() { return *accounts_; }
 

@@ -33,6 +33,8 @@ public:
     std::unique_ptr<sandbox::DemoService> demo;
     int logins = 0;
     int sessionEnds = 0;
+    // Modules a test adds to the demo service besides the accounts (each setUp makes new ones).
+    std::function<void(sandbox::DemoService&)> addModules;
 
     void setUp() {
         platform::Animation::setInstant(true);
@@ -47,6 +49,9 @@ public:
         server->clearHandlers();
         server->clearRequests();
         demo = std::make_unique<sandbox::DemoService>(server.get());
+        if (addModules) {
+            addModules(*demo);
+        }
         QVERIFY(demo->loadData());
         demo->install();
         core::Session::shared().reset();

@@ -142,6 +142,9 @@ private Q_SLOTS:
         QFETCH(QString, isHomePage);
         launch("fail");
         Session::shared().isLogin = signedIn;
+        if (signedIn) {
+            Session::shared().userInfo = QJsonObject{{"userid", "10100"}};
+        }
         Session::shared().productOpenFrom = "home";
         tap(tab);
         QCOMPARE(page()->selectedIndex(), shown);
@@ -242,7 +245,8 @@ private Q_SLOTS:
         QFETCH(QStringList, calls);
         launch("fail");
         Session::shared().isLogin = true;
-        Session::shared().isLogin = true;
+        // The "my" tab hands a session without a user back to the home tab.
+        Session::shared().userInfo = QJsonObject{{"userid", "10100"}};
         tap(4);
         Session::shared().currentPageMark = mark;
         m_app->changPage(title);

@@ -214,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(seen.at(1).toObject().value("userid").toString(), firstUser);
 
         // A new account made by the second application is known to the first.
-        const QString newcomer = QStringLiteral("13700137000");
+        const QString newcomer = QStringLiteral("13600136000");
         QCOMPARE(first.get(base(), "/sms2/login", {{"mobile", newcomer}, {"type", "sms"}})
                      .value("data")
                      .toObject()

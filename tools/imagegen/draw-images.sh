@@ -155,4 +155,76 @@ tab_icon qx_tab_product -draw 'roundrectangle 9,15 41,41 4,4' -draw 'line 13,10 
 tab_icon qx_tab_message -draw 'roundrectangle 7,10 43,34 6,6' -draw 'polyline 16,34 14,43 25,34'
 tab_icon qx_tab_my -draw 'circle 25,18 25,9' -draw 'arc 8,28 42,58 180,360'
 
+# "My" tab: the settings gear, the cells' round icons (wallet, verification, orders, feedback,
+# service, partners, about), the pressed-cell background, the balance's eyes, the wallet row's
+# arrow, the guide's close button and picture.
+"$im" -size 44x44 xc:none -fill none -stroke '#333333' -strokewidth 4 \
+    -draw 'circle 22,22 22,10' -draw 'line 22,2 22,8' -draw 'line 22,36 22,42' \
+    -draw 'line 2,22 8,22' -draw 'line 36,22 42,22' -draw 'line 8,8 12,12' \
+    -draw 'line 32,32 36,36' -draw 'line 8,36 12,32' -draw 'line 32,12 36,8' \
+    "${opts[@]}" "$out/qx_2icon_setting.png"
+cell_icon() {  # name, colour, drawing in white...
+    local name=$1 colour=$2
+    shift 2
+    "$im" -size 70x70 xc:none -fill "$colour" -draw 'circle 35,35 35,1' \
+        -fill none -stroke '#FFFFFF' -strokewidth 4 "$@" "${opts[@]}" "$out/$name.png"
+}
+cell_icon qx_2icon_70x70_money '#F5A623' -draw 'roundrectangle 17,22 53,50 4,4' \
+    -draw 'line 17,31 53,31' -draw 'line 42,41 47,41'
+cell_icon qx_2icon_70x70_vip '#7B1AD9' -draw 'polyline 35,15 52,22 52,36 35,55 18,36 18,22 35,15' \
+    -draw 'polyline 27,35 33,41 44,29'
+cell_icon qx_2icon_70x70_paper '#4A90E2' -draw 'roundrectangle 22,15 48,55 3,3' \
+    -draw 'line 28,26 42,26' -draw 'line 28,34 42,34' -draw 'line 28,42 37,42'
+cell_icon qx_2icon_70x70_qa '#50C878' -draw 'roundrectangle 15,18 55,46 6,6' \
+    -draw 'polyline 24,46 22,55 33,46' -draw 'line 25,32 45,32'
+cell_icon qx_2icon_70x70_servise '#D0021B' -draw 'arc 18,18 52,52 180,360' \
+    -draw 'roundrectangle 15,33 22,46 2,2' -draw 'roundrectangle 48,33 55,46 2,2'
+cell_icon qx_2icon_70x70_partner '#F56A23' -draw 'circle 27,28 27,21' -draw 'circle 45,30 45,24' \
+    -draw 'arc 14,38 40,62 180,360' -draw 'arc 34,40 56,60 180,360'
+cell_icon qx_2icon_70x70_about '#8E8E93' -draw 'circle 35,35 35,17' -draw 'line 35,32 35,45' \
+    -draw 'point 35,25'
+"$im" -size 20x20 xc:'#E8E8E8' "${opts[@]}" "$out/qx_btn_Highlighted.png"
+"$im" -size 26x16 xc:none -fill none -stroke '#8E8E93' -strokewidth 2 \
+    -draw 'ellipse 13,8 11,6 0,360' -fill '#8E8E93' -draw 'circle 13,8 13,5' \
+    "${opts[@]}" "$out/icon_2eye_open.png"
+"$im" -size 26x16 xc:none -fill none -stroke '#8E8E93' -strokewidth 2 \
+    -draw 'arc 2,-4 24,10 20,160' -draw 'line 6,9 4,13' -draw 'line 13,11 13,15' \
+    -draw 'line 20,9 22,13' "${opts[@]}" "$out/icon_2eye_cloze.png"
+"$im" -size 14x17 xc:none -fill none -stroke '#C7C7CC' -strokewidth 2 \
+    -draw 'polyline 4,2 10,8.5 4,15' "${opts[@]}" "$out/right-1.png"
+"$im" -size 70x70 xc:none -fill none -stroke '#FFFFFF' -strokewidth 4 \
+    -draw 'circle 35,35 35,4' -draw 'line 24,24 46,46' -draw 'line 46,24 24,46' \
+    "${opts[@]}" "$out/qx_2close.png"
+# The guide: the "my" page sketched, with the balance's eye and the header ringed.
+"$im" -size 325x587 xc:none -fill none -stroke '#FFFFFF' -strokewidth 3 \
+    -draw 'roundrectangle 40,20 285,540 18,18' -draw 'rectangle 55,60 270,140' \
+    -draw 'circle 90,100 90,78' -draw 'line 125,90 220,90' -draw 'line 125,110 190,110' \
+    -draw 'rectangle 55,160 270,230' -draw 'line 70,205 170,205' \
+    -stroke '#F5A623' -strokewidth 4 -draw 'ellipse 200,205 30,18 0,360' \
+    -draw 'ellipse 162,100 80,34 0,360' -draw 'polyline 230,250 260,330 250,300' \
+    -draw 'polyline 260,330 272,302' "${opts[@]}" "$out/qx_2wewe.png"
+
+# Consultant level cards: the five steps of the ladder, each in its metal's colours with as many
+# stars as its level.
+level_card() {  # name, top colour, bottom colour, stars
+    local name=$1 top=$2 bottom=$3 stars=$4 draw=()
+    for ((i = 0; i < stars; i++)); do
+        local x=$((40 + i * 26))
+        draw+=(-draw "polygon $x,130 $((x + 4)),141 $((x + 15)),141 $((x + 6)),148 $((x + 9)),159 $x,152 $((x - 9)),159 $((x - 6)),148 $((x - 15)),141 $((x - 4)),141")
+    done
+    "$im" -size 300x180 gradient:"$top"-"$bottom" \
+        \( -size 300x180 xc:none -fill white -draw 'roundrectangle 0,0 299,179 16,16' \) \
+        -compose CopyOpacity -composite -compose Over \
+        -fill none -stroke '#FFFFFF' -strokewidth 3 -draw 'roundrectangle 24,24 74,62 6,6' \
+        -draw 'line 24,43 74,43' -stroke none -fill '#FFFFFF' "${draw[@]}" \
+        "${opts[@]}" "$out/$name.png"
+}
+level_card qx_puka '#9FA6B2' '#6B7280' 1
+level_card qx_yinka '#D9DDE3' '#8D96A3' 2
+level_card qx_jinka '#F7D774' '#C8962E' 3
+level_card qx_baijin '#E8E4F2' '#A89CC8' 4
+level_card qx_heijin '#4A4A52' '#141418' 5
+# Benefit rows: a one-point line along their top (the bottom one is qx_app_line_down).
+"$im" -size 375x1 xc:'#D8D8D8' "${opts[@]}" "$out/qx_app_line_up.png"
+
 ls -lR "$out"

@@ -1,0 +1,107 @@
+#pragma once
+
+// What the "my" tab, profile and level tests share: the demo service with the wallet, a sign-in
+// through it, and a tab bar whose second tab is the "my" tab.
+#include <QJsonObject>
+#include <QStringList>
+
+#include "account/AccountScenes.h"
+#include "account/AccountTestSupport.h"
+#include "account/MyViewController.h"
+#include "core/SessionDefaults.h"
+#include "kits/analytics/Analytics.h"
+#include "platform/NavigationController.h"
+#include "platform/TabBarController.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoWallet.h"
+#include "support/TestEnvironment.h"
+
+namespace mytabtest {
+
+class Harness {
+public:
+    accounttest::Fixture f;
+    platform::TabBarController* tabs = nullptr;
+    platform::NavigationController* nav = nullptr;
+    account::MyViewController* my = nullptr;
+
+    // With withTabs false, nav is a plain stack over a screen named "Root" (no "my" tab).
+    void setUp(bool withTabs = true) {
+        f.addModules = [](sandbox::DemoService& demo) {
+            demo.addModule(std::make_unique<sandbox::DemoWallet>());
+        };
+        f.setUp();
+        kits::analytics::Analytics::shared().reset();
+        platform::UserDefaults& defaults = platform::UserDefaults::standard();
+        for (const char* key : {"show_kidn", "kf_team_code"}) {
+            defaults.removeObjectForKey(QString::fromLatin1(key));
+        }
+        // The guide has been seen, unless a test says otherwise.
+        defaults.setObject(QStringLiteral("myView"), QStringLiteral("myView"));
+        if (!withTabs) {
+            auto* root = new platform::ViewController;
+            root->setObjectName(QStringLiteral("Root"));
+            nav = new platform::NavigationController(root);
+            QVERIFY(f.root->presentViewController(nav, false));
+            return;
+        }
+        auto* home = new platform::ViewController;
+        home->setObjectName(QStringLiteral("Home"));
+        my = new account::MyViewController;
+        nav = new platform::NavigationController(my);
+        tabs = new platform::TabBarController;
+        tabs->setViewControllers({new platform::NavigationController(home), nav});
+        QVERIFY(f.root->presentViewController(tabs, false));
+    }
+
+    void tearDown() { f.tearDown(); }
+
+    // Signs the account of mobile in through the service, as the sign-in screen does.
+    void signIn(const QString& mobile) {
+        f.demo->accounts().setFixedCode(QStringLiteral("123456"));
+        bool done = false;
+        core::Global::getData(QStringLiteral("/sms2/login"),
+                              {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), "sms"}},
+                              nullptr, [&](const QJsonValue&) { done = true; }, {});
+        QTRY_VERIFY(done);
+        done = false;
+        core::Global::getData(
+            QStringLiteral("/user2/login"),
+            {{QStringLiteral("mobile"), mobile}, {QStringLiteral("smscode"), "123456"}}, nullptr,
+            [&](const QJsonValue& data) {
+                account::saveSignInSession(data);
+                done = true;
+            },
+            {});
+        QTRY_VERIFY(done);
+        QVERIFY(core::Session::shared().isLogin);
+    }
+
+    // Shows the "my" tab (again): its appearance starts both loads.
+    void showMyTab() {
+        tabs->setSelectedIndex(0);
+        tabs->setSelectedIndex(1);
+    }
+
+    // Shows the tab and waits for both of its replies.
+    void showAndLoad() {
+        const int before = f.server->requestCount(QStringLiteral("/user2/profile"));
+        showMyTab();
+        QTRY_COMPARE(f.server->requestCount(QStringLiteral("/user2/profile")), before + 2);
+        f.settleRequests();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList events() const {
+        QStringList out;
+        for (const auto& record : kits::analytics::Analytics::shared().records()) {
+            if (record.kind == QLatin1String("event")) {
+                out << record.name;
+            }
+        }
+        return out;
+    }
+};
+
+}  // namespace mytabtest
