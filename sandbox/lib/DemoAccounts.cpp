@@ -18,6 +18,7 @@ const QString DemoAccounts::kDemoWeChatOpenId = QStringLiteral("oDemoWeChatNewUs
 const QString DemoAccounts::kDemoWeChatToken = QStringLiteral("demo-wechat-access-token");
 const QString DemoAccounts::kDemoBoundOpenId = QStringLiteral("oDemoWeChatBound0001");
 const QString DemoAccounts::kDemoBoundToken = QStringLiteral("demo-wechat-bound-token");
+const QString DemoAccounts::kDemoUnboundMobile = QStringLiteral("13700137000");
 
 namespace {
 
@@ -73,6 +74,10 @@ DemoAccounts::DemoAccounts() : fixedCode_(kDemoCode) {
     createUser(kDemoNewUserMobile,
                QJsonObject{{QStringLiteral("nickname"), QStringLiteral("新顾问")},
                            {QStringLiteral("gender"), QStringLiteral("2")}});
+    createUser(kDemoUnboundMobile,
+               QJsonObject{{QStringLiteral("nickname"), QStringLiteral("待绑定顾问")},
+                           {QStringLiteral("gender"), QStringLiteral("1")},
+                           {QStringLiteral("ismobile"), QStringLiteral("1")}});
     addWeChatUser(kDemoBoundOpenId, kDemoBoundToken, QStringLiteral("演示顾问的微信"), QString(),
                   QStringLiteral("1"));
     byOpenId_.insert(kDemoBoundOpenId, byMobile_.value(kDemoMobile));
@@ -90,7 +95,9 @@ QStringList DemoAccounts::paths() const {
             QStringLiteral("/userbase/getuserinfo"),
             QStringLiteral("/userbase/attsaveinfo"),
             QStringLiteral("/sms2/authenticationmobile"),
-            QStringLiteral("/user2/authenticationmobile")};
+            QStringLiteral("/user2/authenticationmobile"),
+            QStringLiteral("/userbase/consultantverify"),
+            QStringLiteral("/userbase/getverifystatus")};
 }
 
 Response DemoAccounts::handle(const RecordedRequest& request) {
@@ -105,7 +112,9 @@ Response DemoAccounts::handle(const RecordedRequest& request) {
         {QStringLiteral("/userbase/getuserinfo"), &DemoAccounts::userInfo},
         {QStringLiteral("/userbase/attsaveinfo"), &DemoAccounts::saveInfo},
         {QStringLiteral("/sms2/authenticationmobile"), &DemoAccounts::sendBindingCode},
-        {QStringLiteral("/user2/authenticationmobile"), &DemoAccounts::bindMobile}};
+        {QStringLiteral("/user2/authenticationmobile"), &DemoAccounts::bindMobile},
+        {QStringLiteral("/userbase/consultantverify"), &DemoAccounts::consultantVerify},
+        {QStringLiteral("/userbase/getverifystatus"), &DemoAccounts::verifyStatus}};
     const Method method = routes.value(request.path);
     return method ? (this->*method)(request) : refuse(QStringLiteral("未知接口"));
 }

@@ -28,6 +28,7 @@ public:
     static const QString kDemoWeChatToken;
     static const QString kDemoBoundOpenId;  // the WeChat user of kDemoMobile's account
     static const QString kDemoBoundToken;
+    static const QString kDemoUnboundMobile;  // signed up, but its number is not verified
 
     DemoAccounts();
 
@@ -53,6 +54,20 @@ public:
     QString userIdForOpenId(const QString& openId) const { return byOpenId_.value(openId); }
     // The review's outcome: "3" rejected, "4" verified (or any state, for tests).
     void setRealNameState(const QString& userId, const QString& state);
+    void setConsultantState(const QString& userId, const QString& state);
+    // A verification waiting for the review ("2"): whose, and which ("realname", "consultant").
+    struct PendingReview {
+        QString userId;
+        QString mobile;
+        QString kind;
+    };
+    QList<PendingReview> pendingReviews() const;
+    // The consultant verification's application as the service received it.
+    QJsonObject consultantApplication(const QString& userId) const {
+        return applications_.value(userId);
+    }
+
+    void attach(DemoService& service) override { service_ = &service; }
 
 private:
     struct WeChatUser {
@@ -72,6 +87,8 @@ private:
     Response saveInfo(const RecordedRequest& request);
     Response sendBindingCode(const RecordedRequest& request);
     Response bindMobile(const RecordedRequest& request);
+    Response consultantVerify(const RecordedRequest& request);
+    Response verifyStatus(const RecordedRequest& request);
 
     // Empty when the code is right (and then used up); otherwise the refusal's text.
     QString checkCode(const QString& mobile, const QString& code);
@@ -94,6 +111,8 @@ private:
     QHash<QString, WeChatUser> weChat_;  // open id -> the WeChat side of the account
     QHash<QString, QString> tokens_;     // user token -> userid
     int nextUserId_ = 10100;
+    DemoService* service_ = nullptr;            // whose uploads an application may name
+    QHash<QString, QJsonObject> applications_;  // userid -> the last consultant application
 };
 
 }  // namespace sandbox

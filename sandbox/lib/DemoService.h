@@ -54,6 +54,8 @@ public:
 
     void install();
     int storedFileCount() const { return int(fileOrder_.size()); }
+    // The address is one this service handed out for an upload it still keeps.
+    bool isStoredFile(const QString& address) const;
     // The sign-in side: accounts, codes and tokens (tests read codes and script users here).
     DemoAccounts& accounts() { return *accounts_; }
 
