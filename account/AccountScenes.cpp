@@ -1,8 +1,12 @@
 #include "account/AccountScenes.h"
 
+#include "account/ConsultantverifyViewController.h"
+#include "account/HomePhoneViewController.h"
 #include "account/LoginTestViewController.h"
 #include "account/LoginViewController.h"
 #include "account/RealNameverifyViewController.h"
+#include "account/SafeViewController.h"
+#include "platform/SceneRegistry.h"
 #include "ui/Routes.h"
 
 namespace account {
@@ -15,6 +19,18 @@ void registerScenes() {
         screen->setTitle(QStringLiteral("实名认证"));
         return screen;
     });
+    const auto consultantVerify = [] {
+        auto* screen = new ConsultantverifyViewController;
+        screen->setTitle(QStringLiteral("金融顾问认证"));
+        return static_cast<platform::ViewController*>(screen);
+    };
+    ui::routes::consultantVerify.registerScreen(consultantVerify);
+    // The web pages' bridge names it by its class.
+    platform::SceneRegistry::registerScene<>(ui::routes::consultantVerify.className(),
+                                             consultantVerify);
+    // Openers title these two as they need (the declaration form's binding has none).
+    ui::routes::phoneBinding.registerScreen([] { return new HomePhoneViewController; });
+    ui::routes::security.registerScreen([] { return new SafeViewController; });
 }
 
 }  // namespace account

@@ -33,6 +33,9 @@ inline const Route<> realNameVerify{"realnameverify", "实名认证"};
 inline const Route<> consultantVerify{
     "consultantverify", "金融顾问认证", {}, "ConsultantverifyViewController"};
 inline const Route<> about{"aboutScene", "关于我们"};
+// account/: the phone binding ("手机绑定") and the security centre ("我的认证").
+inline const Route<> phoneBinding{"HomePhoneViewController", "手机绑定"};
+inline const Route<> security{"SafeViewController", "我的认证"};
 
 // home/: the city chooser.
 inline const Route<> cityChooser{"LocationViewController", "当前城市"};
@@ -56,5 +59,7 @@ inline const Route<QJsonObject> tradingInfo{
     "TradingInfoViewController", "交易明细", {"tradingInfo"}};
 inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"couponInfo"}};
 inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};
+// wallet/: the payment password; its title ("设置支付密码" / "修改支付密码") picks the mode.
+inline const Route<> setPayPassword{"SetPwdViewController", "设置支付密码"};
 
 }  // namespace ui::routes
