@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QVariantMap>
 
 #include "core/Session.h"
@@ -66,7 +67,9 @@ void ConsultantverifyViewController::viewDidLoad() {
     scroll->setObjectName(QStringLiteral("scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setGeometry(rect());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
 
@@ -123,9 +126,6 @@ void ConsultantverifyViewController::viewDidLoad() {
 
 void ConsultantverifyViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
-    if (scroll) {
-        scroll->setGeometry(rect());
-    }
     const QString company = platform::UserDefaults::standard().stringForKey(kCompanyDefault);
     if (!company.isEmpty()) {
         jigou->setRightTile(company);

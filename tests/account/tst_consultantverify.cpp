@@ -9,6 +9,7 @@
 #include "account/SignedInConsultant.h"
 #include "platform/Camera.h"
 #include "platform/NavigationController.h"
+#include "platform/PlainLabel.h"
 #include "platform/SceneRegistry.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/lib/DemoAccounts.h"
