@@ -228,17 +228,22 @@ void ConsultantverifyViewController::comfirInfo() {
     // Every submission uploads its photos afresh and sends once, when all of them have their
     // addresses; a failed upload alerts once and sends nothing.
     m_loading.beginLoading();
-    m_upload->start({cardBtn, mingpianBtn},
-                    [this](const QVariantMap& photos) { uploadVerify(photos); });
+    // Sent once the upload's reply handling is over, not from inside it.
+    m_upload->start({cardBtn, mingpianBtn}, [this](const QVariantMap& photos) {
+        QMetaObject::invokeMethod(
+            this, [this, photos] { uploadVerify(photos); }, Qt::QueuedConnection);
+    });
 }
 
 void ConsultantverifyViewController::uploadVerify(const QVariantMap& photos) {
-    m_loading.endLoading();
     const QVariantMap params{{QStringLiteral("company"), m_company},
                              {QStringLiteral("adcode"), m_adcode},
                              {kCardPhoto, photos.value(kCardPhoto)}};
+    // The upload's loading view stays until the application has its answer.
     m_submit.getData(
-        QStringLiteral("/userbase/consultantverify"), params, [this](const QJsonValue&) {
+        QStringLiteral("/userbase/consultantverify"), params,
+        [this](const QJsonValue&) {
+            m_loading.endLoading();
             m_alertTyep = true;
             core::Session& session = core::Session::shared();
             const QString underReview = QStringLiteral("2");
@@ -246,7 +251,8 @@ void ConsultantverifyViewController::uploadVerify(const QVariantMap& photos) {
             session.userInfo.insert(QStringLiteral("consultantstatus"), underReview);
             ui::form::alert(QStringLiteral("恭喜您提交顾问审核成功，请耐心等待审核结果。"), this)
                 ->setTag(kSuccessAlertTag);
-        });
+        },
+        [this](const QString&) { m_loading.endLoading(); });
 }
 
 void ConsultantverifyViewController::clickedButtonAtIndex(platform::AlertView* alertView,

@@ -13,6 +13,7 @@
 #include "platform/SceneRegistry.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "support/TestEnvironment.h"
 #include "ui/PhotoSlot.h"
 #include "ui/TapImageView.h"
 #include "ui/ZHPickView.h"
@@ -118,6 +119,10 @@ private Q_SLOTS:
 
     void cleanup() {
         Camera::setScript({});
+        // Nothing held stays for the next test.
+        while (f.server->releaseHeld(kUpload, 0)) {
+        }
+        f.server->holdReplies(kUpload, false);
         f.tearDown();
     }
 
@@ -344,5 +349,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConsultantVerify)
+BROKER_TEST_MAIN(TestConsultantVerify)
 #include "tst_consultantverify.moc"

@@ -6,6 +6,7 @@
 #include "core/SessionDefaults.h"
 #include "platform/NavigationController.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "support/TestEnvironment.h"
 #include "ui/Routes.h"
 
 using account::HomePhoneViewController;
@@ -237,5 +238,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomePhone)
+BROKER_TEST_MAIN(TestHomePhone)
 #include "tst_homephone.moc"

@@ -8,6 +8,7 @@
 #include "core/SessionDefaults.h"
 #include "platform/NavigationController.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "support/TestEnvironment.h"
 #include "ui/Routes.h"
 
 using account::SafeViewController;
@@ -253,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSafe)
+BROKER_TEST_MAIN(TestSafe)
 #include "tst_safe.moc"

@@ -7,11 +7,12 @@
 
 #include "core/Global.h"
 #include "core/Session.h"
+#include "sandbox/HttpHelpers.h"
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/Server.h"
-#include "sandbox/HttpHelpers.h"
+#include "support/TestEnvironment.h"
 
 using core::Global;
 using core::Session;
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoVerify)
+BROKER_TEST_MAIN(TestDemoVerify)
 #include "tst_demoverify.moc"
