@@ -1,9 +1,13 @@
 #include "account/AccountScenes.h"
 
+#include "account/ConsultantverifyViewController.h"
+#include "account/HomePhoneViewController.h"
 #include "account/LoginTestViewController.h"
 #include "account/LoginViewController.h"
 #include "account/MyViewController.h"
 #include "account/RealNameverifyViewController.h"
+#include "account/SafeViewController.h"
+#include "platform/SceneRegistry.h"
 #include "ui/Routes.h"
 #include "ui/web/webViewController.h"
 
@@ -20,6 +24,18 @@ void registerScenes() {
     ui::routes::my.registerScreen([] { return new MyViewController; });
     // The web page; the opener's title picks the service page it shows.
     ui::routes::about.registerScreen([] { return new ui::webViewController; });
+    const auto consultantVerify = [] {
+        auto* screen = new ConsultantverifyViewController;
+        screen->setTitle(QStringLiteral("金融顾问认证"));
+        return static_cast<platform::ViewController*>(screen);
+    };
+    ui::routes::consultantVerify.registerScreen(consultantVerify);
+    // The web pages' bridge names it by its class.
+    platform::SceneRegistry::registerScene<>(ui::routes::consultantVerify.className(),
+                                             consultantVerify);
+    // Openers title these two as they need (the declaration form's binding has none).
+    ui::routes::phoneBinding.registerScreen([] { return new HomePhoneViewController; });
+    ui::routes::security.registerScreen([] { return new SafeViewController; });
 }
 
 }  // namespace account

@@ -508,7 +508,7 @@ void MyViewController::openPageTag(int tag) {
             logEvent(QStringLiteral("me_order"));
             break;
         case 601:
-            pushPage(ui::routes::safe(), QStringLiteral("我的认证"));
+            pushPage(ui::routes::security(), QStringLiteral("我的认证"));
             logEvent(QStringLiteral("me_renzheng"));
             break;
         case 602:
@@ -569,7 +569,7 @@ void MyViewController::clickedButtonAtIndex(platform::AlertView* alertView, int 
         return;  // the other alerts only inform
     }
     if (buttonIndex == 1) {
-        pushPage(ui::routes::homePhone(), QStringLiteral("手机绑定"));
+        pushPage(ui::routes::phoneBinding(), QStringLiteral("手机绑定"));
     }
 }
 

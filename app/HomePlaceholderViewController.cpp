@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/SupportChatEntry.h"
 #include "core/Session.h"
 #include "ui/LoginGate.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
+#include "ui/SupportChatEntry.h"
 
 namespace app {
 
@@ -24,9 +24,22 @@ void HomePlaceholderViewController::viewDidLoad() {
     supportChat->setAccessibleName(QStringLiteral("在线客服"));
     connect(supportChat, &QPushButton::clicked, this,
             &HomePlaceholderViewController::openSupportChat);
+    // The security centre's way in until the "my" tab opens it.
+    auto* security = new QPushButton(QStringLiteral("我的认证"), this);
+    security->setObjectName(QStringLiteral("securityButton"));
+    security->setAccessibleName(QStringLiteral("我的认证"));
+    connect(security, &QPushButton::clicked, this, &HomePlaceholderViewController::openSecurity);
     layout->addStretch(1);
     layout->addWidget(supportChat, 0, Qt::AlignHCenter);
+    layout->addWidget(security, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+}
+
+void HomePlaceholderViewController::openSecurity() {
+    if (!ui::LoginGate::require(this)) {
+        return;
+    }
+    push(ui::routes::security(), QStringLiteral("我的认证"));
 }
 
 void HomePlaceholderViewController::openSupportChat() {

@@ -32,6 +32,7 @@ public:
 
     // The home page's "在线客服" tool: the customer-service chat of the chosen city.
     void openSupportChat();
+    void openSecurity();
 
 protected:
     void viewDidLoad() override;

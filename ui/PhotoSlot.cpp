@@ -230,6 +230,10 @@ void PhotoSlot::selectImg(int index) {
     if (index < 0 || index >= limit()) {
         return;
     }
+    if (m_cameraOnly) {
+        takePhotoAt(index);
+        return;
+    }
     if (index >= count()) {
         // The album counts what it may still add: a Fresh slot's album photos are chosen again
         // (camera photos are not in the album, so they stay and take their room).
@@ -259,6 +263,22 @@ void PhotoSlot::selectImg(int index) {
                                             {QStringLiteral("删除")});
     sheet->setObjectName(QStringLiteral("removeSheet"));
     sheet->showInView(this);
+}
+
+void PhotoSlot::takePhotoAt(int index) {
+    QPointer<PhotoSlot> self(this);
+    m_source->takePhoto(
+        [self, index](const QList<PhotoSource::Photo>& photos, PhotoSource::Origin) {
+            if (!self || photos.isEmpty() || photos.first().image.isNull()) {
+                return;
+            }
+            if (index < self->count()) {
+                self->m_images[index] = self->newImage(photos.first());
+                self->showImages();
+            } else {
+                self->addPhotos({photos.first()});
+            }
+        });
 }
 
 void PhotoSlot::picked(const QList<PhotoSource::Photo>& photos, PhotoSource::Origin origin) {

@@ -77,6 +77,10 @@ public:
     // The screen's texts for the camera and the album ("拍照" / "从手机相册中选择" by default).
     void setSourceTitles(const QString& camera, const QString& album);
     PhotoSource* source() const { return m_source; }
+    // Only the camera fills the slot: a tap on the add button takes a photo without the sheet,
+    // a tap on a photo takes one in its place.
+    void setCameraOnly(bool cameraOnly) { m_cameraOnly = cameraOnly; }
+    bool isCameraOnly() const { return m_cameraOnly; }
 
     // The photos, in thumbnail order.
     const QList<Image>& images() const { return m_images; }
@@ -117,6 +121,7 @@ private:
     void buildThumbnails();
     void showImages();
     void picked(const QList<PhotoSource::Photo>& photos, PhotoSource::Origin origin);
+    void takePhotoAt(int index);
     void openBrowser(int index);
     void loadThumbnail(const QString& url);
     Image newImage(const PhotoSource::Photo& photo) const;
@@ -130,6 +135,7 @@ private:
     PhotoSource* m_source = nullptr;
     QPointer<PhotoBrowser> m_browser;
     int m_currentIndex = -1;  // the photo the removal sheet asks about
+    bool m_cameraOnly = false;
 };
 
 }  // namespace ui

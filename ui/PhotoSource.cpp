@@ -95,6 +95,14 @@ void PhotoSource::openCamera() {
     });
 }
 
+void PhotoSource::takePhoto(Picked picked) {
+    if (!m_screen || (m_sheet && m_sheet->isVisible()) || m_album) {
+        return;
+    }
+    m_picked = std::move(picked);
+    openCamera();
+}
+
 void PhotoSource::openAlbum() {
     if (platform::Permissions::isRefused(platform::Permissions::photoLibrary())) {
         refusedAlert(kAlbumRefused);

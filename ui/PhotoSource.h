@@ -63,6 +63,8 @@ public:
     // The sheet's two choices, also for screens that offer only one of them.
     void openCamera();
     void openAlbum();
+    // The camera alone, without the sheet (slots that take no album photos).
+    void takePhoto(Picked picked);
     void clickedButtonAtIndex(platform::ActionSheet* actionSheet, int buttonIndex) override;
 
     // While on the window, else null.

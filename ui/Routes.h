@@ -33,10 +33,11 @@ inline const Route<> realNameVerify{"realnameverify", "实名认证"};
 inline const Route<> consultantVerify{
     "consultantverify", "金融顾问认证", {}, "ConsultantverifyViewController"};
 inline const Route<> about{"aboutScene", "关于我们"};
+// account/: the phone binding ("手机绑定") and the security centre ("我的认证").
+inline const Route<> phoneBinding{"HomePhoneViewController", "手机绑定"};
+inline const Route<> security{"SafeViewController", "我的认证"};
 
 // account/: the screens the "my" tab opens in the account feature.
-inline const Route<> safe{"SafeViewController", "我的认证"};
-inline const Route<> homePhone{"HomePhoneViewController", "手机绑定"};
 inline const Route<> setting{"SettingViewController", "设置"};
 inline const Route<> opinion{"OpinionViewController", "意见反馈"};
 inline const Route<> myCompany{"MyCompanyViewController", "赚钱合伙人"};
@@ -67,5 +68,7 @@ inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"coupo
 inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};
 // wallet/: the wallet home, with the "data" of a "/wallet/mywallet" reply.
 inline const Route<QJsonObject> myMoney{"MyMoneyViewController", "我的钱包", {"moneyInfo"}};
+// wallet/: the payment password; its title ("设置支付密码" / "修改支付密码") picks the mode.
+inline const Route<> setPayPassword{"SetPwdViewController", "设置支付密码"};
 
 }  // namespace ui::routes

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "sandbox/lib/DemoPushDesk.h"
+#include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/DemoUserDirectory.h"
 #include "sandbox/lib/DemoWallet.h"
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
     // Pushes on request, chat partners' names and a support agent that answers every message.
     sandbox::DemoPushDesk pushDesk(&server, &relay);
     pushDesk.install();
+    sandbox::DemoReviewDesk reviewDesk(&server, &demo.accounts());
+    reviewDesk.install();
     sandbox::DemoUserDirectory users(&server);
     users.setLookup([&demo](const QString& userId) { return demo.accounts().user(userId); });
     users.install();

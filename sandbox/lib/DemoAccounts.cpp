@@ -98,7 +98,9 @@ QStringList DemoAccounts::paths() const {
                       QStringLiteral("/userbase/getuserinfo"),
                       QStringLiteral("/userbase/attsaveinfo"),
                       QStringLiteral("/sms2/authenticationmobile"),
-                      QStringLiteral("/user2/authenticationmobile")};
+                      QStringLiteral("/user2/authenticationmobile"),
+                      QStringLiteral("/userbase/consultantverify"),
+                      QStringLiteral("/userbase/getverifystatus")};
     return paths + profilePaths();
 }
 
@@ -116,7 +118,10 @@ Response DemoAccounts::handle(const RecordedRequest& request) {
         {QStringLiteral("/sms2/authenticationmobile"), &DemoAccounts::sendBindingCode},
         {QStringLiteral("/user2/authenticationmobile"), &DemoAccounts::bindMobile},
         {QStringLiteral("/user2/profile"), &DemoAccounts::profile},
-        {QStringLiteral("/app/consultantgrade"), &DemoAccounts::consultantGrade}};
+        {QStringLiteral("/app/consultantgrade"), &DemoAccounts::consultantGrade},
+        {QStringLiteral("/userbase/consultantverify"), &DemoAccounts::consultantVerify},
+        {QStringLiteral("/userbase/getverifystatus"), &DemoAccounts::verifyStatus}};
+
     if (request.path.startsWith(QLatin1String("/static/grade/"))) {
         return gradeIcon(request);
     }

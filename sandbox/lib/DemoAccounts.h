@@ -59,6 +59,18 @@ public:
     void setUserField(const QString& userId, const QString& key, const QJsonValue& value);
     // The growth value each level of the ladder requires, level 1 first.
     static const QList<int> kLevelValues;
+    void setConsultantState(const QString& userId, const QString& state);
+    // A verification waiting for the review ("2"): whose, and which ("realname", "consultant").
+    struct PendingReview {
+        QString userId;
+        QString mobile;
+        QString kind;
+    };
+    QList<PendingReview> pendingReviews() const;
+    // The consultant verification's application as the service received it.
+    QJsonObject consultantApplication(const QString& userId) const {
+        return applications_.value(userId);
+    }
 
 private:
     struct WeChatUser {
@@ -83,6 +95,8 @@ private:
     Response profile(const RecordedRequest& request);
     Response consultantGrade(const RecordedRequest& request);
     Response gradeIcon(const RecordedRequest& request);
+    Response consultantVerify(const RecordedRequest& request);
+    Response verifyStatus(const RecordedRequest& request);
 
     // Empty when the code is right (and then used up); otherwise the refusal's text.
     QString checkCode(const QString& mobile, const QString& code);
@@ -105,7 +119,8 @@ private:
     QHash<QString, WeChatUser> weChat_;  // open id -> the WeChat side of the account
     QHash<QString, QString> tokens_;     // user token -> userid
     int nextUserId_ = 10100;
-    DemoService* service_ = nullptr;
+    DemoService* service_ = nullptr;            // whose uploads an application may name
+    QHash<QString, QJsonObject> applications_;  // userid -> the last consultant application
 };
 
 }  // namespace sandbox

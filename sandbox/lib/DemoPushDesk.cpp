@@ -98,7 +98,8 @@ Response DemoPushDesk::page(const RecordedRequest& request) {
             "size=\"40\"></label></p>"
             "<p><label>用户id <input name=\"alias\"></label>（留空：发给所有已连接的应用）</p>"
             "<p><button type=\"submit\">推送</button></p></form>"
-            "<h2>已连接的应用</h2><ul>%1</ul></body></html>")
+            "<h2>已连接的应用</h2><ul>%1</ul>"
+            "<p><a href=\"/demo/review\">待审核的认证（通过或驳回）</a></p></body></html>")
             .arg(apps);
     return Response::raw(html.toUtf8(), "text/html; charset=utf-8");
 }

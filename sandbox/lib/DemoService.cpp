@@ -193,6 +193,17 @@ Response DemoService::upload(const RecordedRequest& request) {
                     {QStringLiteral("thumburl"), base.resolved(QUrl(thumbPath(id))).toString()}});
 }
 
+bool DemoService::isStoredFile(const QString& address) const {
+    if (!server_) {
+        return false;
+    }
+    const QUrl url(address);
+    const QUrl base = server_->baseUrl();
+    return url.isValid() && url.scheme() == base.scheme() && url.host() == base.host() &&
+           url.port() == base.port() && !url.hasQuery() && !url.hasFragment() &&
+           files_.contains(url.path()) && !url.path().endsWith(QLatin1String("_thumb.jpg"));
+}
+
 Response DemoService::storedFile(const RecordedRequest& request) {
     const auto it = files_.constFind(request.path);
     if (it == files_.cend() || (request.method != "GET" && request.method != "HEAD")) {

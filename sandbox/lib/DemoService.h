@@ -56,6 +56,8 @@ public:
     int storedFileCount() const { return int(fileOrder_.size()); }
     // Where the service answers (addresses of the files it serves are made from it).
     QUrl baseUrl() const { return server_ ? server_->baseUrl() : QUrl(); }
+    // The address is one this service handed out for an upload it still keeps.
+    bool isStoredFile(const QString& address) const;
     // The sign-in side: accounts, codes and tokens (tests read codes and script users here).
     DemoAccounts& accounts() { return *accounts_; }
 

@@ -221,7 +221,8 @@ private Q_SLOTS:
             login.id(),          realNameVerify.id(), consultantVerify.id(), about.id(),
             cityChooser.id(),    productInfo.id(),    declaration.id(),      orderInfo.id(),
             transferMarket.id(), findInfo.id(),       conversation.id(),     tradingInfo.id(),
-            coupons.id(),        moneyResult.id()};
+            coupons.id(),        moneyResult.id(),    phoneBinding.id(),     security.id(),
+            setPayPassword.id()};
         QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), ids.size());
         for (const ui::Route<>* root : {&home, &products, &messages, &my}) {
             std::unique_ptr<ViewController> screen((*root)());

@@ -137,6 +137,16 @@ id_card cardid1 '#7B1AD9' -fill none -stroke '#FFFFFF' -strokewidth 6 \
     -draw 'line 23,28 23,34' \
     "${opts[@]}" "$out/qx_ui_login_icon_pwd.png"
 
+# Security centre rows: a purple tick in a ring when a row is complete, a grey ring otherwise,
+# and the grey arrow of a row that opens a screen.
+"$im" -size 44x44 xc:none -fill '#7B1AD9' -draw 'circle 22,22 22,2' -fill none \
+    -stroke '#FFFFFF' -strokewidth 4 -draw 'polyline 12,23 19,30 32,15' \
+    "${opts[@]}" "$out/qx_ui_safe_yes.png"
+"$im" -size 44x44 xc:none -fill none -stroke '#C5C5C7' -strokewidth 3 \
+    -draw 'circle 22,22 22,4' "${opts[@]}" "$out/qx_ui_safe_no.png"
+"$im" -size 24x40 xc:none -fill none -stroke '#C5C5C7' -strokewidth 3 \
+    -draw 'polyline 7,8 17,20 7,32' "${opts[@]}" "$out/qx_ui_arrow_right.png"
+
 # Tab bar icons, grey and (selected) purple: a house, a stack of cards, a speech bubble, a person.
 tab_icon() {  # name, drawing...
     local name=$1

@@ -1,0 +1,31 @@
+#pragma once
+
+// Signs a demo account in through the service, as the sign-in screen would, for the tests of
+// screens that need a signed-in consultant.
+#include <QtTest>
+
+#include "account/AccountTestSupport.h"
+
+namespace accounttest {
+
+inline QString signIn(Fixture& f, const QString& mobile) {
+    f.demo->accounts().setFixedCode(QStringLiteral("123456"));
+    bool done = false;
+    core::Global::getData(QStringLiteral("/sms2/login"),
+                          {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), "sms"}},
+                          nullptr, [&](const QJsonValue&) { done = true; }, {});
+    [&] { QTRY_VERIFY(done); }();
+    done = false;
+    core::Global::getData(
+        QStringLiteral("/user2/login"),
+        {{QStringLiteral("mobile"), mobile}, {QStringLiteral("smscode"), "123456"}}, nullptr,
+        [&](const QJsonValue& data) {
+            account::saveSignInSession(data);
+            done = true;
+        },
+        {});
+    [&] { QTRY_VERIFY(done); }();
+    return core::Session::shared().userId();
+}
+
+}  // namespace accounttest

@@ -1,0 +1,242 @@
+#include <QPushButton>
+
+#include "account/AccountScenes.h"
+#include "account/HomePhoneViewController.h"
+#include "account/SignedInConsultant.h"
+#include "core/SessionDefaults.h"
+#include "platform/NavigationController.h"
+#include "sandbox/lib/DemoAccounts.h"
+#include "support/TestEnvironment.h"
+#include "ui/Routes.h"
+
+using account::HomePhoneViewController;
+using accounttest::Fixture;
+using platform::Clock;
+using sandbox::DemoAccounts;
+
+namespace {
+
+const QString kSendCode = QStringLiteral("/sms2/authenticationmobile");
+const QString kBind = QStringLiteral("/user2/authenticationmobile");
+
+}  // namespace
+
+class TestHomePhone : public QObject {
+    Q_OBJECT
+
+private:
+    Fixture f;
+    platform::NavigationController* nav = nullptr;
+    platform::ViewController* opener = nullptr;
+    QPointer<HomePhoneViewController> screen;
+
+    QLineEdit* phone() { return screen->findChild<QLineEdit*>("phoneNum"); }
+    QLineEdit* code() { return screen->findChild<QLineEdit*>("codeNum"); }
+    QPushButton* codeButton() { return screen->findChild<QPushButton*>("getCodeBtn"); }
+    void confirm() { Fixture::tap(screen->findChild<QPushButton*>("nextStep")); }
+
+    void open(const QString& mobile) {
+        accounttest::signIn(f, mobile);
+        auto* root = new platform::ViewController;
+        nav = new platform::NavigationController(root);
+        QVERIFY(f.root->presentViewController(nav, false));
+        opener = new platform::ViewController;
+        nav->pushViewController(opener, false);
+        screen = qobject_cast<HomePhoneViewController*>(ui::routes::phoneBinding());
+        QVERIFY(screen);
+        screen->setTitle("手机绑定");
+        nav->pushViewController(screen, false);
+    }
+
+    void askCode(const QString& mobile) {
+        const int before = f.server->requestCount(kSendCode);
+        Fixture::type(phone(), mobile);
+        Fixture::tap(codeButton());
+        QTRY_COMPARE(f.server->requestCount(kSendCode), before + 1);
+        QTRY_VERIFY(f.overlaysClear());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { account::registerScenes(); }
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    void bindsTheNumber() {
+        open(DemoAccounts::kDemoUnboundMobile);
+        const QString userId = core::Session::shared().userId();
+        askCode(DemoAccounts::kDemoUnboundMobile);
+        QCOMPARE(f.server->lastRequest(kSendCode).queryValue("type"), QString("sms"));
+        QCOMPARE(codeButton()->text(), QString("再次发送(59s)"));
+        QVERIFY(!codeButton()->isEnabled());
+        Fixture::type(code(), DemoAccounts::kDemoCode);
+        confirm();
+        QTRY_VERIFY(Fixture::topAlert());
+        const auto sent = f.server->lastRequest(kBind);
+        QCOMPARE(sent.queryValue("mobile"), DemoAccounts::kDemoUnboundMobile);
+        QCOMPARE(sent.queryValue("smscode"), DemoAccounts::kDemoCode);
+        QCOMPARE(Fixture::answerAlert(), QString("手机认证成功"));
+        // Back to the opener, not further.
+        QTRY_COMPARE(nav->topViewController(), opener);
+        const core::Session& session = core::Session::shared();
+        QCOMPARE(session.userInfo.value("ismobile").toString(), QString("2"));
+        QCOMPARE(core::SessionDefaults::userInfo().value("ismobile").toString(), QString("2"));
+        QCOMPARE(core::SessionDefaults::appUserId(), userId);
+        const QString token = QStringLiteral("demo-token-") + userId;
+        QCOMPARE(session.imTokenInfo.value("token").toString(), token);
+        QCOMPARE(core::SessionDefaults::rcinfo().value("token").toString(), token);
+        QCOMPARE(f.demo->accounts().user(userId).value("ismobile").toString(), QString("2"));
+    }
+
+    // The account's number is verified already: back to the root, without a word or countdown.
+    void verifiedAlreadyGoesToTheRoot() {
+        open(DemoAccounts::kDemoMobile);
+        askCode(DemoAccounts::kDemoMobile);
+        QTRY_COMPARE(nav->viewControllers().size(), 1);
+        QVERIFY(!Fixture::topAlert());
+    }
+
+    void voiceAfterTheCountdown() {
+        open(DemoAccounts::kDemoUnboundMobile);
+        askCode(DemoAccounts::kDemoUnboundMobile);
+        Fixture::advance(30000);
+        QCOMPARE(codeButton()->text(), QString("再次发送(29s)"));
+        Fixture::advance(29000);
+        QCOMPARE(codeButton()->text(), QString("重新获取验证码"));
+        QVERIFY(codeButton()->isEnabled());
+        Fixture::tap(codeButton());
+        auto* choice = Fixture::topAlert();
+        QVERIFY(choice);
+        QCOMPARE(choice->title(), QString("如果您无法收到短信验证码"));
+        QCOMPARE(screen->alertType(), QString("noCode"));
+        QCOMPARE(Fixture::answerAlert(QString("语音获取")), QString("可以试试语音验证码。"));
+        QTRY_COMPARE(f.server->requestCount(kSendCode), 2);
+        QCOMPARE(f.server->lastRequest(kSendCode).queryValue("type"), QString("voice"));
+        QCOMPARE(screen->yanzhengType(), QString("voice"));
+        QTRY_VERIFY(screen->isGetCode());
+    }
+
+    // The code was right, but the countdown has ended: a new one must be asked for.
+    void codeRefusedAfterTheCountdown() {
+        open(DemoAccounts::kDemoUnboundMobile);
+        askCode(DemoAccounts::kDemoUnboundMobile);
+        Fixture::type(code(), DemoAccounts::kDemoCode);
+        Fixture::advance(59000);
+        QVERIFY(!screen->isGetCode());
+        confirm();
+        QCOMPARE(Fixture::answerAlert(), QString("请先获取短信验证码。"));
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kBind), 0);
+    }
+
+    void confirmChecksInOrder_data() {
+        QTest::addColumn<bool>("getCode");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const QString unbound = DemoAccounts::kDemoUnboundMobile;
+        QTest::newRow("no code yet") << false << unbound << "123456"
+                                     << "提示"
+                                     << "请先获取短信验证码。";
+        QTest::newRow("empty number") << true << ""
+                                      << "123456"
+                                      << "提示"
+                                      << "请输入手机号码";
+        QTest::newRow("bad number") << true << "2370013700"
+                                    << "123456"
+                                    << "提示"
+                                    << "请输入正确手机号码";
+        QTest::newRow("empty code") << true << unbound << ""
+                                    << "提示"
+                                    << "请输入验证码。";
+        QTest::newRow("wrong code") << true << unbound << "654321"
+                                    << "验证码错误"
+                                    << "请输入正确的验证码。";
+    }
+
+    void confirmChecksInOrder() {
+        QFETCH(bool, getCode);
+        QFETCH(QString, mobile);
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        open(DemoAccounts::kDemoUnboundMobile);
+        if (getCode) {
+            askCode(DemoAccounts::kDemoUnboundMobile);
+        }
+        Fixture::type(phone(), mobile);
+        Fixture::type(code(), typed);
+        confirm();
+        QVERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::topAlert()->title(), title);
+        QCOMPARE(Fixture::answerAlert(), message);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kBind), 0);
+        QCOMPARE(nav->topViewController(), screen.data());  // a notice does nothing more
+    }
+
+    // A refused code request says why and leaves for the root.
+    void codeRequestRefused() {
+        open(DemoAccounts::kDemoUnboundMobile);
+        Fixture::type(phone(), DemoAccounts::kDemoMobile);  // another account's number
+        Fixture::tap(codeButton());
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(screen->alertType(), QString("beenTest"));
+        QCOMPARE(Fixture::answerAlert(), QString("该手机号已被其他账号绑定"));
+        QTRY_COMPARE(nav->viewControllers().size(), 1);
+    }
+
+    // The service refuses the binding: the screen stays with its fields, the countdown runs on.
+    void bindingRefusedKeepsTheForm() {
+        open(DemoAccounts::kDemoUnboundMobile);
+        askCode(DemoAccounts::kDemoUnboundMobile);
+        Fixture::type(phone(), "13712345678");  // not the number the code went to
+        Fixture::type(code(), DemoAccounts::kDemoCode);
+        confirm();
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("验证码已失效，请重新获取"));
+        QCOMPARE(nav->topViewController(), screen.data());
+        QCOMPARE(phone()->text(), QString("13712345678"));
+        QCOMPARE(code()->text(), DemoAccounts::kDemoCode);
+        QVERIFY(screen->isGetCode());
+        QVERIFY(f.overlaysClear());
+    }
+
+    // A notice shown after the delivery choice sends nothing when dismissed.
+    void noticeAfterTheChoiceSendsNothing() {
+        open(DemoAccounts::kDemoUnboundMobile);
+        askCode(DemoAccounts::kDemoUnboundMobile);
+        Fixture::advance(59000);
+        Fixture::tap(codeButton());
+        QCOMPARE(Fixture::answerAlert(QString("短信获取")), QString("可以试试语音验证码。"));
+        QTRY_COMPARE(f.server->requestCount(kSendCode), 2);
+        QTRY_VERIFY(f.overlaysClear());
+        Fixture::type(code(), "");
+        confirm();
+        QCOMPARE(Fixture::answerAlert(), QString("请输入验证码。"));
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kSendCode), 2);
+        QCOMPARE(nav->topViewController(), screen.data());
+    }
+
+    void fieldLimits() {
+        open(DemoAccounts::kDemoUnboundMobile);
+        Fixture::type(phone(), "137001370001234");
+        QCOMPARE(phone()->text().size(), 11);
+        Fixture::type(code(), "12345678");
+        QCOMPARE(code()->text().size(), 6);
+    }
+
+    // The countdown dies with its screen.
+    void countdownEndsWithTheScreen() {
+        open(DemoAccounts::kDemoUnboundMobile);
+        askCode(DemoAccounts::kDemoUnboundMobile);
+        nav->popViewController(false);
+        QTRY_VERIFY(!screen);
+        Fixture::advance(60000);
+        QVERIFY(!Fixture::topAlert());
+    }
+};
+
+BROKER_TEST_MAIN(TestHomePhone)
+#include "tst_homephone.moc"
