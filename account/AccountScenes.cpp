@@ -2,7 +2,9 @@
 
 #include "account/LoginTestViewController.h"
 #include "account/LoginViewController.h"
+#include "account/OpinionViewController.h"
 #include "account/RealNameverifyViewController.h"
+#include "account/SettingViewController.h"
 #include "ui/Routes.h"
 
 namespace account {
@@ -15,6 +17,8 @@ void registerScenes() {
         screen->setTitle(QStringLiteral("实名认证"));
         return screen;
     });
+    ui::routes::settings.registerScreen([] { return new SettingViewController; });
+    ui::routes::feedback.registerScreen([] { return new OpinionViewController; });
 }
 
 }  // namespace account

@@ -57,6 +57,7 @@ AppDelegate::~AppDelegate() {
     }
     core::Global::setSessionEndedHandler({});
     account::setLoginHook({});
+    account::setLogoutHook({});
 }
 
 AppDelegate* AppDelegate::shared() {
@@ -138,6 +139,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     account::setLoginHook([self] {
         if (self) {
             self->login();
+        }
+    });
+    account::setLogoutHook([self] {
+        if (self) {
+            self->logout();
         }
     });
     restoreSession();    // 13

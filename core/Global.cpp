@@ -49,8 +49,20 @@ void Global::setSessionEndedHandler(std::function<void()> handler) {
 
 RequestHandle Global::getData(const QString& path, const QVariantMap& params,
                               const QObject* receiver, Back back, ErrorBack errorback) {
+    return sendEnveloped(path, params, receiver, std::move(back), std::move(errorback), true);
+}
+
+RequestHandle Global::getDataWithoutCityCode(const QString& path, const QVariantMap& params,
+                                             const QObject* receiver, Back back,
+                                             ErrorBack errorback) {
+    return sendEnveloped(path, params, receiver, std::move(back), std::move(errorback), false);
+}
+
+RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& params,
+                                    const QObject* receiver, Back back, ErrorBack errorback,
+                                    bool withCityCode) {
     QNetworkReply* reply = platform::Network::manager()->get(
-        ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
+        ApiRequest::request(ApiRequest::url(path, params), withCityCode));
     const Receiver target(receiver);
     ApiRequest::watch(reply, [target, back = std::move(back),
                               errorback = std::move(errorback)](const ApiReply& result) {

@@ -33,6 +33,9 @@ inline const Route<> realNameVerify{"realnameverify", "实名认证"};
 inline const Route<> consultantVerify{
     "consultantverify", "金融顾问认证", {}, "ConsultantverifyViewController"};
 inline const Route<> about{"aboutScene", "关于我们"};
+// account/: the settings and feedback screens the my tab opens.
+inline const Route<> settings{"SettingViewController", "设置"};
+inline const Route<> feedback{"OpinionViewController", "意见反馈"};
 
 // home/: the city chooser.
 inline const Route<> cityChooser{"LocationViewController", "当前城市"};
@@ -55,6 +58,8 @@ inline const Route<int, QString> conversation{
 inline const Route<QJsonObject> tradingInfo{
     "TradingInfoViewController", "交易明细", {"tradingInfo"}};
 inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"couponInfo"}};
+// activities/: the missions page.
+inline const Route<> missions{"MissionViewController", "更多任务"};
 inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};
 
 }  // namespace ui::routes
