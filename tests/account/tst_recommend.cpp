@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(kit.weChatAppId(), core::AppConfig::shared().recommendWechatAppId());
         // It leaves the stack: the start-up ones return.
         nav->popViewController(false);
-        QCOMPARE(kit.weChatAppId(), QString("wx-startup"));
+        QTRY_COMPARE(kit.weChatAppId(), QString("wx-startup"));
         QCOMPARE(kit.weChatAppSecret(), QString("startup-secret"));
         QCOMPARE(kit.weChatUrl(), QString("https://start.example"));
     }

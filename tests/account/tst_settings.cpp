@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QPushButton>
 
+#include "account/AccountScenes.h"
 #include "account/AccountTestSupport.h"
 #include "account/HotlineSheet.h"
 #include "account/OpinionViewController.h"
@@ -200,10 +201,13 @@ private Q_SLOTS:
     }
 
     void routes() {
+        account::registerScenes();
         std::unique_ptr<platform::ViewController> settings(ui::routes::settings());
         std::unique_ptr<platform::ViewController> feedback(ui::routes::feedback());
-        QCOMPARE(settings->objectName(), QString("SettingViewController"));
-        QCOMPARE(feedback->objectName(), QString("OpinionViewController"));
+        QVERIFY(qobject_cast<SettingViewController*>(settings.get()));
+        QVERIFY(qobject_cast<OpinionViewController*>(feedback.get()));
+        QCOMPARE(settings->title(), QString("设置"));
+        QCOMPARE(feedback->title(), QString("意见反馈"));
     }
 
     // Feedback.
