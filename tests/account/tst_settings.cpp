@@ -12,6 +12,7 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/ImageLoader.h"
 #include "platform/NavigationController.h"
+#include "platform/PlainLabel.h"
 #include "platform/TextView.h"
 #include "platform/UrlOpener.h"
 #include "ui/Routes.h"
