@@ -111,6 +111,7 @@ void HotlineSheet::showMask(bool show) {
             if (show || !self || generation != self->m_generation || !panel) {
                 return;
             }
+            self->m_panel = nullptr;
             if (auto* host = qobject_cast<platform::Window*>(panel->parentWidget())) {
                 host->removeOverlay(panel);
             }

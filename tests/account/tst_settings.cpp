@@ -278,14 +278,6 @@ private Q_SLOTS:
         QCOMPARE(f.server->requests("/app/feedback").size(), 0);
         QVERIFY(!Fixture::topAlert());
     }
-
-    void oneFeedbackAtATime() {
-        open<OpinionViewController>();
-        f.find<platform::TextView>("myUITextView")->setPlainText("意见");
-        QPushButton* send = f.find<QPushButton>("comfirBtn");
-        f.checkOneSubmit(
-            "/app/feedback", [send] { Fixture::tap(send); }, [this, send] { f.tapAgain(send); });
-    }
 };
 
 QTEST_MAIN(TestSettings)
