@@ -5,8 +5,10 @@
 #include "account/LoginTestViewController.h"
 #include "account/LoginViewController.h"
 #include "account/MyViewController.h"
+#include "account/OpinionViewController.h"
 #include "account/RealNameverifyViewController.h"
 #include "account/SafeViewController.h"
+#include "account/SettingViewController.h"
 #include "platform/SceneRegistry.h"
 #include "ui/Routes.h"
 #include "ui/web/webViewController.h"
@@ -36,6 +38,8 @@ void registerScenes() {
     // Openers title these two as they need (the declaration form's binding has none).
     ui::routes::phoneBinding.registerScreen([] { return new HomePhoneViewController; });
     ui::routes::security.registerScreen([] { return new SafeViewController; });
+    ui::routes::settings.registerScreen([] { return new SettingViewController; });
+    ui::routes::feedback.registerScreen([] { return new OpinionViewController; });
 }
 
 }  // namespace account

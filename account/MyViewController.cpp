@@ -525,12 +525,12 @@ void MyViewController::openPageTag(int tag) {
             logEvent(QStringLiteral("me_about"));
             break;
         case 605:
-            pushPage(ui::routes::setting(), QStringLiteral("设置"));
+            pushPage(ui::routes::settings(), QStringLiteral("设置"));
             logEvent(QStringLiteral("me_set"));
             break;
         case 700:
             logEvent(QStringLiteral("feedback_home"));
-            pushPage(ui::routes::opinion(), QStringLiteral("意见反馈"));
+            pushPage(ui::routes::feedback(), QStringLiteral("意见反馈"));
             break;
         default:
             break;

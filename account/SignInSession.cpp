@@ -15,6 +15,11 @@ std::function<void()>& loginHook() {
     return hook;
 }
 
+std::function<void()>& logoutHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 bool isText(const QJsonValue& value) {
     return value.isString() && !value.toString().isEmpty();
 }
@@ -23,6 +28,16 @@ bool isText(const QJsonValue& value) {
 
 void setLoginHook(std::function<void()> hook) {
     loginHook() = std::move(hook);
+}
+
+void setLogoutHook(std::function<void()> hook) {
+    logoutHook() = std::move(hook);
+}
+
+void logout() {
+    if (logoutHook()) {
+        logoutHook()();
+    }
 }
 
 bool isSignInData(const QJsonValue& data) {

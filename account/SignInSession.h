@@ -24,4 +24,10 @@ bool saveSignInSession(const QJsonValue& data, ProfileStep profile = ProfileStep
 // The shell sets it at launch; without one the store just records the session.
 void setLoginHook(std::function<void()> hook);
 
+// The application delegate's logout (IM token, message count, badge, push alias, IM and
+// support-chat sign-out, the sign-in scene). The shell sets it at launch.
+void setLogoutHook(std::function<void()> hook);
+// Runs the logout hook; without one, nothing.
+void logout();
+
 }  // namespace account

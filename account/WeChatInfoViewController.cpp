@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "account/RealNameViewController.h"
+#include "account/RegeditViewController.h"
 #include "account/SignInSession.h"
 #include "account/TestPhoneViewController.h"
 #include "core/Global.h"
@@ -200,6 +201,17 @@ void WeChatInfoViewController::viewDidLoad() {
             [this] { moveForKeyboard(false); });
     connect(nextStep, &QPushButton::clicked, this, &WeChatInfoViewController::next);
 
+    if (!m_weChatLogin) {
+        // Signing up with the number and code in hand, on the shorter form.
+        quickRegister = new QPushButton(QStringLiteral("快速注册"), m_content);
+        quickRegister->setObjectName(QStringLiteral("quickRegister"));
+        quickRegister->setAccessibleName(QStringLiteral("快速注册"));
+        quickRegister->setFlat(true);
+        quickRegister->setStyleSheet(QStringLiteral("border: none; color: #7B1AD9;"));
+        quickRegister->setGeometry(w / 2 - 60, 380, 120, 30);
+        connect(quickRegister, &QPushButton::clicked, this,
+                &WeChatInfoViewController::openQuickRegister);
+    }
     if (m_weChatLogin) {
         m_nickNameString =
             core::jsonText(m_thridPaltfromUserInfo.value(QStringLiteral("nickname")));
@@ -425,6 +437,14 @@ void WeChatInfoViewController::postUserInfo() {
             ui::ScreenPush::push(this, realName);
         },
         [this](const QString&) { m_pickerHost->close(); });
+}
+
+void WeChatInfoViewController::openQuickRegister() {
+    auto* form = new RegeditViewController;
+    form->setPhoneNum(m_phoneNumberStr);
+    form->setCode(m_codeNumberStr);
+    form->setTitle(QStringLiteral("快速注册"));
+    ui::ScreenPush::push(this, form);
 }
 
 void WeChatInfoViewController::closePage() {

@@ -66,6 +66,8 @@ public:
     void next();
     void postUserInfo();
     void closePage();
+    // Code sign-up only: the shorter sign-up form with this screen's number and code.
+    void openQuickRegister();
     void resignKeyboard();
 
     // State, for tests.
@@ -96,6 +98,7 @@ private:
     platform::TextField* inviteCodeField = nullptr;
     platform::PlainLabel* sexLabel = nullptr;
     QPushButton* nextStep = nullptr;
+    QPushButton* quickRegister = nullptr;
     ui::item* m_nicknameRow = nullptr;
     ui::item* m_genderRow = nullptr;
     ui::item* m_inviteRow = nullptr;

@@ -66,6 +66,7 @@ AppDelegate::~AppDelegate() {
     }
     core::Global::setSessionEndedHandler({});
     account::setLoginHook({});
+    account::setLogoutHook({});
 }
 
 AppDelegate* AppDelegate::shared() {
@@ -127,6 +128,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     account::setLoginHook([self] {
         if (self) {
             self->login();
+        }
+    });
+    account::setLogoutHook([self] {
+        if (self) {
+            self->logout();
         }
     });
     decideNewVersion();  // 14

@@ -101,6 +101,11 @@ void AppConfig::apply(const QJsonObject& values) {
         {"paymentDomain", &AppConfig::paymentDomain_},
         {"listingDomain", &AppConfig::listingDomain_},
         {"caFile", &AppConfig::caFile_},
+        {"hotlineDisplay", &AppConfig::hotlineDisplay_},
+        {"hotlineDigits", &AppConfig::hotlineDigits_},
+        {"recommendWechatAppId", &AppConfig::recommendWechatAppId_},
+        {"recommendWechatAppSecret", &AppConfig::recommendWechatAppSecret_},
+        {"couponSiteURL", &AppConfig::couponSiteURL_},
     };
     for (const auto& text : texts) {
         const QJsonValue value = values.value(QLatin1String(text.key));

@@ -40,6 +40,15 @@ public:
     // (only in the first web page) and the outside real-estate listing site's.
     QString paymentDomain() const { return paymentDomain_; }
     QString listingDomain() const { return listingDomain_; }
+    // The customer-service hotline: as shown (digit groups joined by "-") and as dialled.
+    QString hotlineDisplay() const { return hotlineDisplay_; }
+    QString hotlineDigits() const { return hotlineDigits_; }
+    // The WeChat app the recommend page shares through, in place of the start-up one while the
+    // page is open.
+    QString recommendWechatAppId() const { return recommendWechatAppId_; }
+    QString recommendWechatAppSecret() const { return recommendWechatAppSecret_; }
+    // The web site the recommend page's coupon link points to (no trailing "/").
+    QString couponSiteURL() const { return couponSiteURL_; }
     // A PEM file of CA certificates to trust besides the system's; empty when none.
     QString caFile() const { return caFile_; }
 
@@ -72,6 +81,11 @@ private:
     QString paymentDomain_;
     QString listingDomain_;
     QString caFile_;
+    QString hotlineDisplay_;
+    QString hotlineDigits_;
+    QString recommendWechatAppId_;
+    QString recommendWechatAppSecret_;
+    QString couponSiteURL_;
     QStringList allowedWebOrigins_;
     bool originsConfigured_ = false;
 };

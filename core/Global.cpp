@@ -50,16 +50,29 @@ void Global::setSessionEndedHandler(std::function<void()> handler) {
 
 RequestHandle Global::getData(const QString& path, const QVariantMap& params,
                               const QObject* receiver, Back back, ErrorBack errorback) {
+    return sendEnveloped(path, params, receiver, std::move(back), std::move(errorback), true);
+}
+
+RequestHandle Global::getDataWithoutCityCode(const QString& path, const QVariantMap& params,
+                                             const QObject* receiver, Back back,
+                                             ErrorBack errorback) {
+    return sendEnveloped(path, params, receiver, std::move(back), std::move(errorback), false);
+}
+
+RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& params,
+                                    const QObject* receiver, Back back, ErrorBack errorback,
+                                    bool withCityCode) {
     if (!RequestGate::isOpen()) {
         // The launch has not restored the session's header fields yet: sent once it has.
         return RequestHandle::held([=](const RequestHandle::Forward& forward) {
             RequestGate::whenOpen(receiver, [=] {
-                forward(getData(path, params, receiver, back, errorback).reply());
+                forward(sendEnveloped(path, params, receiver, back, errorback, withCityCode)
+                            .reply());
             });
         });
     }
     QNetworkReply* reply = platform::Network::manager()->get(
-        ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
+        ApiRequest::request(ApiRequest::url(path, params), withCityCode));
     const Receiver target(receiver);
     ApiRequest::watch(reply, [target, back = std::move(back),
                               errorback = std::move(errorback)](const ApiReply& result) {

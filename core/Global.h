@@ -32,6 +32,10 @@ public:
     // the handle is empty.
     static RequestHandle getData(const QString& path, const QVariantMap& params,
                                  const QObject* receiver, Back back, ErrorBack errorback);
+    // getData without the "citycode" header field (requests that are about no city).
+    static RequestHandle getDataWithoutCityCode(const QString& path, const QVariantMap& params,
+                                                const QObject* receiver, Back back,
+                                                ErrorBack errorback);
     // The same request; back receives the whole reply (read it with core::Envelope), whatever
     // its code; errorback the transport error's text. It never ends the session.
     static RequestHandle getHttpRequest(const QString& path, const QVariantMap& params,
@@ -50,6 +54,11 @@ public:
     static QColor colorWithHex(quint32 hex, double alpha);         // platform::colorFromHex
     static QSizeF heightForContent(const QString& content, const QFont& font, QSizeF size);
     static QString dataTOjsonString(const QJsonValue& object);  // null QString on failure
+
+private:
+    static RequestHandle sendEnveloped(const QString& path, const QVariantMap& params,
+                                       const QObject* receiver, Back back, ErrorBack errorback,
+                                       bool withCityCode);
 };
 
 inline const QString kNetworkErrorText = QStringLiteral("请检查您的网络设置，稍后重试");

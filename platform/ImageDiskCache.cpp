@@ -118,6 +118,8 @@ void ImageDiskCache::clear() {
     }
     m_entries.clear();
     m_total = 0;
+    // Whatever arrives in the folder from now on is counted at the next look.
+    m_scanned = false;
 }
 
 void ImageDiskCache::trim() {

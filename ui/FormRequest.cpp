@@ -57,6 +57,12 @@ bool FormRequest::getData(const QString& path, const QVariantMap& params, Back b
                 failure, QString());
 }
 
+bool FormRequest::getDataWithoutCityCode(const QString& path, const QVariantMap& params, Back back,
+                                         ErrorBack errorback, Failure failure) {
+    return send(&core::Global::getDataWithoutCityCode, path, params, std::move(back),
+                std::move(errorback), failure, QString());
+}
+
 // Its errorback hears the transport's own text, which is not for people.
 bool FormRequest::getHttpRequest(const QString& path, const QVariantMap& params, WholeBack back,
                                  ErrorBack errorback, Failure failure) {

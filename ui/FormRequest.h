@@ -40,6 +40,9 @@ public:
     // "data"; a refusal or a failure shows the alert (Failure::Alert), then errorback runs.
     bool getData(const QString& path, const QVariantMap& params, Back back,
                  ErrorBack errorback = {}, Failure failure = Failure::Alert);
+    // The same through Global::getDataWithoutCityCode.
+    bool getDataWithoutCityCode(const QString& path, const QVariantMap& params, Back back,
+                                ErrorBack errorback = {}, Failure failure = Failure::Alert);
     // Global::getHttpRequest unless busy. back receives the whole reply, to read with
     // core::Envelope; a transport failure shows kNetworkErrorText (Failure::Alert), then errorback
     // runs with the transport's text.

@@ -37,9 +37,9 @@ inline const Route<> about{"aboutScene", "关于我们"};
 inline const Route<> phoneBinding{"HomePhoneViewController", "手机绑定"};
 inline const Route<> security{"SafeViewController", "我的认证"};
 
-// account/: the screens the "my" tab opens in the account feature.
-inline const Route<> setting{"SettingViewController", "设置"};
-inline const Route<> opinion{"OpinionViewController", "意见反馈"};
+// account/: the settings and feedback screens the my tab opens.
+inline const Route<> settings{"SettingViewController", "设置"};
+inline const Route<> feedback{"OpinionViewController", "意见反馈"};
 inline const Route<> myCompany{"MyCompanyViewController", "赚钱合伙人"};
 
 // home/: the city chooser.
@@ -65,6 +65,8 @@ inline const Route<int, QString> conversation{
 inline const Route<QJsonObject> tradingInfo{
     "TradingInfoViewController", "交易明细", {"tradingInfo"}};
 inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"couponInfo"}};
+// activities/: the missions page.
+inline const Route<> missions{"MissionViewController", "更多任务"};
 inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};
 // wallet/: the wallet home, with the "data" of a "/wallet/mywallet" reply.
 inline const Route<QJsonObject> myMoney{"MyMoneyViewController", "我的钱包", {"moneyInfo"}};

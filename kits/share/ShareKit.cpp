@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "kits/share/ShareStandIn.h"
+#include "kits/share/ShareTargetSheet.h"
+#include "platform/Window.h"
 
 namespace kits::share {
 
@@ -53,6 +55,35 @@ void ShareKit::share(SharePlatform platform, const QString& text, const QImage& 
             completion(code);
         }
     });
+}
+
+std::optional<SharePlatform> ShareKit::platformNamed(const QString& target) {
+    if (target == QLatin1String("wxsession")) {
+        return SharePlatform::WechatSession;
+    }
+    if (target == QLatin1String("wxtimeline")) {
+        return SharePlatform::WechatTimeline;
+    }
+    if (target == QLatin1String("sina")) {
+        return SharePlatform::Sina;
+    }
+    if (target == QLatin1String("sms")) {
+        return SharePlatform::Sms;
+    }
+    return std::nullopt;
+}
+
+QWidget* ShareKit::presentSnsIconSheetView(const QString& appKey, const QString& text,
+                                           const QImage& image, const QStringList& targets,
+                                           const QObject* context, Completion completion) {
+    platform::Window* window = platform::Window::keyWindow();
+    if (!window) {
+        return nullptr;
+    }
+    sheetAppKey_ = appKey;
+    auto* sheet = new ShareTargetSheet(text, image, targets, context, std::move(completion));
+    window->addOverlay(sheet, platform::OverlayKind::Sheet);
+    return sheet;
 }
 
 bool ShareKit::handleOpenURL(const QUrl& url) {

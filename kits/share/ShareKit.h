@@ -5,14 +5,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace kits::share {
 
 // Where a share goes.
-enum class SharePlatform { WechatSession, WechatTimeline };
+enum class SharePlatform { WechatSession, WechatTimeline, Sina, Sms };
 
 // One share as the kit received it.
 struct ShareRecord {
@@ -51,6 +54,20 @@ public:
     void share(SharePlatform platform, const QString& text, const QImage& image, const QString& url,
                const QObject* context, Completion completion);
     QList<ShareRecord> shares() const { return shares_; }
+
+    // The kit's own sheet of share targets over host's window: one button per target name
+    // ("wxsession", "wxtimeline", "sina", "sms"; others are left out) in the given order, and
+    // "取消". A tapped target closes the sheet and shares text, image and the WeChat URL there;
+    // completion gets the response code unless context is gone. "取消" shares nothing and calls
+    // nothing. appKey is the kit's app key for this share (recorded). Returns the sheet, a sheet
+    // overlay of the key window (null without one).
+    QWidget* presentSnsIconSheetView(const QString& appKey, const QString& text,
+                                     const QImage& image, const QStringList& targets,
+                                     const QObject* context, Completion completion);
+    // The platform of a target name; nullopt for a name the kit does not know.
+    static std::optional<SharePlatform> platformNamed(const QString& target);
+    // The app key the last sheet was presented with.
+    QString sheetAppKey() const { return sheetAppKey_; }
     // The response code of the following shares; -1 goes back to the environment, or else to
     // asking the person.
     void setResponseCode(int code) { responseCode_ = code; }
@@ -72,6 +89,7 @@ private:
     QString weChatAppId_;
     QString weChatAppSecret_;
     QString weChatUrl_;
+    QString sheetAppKey_;
     int becameActiveCount_ = 0;
     QList<ShareRecord> shares_;
     QList<QUrl> openedURLs_;

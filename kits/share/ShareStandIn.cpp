@@ -17,8 +17,17 @@ constexpr int kImageSide = 120;
 constexpr int kMaxTextChars = 500;
 
 QString targetName(SharePlatform platform) {
-    return platform == SharePlatform::WechatTimeline ? QStringLiteral("分享到微信朋友圈")
-                                                     : QStringLiteral("分享给微信好友");
+    switch (platform) {
+        case SharePlatform::WechatTimeline:
+            return QStringLiteral("分享到微信朋友圈");
+        case SharePlatform::Sina:
+            return QStringLiteral("分享到新浪微博");
+        case SharePlatform::Sms:
+            return QStringLiteral("通过短信分享");
+        case SharePlatform::WechatSession:
+            break;
+    }
+    return QStringLiteral("分享给微信好友");
 }
 
 platform::PlainLabel* line(const QString& text, QWidget* parent, int size, quint32 colour) {

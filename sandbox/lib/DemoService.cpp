@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QUuid>
 
+#include "sandbox/lib/DemoFeedback.h"
 #include "sandbox/lib/DemoPages.h"
 
 namespace sandbox {
@@ -28,6 +29,7 @@ DemoService::DemoService(Server* server, QObject* parent) : QObject(parent), ser
     auto accounts = std::make_unique<DemoAccounts>();
     accounts_ = accounts.get();
     addModule(std::move(accounts));
+    addModule(std::make_unique<DemoFeedback>());
 }
 
 DemoService::~DemoService() {

@@ -236,5 +236,23 @@ level_card qx_baijin '#E8E4F2' '#A89CC8' 4
 level_card qx_heijin '#4A4A52' '#141418' 5
 # Benefit rows: a one-point line along their top (the bottom one is qx_app_line_down).
 "$im" -size 375x1 xc:'#D8D8D8' "${opts[@]}" "$out/qx_app_line_up.png"
+# About page: three square pictures (rates going down, a checked customer, a rising flame).
+about_picture() {  # name, accent colour, the drawing
+    "$im" -size 250x250 xc:none -fill "$2" -draw 'circle 125,125 125,10' -fill '#FFFFFF' \
+        -stroke '#FFFFFF' -strokewidth 6 -draw "$3" "${opts[@]}" "$out/$1.png"
+}
+about_picture qx_2750x1334_ydy_bg01 '#7B1AD9' 'polyline 60,80 110,130 140,110 190,170'
+about_picture qx_2750x1334_ydy_bg03 '#E0533A' \
+    'path "M 125,60 C 170,110 180,150 150,190 L 100,190 C 70,150 90,110 125,60 Z"'
+
+# Hotline sheet: a telephone handset in a ring, grey at rest and purple while pressed.
+phone_button() {  # name, colour
+    "$im" -size 84x84 xc:none -fill none -stroke "$2" -strokewidth 4 -draw 'circle 42,42 42,4' \
+        -fill "$2" -stroke none \
+        -draw 'path "M 28,24 L 36,22 L 40,34 L 34,38 C 37,45 41,49 47,51 L 51,45 L 63,49 L 61,57 C 45,60 25,44 28,24 Z"' \
+        "${opts[@]}" "$out/$1.png"
+}
+phone_button qx_phone_84x84_b '#7B1AD9'
+phone_button qx_phone_84x84_a '#4C1F85'
 
 ls -lR "$out"

@@ -1,0 +1,284 @@
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include "account/AccountScenes.h"
+#include "account/AccountTestSupport.h"
+#include "account/HotlineSheet.h"
+#include "account/OpinionViewController.h"
+#include "account/SettingViewController.h"
+#include "core/AppConfig.h"
+#include "core/SessionDefaults.h"
+#include "kits/analytics/Analytics.h"
+#include "platform/ImageLoader.h"
+#include "platform/NavigationController.h"
+#include "platform/PlainLabel.h"
+#include "platform/TextView.h"
+#include "platform/UrlOpener.h"
+#include "ui/Routes.h"
+#include "ui/item.h"
+#include "ui/web/webViewController.h"
+
+using account::OpinionViewController;
+using account::SettingViewController;
+using accounttest::Fixture;
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private:
+    Fixture f;
+    platform::NavigationController* nav = nullptr;
+    int logouts = 0;
+
+    template <typename Screen>
+    QPointer<Screen> open() {
+        auto* screen = new Screen;
+        nav = new platform::NavigationController(new platform::ViewController);
+        f.root->presentViewController(nav, false);
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+
+    static QString rightText(ui::item* row) { return row->rightLabel()->text(); }
+
+    void fillCache(qint64 bytes) {
+        platform::ImageLoader* loader = platform::ImageLoader::instance();
+        loader->clearCache();
+        QFile file(QDir(loader->cacheDirectory()).filePath("cached-image"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(bytes));
+        file.close();
+    }
+
+private Q_SLOTS:
+    void init() {
+        f.setUp();
+        platform::UrlOpener::setRecordOnly(true);
+        platform::UrlOpener::clearRequests();
+        kits::analytics::Analytics::shared().reset();
+        logouts = 0;
+        account::setLogoutHook([this] { ++logouts; });
+        core::Session::shared().webPageMode = "nohome";
+    }
+
+    void cleanup() {
+        account::setLogoutHook({});
+        f.tearDown();
+        platform::ImageLoader::instance()->clearCache();
+    }
+
+    void cacheSizeText_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one megabyte") << qint64(1048576) << "1.00M";
+        QTest::newRow("a byte less") << qint64(1048575) << "1024.00K";
+        QTest::newRow("empty") << qint64(0) << "0.00K";
+        QTest::newRow("three and a half") << qint64(3670016) << "3.50M";
+    }
+
+    void cacheSizeText() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(SettingViewController::cacheSizeText(bytes), text);
+    }
+
+    void clearingTheCache() {
+        fillCache(3670016);
+        auto screen = open<SettingViewController>();
+        auto* row = f.find<ui::item>("clearCache");
+        QCOMPARE(rightText(row), QString("3.50M"));
+        Fixture::tapView(row);
+        QCOMPARE(Fixture::answerAlert(), QString("成功清除缓存(3.50M)"));
+        QCOMPARE(rightText(row), QString("0.00K"));
+        QCOMPARE(platform::ImageLoader::instance()->cacheSize(), qint64(0));
+        Fixture::tapView(row);
+        QCOMPARE(Fixture::answerAlert(), QString("你的Daxulo已经清理干净了。"));
+    }
+
+    void rows_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("legal terms") << "tiaokuanItem"
+                                     << "法律条款"
+                                     << "home"
+                                     << "";
+        QTest::newRow("help") << "helpItem"
+                              << "使用帮助"
+                              << "home"
+                              << "help_home";
+        QTest::newRow("about") << "aboutItem"
+                               << "关于Daxulo"
+                               << "nohome"
+                               << "me_about";
+    }
+
+    void rows() {
+        QFETCH(QString, row);
+        QFETCH(QString, title);
+        QFETCH(QString, mode);
+        QFETCH(QString, event);
+        auto screen = open<SettingViewController>();
+        Fixture::tapView(f.find<ui::item>(row));
+        auto* page = qobject_cast<ui::webViewController*>(nav->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->title(), title);
+        QVERIFY(page->hidesBottomBarWhenPushed());
+        QCOMPARE(core::Session::shared().webPageMode, mode);
+        QStringList events;
+        for (const auto& record : kits::analytics::Analytics::shared().records()) {
+            if (record.kind == "event") {
+                events << record.name;
+            }
+        }
+        QCOMPARE(events, event.isEmpty() ? QStringList() : QStringList{event});
+    }
+
+    void newEntries_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("introduction") << "introItem"
+                                      << "AboutUsViewController"
+                                      << "功能介绍";
+        QTest::newRow("recommend") << "recommendItem"
+                                   << "RecommendViewController"
+                                   << "推荐给好友";
+    }
+
+    void newEntries() {
+        QFETCH(QString, row);
+        QFETCH(QString, screen);
+        QFETCH(QString, title);
+        open<SettingViewController>();
+        Fixture::tapView(f.find<ui::item>(row));
+        QCOMPARE(nav->topViewController()->objectName(), screen);
+        QCOMPARE(nav->topViewController()->title(), title);
+    }
+
+    void hotline() {
+        auto screen = open<SettingViewController>();
+        auto* row = f.find<ui::item>("hotlineItem");
+        QCOMPARE(rightText(row), core::AppConfig::shared().hotlineDisplay());
+        QVERIFY(!screen->hotlineSheet()->panel());
+        Fixture::tapView(row);
+        QWidget* panel = screen->hotlineSheet()->panel();
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->geometry().bottom() + 1, f.window->height());
+        QVERIFY(f.visibleTexts().contains(core::AppConfig::shared().hotlineDisplay()));
+        Fixture::tap(f.find<QPushButton>("callButton"));
+        const auto requests = platform::UrlOpener::requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().url.toString(), QString("tel:4006185858"));
+        QCOMPARE(requests.first().verdict, platform::UrlOpener::Verdict::Opened);
+        Fixture::tap(f.find<QPushButton>("hotlineCancel"));
+        QVERIFY(!screen->hotlineSheet()->panel());
+        QVERIFY(!screen->hotlineSheet()->isOpen());
+    }
+
+    void signOut_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("signedOut");
+        QTest::newRow("cancel") << "取消" << false;
+        QTest::newRow("confirm") << "确定" << true;
+    }
+
+    void signOut() {
+        QFETCH(QString, answer);
+        QFETCH(bool, signedOut);
+        core::SessionDefaults::setLogin(true);
+        core::SessionDefaults::setAppUserId("u1");
+        core::Session::shared().userInfo = QJsonObject{{"userid", "u1"}};
+        auto screen = open<SettingViewController>();
+        Fixture::tap(f.find<QPushButton>("loginOut"));
+        QCOMPARE(Fixture::answerAlert(answer), QString("您是否真的要退出客户端？"));
+        QCOMPARE(logouts, signedOut ? 1 : 0);
+        QCOMPARE(core::SessionDefaults::login(), !signedOut);
+        QCOMPARE(core::SessionDefaults::appUserId().isEmpty(), signedOut);
+        QCOMPARE(core::Session::shared().userInfo.isEmpty(), signedOut);
+        QCOMPARE(nav->topViewController() == screen.data(), !signedOut);
+    }
+
+    void routes() {
+        account::registerScenes();
+        std::unique_ptr<platform::ViewController> settings(ui::routes::settings());
+        std::unique_ptr<platform::ViewController> feedback(ui::routes::feedback());
+        QVERIFY(qobject_cast<SettingViewController*>(settings.get()));
+        QVERIFY(qobject_cast<OpinionViewController*>(feedback.get()));
+        QCOMPARE(settings->title(), QString("设置"));
+        QCOMPARE(feedback->title(), QString("意见反馈"));
+    }
+
+    // Feedback.
+
+    void placeholder() {
+        open<OpinionViewController>();
+        auto* text = f.find<platform::TextView>("myUITextView");
+        auto* label = f.find<QLabel>("l");
+        QCOMPARE(label->text(), QString("填写意见"));
+        text->setPlainText("好");
+        QCOMPARE(label->text(), QString());
+        text->setPlainText("");
+        QCOMPARE(label->text(), QString("填写意见"));
+    }
+
+    void feedback_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");  // -100: the demo service answers; 500: an HTTP error
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("sessionEnds");
+        QTest::newRow("thanks") << "贷款产品很好" << -100 << "感谢您提供的宝贵意见。" << true << 0;
+        QTest::newRow("blanks sent as typed")
+            << "   " << -100 << "感谢您提供的宝贵意见。" << true << 0;
+        QTest::newRow("refused") << "意见" << 3 << "内容过长" << false << 0;
+        QTest::newRow("session ended") << "意见" << -1 << "" << false << 1;
+        QTest::newRow("offline") << "意见" << 500 << "请检查您的网络设置，稍后重试" << false << 0;
+    }
+
+    void feedback() {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QFETCH(QString, alert);
+        QFETCH(bool, closes);
+        QFETCH(int, sessionEnds);
+        if (code == 500) {
+            f.server->reply("/app/feedback", sandbox::Response::raw("down", "text/plain", 500));
+        } else if (code != -100) {
+            f.server->replyEnvelope("/app/feedback", code, QJsonValue(), "内容过长");
+        }
+        core::Session::shared().currentCityCode = "310000";
+        auto screen = open<OpinionViewController>();
+        f.find<platform::TextView>("myUITextView")->setPlainText(text);
+        Fixture::tap(f.find<QPushButton>("comfirBtn"));
+        QTRY_VERIFY(f.server->requests("/app/feedback").size() == 1);
+        const auto sent = f.server->lastRequest("/app/feedback");
+        QCOMPARE(sent.queryValue("content"), text);
+        QVERIFY(!sent.hasHeader("citycode"));
+        if (sessionEnds) {
+            QTRY_COMPARE(f.sessionEnds, 1);
+            QVERIFY(!Fixture::topAlert());
+        } else {
+            QTRY_VERIFY(Fixture::topAlert());
+            QCOMPARE(Fixture::answerAlert(), alert);
+        }
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(nav->topViewController() != screen.data(), closes);
+        if (!closes) {
+            QCOMPARE(f.find<platform::TextView>("myUITextView")->text(), text);
+        }
+    }
+
+    void emptySendsNothing() {
+        open<OpinionViewController>();
+        Fixture::tap(f.find<QPushButton>("comfirBtn"));
+        f.settleRequests();
+        QCOMPARE(f.server->requests("/app/feedback").size(), 0);
+        QVERIFY(!Fixture::topAlert());
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
