@@ -33,6 +33,8 @@ inline const Route<> realNameVerify{"realnameverify", "实名认证"};
 inline const Route<> consultantVerify{
     "consultantverify", "金融顾问认证", {}, "ConsultantverifyViewController"};
 inline const Route<> about{"aboutScene", "关于我们"};
+// account/: the partner programme, titled "赚钱合伙人" by every opener.
+inline const Route<> partner{"MyCompanyViewController", "赚钱合伙人"};
 
 // home/: the city chooser.
 inline const Route<> cityChooser{"LocationViewController", "当前城市"};

@@ -54,6 +54,8 @@ public:
 
     void install();
     int storedFileCount() const { return int(fileOrder_.size()); }
+    // The server the service answers on (its base URL is where the demo pages are).
+    Server* server() const { return server_; }
     // The sign-in side: accounts, codes and tokens (tests read codes and script users here).
     DemoAccounts& accounts() { return *accounts_; }
 
