@@ -68,6 +68,13 @@ void MyCompanyViewController::viewDidLoad() {
     connect(startBtn, &QPushButton::clicked, this, &MyCompanyViewController::colorself);
 }
 
+void MyCompanyViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    if (m_introduction) {
+        m_introduction->setGeometry(rect());
+    }
+}
+
 void MyCompanyViewController::colorself() {
     core::Session::shared().isFirstOpenCompany = false;
     QPointer<ui::PlainWebView> intro = m_introduction;

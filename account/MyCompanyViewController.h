@@ -58,6 +58,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
     QList<platform::ViewController*> visibleChildViewControllers() const override;
 
 private:

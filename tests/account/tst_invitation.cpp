@@ -34,9 +34,14 @@ private:
     MyCompanyViewController* programme(const QString& mobile) {
         f.signIn(mobile);
         MyCompanyViewController* screen = f.openProgramme();
-        if (screen) {
-            QTRY_VERIFY(screen->invitationPage()->state() !=
-                        InvitationViewController::State::Waiting);
+        // Until its summary has arrived (network time, not the platform clock).
+        if (screen && !QTest::qWaitFor(
+                          [screen] {
+                              return screen->invitationPage()->state() !=
+                                     InvitationViewController::State::Waiting;
+                          },
+                          10000)) {
+            return nullptr;
         }
         return screen;
     }
@@ -122,6 +127,7 @@ private Q_SLOTS:
         Fixture::tap(f.visible<QPushButton>("wxButton"));
         QTRY_COMPARE(kits::share::ShareKit::shared().shares().size(), 1);
         QVERIFY(kits::share::ShareKit::shared().shares().first().image.isNull());
+        QTRY_VERIFY(Fixture::topAlert());
         QCOMPARE(Fixture::answerAlert(), QString("分享成功"));
         QVERIFY(page->shareSheet()->isOpen());  // a chat share leaves it open
     }
@@ -140,6 +146,7 @@ private Q_SLOTS:
         Fixture::tap(f.visible<QPushButton>("pyqButton"));
         QTRY_COMPARE(kits::share::ShareKit::shared().shares().size(), 1);
         QVERIFY(!kits::share::ShareKit::shared().shares().first().image.isNull());
+        QTRY_VERIFY(Fixture::topAlert());
         QCOMPARE(Fixture::answerAlert(), QString("分享成功"));
         QTRY_VERIFY(!page->shareSheet()->isOpen());  // a Moments share closes it
     }

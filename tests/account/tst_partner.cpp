@@ -5,10 +5,12 @@
 #include "core/RCDataBaseManager.h"
 #include "kits/share/ShareKit.h"
 #include "platform/AttributedLabel.h"
+#include "platform/PlainLabel.h"
 #include "platform/PagingScrollView.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TableView.h"
+#include "support/Gestures.h"
 #include "support/TestEnvironment.h"
 #include "ui/EmptyStateView.h"
 #include "ui/PagedList.h"
@@ -52,9 +54,14 @@ private:
     MyCompanyViewController* programme(const QString& mobile) {
         f.signIn(mobile);
         MyCompanyViewController* screen = f.openProgramme();
-        if (screen) {
-            QTRY_COMPARE_WITH_TIMEOUT(f.partnerRequests().size(), 2, 10000);
-            f.settleRequests();
+        // Until both requests have been answered (network time, not the platform clock).
+        if (screen && !QTest::qWaitFor(
+                          [this, screen] {
+                              return f.partnerRequests().size() == 2 &&
+                                     screen->memberPage()->isOpenShare();
+                          },
+                          10000)) {
+            return nullptr;
         }
         return screen;
     }
