@@ -157,9 +157,9 @@ tab_icon qx_tab_my -draw 'circle 25,18 25,9' -draw 'arc 8,28 42,58 180,360'
 
 ls -lR "$out"
 
-# Partner programme: the message button (white envelope for the purple header), the row's chat
+# Partner programme: the message button (a dark envelope on the white bar), the row's chat
 # button (purple bubble, darker while pressed) and the default avatar of a partner row.
-"$im" -size 44x44 xc:none -fill none -stroke '#FFFFFF' -strokewidth 2.5 \
+"$im" -size 44x44 xc:none -fill none -stroke '#333333' -strokewidth 2.5 \
     -draw 'roundrectangle 9,13 35,31 3,3' -draw 'polyline 9,14 22,24 35,14' \
     "${opts[@]}" "$out/qx_ui_home_icon_message.png"
 chat_button() {  # name, colour
