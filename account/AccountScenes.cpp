@@ -4,6 +4,7 @@
 #include "account/HomePhoneViewController.h"
 #include "account/LoginTestViewController.h"
 #include "account/LoginViewController.h"
+#include "account/MyCompanyViewController.h"
 #include "account/MyViewController.h"
 #include "account/OpinionViewController.h"
 #include "account/RealNameverifyViewController.h"
@@ -11,7 +12,7 @@
 #include "account/SettingViewController.h"
 #include "platform/SceneRegistry.h"
 #include "ui/Routes.h"
-#include "ui/web/webViewController.h"
+#include "ui/web/WebModuleLoader.h"
 
 namespace account {
 
@@ -25,7 +26,8 @@ void registerScenes() {
     });
     ui::routes::my.registerScreen([] { return new MyViewController; });
     // The web page; the opener's title picks the service page it shows.
-    ui::routes::about.registerScreen([] { return new ui::webViewController; });
+    ui::routes::about.registerScreen(
+        [] { return ui::WebModuleLoader::webViewController(QStringLiteral("关于我们")); });
     const auto consultantVerify = [] {
         auto* screen = new ConsultantverifyViewController;
         screen->setTitle(QStringLiteral("金融顾问认证"));
@@ -40,6 +42,11 @@ void registerScenes() {
     ui::routes::security.registerScreen([] { return new SafeViewController; });
     ui::routes::settings.registerScreen([] { return new SettingViewController; });
     ui::routes::feedback.registerScreen([] { return new OpinionViewController; });
+    ui::routes::partner.registerScreen([] {
+        auto* screen = new MyCompanyViewController;
+        screen->setTitle(QStringLiteral("赚钱合伙人"));
+        return screen;
+    });
 }
 
 }  // namespace account

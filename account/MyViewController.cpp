@@ -513,7 +513,7 @@ void MyViewController::openPageTag(int tag) {
             break;
         case 602:
             core::Session::shared().webPageMode = QStringLiteral("home");
-            pushPage(ui::routes::myCompany(), QStringLiteral("赚钱合伙人"));
+            pushPage(ui::routes::partner(), QStringLiteral("赚钱合伙人"));
             logEvent(QStringLiteral("me_invited"));
             break;
         case 603:

@@ -20,7 +20,7 @@
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
 #include "ui/item.h"
-#include "ui/web/webViewController.h"
+#include "ui/web/WebModuleLoader.h"
 
 namespace account {
 
@@ -101,8 +101,10 @@ void SettingViewController::viewWillDisappear(bool animated) {
 }
 
 void SettingViewController::pushWebPage(const QString& title) {
-    auto* page = new ui::webViewController;
-    page->setTitle(title);
+    platform::ViewController* page = ui::WebModuleLoader::webViewController(title);
+    if (!page) {
+        return;
+    }
     ui::ScreenPush::push(this, page, ui::ScreenPush::backTitled(QStringLiteral("返回")));
 }
 

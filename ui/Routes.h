@@ -40,7 +40,8 @@ inline const Route<> security{"SafeViewController", "我的认证"};
 // account/: the settings and feedback screens the my tab opens.
 inline const Route<> settings{"SettingViewController", "设置"};
 inline const Route<> feedback{"OpinionViewController", "意见反馈"};
-inline const Route<> myCompany{"MyCompanyViewController", "赚钱合伙人"};
+// account/: the partner programme, titled "赚钱合伙人" by every opener.
+inline const Route<> partner{"MyCompanyViewController", "赚钱合伙人"};
 
 // home/: the city chooser.
 inline const Route<> cityChooser{"LocationViewController", "当前城市"};

@@ -53,6 +53,11 @@ public:
     QJsonObject user(const QString& userId) const { return users_.value(userId); }
     QString userIdForMobile(const QString& mobile) const { return byMobile_.value(mobile); }
     QString userIdForOpenId(const QString& openId) const { return byOpenId_.value(openId); }
+    // A further account for mobile with the given record fields (another module's demo users);
+    // returns its user id.
+    QString addUser(const QString& mobile, const QJsonObject& fields) {
+        return createUser(mobile, fields);
+    }
     // The review's outcome: "3" rejected, "4" verified (or any state, for tests).
     void setRealNameState(const QString& userId, const QString& state);
     // Any field of a user's record ("money", "ordercount", "starnum", "growth", "ismobile"...).

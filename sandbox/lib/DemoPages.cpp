@@ -35,6 +35,9 @@ const Page kPages[] = {
      "<h1>贷款工具箱</h1><ul><li>房贷计算器</li><li>税费计算器</li></ul>"},
     {"/h5/sPartnerIndex.html", "合伙人计划",
      "<h1>合伙人计划</h1><p>邀请顾问加入您的团队，共享佣金。</p>"},
+    {"/h5/partnerInvite.html", "邀请合伙人",
+     "<h1 style=\"color:#7B1AD9\">邀请合伙人</h1><p>每邀请一位顾问成为您的合伙人，"
+     "TA的每一笔成交都为您带来收益。</p><p>已加入团队的顾问也可以继续邀请。</p>"},
     {"/h5/bridge.html", "页面调用示例",
      "<h1>页面调用示例</h1>"
      "<p><button id=\"share\" onclick=\"callNative({key:'share',shareurl:location.href,"

@@ -58,6 +58,8 @@ public:
     QUrl baseUrl() const { return server_ ? server_->baseUrl() : QUrl(); }
     // The address is one this service handed out for an upload it still keeps.
     bool isStoredFile(const QString& address) const;
+    // The server the service answers on (its base URL is where the demo pages are).
+    Server* server() const { return server_; }
     // The sign-in side: accounts, codes and tokens (tests read codes and script users here).
     DemoAccounts& accounts() { return *accounts_; }
 

@@ -256,3 +256,20 @@ phone_button qx_phone_84x84_b '#7B1AD9'
 phone_button qx_phone_84x84_a '#4C1F85'
 
 ls -lR "$out"
+
+# Partner programme: the message button (a dark envelope on the white bar), the row's chat
+# button (purple bubble, darker while pressed) and the default avatar of a partner row.
+"$im" -size 44x44 xc:none -fill none -stroke '#333333' -strokewidth 2.5 \
+    -draw 'roundrectangle 9,13 35,31 3,3' -draw 'polyline 9,14 22,24 35,14' \
+    "${opts[@]}" "$out/qx_ui_home_icon_message.png"
+chat_button() {  # name, colour
+    "$im" -size 44x44 xc:none -fill "$2" -draw 'roundrectangle 8,10 36,30 6,6' \
+        -draw 'polygon 14,29 14,37 22,29' -fill '#FFFFFF' \
+        -draw 'circle 15,20 15,18' -draw 'circle 22,20 22,18' -draw 'circle 29,20 29,18' \
+        "${opts[@]}" "$out/$1.png"
+}
+chat_button qx_city_icon_chat01 '#7B1AD9'
+chat_button qx_city_icon_chat02 '#4A0F85'
+"$im" -size 90x90 xc:none -fill '#E3DDF0' -draw 'circle 45,45 45,1' \
+    -fill '#FFFFFF' -draw 'circle 45,35 45,20' -draw 'ellipse 45,78 26,20 180,360' \
+    "${opts[@]}" "$out/qx_icon_avatar_default.png"

@@ -1,5 +1,6 @@
 #include "ui/web/WebEnginePlugin.h"
 
+#include "ui/web/PlainWebEngineView.h"
 #include "ui/web/WebProfile.h"
 #include "ui/web/nextWebViewController.h"
 #include "ui/web/webViewController.h"
@@ -22,6 +23,10 @@ platform::ViewController* WebEnginePlugin::nextWebViewController(const QString& 
     auto* page = new ui::nextWebViewController;
     page->setUrl(url);
     return page;
+}
+
+PlainWebView* WebEnginePlugin::plainWebView(QWidget* parent) {
+    return new PlainWebEngineView(parent);
 }
 
 bool WebEnginePlugin::engineStarted() const {

@@ -18,6 +18,7 @@ public:
     platform::ViewController* webViewController(const QString& title, const QString& url,
                                                 const QString& isZhifu) override;
     platform::ViewController* nextWebViewController(const QString& url) override;
+    PlainWebView* plainWebView(QWidget* parent) override;
     bool engineStarted() const override;
 };
 

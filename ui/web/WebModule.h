@@ -3,11 +3,15 @@
 #include <QString>
 #include <QtPlugin>
 
+class QWidget;
+
 namespace platform {
 class ViewController;
 }
 
 namespace ui {
+
+class PlainWebView;
 
 // What the application asks of its web pages. Everything that needs Qt WebEngine (the page
 // screens, the engine's profile, the bridge's glue) is built into a module of its own, which
@@ -25,6 +29,8 @@ public:
                                                         const QString& isZhifu = QString()) = 0;
     // The page pushed for a tapped link (`nextWebViewController`), loading url as given.
     virtual platform::ViewController* nextWebViewController(const QString& url) = 0;
+    // The plain web view (PlainWebView), a child of parent.
+    virtual PlainWebView* plainWebView(QWidget* parent) = 0;
     // Whether the engine has started in this process (a page has loaded its view).
     virtual bool engineStarted() const = 0;
 };

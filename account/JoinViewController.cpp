@@ -1,0 +1,71 @@
+#include "account/JoinViewController.h"
+
+#include <QPushButton>
+
+#include "account/MyCompanyViewController.h"
+#include "platform/Device.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
+#include "platform/TextField.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
+
+namespace account {
+
+JoinViewController::JoinViewController(QWidget* parent) : platform::ViewController(parent) {
+    setObjectName(QStringLiteral("JoinViewController"));
+}
+
+JoinViewController::~JoinViewController() = default;
+
+void JoinViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    const int w = platform::Device::screenSize().width();
+    code = ui::form::field(this, QStringLiteral("code"), QStringLiteral("请输入合伙人编码"), 0,
+                           nullptr);
+    code->setGeometry(20, 30, w - 40, 50);
+    joinBtn = ui::form::button(this, QStringLiteral("joinBtn"), QStringLiteral("加入"),
+                               ui::theme::kAccent, 25);
+    joinBtn->setGeometry(20, code->y() + 78, w - 40, 50);
+    connect(joinBtn, &QPushButton::clicked, this, &JoinViewController::join);
+    connect(code, &QLineEdit::returnPressed, this, &JoinViewController::join);
+}
+
+void JoinViewController::mousePressEvent(QMouseEvent* event) {
+    ui::form::endEditing(this);
+    platform::ViewController::mousePressEvent(event);
+}
+
+void JoinViewController::join() {
+    if (m_join.isBusy()) {
+        return;
+    }
+    const QString typed = code->text();
+    if (typed.isEmpty()) {
+        ui::form::alert(QStringLiteral("合伙人编码不能为空。"), nullptr);
+        return;
+    }
+    // Sent as typed: the service decides what a code is.
+    m_join.getData(QStringLiteral("/partner/join"), {{QStringLiteral("regcode"), typed}},
+                   [this](const QJsonValue&) { joined(); });
+}
+
+void JoinViewController::joined() {
+    ui::form::alert(QStringLiteral("加入合伙人成功。"), nullptr);
+    platform::NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    const QList<platform::ViewController*> stack = nav->viewControllers();
+    const qsizetype at = stack.indexOf(this);
+    if (at < 1) {
+        return;
+    }
+    // Only the partner programme screen is told; whatever else lies below is left alone.
+    if (auto* programme = qobject_cast<MyCompanyViewController*>(stack.at(at - 1))) {
+        programme->changeStatus();
+    }
+    nav->popToViewController(stack.at(at - 1), true);
+}
+
+}  // namespace account

@@ -1,0 +1,79 @@
+#include "ui/web/PlainWebEngineView.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "platform/Timer.h"
+#include "ui/web/WebBridge.h"
+#include "ui/web/WebLinkPolicy.h"
+#include "ui/web/WebProfile.h"
+
+namespace ui {
+
+// Loads what may be loaded, in place; never a bridge address, never a window of its own.
+class PlainWebPage : public QWebEnginePage {
+public:
+    explicit PlainWebPage(QObject* parent) : QWebEnginePage(WebProfile::shared(), parent) {}
+
+    static bool allowed(const QUrl& url) {
+        return !WebBridge::isBridgeAddress(url) && WebLinkPolicy::mayLoad(url);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        return allowed(url);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+};
+
+PlainWebEngineView::PlainWebEngineView(QWidget* parent) : PlainWebView(parent) {
+    setObjectName(QStringLiteral("plainWebView"));
+    view_ = new QWebEngineView(this);
+    page_ = new PlainWebPage(view_);
+    view_->setPage(page_);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    timeout_ = new platform::Timer(this);
+    timeout_->setSingleShot(true);
+    timeout_->setInterval(kLoadTimeoutMs);
+    connect(timeout_, &platform::Timer::timeout, this, [this] {
+        if (loading_) {
+            view_->stop();
+            ended(false);
+        }
+    });
+    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (loading_) {
+            ended(ok);
+        }
+    });
+}
+
+PlainWebEngineView::~PlainWebEngineView() = default;
+
+bool PlainWebEngineView::loadUrl(const QUrl& url) {
+    if (!url.isValid() || !PlainWebPage::allowed(url)) {
+        return false;
+    }
+    requested_ = url;
+    loading_ = true;
+    timeout_->start();
+    view_->load(url);
+    return true;
+}
+
+void PlainWebEngineView::setTransparent(bool transparent) {
+    page_->setBackgroundColor(transparent ? QColor(Qt::transparent) : QColor(Qt::white));
+}
+
+void PlainWebEngineView::resizeEvent(QResizeEvent* event) {
+    PlainWebView::resizeEvent(event);
+    view_->setGeometry(rect());
+}
+
+void PlainWebEngineView::ended(bool ok) {
+    loading_ = false;
+    timeout_->stop();
+    Q_EMIT loadEnded(ok);
+}
+
+}  // namespace ui

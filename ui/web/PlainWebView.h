@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+namespace ui {
+
+// A web view for the service's plain pages (an introduction, an invitation): no header fields
+// on any request, no bridge, no new windows, and only addresses a web view may load (https, or
+// http of the service's own host). Every load ends within kLoadTimeoutMs of the platform clock.
+// Screens hold it through this interface; the engine behind it is created by create().
+class PlainWebView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLoadTimeoutMs = 10000;
+
+    // The view with its engine page, a child of parent; null when the web module cannot open.
+    static PlainWebView* create(QWidget* parent);
+
+    using QWidget::QWidget;
+
+    // Loads url when it may be loaded here; otherwise loads nothing and returns false.
+    virtual bool loadUrl(const QUrl& url) = 0;
+    // The last address loadUrl accepted; empty before.
+    virtual QUrl requestedUrl() const = 0;
+    // A clear background, so the screen behind shows through the page's own transparent parts.
+    virtual void setTransparent(bool transparent) = 0;
+
+Q_SIGNALS:
+    // A load finished (ok), failed or ran out of time (not ok). Once per accepted load.
+    void loadEnded(bool ok);
+};
+
+}  // namespace ui
