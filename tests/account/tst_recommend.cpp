@@ -14,6 +14,7 @@
 #include "platform/PageControl.h"
 #include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
+#include "support/TestEnvironment.h"
 
 using account::AboutUsViewController;
 using account::RecommendViewController;
@@ -185,5 +186,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRecommend)
+BROKER_TEST_MAIN(TestRecommend)
 #include "tst_recommend.moc"

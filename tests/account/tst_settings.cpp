@@ -15,9 +15,9 @@
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
 #include "platform/UrlOpener.h"
+#include "support/TestEnvironment.h"
 #include "ui/Routes.h"
 #include "ui/item.h"
-#include "ui/web/webViewController.h"
 
 using account::OpinionViewController;
 using account::SettingViewController;
@@ -122,8 +122,10 @@ private Q_SLOTS:
         QFETCH(QString, event);
         auto screen = open<SettingViewController>();
         Fixture::tapView(f.find<ui::item>(row));
-        auto* page = qobject_cast<ui::webViewController*>(nav->topViewController());
+        // The web page, from the web module.
+        platform::ViewController* page = nav->topViewController();
         QVERIFY(page);
+        QCOMPARE(page->metaObject()->className(), "ui::webViewController");
         QCOMPARE(page->title(), title);
         QVERIFY(page->hidesBottomBarWhenPushed());
         QCOMPARE(core::Session::shared().webPageMode, mode);
@@ -280,5 +282,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettings)
+BROKER_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

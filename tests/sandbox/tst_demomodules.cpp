@@ -12,6 +12,7 @@
 
 #include "sandbox/HttpHelpers.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoFeedback.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/Server.h"
 #include "support/TestEnvironment.h"
@@ -154,12 +155,14 @@ private Q_SLOTS:
         m_server.reset();
     }
 
-    // The accounts come first, then the modules in the order added, each found by its type.
+    // The service's own modules come first (the accounts, the feedback desk), then the modules
+    // in the order added, each found by its type.
     void modulesInOrder() {
         const QList<sandbox::DemoModule*> modules = m_demo->modules();
-        QCOMPARE(modules.size(), 2);
+        QCOMPARE(modules.size(), 3);
         QCOMPARE(modules.at(0)->name(), QStringLiteral("accounts"));
-        QCOMPARE(modules.at(1), m_market);
+        QCOMPARE(modules.at(1), m_demo->module<sandbox::DemoFeedback>());
+        QCOMPARE(modules.at(2), m_market);
         QCOMPARE(m_demo->module<DemoAccounts>(), &m_demo->accounts());
         QCOMPARE(m_demo->module<MarketModule>(), m_market);
         QCOMPARE(m_demo->module<GreedyModule>(), nullptr);

@@ -16,13 +16,15 @@ QString tempRoot();
 #include <QApplication>
 #include <QTest>
 
-// QTEST_MAIN with a private environment and virtual time.
-#define BROKER_TEST_MAIN(TestObject)             \
-    int main(int argc, char** argv) {            \
-        testsupport::initEnvironment();          \
-        QApplication app(argc, argv);            \
-        app.setAttribute(Qt::AA_Use96Dpi, true); \
-        TestObject tc;                           \
-        QTEST_SET_MAIN_SOURCE_PATH               \
-        return QTest::qExec(&tc, argc, argv);    \
+// QTEST_MAIN with a private environment and virtual time. As in the application, contexts are
+// shared before the application exists, for a web page the test may open from the web module.
+#define BROKER_TEST_MAIN(TestObject)                                \
+    int main(int argc, char** argv) {                               \
+        testsupport::initEnvironment();                             \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
+        QApplication app(argc, argv);                               \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                    \
+        TestObject tc;                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                  \
+        return QTest::qExec(&tc, argc, argv);                       \
     }
