@@ -132,7 +132,7 @@ void MyCompanyViewController::creatCompanyUI() {
 
     titleBG = new platform::GradientView(this);
     titleBG->setObjectName(QStringLiteral("titleBG"));
-    titleBG->setColors({ui::theme::hex(0x7B1AD9), ui::theme::hex(0x1C0132)});
+    titleBG->setColors({ui::theme::hex(ui::theme::kAccent), ui::theme::hex(0x1C0132)});
     titleBG->setGeometry(0, 0, w, kHeaderHeight);
     auto* caption = new platform::PlainLabel(QStringLiteral("合伙人累计收益（元）"), titleBG);
     caption->setObjectName(QStringLiteral("moneyCaption"));
@@ -161,7 +161,7 @@ void MyCompanyViewController::creatCompanyUI() {
     navTabBar->setIsShadow(false);
     navTabBar->setDelegate(this);
     navTabBar->setBackgroundColor(Qt::white);
-    navTabBar->setLineColor(ui::theme::hex(0x7B1AD9));
+    navTabBar->setLineColor(ui::theme::hex(ui::theme::kAccent));
     navTabBar->setItemTitles({page2->title(), page1->title()});
     navTabBar->updateData();
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Color.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
 
@@ -87,7 +88,7 @@ ShareStandIn::ShareStandIn(const ShareRecord& record, std::function<void(int)> a
                       12, 0x999999);
     note->setObjectName(QStringLiteral("shareNote"));
     layout->addWidget(note);
-    auto* target = line(targetName(record.platform), card, 15, 0x7B1AD9);
+    auto* target = line(targetName(record.platform), card, 15, platform::kTintColor);
     target->setObjectName(QStringLiteral("shareTarget"));
     layout->addWidget(target);
     auto* text = line(record.text.left(kMaxTextChars), card, 14, 0x212121);
