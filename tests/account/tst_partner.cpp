@@ -143,16 +143,19 @@ private Q_SLOTS:
         QVERIFY(screen && !screen->introduction() && screen->tabBar());
     }
 
-    // The list's first page goes before the summary; the summary asks for size "0" and shows
+    // The list's first page and the summary are asked for; the summary asks for size "0" and shows
     // the earnings with thousands separators; both pages get its status.
     void summary() {
         MyCompanyViewController* screen = programme(DemoAccounts::kDemoMobile);
         QVERIFY(screen);
+        // Both go out at once on two connections: the service may see them in either order.
+        QTRY_COMPARE(f.partnerRequests().size(), 2);
         const auto sent = f.partnerRequests();
-        QCOMPARE(sizeOf(sent.at(0)), QString("6"));
-        QCOMPARE(sizeOf(sent.at(1)), QString("0"));
-        QCOMPARE(sent.at(1).queryValue("cursor"), QString());
-        QVERIFY(sent.at(1).query.hasQueryItem("cursor"));
+        const int summaryAt = sizeOf(sent.at(0)) == QString("0") ? 0 : 1;
+        QCOMPARE(sizeOf(sent.at(1 - summaryAt)), QString("6"));
+        QCOMPARE(sizeOf(sent.at(summaryAt)), QString("0"));
+        QCOMPARE(sent.at(summaryAt).queryValue("cursor"), QString());
+        QVERIFY(sent.at(summaryAt).query.hasQueryItem("cursor"));
         QTRY_COMPARE(f.find<QLabel>("money")->text(), QString("￥1,234,567.5"));
         QCOMPARE(screen->invitationPage()->state(),
                  account::InvitationViewController::State::Joined);
