@@ -196,12 +196,12 @@ private Q_SLOTS:
     }
 
     void onePhotoSendsOneAddress() {
-        QSKIP("The answer's alert after a photo upload is not seen by the test yet; open.");
         fillRows();
         photograph("cardBtn");
         const QString adcode = screen->adcode();
         submit();
-        QTRY_COMPARE(Fixture::answerAlert(), kSubmitted);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), kSubmitted);
         QCOMPARE(f.server->requestCount(kUpload), 1);
         QCOMPARE(f.server->requestCount(kVerify), 1);
         const auto sent = f.server->lastRequest(kVerify);
@@ -219,7 +219,6 @@ private Q_SLOTS:
     }
 
     void twoPhotosInSlotOrder() {
-        QSKIP("The answer's alert after a photo upload is not seen by the test yet; open.");
         scriptUploadsBySize();
         f.server->replyEnvelope(kVerify, 0, QJsonObject());
         fillRows();
@@ -246,12 +245,12 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server->requestCount(kVerify), 1);
         QCOMPARE(f.server->lastRequest(kVerify).queryValue("cardphoto"),
                  QStringLiteral("https://img.test/640x480.jpg,https://img.test/320x240.jpg"));
-        QTRY_COMPARE(Fixture::answerAlert(), kSubmitted);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), kSubmitted);
     }
 
     // A failed upload sends nothing; the next submission uploads both again and sends once.
     void failedUploadThenResubmission() {
-        QSKIP("The answer's alert after a photo upload is not seen by the test yet; open.");
         fillRows();
         photograph("cardBtn", QSize(640, 480));
         photograph("mingpianBtn", QSize(320, 240));
@@ -277,7 +276,8 @@ private Q_SLOTS:
         f.server->removeHandler(kUpload);
         f.demo->install();
         submit();
-        QTRY_COMPARE(Fixture::answerAlert(), kSubmitted);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), kSubmitted);
         f.settleRequests();
         QCOMPARE(f.server->requestCount(kUpload), 4);
         QCOMPARE(f.server->requestCount(kVerify), 1);
@@ -288,12 +288,12 @@ private Q_SLOTS:
 
     // A refused application keeps the form; the review already running refuses a second one.
     void refusedWhileUnderReview() {
-        QSKIP("The answer's alert after a photo upload is not seen by the test yet; open.");
         f.demo->accounts().setConsultantState(userId, "2");
         fillRows();
         photograph("cardBtn");
         submit();
-        QTRY_COMPARE(Fixture::answerAlert(), QStringLiteral("顾问认证审核中，请耐心等待。"));
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QStringLiteral("顾问认证审核中，请耐心等待。"));
         QCOMPARE(f.server->requestCount(kVerify), 1);
         QCOMPARE(nav->topViewController(), screen.data());
         QCOMPARE(rowText("jigou"), QStringLiteral("银行"));
@@ -301,7 +301,6 @@ private Q_SLOTS:
     }
 
     void oneSubmissionAtATime() {
-        QSKIP("The answer's alert after a photo upload is not seen by the test yet; open.");
         fillRows();
         photograph("cardBtn");
         f.server->holdReplies(kUpload);
@@ -313,7 +312,8 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kUpload), 1);
         QVERIFY(f.server->releaseHeld(kUpload, 0));
         f.server->holdReplies(kUpload, false);
-        QTRY_COMPARE(Fixture::answerAlert(), kSubmitted);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), kSubmitted);
         QCOMPARE(f.server->requestCount(kVerify), 1);
     }
 
