@@ -273,6 +273,17 @@ private Q_SLOTS:
         }
     }
 
+    // One feedback at a time: a second tap or key press while it runs sends nothing; the
+    // time-out ends it with the network alert and the text stays.
+    void oneFeedbackAtATime() {
+        open<OpinionViewController>();
+        f.find<platform::TextView>("myUITextView")->setPlainText("很好用");
+        auto* send = f.find<QPushButton>("comfirBtn");
+        f.checkOneSubmit(
+            "/app/feedback", [&] { Fixture::tap(send); }, [&] { f.tapAgain(send); });
+        QCOMPARE(f.find<platform::TextView>("myUITextView")->text(), QString("很好用"));
+    }
+
     void emptySendsNothing() {
         open<OpinionViewController>();
         Fixture::tap(f.find<QPushButton>("comfirBtn"));
