@@ -20,8 +20,5 @@ if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
     # sized delete of another size; the report comes from inside the system library, not our code.
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # The web page test opens pages through the web module (loaded with local symbols), where
-    # UBSan reads the standard library's shared pointers as objects of another type; it runs in
-    # the build above.
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^web_tst_webviewcontroller$'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
 fi
