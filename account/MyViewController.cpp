@@ -261,6 +261,23 @@ platform::PlainLabel* MyViewController::makeSubtitle(QWidget* cell, const QStrin
     return label;
 }
 
+QWidget* MyViewController::makeTwoCellCard(const QString& objectName, int top, const CardCell& left,
+                                           const CardCell& right) {
+    const int w = platform::Device::screenSize().width();
+    const int h = int(m_item1height);
+    QWidget* card = whiteCard(m_content, objectName, QRect(0, top, w, h - 10));
+    int x = 0;
+    for (const CardCell* spec : {&left, &right}) {
+        QPushButton* cell = makeCell(card, spec->name + QStringLiteral("Cell"), spec->tag,
+                                     QRect(x, 0, w / 2, h), spec->icon, spec->title, h / 3 - 9);
+        makeSubtitle(cell, spec->name + QStringLiteral("Subtitle"), spec->subtitle,
+                     int(h * 0.5 + 5));
+        x = w / 2;
+    }
+    separator(card, QRect(w / 2, 0, 1, h + 1));
+    return card;
+}
+
 void MyViewController::buildBody() {
     const int w = platform::Device::screenSize().width();
     const int h = int(m_item1height);
@@ -307,33 +324,18 @@ void MyViewController::buildBody() {
     separator(card1, QRect(w / 2, h, 1, h));
 
     QWidget* card2 =
-        whiteCard(m_content, QStringLiteral("card2"), QRect(0, 2 * h + 110, w, h - 10));
-    QPushButton* feedback =
-        makeCell(card2, QStringLiteral("feedbackCell"), 700, QRect(0, 0, w / 2, h),
-                 QStringLiteral("qx_2icon_70x70_qa"), QStringLiteral("意见反馈"), h / 3 - 9);
-    makeSubtitle(feedback, QStringLiteral("feedbackSubtitle"), QStringLiteral("报告问题有奖"),
-                 int(h * 0.5 + 5));
-    QPushButton* service =
-        makeCell(card2, QStringLiteral("serviceCell"), 603, QRect(w / 2, 0, w / 2, h),
-                 QStringLiteral("qx_2icon_70x70_servise"), QStringLiteral("在线客服"), h / 3 - 9);
-    makeSubtitle(service, QStringLiteral("serviceSubtitle"), QStringLiteral("在线帮助"),
-                 int(h * 0.5 + 5));
-    separator(card2, QRect(w / 2, 0, 1, h + 1));
-
+        makeTwoCellCard(QStringLiteral("card2"), 2 * h + 110,
+                        {QStringLiteral("feedback"), 700, QStringLiteral("qx_2icon_70x70_qa"),
+                         QStringLiteral("意见反馈"), QStringLiteral("报告问题有奖")},
+                        {QStringLiteral("service"), 603, QStringLiteral("qx_2icon_70x70_servise"),
+                         QStringLiteral("在线客服"), QStringLiteral("在线帮助")});
     // A third card in the same style holds the entries the page body otherwise lacks.
-    const int card3Top = 3 * h + 110;
-    QWidget* card3 = whiteCard(m_content, QStringLiteral("card3"), QRect(0, card3Top, w, h - 10));
-    QPushButton* partner =
-        makeCell(card3, QStringLiteral("partnerCell"), 602, QRect(0, 0, w / 2, h),
-                 QStringLiteral("qx_2icon_70x70_partner"), QStringLiteral("赚钱合伙人"), h / 3 - 9);
-    makeSubtitle(partner, QStringLiteral("partnerSubtitle"), QStringLiteral("邀请好友一起赚"),
-                 int(h * 0.5 + 5));
-    QPushButton* about =
-        makeCell(card3, QStringLiteral("aboutCell"), 604, QRect(w / 2, 0, w / 2, h),
-                 QStringLiteral("qx_2icon_70x70_about"), QStringLiteral("关于Daxulo"), h / 3 - 9);
-    makeSubtitle(about, QStringLiteral("aboutSubtitle"), QStringLiteral("了解我们"),
-                 int(h * 0.5 + 5));
-    separator(card3, QRect(w / 2, 0, 1, h + 1));
+    QWidget* card3 =
+        makeTwoCellCard(QStringLiteral("card3"), 3 * h + 110,
+                        {QStringLiteral("partner"), 602, QStringLiteral("qx_2icon_70x70_partner"),
+                         QStringLiteral("赚钱合伙人"), QStringLiteral("邀请好友一起赚")},
+                        {QStringLiteral("about"), 604, QStringLiteral("qx_2icon_70x70_about"),
+                         QStringLiteral("关于Daxulo"), QStringLiteral("了解我们")});
 
     m_content->resize(w, card3->geometry().bottom() + 1);
     for (QWidget* card : {card1, card2, card3}) {

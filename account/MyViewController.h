@@ -65,6 +65,15 @@ private:
                           bool highlighted = true);
     platform::PlainLabel* makeSubtitle(QWidget* cell, const QString& objectName,
                                        const QString& text, int y, int height = 21);
+    struct CardCell {
+        QString name;  // object names: name + "Cell", name + "Subtitle"
+        int tag;
+        QString icon;
+        QString title;
+        QString subtitle;
+    };
+    QWidget* makeTwoCellCard(const QString& objectName, int top, const CardCell& left,
+                             const CardCell& right);
     void buildBody();
     void layoutMoney();
     void showHeaderState(const QJsonObject& profile);
