@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "core/Global.h"
+#include "core/JsonText.h"
 #include "platform/AttributedLabel.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
@@ -16,11 +17,6 @@ namespace account {
 const QString MemberTableViewCell::kIdentifier = QStringLiteral("MemberTableViewCell");
 
 namespace {
-
-QString textOf(const QJsonObject& record, const QString& key) {
-    const QJsonValue value = record.value(key);
-    return value.isDouble() ? QString::number(value.toDouble(), 'g', 15) : value.toString();
-}
 
 QImage defaultAvatar() {
     return platform::imageNamed(QStringLiteral("qx_icon_avatar_default")).toImage();
@@ -75,21 +71,23 @@ MemberTableViewCell::MemberTableViewCell(QWidget* parent) : TableViewCell(kIdent
 
 void MemberTableViewCell::setInfo(const QJsonObject& record, int row) {
     m_row = row;
-    const QString avatar = textOf(record, QStringLiteral("avatar"));
+    const QString avatar = core::jsonText(record.value(QStringLiteral("avatar")));
     if (avatar.isEmpty()) {
         userAvg->setImage(defaultAvatar());
     } else {
         userAvg->setImageURL(QUrl(avatar), defaultAvatar());
     }
-    username->setText(textOf(record, QStringLiteral("nickname")));
-    jointime->setText(core::Global::compareCurrentTime(textOf(record, QStringLiteral("ctime"))));
-    num->setText(QStringLiteral("报单量 %1").arg(textOf(record, QStringLiteral("num"))));
-    const QString amount =
-        core::Global::countNumAndChangeformat(textOf(record, QStringLiteral("money")));
+    username->setText(core::jsonText(record.value(QStringLiteral("nickname"))));
+    jointime->setText(
+        core::Global::compareCurrentTime(core::jsonText(record.value(QStringLiteral("ctime")))));
+    num->setText(
+        QStringLiteral("报单量 %1").arg(core::jsonText(record.value(QStringLiteral("num")))));
+    const QString amount = core::Global::countNumAndChangeformat(
+        core::jsonText(record.value(QStringLiteral("money"))));
     money->setRuns(
         {platform::AttributedLabel::run(amount, ui::theme::font(20), kMoneyColor),
          platform::AttributedLabel::run(QStringLiteral(" 元"), ui::theme::font(14), kMoneyColor)});
-    totalMoney->setText(textOf(record, QStringLiteral("total")));
+    totalMoney->setText(core::jsonText(record.value(QStringLiteral("total"))));
 }
 
 void MemberTableViewCell::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "account/MemberTableViewCell.h"
+#include "core/JsonText.h"
 #include "core/RCDataBaseManager.h"
 #include "kits/im/RCUserInfo.h"
 #include "platform/Device.h"
@@ -26,11 +27,6 @@ const QString MemberViewController::kEmptyText =
 namespace {
 constexpr int kEmptyImageOffset = 159;  // the empty picture's centre above the screen's middle
 constexpr int kPanelHeight = 110;
-
-QString textOf(const QJsonObject& record, const QString& key) {
-    const QJsonValue value = record.value(key);
-    return value.isDouble() ? QString::number(value.toDouble(), 'g', 15) : value.toString();
-}
 
 // The invitation image once it has loaded; none before.
 QImage loadedImage(const platform::RemoteImageView* view) {
@@ -165,9 +161,9 @@ void MemberViewController::openConversation(int row) {
         return;
     }
     const QJsonObject partner = dataList->row(row);
-    const QString userId = textOf(partner, QStringLiteral("userid"));
-    const QString nickname = textOf(partner, QStringLiteral("nickname"));
-    const QString avatar = textOf(partner, QStringLiteral("avatar"));
+    const QString userId = core::jsonText(partner.value(QStringLiteral("userid")));
+    const QString nickname = core::jsonText(partner.value(QStringLiteral("nickname")));
+    const QString avatar = core::jsonText(partner.value(QStringLiteral("avatar")));
     if (userId.isEmpty()) {
         return;
     }

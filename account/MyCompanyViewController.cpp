@@ -8,6 +8,7 @@
 #include "account/InvitationViewController.h"
 #include "account/MemberViewController.h"
 #include "core/Global.h"
+#include "core/JsonText.h"
 #include "core/Session.h"
 #include "platform/Animation.h"
 #include "platform/BarButtonItem.h"
@@ -30,10 +31,6 @@ namespace account {
 namespace {
 const QString kOpenedKey = QStringLiteral("isOpenCompany");
 
-QString textOf(const QJsonObject& record, const QString& key) {
-    const QJsonValue value = record.value(key);
-    return value.isDouble() ? QString::number(value.toDouble(), 'g', 15) : value.toString();
-}
 }  // namespace
 
 MyCompanyViewController::MyCompanyViewController(QWidget* parent)
@@ -193,13 +190,13 @@ void MyCompanyViewController::creatCompanyUI() {
 
 void MyCompanyViewController::summaryArrived(const QJsonValue& data) {
     const QJsonObject summary = data.toObject();
-    money->setText(QStringLiteral("￥%1").arg(
-        core::Global::countNumAndChangeformat(textOf(summary, QStringLiteral("money")))));
-    const QString status = textOf(summary, QStringLiteral("isjoin"));
-    const QString shareUrl = textOf(summary, QStringLiteral("shareurl"));
-    const QString shareContent = textOf(summary, QStringLiteral("sharecontent"));
-    const QString showUrl = textOf(summary, QStringLiteral("showurl"));
-    const QString shareImg = textOf(summary, QStringLiteral("shareimg"));
+    money->setText(QStringLiteral("￥%1").arg(core::Global::countNumAndChangeformat(
+        core::jsonText(summary.value(QStringLiteral("money"))))));
+    const QString status = core::jsonText(summary.value(QStringLiteral("isjoin")));
+    const QString shareUrl = core::jsonText(summary.value(QStringLiteral("shareurl")));
+    const QString shareContent = core::jsonText(summary.value(QStringLiteral("sharecontent")));
+    const QString showUrl = core::jsonText(summary.value(QStringLiteral("showurl")));
+    const QString shareImg = core::jsonText(summary.value(QStringLiteral("shareimg")));
     page1->setStatus(status, shareUrl, shareContent, showUrl, shareImg);
     page2->setStatus(status, shareUrl, shareContent, showUrl, shareImg);
 }

@@ -1,4 +1,5 @@
 #include "account/UserInfoViewController.h"
+#include "account/AccountForm.h"
 
 #include <QHash>
 #include <QPushButton>
@@ -37,8 +38,8 @@ namespace account {
 
 namespace {
 
-const QString kMale = QStringLiteral("男");
-const QString kFemale = QStringLiteral("女");
+using form::kFemale;
+using form::kMale;
 const QString kSex = QStringLiteral("sex");
 const QString kAge = QStringLiteral("age");
 constexpr int kAvatarSize = 56;
@@ -46,15 +47,6 @@ constexpr int kRowsTop = 70;
 
 QString text(const QJsonObject& object, const char* key) {
     return core::jsonText(object.value(QLatin1String(key)));
-}
-
-// The photo as the picker's square editing frame leaves it: the centre square.
-QImage squared(const QImage& photo) {
-    const int side = qMin(photo.width(), photo.height());
-    if (side <= 0) {
-        return photo;
-    }
-    return photo.copy((photo.width() - side) / 2, (photo.height() - side) / 2, side, side);
 }
 
 // The session's user with key set to value, or without key when value is undefined.
@@ -460,7 +452,7 @@ void UserInfoViewController::selectimg() {
             if (photos.isEmpty()) {
                 return;
             }
-            const QImage edited = squared(photos.first().image);
+            const QImage edited = ui::centreSquare(photos.first().image);
             showimg->setImage(edited);
             uploadImg(edited);
         });

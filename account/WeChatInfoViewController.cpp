@@ -1,4 +1,5 @@
 #include "account/WeChatInfoViewController.h"
+#include "account/AccountForm.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,8 +38,8 @@ namespace account {
 
 namespace {
 const QString kChoose = QStringLiteral("请选择");
-const QString kMale = QStringLiteral("男");
-const QString kFemale = QStringLiteral("女");
+using form::kFemale;
+using form::kMale;
 constexpr int kKeyboardMoveMs = 300;
 // The form moves up this far while the invitation code is typed, so the field stays above the
 // keyboard.
@@ -55,14 +56,6 @@ QString genderTitle(const QString& code) {
     return kChoose;
 }
 
-// The photo as the picker's square editing frame leaves it: the centre square.
-QImage squared(const QImage& photo) {
-    const int side = qMin(photo.width(), photo.height());
-    if (side <= 0) {
-        return photo;
-    }
-    return photo.copy((photo.width() - side) / 2, (photo.height() - side) / 2, side, side);
-}
 }  // namespace
 
 WeChatInfoViewController::WeChatInfoViewController(QWidget* parent)
@@ -350,7 +343,7 @@ void WeChatInfoViewController::selectimg() {
 }
 
 void WeChatInfoViewController::didPickPhoto(const QImage& photo) {
-    const QImage edited = squared(photo);
+    const QImage edited = ui::centreSquare(photo);
     showingImage->setImage(edited);
     uploadImg(edited);
 }

@@ -4,9 +4,10 @@
 # - BROKER_SHARED_LIBS: the layers are shared libraries. Each test program then links against
 #   them in a moment instead of copying the application into itself; linking was most of the
 #   time of the test programs.
-# - BROKER_PCH: the Qt headers are precompiled once for every library and once for every test
-#   program (REUSE_FROM), instead of being parsed again by each source file.
-# - BROKER_UNITY: sources compiled in batches (off: measured slower with the precompiled headers).
+# - BROKER_UNITY (on): a library's sources are compiled in batches of eight, so the Qt headers are
+#   parsed once a batch. Names in anonymous namespaces must differ between the files of a library.
+# - BROKER_PCH (off): precompiled Qt headers. On these machines loading the 200-300 MB header
+#   image cost as much as parsing the headers it holds, so it saves nothing.
 # - The linker: lld when the compiler can use it, else gold; both much quicker than ld.bfd.
 
 if(BROKER_SHARED_LIBS)

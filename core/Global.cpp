@@ -9,6 +9,7 @@
 
 #include "core/ApiRequest.h"
 #include "core/Envelope.h"
+#include "core/GuardedCall.h"
 #include "core/RequestGate.h"
 #include "platform/Network.h"
 
@@ -21,18 +22,6 @@ namespace {
 std::function<void()>& sessionEndedHandler() {
     static std::function<void()> handler;
     return handler;
-}
-
-// An exception escaping a screen's callback must not unwind through Qt's event loop.
-template <typename Fn>
-void runCallback(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        qCCritical(lcGlobal) << "request callback threw:" << e.what();
-    } catch (...) {
-        qCCritical(lcGlobal) << "request callback threw";
-    }
 }
 
 struct Receiver {
@@ -66,8 +55,8 @@ RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& para
         // The launch has not restored the session's header fields yet: sent once it has.
         return RequestHandle::held([=](const RequestHandle::Forward& forward) {
             RequestGate::whenOpen(receiver, [=] {
-                forward(sendEnveloped(path, params, receiver, back, errorback, withCityCode)
-                            .reply());
+                forward(
+                    sendEnveloped(path, params, receiver, back, errorback, withCityCode).reply());
             });
         });
     }
@@ -78,7 +67,7 @@ RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& para
                               errorback = std::move(errorback)](const ApiReply& result) {
         auto fail = [&](const QString& message) {
             if (target.alive() && errorback) {
-                runCallback([&] { errorback(message); });
+                runGuarded(lcGlobal, "request", [&] { errorback(message); });
             }
         };
         const Envelope envelope = result.outcome == ApiReply::Outcome::Json
@@ -91,14 +80,14 @@ RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& para
         if (envelope.isSuccess()) {
             if (target.alive() && back) {
                 const QJsonValue data = envelope.data();
-                runCallback([&] { back(data); });
+                runGuarded(lcGlobal, "request", [&] { back(data); });
             }
             return;
         }
         if (envelope.endsSession()) {
             // The service no longer accepts this session. Whoever asked hears nothing.
             if (sessionEndedHandler()) {
-                runCallback([] { sessionEndedHandler()(); });
+                runGuarded(lcGlobal, "request", [] { sessionEndedHandler()(); });
             } else {
                 qCWarning(lcGlobal) << "session ended, but no handler is set";
             }
@@ -131,14 +120,14 @@ RequestHandle Global::getHttpRequest(const QString& path, const QVariantMap& par
         }
         if (result.outcome != ApiReply::Outcome::Json) {
             if (errorback) {
-                runCallback([&] { errorback(result.errorText); });
+                runGuarded(lcGlobal, "request", [&] { errorback(result.errorText); });
             }
             return;
         }
         const QJsonValue whole = result.document.isObject() ? QJsonValue(result.document.object())
                                                             : QJsonValue(result.document.array());
         if (back) {
-            runCallback([&] { back(whole); });
+            runGuarded(lcGlobal, "request", [&] { back(whole); });
         }
     });
     ApiRequest::cancelWithOwner(reply, receiver);

@@ -12,6 +12,7 @@
 
 #include "core/ApiRequest.h"
 #include "core/Envelope.h"
+#include "core/GuardedCall.h"
 #include "core/RequestGate.h"
 #include "platform/Network.h"
 
@@ -24,17 +25,6 @@ const QString PhotoUpload::kFailureText =
     QStringLiteral("上传图片失败，请检查您的网络设置，稍后重试");
 
 namespace {
-
-template <typename Fn>
-void runCallback(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        qCCritical(lcUpload) << "upload callback threw:" << e.what();
-    } catch (...) {
-        qCCritical(lcUpload) << "upload callback threw";
-    }
-}
 
 // Why a reply is not a usable upload, or an empty text when it is.
 QString refusal(const ApiReply& reply, const QString& requiredField) {
@@ -90,7 +80,7 @@ void PhotoUpload::upload(const QImage& image, const QString& requiredField, cons
         // Still answer asynchronously, like every other outcome.
         QTimer::singleShot(0, platform::Network::manager(), [alive, onFailure] {
             if (alive() && onFailure) {
-                runCallback(onFailure);
+                runGuarded(lcUpload, "upload", onFailure);
             }
         });
         return;
@@ -117,13 +107,13 @@ void PhotoUpload::upload(const QImage& image, const QString& requiredField, cons
         if (!why.isEmpty()) {
             qCInfo(lcUpload) << "upload failed:" << why;
             if (onFailure) {
-                runCallback(onFailure);
+                runGuarded(lcUpload, "upload", onFailure);
             }
             return;
         }
         const QJsonObject data = Envelope::read(result.document).data().toObject();
         if (onSuccess) {
-            runCallback([&] { onSuccess(data); });
+            runGuarded(lcUpload, "upload", [&] { onSuccess(data); });
         }
     });
     ApiRequest::cancelWithOwner(reply, receiver);

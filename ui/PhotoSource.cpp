@@ -13,6 +13,14 @@
 
 namespace ui {
 
+QImage centreSquare(const QImage& photo) {
+    const int side = qMin(photo.width(), photo.height());
+    if (side <= 0) {
+        return photo;
+    }
+    return photo.copy((photo.width() - side) / 2, (photo.height() - side) / 2, side, side);
+}
+
 const QString PhotoSource::kCameraTitle = QStringLiteral("拍照");
 const QString PhotoSource::kAlbumTitle = QStringLiteral("从手机相册中选择");
 const QString PhotoSource::kCancelTitle = QStringLiteral("取消");

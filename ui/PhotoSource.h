@@ -19,6 +19,9 @@ class PhotoPicker;
 
 namespace ui {
 
+// The photo as a square editing frame leaves it: the centre square.
+QImage centreSquare(const QImage& photo);
+
 // Where a screen's photos come from: a sheet with the screen's own texts ("拍照" and
 // "从手机相册中选择", or "拍照" and "相册") over "取消", then the camera or the album picker, both
 // on the window's overlay. A refused permission shows "提示" / "请在设备的<设置-隐私-相机>中允许

@@ -11,10 +11,6 @@
 
 namespace ui {
 
-namespace {
-constexpr int kPressSlop = 10;
-}
-
 UICopyLabel::UICopyLabel(QWidget* parent)
     : platform::PlainLabel(parent), m_pressTimer(new platform::Timer(this)) {
     setObjectName(QStringLiteral("UICopyLabel"));

@@ -18,6 +18,8 @@ class UICopyLabel : public platform::PlainLabel {
     Q_OBJECT
 public:
     static constexpr int kPressDurationMs = 1000;
+    // A press that moves further is a drag, not a long press.
+    static constexpr int kPressSlop = 10;
     static constexpr quint32 kPressedBackground = 0xBEBEBE;
 
     explicit UICopyLabel(QWidget* parent = nullptr);

@@ -10,10 +10,6 @@
 
 namespace ui {
 
-namespace {
-constexpr int kPressSlop = 10;
-}
-
 VKTLabel::VKTLabel(QWidget* parent)
     : platform::PlainLabel(parent), m_pressTimer(new platform::Timer(this)) {
     setObjectName(QStringLiteral("VKTLabel"));

@@ -21,6 +21,8 @@ class VKTLabel : public platform::PlainLabel {
 public:
     static inline const QString kDeleteNotification = QStringLiteral("deleteSystemMessage");
     static constexpr int kPressDurationMs = 500;  // the system's long-press duration
+    // A press that moves further is a drag, not a long press.
+    static constexpr int kPressSlop = 10;
 
     explicit VKTLabel(QWidget* parent = nullptr);
     ~VKTLabel() override;

@@ -12,7 +12,7 @@ const QString DemoPartners::kDemoMoney = QStringLiteral("1234567.5");
 
 namespace {
 
-constexpr int kSessionEnded = -1;
+constexpr int kPartnersSessionEnded = -1;
 constexpr int kRefused = 1;
 const QString kAvatarPath = QStringLiteral("/h5/images/partner_avatar_%1.png");
 constexpr int kAvatarCount = 3;
@@ -113,7 +113,8 @@ Response DemoPartners::handle(const RecordedRequest& request) {
 Response DemoPartners::my(const RecordedRequest& request) {
     const QString userId = accounts_->signedInUser(request);
     if (userId.isEmpty()) {
-        return Response::envelope(kSessionEnded, QJsonValue(), QStringLiteral("请重新登录"));
+        return Response::envelope(kPartnersSessionEnded, QJsonValue(),
+                                  QStringLiteral("请重新登录"));
     }
     bool ok = false;
     const int size = request.queryValue(QStringLiteral("size")).toInt(&ok);
@@ -160,7 +161,8 @@ Response DemoPartners::my(const RecordedRequest& request) {
 Response DemoPartners::join(const RecordedRequest& request) {
     const QString userId = accounts_->signedInUser(request);
     if (userId.isEmpty()) {
-        return Response::envelope(kSessionEnded, QJsonValue(), QStringLiteral("请重新登录"));
+        return Response::envelope(kPartnersSessionEnded, QJsonValue(),
+                                  QStringLiteral("请重新登录"));
     }
     const QString code = request.queryValue(QStringLiteral("regcode"));
     // Codes are "R" and the owner's user id.

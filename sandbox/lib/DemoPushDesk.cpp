@@ -9,7 +9,7 @@ namespace sandbox {
 namespace {
 
 const QString kPushPath = QStringLiteral("/demo/push");
-const QString kPagePath = QStringLiteral("/demo");
+const QString kPushPagePath = QStringLiteral("/demo");
 
 QString field(const RecordedRequest& request, const QString& key) {
     return request.queryValue(key).left(DemoPushDesk::kMaxFieldChars);
@@ -37,10 +37,10 @@ void DemoPushDesk::install() {
     server_->setHandler(kPushPath, [self](const RecordedRequest& request) {
         return self ? self->push(request) : Response::raw("Not Found", "text/plain", 404);
     });
-    server_->setHandler(kPagePath, [self](const RecordedRequest& request) {
+    server_->setHandler(kPushPagePath, [self](const RecordedRequest& request) {
         return self ? self->page(request) : Response::raw("Not Found", "text/plain", 404);
     });
-    installed_ = {kPushPath, kPagePath};
+    installed_ = {kPushPath, kPushPagePath};
 }
 
 QJsonObject DemoPushDesk::payloadFor(const RecordedRequest& request) {

@@ -6,7 +6,7 @@ namespace sandbox {
 
 namespace {
 
-const QString kPagePath = QStringLiteral("/demo/review");
+const QString kReviewPagePath = QStringLiteral("/demo/review");
 const QString kDecidePath = QStringLiteral("/demo/review/decide");
 
 Response notFound() {
@@ -32,13 +32,13 @@ void DemoReviewDesk::install() {
         return;
     }
     QPointer<DemoReviewDesk> self(this);
-    server_->setHandler(kPagePath, [self](const RecordedRequest& request) {
+    server_->setHandler(kReviewPagePath, [self](const RecordedRequest& request) {
         return self ? self->page(request) : notFound();
     });
     server_->setHandler(kDecidePath, [self](const RecordedRequest& request) {
         return self ? self->decide(request) : notFound();
     });
-    installed_ = {kPagePath, kDecidePath};
+    installed_ = {kReviewPagePath, kDecidePath};
 }
 
 // Every value from the accounts is escaped; the buttons post, so a link never decides.
@@ -97,7 +97,7 @@ Response DemoReviewDesk::decide(const RecordedRequest& request) {
     return Response::raw(
         QStringLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" "
                        "content=\"0; url=%1\"><a href=\"%1\">已记录</a>")
-            .arg(kPagePath)
+            .arg(kReviewPagePath)
             .toUtf8(),
         "text/html; charset=utf-8");
 }

@@ -17,7 +17,8 @@
 
 namespace sandbox {
 
-namespace {
+// Named, not anonymous: Impl below holds these types.
+namespace relay {
 
 enum class Service { Unknown, Im, Push, SupportChat };
 
@@ -62,7 +63,9 @@ bool readKey(const QString& path, QSslKey* key) {
     return false;
 }
 
-}  // namespace
+}  // namespace relay
+
+using namespace relay;
 
 struct KitRelay::Impl {
     KitRelay* q = nullptr;

@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 // Signs a demo account in through the service, as the sign-in screen would, for the tests of
 // screens that need a signed-in consultant.
-#include <QtTest>
+#include <QTest>
 
 #include "account/AccountTestSupport.h"
 

@@ -3,7 +3,7 @@
 // after sign-out.
 #include <QAbstractButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "app/AppDelegate.h"
 #include "core/Session.h"

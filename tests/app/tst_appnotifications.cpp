@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "app/AppDelegate.h"
@@ -15,7 +15,6 @@
 #include "app/PageController.h"
 #include "app/PushPageRouter.h"
 #include "app/QuickActions.h"
-#include "ui/SupportChatEntry.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
 #include "kits/push/PushKit.h"
@@ -33,6 +32,7 @@
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/PlaceholderScreen.h"
+#include "ui/SupportChatEntry.h"
 
 using app::AppDelegate;
 using app::PageController;

@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "app/FirstScene.h"
 #include "app/IntroductionViewController.h"

@@ -1,8 +1,8 @@
 // A newcomer's first run of the whole application against the demo service: the "my" tab's
 // sign-in gate, the code sign-in, and back to the tab bar signed in, with the IM connection up.
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 #include <memory>
 
 #include "app/AppDelegate.h"

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <memory>
 
 #include "app/AppDelegate.h"

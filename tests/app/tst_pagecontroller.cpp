@@ -1,6 +1,6 @@
 #include <QAbstractButton>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 #include <memory>
 
 #include "app/AppDelegate.h"

@@ -2,7 +2,7 @@
 // next "查看" still gets its screen and leaves no overlay behind.
 #include <QAbstractButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "app/AppDelegate.h"
 #include "app/PageController.h"

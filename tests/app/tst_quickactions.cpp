@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 #include "app/PageCommands.h"
 #include "app/QuickActions.h"

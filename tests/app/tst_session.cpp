@@ -1,7 +1,7 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "account/SignInSession.h"

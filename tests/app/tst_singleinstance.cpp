@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "app/SingleInstance.h"
 #include "support/TestEnvironment.h"

@@ -1,5 +1,5 @@
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include "core/MyKeyChainManager.h"
 #include "core/MyUUIDManager.h"

@@ -1,5 +1,5 @@
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 #include "core/Pager.h"
 #include "support/TestEnvironment.h"

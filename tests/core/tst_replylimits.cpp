@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "core/ApiRequest.h"

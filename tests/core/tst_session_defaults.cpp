@@ -1,6 +1,6 @@
 #include <QFile>
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 #include "core/MyKeyChainManager.h"
 #include "core/SessionDefaults.h"

@@ -1,9 +1,10 @@
+#include <QBuffer>
 #include <QImage>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "core/Global.h"

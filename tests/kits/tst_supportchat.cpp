@@ -1,10 +1,11 @@
 // The support-chat kit's chat screen: a person types, sends, and reads the agent's answers,
 // over the kits' relay with the sandbox's agent.
 #include <QInputMethodEvent>
+#include <QJsonArray>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "kits/KitCloud.h"
 #include "kits/supportchat/SupportChat.h"

@@ -1,5 +1,5 @@
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "core/Global.h"

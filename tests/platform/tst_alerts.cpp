@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/ActionSheet.h"
 #include "platform/ActionSheetDelegate.h"

@@ -1,5 +1,5 @@
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/AttributedLabel.h"
 #include "platform/PlainLabel.h"

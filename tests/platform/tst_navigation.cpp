@@ -1,8 +1,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include "platform/Animation.h"
 #include "platform/BarButtonItem.h"

@@ -1,7 +1,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"

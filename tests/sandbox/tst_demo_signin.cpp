@@ -2,7 +2,7 @@
 // over real HTTP.
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "core/Global.h"

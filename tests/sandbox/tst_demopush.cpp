@@ -2,8 +2,8 @@
 // relay and real kit clients.
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrlQuery>
-#include <QtTest>
 
 #include "HttpHelpers.h"
 #include "kits/KitCloud.h"

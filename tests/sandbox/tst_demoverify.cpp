@@ -2,7 +2,7 @@
 // demo page's reviewer, over real HTTP.
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "core/Global.h"

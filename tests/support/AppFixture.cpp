@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include "TestEnvironment.h"
 #include "app/AppDelegate.h"

@@ -5,7 +5,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/AlertView.h"
 #include "platform/Animation.h"

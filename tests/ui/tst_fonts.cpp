@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRawFont>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/PlainLabel.h"
 #include "support/TestEnvironment.h"

@@ -2,7 +2,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "core/ApiRequest.h"
 #include "core/Global.h"

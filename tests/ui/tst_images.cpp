@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/ImageNamed.h"
 #include "support/TestEnvironment.h"

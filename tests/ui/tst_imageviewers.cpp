@@ -1,7 +1,7 @@
 #include <QPixmap>
 #include <QPointer>
+#include <QTest>
 #include <QWheelEvent>
-#include <QtTest>
 
 #include "support/TestEnvironment.h"
 #include "ui/ImgScrollView.h"

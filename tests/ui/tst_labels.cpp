@@ -1,7 +1,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"

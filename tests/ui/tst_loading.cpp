@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "core/PhotoUpload.h"
 #include "core/Session.h"

@@ -1,7 +1,7 @@
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include "platform/Animation.h"
 #include "platform/Clock.h"

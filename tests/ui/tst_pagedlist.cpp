@@ -2,7 +2,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include "core/BaseModel.h"
 #include "core/Global.h"

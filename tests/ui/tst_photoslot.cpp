@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "core/Global.h"

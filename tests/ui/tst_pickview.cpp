@@ -2,8 +2,8 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include "platform/Animation.h"
 #include "platform/Clock.h"

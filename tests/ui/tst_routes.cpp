@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "core/Session.h"

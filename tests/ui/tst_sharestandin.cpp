@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "kits/share/ShareKit.h"
 #include "kits/share/ShareStandIn.h"

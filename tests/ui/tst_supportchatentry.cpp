@@ -1,5 +1,5 @@
 // The customer-service chat as the home page and the "my" tab open it.
-#include <QtTest>
+#include <QTest>
 
 #include "core/Session.h"
 #include "platform/Animation.h"

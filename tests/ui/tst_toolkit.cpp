@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"

@@ -1,7 +1,8 @@
 // The plain web view against real pages: no header fields, only https or http of the
 // service's host, no bridge, no new windows, and the load time-out.
+#include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineView>
-#include <QtTest>
 
 #include "WebTestSupport.h"
 #include "platform/Clock.h"

@@ -1,7 +1,8 @@
 // The web engine pieces against real pages: which requests carry the device and user headers,
 // the bridge's origin check, new-window navigations, the load time-out.
+#include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineProfile>
-#include <QtTest>
 
 #include "WebTestSupport.h"
 #include "platform/Clock.h"

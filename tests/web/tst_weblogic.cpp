@@ -1,6 +1,6 @@
 // The web pages' decisions without the engine: the address a screen loads, the link policy and
 // the bridge's reading of its addresses.
-#include <QtTest>
+#include <QTest>
 
 #include "core/AppConfig.h"
 #include "support/TestEnvironment.h"

@@ -4,7 +4,7 @@
 // (pushed) page, and sign-out. This test does not link the module itself.
 #include <QFile>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include "app/AppDelegate.h"
 #include "app/AppKits.h"

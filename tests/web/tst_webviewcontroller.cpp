@@ -5,8 +5,9 @@
 // bridge page share one loaded page: each new page costs the engine a renderer's start.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineHistory>
-#include <QtTest>
 
 #include "WebTestSupport.h"
 #include "app/AppScenes.h"
