@@ -421,6 +421,10 @@ void ProductInfoViewController::setPanelOpen(bool open) {
     m_isShowPanel = open;
     yongjinPanel->setVisible(open);
     if (open) {
+        // Right under the commission, wherever the page was scrolled to.
+        const int top =
+            kCommissionTop + kCommissionHeight - scrollView->verticalScrollBar()->value();
+        yongjinPanel->setGeometry(0, qMax(0, top), width(), qMax(0, height() - qMax(0, top)));
         yongjinPanel->raise();
     }
     // The page holds still while the breakdown is open; the arrow points the other way.
