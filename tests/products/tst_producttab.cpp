@@ -6,10 +6,12 @@
 #include "ProductsTestSupport.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/NavigationItem.h"
 #include "platform/PagingScrollView.h"
 #include "platform/SegmentedControl.h"
 #include "platform/TableView.h"
 #include "products/ProductListViewController.h"
+#include "products/ProductRows.h"
 #include "products/ProductViewController.h"
 #include "products/RecommendProductViewController.h"
 #include "support/Gestures.h"
@@ -130,6 +132,31 @@ private Q_SLOTS:
         QCOMPARE(control->selectedSegmentIndex(), page);
         QCOMPARE(control->indicatorAlpha(), 1.0);
         QCOMPARE(control->selectedTitleColor(), QColor(0x7B, 0x1A, 0xD9));
+    }
+
+    // Either page pushes the detail on the tab's stack; its tab bar mark stays set, so the tab
+    // bar does not come back over it when a deeper screen is popped.
+    void productsOpenOnTheTabsStack_data() {
+        QTest::addColumn<bool>("hot");
+        QTest::newRow("全部") << false;
+        QTest::newRow("热门") << true;
+    }
+    void productsOpenOnTheTabsStack() {
+        QFETCH(bool, hot);
+        open();
+        products::ProductRows* rows =
+            hot ? tab->recommendController()->rows() : tab->productController()->rows();
+        platform::TableView* table =
+            hot ? tab->recommendController()->dataList() : tab->productController()->dataList();
+        rows->didSelectRowAtIndexPath(table, platform::IndexPath(0, 0));
+        QTRY_COMPARE(f.nav->viewControllers().size(), 2);
+        platform::ViewController* detail = f.nav->topViewController();
+        QCOMPARE(detail->objectName(), QStringLiteral("ProductInfoViewController"));
+        QCOMPARE(detail->title(), QStringLiteral("产品详情"));
+        QVERIFY(detail->hidesBottomBarWhenPushed());
+        QCOMPARE(tab->navigationItem()->backBarButtonTitle().value_or(QString()),
+                 QStringLiteral(" "));
+        QVERIFY(f.overlaysClear());
     }
 
     void openedFromTheHomePageHidesTheTabBar() {
