@@ -4,12 +4,14 @@
 #include "app/HomePlaceholderViewController.h"
 #include "app/PageController.h"
 #include "platform/SceneRegistry.h"
+#include "products/ProductScenes.h"
 #include "ui/Routes.h"
 
 namespace app {
 
 void AppScenes::registerScenes() {
     account::registerScenes();
+    products::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
     // The tab bar controller needs a home page that answers ui::HomeTab; the generic stand-in
     // does not, so the shell keeps its own until home/ registers the real one.

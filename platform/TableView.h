@@ -124,6 +124,8 @@ public:
     // What the user's pull past the top and scroll to the end do.
     void triggerRefresh();
     void triggerLoadMore();
+    // A finger is scrolling the list (pressed and moved past the threshold, not yet lifted).
+    bool isDragging() const { return m_gesture == Gesture::Scroll; }
 
 Q_SIGNALS:
     void didScroll();

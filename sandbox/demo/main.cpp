@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "sandbox/lib/DemoPartners.h"
+#include "sandbox/lib/DemoProducts.h"
 #include "sandbox/lib/DemoPushDesk.h"
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     sandbox::DemoService demo(&server);
     demo.addModule(std::make_unique<sandbox::DemoWallet>());
     demo.addModule(std::make_unique<sandbox::DemoPartners>());
+    demo.addModule(std::make_unique<sandbox::DemoProducts>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {

@@ -84,6 +84,9 @@ private Q_SLOTS:
         m_server.replyEnvelope(
             "/index2/changecity", 0,
             QJsonObject{{"kefu", QJsonObject{{"kf_team_code", "kf_9"}}}, {"isassesscity", "2"}});
+        // Tab 1's catalogue loads when the tab is shown: an empty one, so no alert of its own.
+        m_server.replyEnvelope("/product2/list", 0, QJsonObject{{"list", QJsonArray()}});
+        m_server.replyEnvelope("/quick2/getproducttype", 0, QJsonObject{{"list", QJsonArray()}});
         testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
     }
 

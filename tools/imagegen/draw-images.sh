@@ -273,3 +273,17 @@ chat_button qx_city_icon_chat02 '#4A0F85'
 "$im" -size 90x90 xc:none -fill '#E3DDF0' -draw 'circle 45,45 45,1' \
     -fill '#FFFFFF' -draw 'circle 45,35 45,20' -draw 'ellipse 45,78 26,20 180,360' \
     "${opts[@]}" "$out/qx_icon_avatar_default.png"
+
+# Filter menu arrow: a small grey triangle pointing down (turned up while its picker is open).
+"$im" -size 16x8 xc:none -fill '#999999' -draw 'polygon 0,0 16,0 8,8' \
+    "${opts[@]}" "$out/right.png"
+
+# Drop-down mark of a field and of the commission breakdown: a purple chevron pointing down.
+"$im" -size 32x32 xc:none -fill none -stroke '#7B1AD9' -strokewidth 3 \
+    -draw 'polyline 8,12 16,20 24,12' "${opts[@]}" "$out/select.png"
+
+# Share button of the product page: a box with an arrow leaving it upwards, in purple.
+"$im" -size 44x44 xc:none -fill none -stroke '#7B1AD9' -strokewidth 3 \
+    -draw 'polyline 15,18 10,18 10,36 34,36 34,18 29,18' \
+    -draw 'line 22,6 22,26' -draw 'polyline 16,12 22,6 28,12' \
+    "${opts[@]}" "$out/qx_zd_icon_share.png"
