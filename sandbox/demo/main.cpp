@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "sandbox/lib/DemoHome.h"
 #include "sandbox/lib/DemoPartners.h"
 #include "sandbox/lib/DemoPushDesk.h"
 #include "sandbox/lib/DemoReviewDesk.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     sandbox::Server server;
     sandbox::DemoService demo(&server);
     demo.addModule(std::make_unique<sandbox::DemoWallet>());
+    demo.addModule(std::make_unique<sandbox::DemoHome>());
     demo.addModule(std::make_unique<sandbox::DemoPartners>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/HomePlaceholderViewController.h"
 #include "app/PageController.h"
 #include "app/SecondVC.h"
 #include "core/Global.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "home/HomeViewController.h"
 #include "kits/location/LocationKit.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
@@ -51,8 +51,8 @@ private:
         QTRY_VERIFY(m_app->isLaunchComplete());  // the location starts with the kits
     }
     PageController* page() const { return m_app->pageController(); }
-    app::HomePlaceholderViewController* home() const {
-        return qobject_cast<app::HomePlaceholderViewController*>(page()->homePage());
+    home::HomeViewController* home() const {
+        return qobject_cast<home::HomeViewController*>(page()->homePage());
     }
     NavigationController* nav(int index) const {
         return qobject_cast<NavigationController*>(page()->viewControllers().value(index));
