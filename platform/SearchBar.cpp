@@ -15,6 +15,7 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent), m_field(new QLineEdit(t
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setAccessibleName(QStringLiteral("搜索"));
     m_field->setClearButtonEnabled(true);
+    m_field->setMinimumHeight(29);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(m_field);

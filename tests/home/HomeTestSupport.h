@@ -42,6 +42,11 @@ public:
     }
 
     void tearDown() {
+        // Replies held by a test go, and what is still on its way lands before the next test.
+        for (const char* path : {"/index2/index", "/index2/changecity", "/product2/detail"}) {
+            f.server->holdReplies(QString::fromLatin1(path), false);
+        }
+        f.settleRequests();
         f.tearDown();
         tabs = nullptr;
         nav = nullptr;

@@ -6,6 +6,7 @@
 #include "home/baoxianTableViewCell.h"
 #include "home/baoxianViewController.h"
 #include "platform/AttributedLabel.h"
+#include "platform/PlainLabel.h"
 #include "platform/TableView.h"
 
 using accounttest::Fixture;

@@ -587,11 +587,11 @@ private Q_SLOTS:
         SectionIndexBar* index = table->sectionIndexBar();
         QVERIFY(index->isVisible());
         QCOMPARE(index->geometry().right(), table->viewport()->geometry().right());
-        // A touch on "C" (the fourth title) through the bar itself.
+        // A touch on "B" (the third title) through the bar itself.
         const int top = (index->height() - 4 * SectionIndexBar::kTitleHeight) / 2;
         QTest::mouseClick(index, Qt::LeftButton, {},
-                          QPoint(10, top + 3 * SectionIndexBar::kTitleHeight + 5));
-        QCOMPARE(table->contentOffset().y(), 45 + 2 * (20 + 10 * 44));
+                          QPoint(10, top + 2 * SectionIndexBar::kTitleHeight + 5));
+        QCOMPARE(table->contentOffset().y(), 45 + (20 + 10 * 44));
         table->touchSectionIndex(0);
         QCOMPARE(table->contentOffset().y(), 0);
 
