@@ -132,7 +132,8 @@ private Q_SLOTS:
         QTest::newRow("my, signed in") << 4 << true << 4 << false << "NO";
         QTest::newRow("products, signed out") << 1 << false << 1 << false << "NO";
         QTest::newRow("centre, signed out") << 2 << false << 2 << false << "NO";
-        QTest::newRow("home") << 0 << false << 0 << false << "";
+        // The home page itself stores "YES" when it appears.
+        QTest::newRow("home") << 0 << false << 0 << false << "YES";
     }
     void loginGate() {
         QFETCH(int, tab);

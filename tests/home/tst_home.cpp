@@ -411,6 +411,31 @@ private Q_SLOTS:
         QVERIFY(!h.f.find<HomeViewController>());
     }
 
+    // Coming back after a sign-in loads once more than a plain return; after a sign-out the
+    // page is rebuilt from the stored reply at once.
+    void signInAndOutOnReturn() {
+        showPage();
+        const auto comeBack = [this] {
+            h.f.server->clearRequests();
+            h.tabs->setSelectedIndex(1);
+            h.tabs->setSelectedIndex(0);
+            h.f.settleRequests();
+            return h.f.server->requestCount("/index2/index");
+        };
+        QCOMPARE(comeBack(), 2);  // the city title's load and the counters' refresh
+        h.signIn(sandbox::DemoAccounts::kDemoMobile);
+        QCOMPARE(comeBack(), 3);
+        QCOMPARE(comeBack(), 2);
+        QWidget* before = h.f.find<QWidget>("scrollContent");
+        h.f.server->holdReplies("/index2/index");
+        core::Session::shared().isLogin = false;
+        h.tabs->setSelectedIndex(1);
+        h.tabs->setSelectedIndex(0);
+        QWidget* after = h.f.visible<QWidget>("scrollContent");
+        QVERIFY(after && after != before);
+        QCOMPARE(tagText(HomeViewController::kMoneyTag), QString("1,234,567.50"));
+    }
+
     // "更多服务" opens the ranking and the insurance products.
     void moreServices() {
         showPage();
