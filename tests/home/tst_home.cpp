@@ -17,6 +17,7 @@
 #include "platform/TabBarItem.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
+#include "support/TestEnvironment.h"
 
 using accounttest::Fixture;
 using home::HomeViewController;
@@ -84,10 +85,7 @@ private Q_SLOTS:
         kits::im::RCIM::shared()->setUnreadCount("someone", 0);
         page = nullptr;
     }
-    void cleanup() {
-        h.tearDown();
-        Clock::useRealTime();
-    }
+    void cleanup() { h.tearDown(); }
 
     // A failure before any success: the waiting page shows "重试", whose tap loads again.
     void failureShowsRetry() {
@@ -451,5 +449,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHome)
+BROKER_TEST_MAIN(TestHome)
 #include "tst_home.moc"

@@ -9,6 +9,7 @@
 #include "platform/SectionIndexBar.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
+#include "support/TestEnvironment.h"
 
 using accounttest::Fixture;
 using home::LocationViewController;
@@ -182,5 +183,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLocation)
+BROKER_TEST_MAIN(TestLocation)
 #include "tst_location.moc"

@@ -8,6 +8,7 @@
 #include "platform/AttributedLabel.h"
 #include "platform/PlainLabel.h"
 #include "platform/TableView.h"
+#include "support/TestEnvironment.h"
 
 using accounttest::Fixture;
 using home::RankingTableViewCell;
@@ -131,5 +132,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRanking)
+BROKER_TEST_MAIN(TestRanking)
 #include "tst_ranking.moc"
