@@ -155,6 +155,7 @@ void HomeViewController::openmeesage() {
         return;
     }
     kits::analytics::Analytics::shared().event(QStringLiteral("home_message"));
+    push(ui::routes::messages(), QStringLiteral("消息中心"));
 }
 
 void HomeViewController::jumpToBaoxianView() {
