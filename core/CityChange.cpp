@@ -11,7 +11,7 @@ namespace core {
 
 namespace {
 
-void storeText(const QJsonValue& value, const QString& key) {
+void storeCitySetting(const QJsonValue& value, const QString& key) {
     if (!value.isString() && !value.isDouble()) {
         return;
     }
@@ -26,11 +26,12 @@ void CityChange::send(const QString& cityCode) {
         QCoreApplication::instance(),
         [](const QJsonValue& data) {
             const QJsonObject reply = data.toObject();
-            storeText(reply.value(QStringLiteral("kefu"))
-                          .toObject()
-                          .value(QStringLiteral("kf_team_code")),
-                      QStringLiteral("kf_team_code"));
-            storeText(reply.value(QStringLiteral("isassesscity")), QStringLiteral("isassesscity"));
+            storeCitySetting(reply.value(QStringLiteral("kefu"))
+                                 .toObject()
+                                 .value(QStringLiteral("kf_team_code")),
+                             QStringLiteral("kf_team_code"));
+            storeCitySetting(reply.value(QStringLiteral("isassesscity")),
+                             QStringLiteral("isassesscity"));
         },
         [](const QString&) {});
 }

@@ -13,7 +13,7 @@ namespace home {
 
 namespace {
 
-const QColor kLineGrey = QColor::fromRgbF(0.53, 0.53, 0.53);
+const QColor kTickerGrey = QColor::fromRgbF(0.53, 0.53, 0.53);
 
 platform::PlainLabel* lineLabel(QWidget* parent, const QString& name, const QString& text,
                                 Qt::Alignment alignment) {
@@ -21,7 +21,7 @@ platform::PlainLabel* lineLabel(QWidget* parent, const QString& name, const QStr
     label->setObjectName(name);
     label->setText(text);
     label->setFont(ui::theme::font(12));
-    label->setTextColor(kLineGrey);
+    label->setTextColor(kTickerGrey);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }

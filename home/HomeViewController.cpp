@@ -36,11 +36,11 @@ namespace home {
 
 namespace {
 
-const QString kPage = QStringLiteral("HomeView");
-const QString kGuideKey = QStringLiteral("home");
-const QString kIsHomePage = QStringLiteral("isHomePage");
+const QString kHomePageName = QStringLiteral("HomeView");
+const QString kHomeGuideKey = QStringLiteral("home");
+const QString kIsHomePageKey = QStringLiteral("isHomePage");
 
-QString text(const QJsonObject& object, const char* key) {
+QString homeText(const QJsonObject& object, const char* key) {
     return core::jsonText(object.value(QLatin1String(key)));
 }
 
@@ -157,10 +157,11 @@ void HomeViewController::loadData() {
             const QJsonValue focus = reply.value(QStringLiteral("focus"));
             for (const QJsonValue& value : focus.toArray()) {
                 const QJsonObject item = value.toObject();
-                imageArray.append(text(item, "img"));
-                imageInfoArray.append(QJsonObject{{QStringLiteral("url"), text(item, "url")},
-                                                  {QStringLiteral("type"), text(item, "type")},
-                                                  {QStringLiteral("title"), text(item, "title")}});
+                imageArray.append(homeText(item, "img"));
+                imageInfoArray.append(
+                    QJsonObject{{QStringLiteral("url"), homeText(item, "url")},
+                                {QStringLiteral("type"), homeText(item, "type")},
+                                {QStringLiteral("title"), homeText(item, "title")}});
             }
             m_isafterLoad = true;
             scrollText = reply.value(QStringLiteral("scroll")).toArray();
@@ -178,9 +179,9 @@ void HomeViewController::loadData() {
 }
 
 void HomeViewController::storeReply(const QJsonObject& data) {
-    totalMoney = text(data, "money");
-    _productCount = text(data, "productcount");
-    _jcount = text(data, "jcount");
+    totalMoney = homeText(data, "money");
+    _productCount = homeText(data, "productcount");
+    _jcount = homeText(data, "jcount");
     m_productHot = data.value(QStringLiteral("recommend")).toArray();
 }
 
@@ -188,15 +189,15 @@ void HomeViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     if (platform::NavigationController* nav = navigationController()) {
-        nav->setNavigationBarHidden(true, defaults.stringForKey(kIsHomePage) == "YES");
+        nav->setNavigationBarHidden(true, defaults.stringForKey(kIsHomePageKey) == "YES");
     }
-    defaults.setObject(QStringLiteral("YES"), kIsHomePage);
-    if (!defaults.contains(kGuideKey)) {
-        defaults.setObject(kGuideKey, kGuideKey);
+    defaults.setObject(QStringLiteral("YES"), kIsHomePageKey);
+    if (!defaults.contains(kHomeGuideKey)) {
+        defaults.setObject(kHomeGuideKey, kHomeGuideKey);
         leadPage();
     }
     loadUserInfo();
-    kits::analytics::Analytics::shared().beginLogPageView(kPage);
+    kits::analytics::Analytics::shared().beginLogPageView(kHomePageName);
     if (isSuccessSetBtn) {
         applyCityTitle();
     }
@@ -229,7 +230,7 @@ void HomeViewController::viewWillDisappear(bool animated) {
     if (m_ticker) {
         m_ticker->pause();
     }
-    kits::analytics::Analytics::shared().endLogPageView(kPage);
+    kits::analytics::Analytics::shared().endLogPageView(kHomePageName);
     if (platform::NavigationController* nav = navigationController()) {
         nav->setNavigationBarHidden(false, true);
     }
@@ -283,7 +284,7 @@ void HomeViewController::showUpdateAlert() {
         QStringLiteral("提示"), QStringLiteral("有新版本，请更新至新版本。"),
         {QStringLiteral("更新")}, this, [this](int) {
             // Only an https address leaves the application (the URL opener refuses the rest).
-            platform::UrlOpener::open(QUrl(text(downLoadData, "lastdownurl")));
+            platform::UrlOpener::open(QUrl(homeText(downLoadData, "lastdownurl")));
             m_updateAlert = nullptr;
             showUpdateAlert();
         });

@@ -27,9 +27,9 @@ namespace home {
 namespace {
 
 constexpr quint32 kPanelText = 0x4B4B4B;
-constexpr quint32 kDivider = 0xF1F1F1;
+constexpr quint32 kDividerColour = 0xF1F1F1;
 constexpr quint32 kMoneyColour = 0xD2A579;
-const QColor kGrey = QColor::fromRgbF(0.53, 0.53, 0.53);
+const QColor kCounterGrey = QColor::fromRgbF(0.53, 0.53, 0.53);
 
 QWidget* panel(QWidget* parent, const QString& name, const QRect& frame) {
     auto* view = new QWidget(parent);
@@ -70,7 +70,7 @@ void divider(QWidget* parent, const QRect& frame) {
     line->setObjectName(QStringLiteral("divider"));
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, ui::theme::hex(kDivider));
+    palette.setColor(QPalette::Window, ui::theme::hex(kDividerColour));
     line->setPalette(palette);
     line->setGeometry(frame);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -225,7 +225,7 @@ QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h
               Qt::AlignLeft | Qt::AlignVCenter)
             ->setGeometry(72, halfHeight / 2 - 24, half - 76, 22);
         platform::PlainLabel* line = label(button, QStringLiteral("counterLine"), item.line, 12,
-                                           kGrey, Qt::AlignLeft | Qt::AlignVCenter);
+                                           kCounterGrey, Qt::AlignLeft | Qt::AlignVCenter);
         line->setGeometry(72, halfHeight / 2 + 2, half - 76, 20);
         line->setProperty("tag", item.tag);
         connect(button, &QPushButton::clicked, this,

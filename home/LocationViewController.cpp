@@ -22,11 +22,11 @@ namespace home {
 
 namespace {
 
-const QString kPage = QStringLiteral("LocationView");
-const QString kCellId = QStringLiteral("cityCell");
-constexpr int kHeaderHeight = 28;
+const QString kLocationPageName = QStringLiteral("LocationView");
+const QString kCityCellId = QStringLiteral("cityCell");
+constexpr int kCityHeaderHeight = 28;
 
-QString text(const QJsonObject& object, const char* key) {
+QString cityText(const QJsonObject& object, const char* key) {
     return core::jsonText(object.value(QLatin1String(key)));
 }
 
@@ -86,7 +86,7 @@ void LocationViewController::viewDidLoad() {
     }
     m_sectionTitles = QStringList{platform::SectionIndexBar::kSearch};
     for (const QJsonValue& section : std::as_const(m_dataSrouce)) {
-        m_sectionTitles.append(text(section.toObject(), "initial").left(1));
+        m_sectionTitles.append(cityText(section.toObject(), "initial").left(1));
     }
     m_dataList->setSectionIndexColor(QColor(Qt::gray));
     m_dataList->setSectionIndexBackgroundColor(Qt::transparent);
@@ -130,12 +130,12 @@ void LocationViewController::resizeEvent(QResizeEvent* event) {
 
 void LocationViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    kits::analytics::Analytics::shared().beginLogPageView(kPage);
+    kits::analytics::Analytics::shared().beginLogPageView(kLocationPageName);
 }
 
 void LocationViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    kits::analytics::Analytics::shared().endLogPageView(kPage);
+    kits::analytics::Analytics::shared().endLogPageView(kLocationPageName);
 }
 
 void LocationViewController::mousePressEvent(QMouseEvent* event) {
@@ -159,7 +159,7 @@ void LocationViewController::search(const QString& needle) {
         const QJsonArray cities =
             m_dataSrouce.at(i).toObject().value(QStringLiteral("citylist")).toArray();
         for (const QJsonValue& city : cities) {
-            if (text(city.toObject(), "name").contains(needle, Qt::CaseSensitive)) {
+            if (cityText(city.toObject(), "name").contains(needle, Qt::CaseSensitive)) {
                 found.append(city);
             }
         }
@@ -198,13 +198,13 @@ QJsonObject LocationViewController::cityAt(const platform::IndexPath& indexPath)
 
 platform::TableViewCell* LocationViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath) {
-    platform::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellId);
+    platform::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kCityCellId);
     if (!cell) {
-        cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kCellId);
+        cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kCityCellId);
         cell->setObjectName(QStringLiteral("cityCell"));
         cell->textLabel()->setTextFormat(Qt::PlainText);
     }
-    cell->textLabel()->setText(text(cityAt(indexPath), "name"));
+    cell->textLabel()->setText(cityText(cityAt(indexPath), "name"));
     return cell;
 }
 
@@ -219,12 +219,12 @@ int LocationViewController::sectionForSectionIndexTitle(platform::TableView*, co
 }
 
 int LocationViewController::heightForHeaderInSection(platform::TableView*, int) {
-    return kHeaderHeight;
+    return kCityHeaderHeight;
 }
 
 QWidget* LocationViewController::viewForHeaderInSection(platform::TableView*, int section) {
     const QString title =
-        m_isSearch ? kHeadInitial : text(m_dataSrouce.at(section).toObject(), "initial");
+        m_isSearch ? kHeadInitial : cityText(m_dataSrouce.at(section).toObject(), "initial");
     auto* header = new platform::PlainLabel;
     header->setObjectName(QStringLiteral("sectionHeader"));
     header->setText(title);
@@ -242,7 +242,7 @@ void LocationViewController::didSelectRowAtIndexPath(platform::TableView* tableV
     tableView->deselectRowAtIndexPath(indexPath, true);
     hideKeyboard();
     const QJsonObject city = cityAt(indexPath);
-    const QString name = text(city, "name");
+    const QString name = cityText(city, "name");
     if (name == kFailedName) {
         platform::AlertView::showAlert(
             QStringLiteral("提示"), QStringLiteral("定位失败，是否切换至默认位置北京市？"),
@@ -253,7 +253,7 @@ void LocationViewController::didSelectRowAtIndexPath(platform::TableView* tableV
             });
         return;
     }
-    choose(text(city, "key"), name);
+    choose(cityText(city, "key"), name);
 }
 
 void LocationViewController::choose(const QString& code, const QString& name) {

@@ -13,8 +13,8 @@ namespace home {
 
 namespace {
 
-constexpr quint32 kRankText = 0x4B4B4B;
-constexpr int kBadge = 26;
+constexpr quint32 kRankTextColour = 0x4B4B4B;
+constexpr int kRankBadgeSize = 26;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ RankingTableViewCell::RankingTableViewCell(QWidget* parent) : TableViewCell(kIde
     QWidget* content = contentView();
     rankBGTxt = new QWidget(content);
     rankBGTxt->setObjectName(QStringLiteral("rankBGTxt"));
-    rankBGTxt->setGeometry(15, (kHeight - kBadge) / 2, kBadge, kBadge);
+    rankBGTxt->setGeometry(15, (kHeight - kRankBadgeSize) / 2, kRankBadgeSize, kRankBadgeSize);
     rankBGTxt->setAttribute(Qt::WA_StyledBackground);
     rankTxt = new platform::PlainLabel(content);
     rankTxt->setObjectName(QStringLiteral("rankTxt"));
@@ -34,7 +34,7 @@ RankingTableViewCell::RankingTableViewCell(QWidget* parent) : TableViewCell(kIde
     king = new QLabel(content);
     king->setObjectName(QStringLiteral("king"));
     king->setScaledContents(true);
-    king->setGeometry(15 + kBadge - 8, rankBGTxt->y() - 8, 16, 14);
+    king->setGeometry(15 + kRankBadgeSize - 8, rankBGTxt->y() - 8, 16, 14);
     nameTxt = new platform::PlainLabel(content);
     nameTxt->setObjectName(QStringLiteral("nameTxt"));
     nameTxt->setFont(ui::theme::font(15));
@@ -76,12 +76,12 @@ void RankingTableViewCell::setEntry(int row, const QJsonObject& entry) {
         rankTxt->setTextColor(QColor(Qt::white));
         rankBGTxt->setStyleSheet(QStringLiteral("background: #%1; border-radius: %2px;")
                                      .arg(badgeColor(row), 6, 16, QLatin1Char('0'))
-                                     .arg(kBadge / 2));
+                                     .arg(kRankBadgeSize / 2));
         king->setPixmap(platform::imageNamed(crownImage(row)));
     } else {
-        rankTxt->setTextColor(kRankText);
+        rankTxt->setTextColor(kRankTextColour);
         rankBGTxt->setStyleSheet(
-            QStringLiteral("background: white; border-radius: %1px;").arg(kBadge / 2));
+            QStringLiteral("background: white; border-radius: %1px;").arg(kRankBadgeSize / 2));
         king->clear();
     }
     rankBGTxt->setVisible(crowned);

@@ -20,7 +20,7 @@ namespace home {
 
 namespace {
 
-const QString kPage = QStringLiteral("RankingView");
+const QString kRankingPageName = QStringLiteral("RankingView");
 
 QList<platform::AttributedLabel::Run> ownCount(const QString& count) {
     return {{QStringLiteral("我的报单量："), ui::theme::font(14), QColor(Qt::white)},
@@ -90,12 +90,12 @@ void RankingViewController::resizeEvent(QResizeEvent* event) {
 
 void RankingViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    kits::analytics::Analytics::shared().beginLogPageView(kPage);
+    kits::analytics::Analytics::shared().beginLogPageView(kRankingPageName);
 }
 
 void RankingViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    kits::analytics::Analytics::shared().endLogPageView(kPage);
+    kits::analytics::Analytics::shared().endLogPageView(kRankingPageName);
 }
 
 int RankingViewController::numberOfRowsInSection(platform::TableView*, int) {

@@ -16,9 +16,9 @@ namespace home {
 namespace {
 
 // The platform's named colours the row uses.
-const QColor kOrange(255, 127, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kBrown(153, 102, 51);
+const QColor kInsuranceOrange(255, 127, 0);
+const QColor kInsuranceYellow(255, 255, 0);
+const QColor kInsuranceBrown(153, 102, 51);
 
 platform::PlainLabel* rowLabel(QWidget* parent, const QString& name, qreal size) {
     auto* label = new platform::PlainLabel(parent);
@@ -67,13 +67,13 @@ void baoxianTableViewCell::setupSubviews() {
         (*item)->setAlignment(Qt::AlignCenter);
         (*item)->setAttribute(Qt::WA_StyledBackground);
         (*item)->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 3px;").arg(kOrange.name()));
+            QStringLiteral("background: %1; border-radius: 3px;").arg(kInsuranceOrange.name()));
     }
     circleBgView = new QWidget(content);
     circleBgView->setObjectName(QStringLiteral("circleBgView"));
     circleBgView->setAttribute(Qt::WA_StyledBackground);
     circleBgView->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 35px;").arg(kYellow.name()));
+        QStringLiteral("background: %1; border-radius: 35px;").arg(kInsuranceYellow.name()));
     circleBgView->setGeometry(55 + w - 135, 15, 70, 70);
     percentLabel = new platform::AttributedLabel(circleBgView);
     percentLabel->setObjectName(QStringLiteral("percentLabel"));
@@ -93,7 +93,7 @@ void baoxianTableViewCell::setInfoDict(const QJsonObject& infoDict) {
     baoxianAgeLabel->setText(QStringLiteral("承保年龄：18-55周年"));
     deadlineLabel->setText(QStringLiteral("承保期限：1-183天；全年"));
     const QFont light12 = ui::theme::font(12);
-    moneyLabel->setRuns({{QStringLiteral("6380元"), light12, kBrown},
+    moneyLabel->setRuns({{QStringLiteral("6380元"), light12, kInsuranceBrown},
                          {QStringLiteral("起"), light12, QColor(Qt::black)}});
     const QString items[] = {QStringLiteral(" 意外身故/残疾/烧伤 30万 "),
                              QStringLiteral(" 医药补偿 6万 "), QStringLiteral(" 个人责任 46万 ")};

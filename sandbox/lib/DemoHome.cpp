@@ -10,7 +10,7 @@ namespace sandbox {
 
 namespace {
 
-struct Product {
+struct HomeProduct {
     const char* num;
     const char* title;
     const char* company;
@@ -19,7 +19,7 @@ struct Product {
 };
 
 // The product catalogue's demo numbers, with the names the catalogue uses.
-const Product kProducts[] = {
+const HomeProduct kHomeProducts[] = {
     {"1001", "房抵贷-优享", "招商银行", "0.45%", 1268},
     {"1002", "信用贷-工薪", "平安银行", "0.68%", 986},
     {"1003", "车抵贷-快批", "建设银行", "0.55%", 754},
@@ -39,9 +39,9 @@ const Product kProducts[] = {
     {"1017", "信用贷-医生贷", "杭州银行", "0.50%", 84},
     {"1018", "车抵贷-二手车", "江苏银行", "0.69%", 61},
 };
-constexpr int kProductCount = int(sizeof(kProducts) / sizeof(kProducts[0]));
+constexpr int kHomeProductCount = int(sizeof(kHomeProducts) / sizeof(kHomeProducts[0]));
 
-struct City {
+struct HomeCity {
     const char* code;
     int banners;
     int lines;
@@ -51,19 +51,19 @@ struct City {
     const char* jcount;
 };
 
-const City kCities[] = {
+const HomeCity kHomeCities[] = {
     {"110000", 4, 6, 12, "1234567.50", "18", "8"}, {"310000", 3, 4, 8, "987654.00", "16", "5"},
     {"440100", 5, 5, 6, "456789.20", "12", "3"},   {"440300", 3, 3, 5, "321000.00", "10", "2"},
     {"510100", 0, 0, 0, "0.00", "0", "0"},
 };
-const City kDefaultCity = {"", 5, 5, 10, "2345678.90", "18", "6"};
+const HomeCity kHomeDefaultCity = {"", 5, 5, 10, "2345678.90", "18", "6"};
 
-const char* const kNames[] = {"王经理", "李顾问", "张女士", "刘先生", "陈经理",
-                              "杨顾问", "赵先生", "黄女士", "周经理", "吴顾问"};
-const char* const kEvents[] = {"成功放款30万", "成功放款12万", "成功转单1笔",
-                               "成功放款80万", "新报单1笔",    "成功放款5万"};
+const char* const kRankNames[] = {"王经理", "李顾问", "张女士", "刘先生", "陈经理",
+                                  "杨顾问", "赵先生", "黄女士", "周经理", "吴顾问"};
+const char* const kTickerEvents[] = {"成功放款30万", "成功放款12万", "成功转单1笔",
+                                     "成功放款80万", "新报单1笔",    "成功放款5万"};
 
-QJsonObject banner(int index, const QUrl& base) {
+QJsonObject homeBanner(int index, const QUrl& base) {
     struct Route {
         const char* type;
         const char* url;
@@ -86,7 +86,7 @@ QJsonObject banner(int index, const QUrl& base) {
         {QStringLiteral("title"), QString::fromUtf8(route.title)}};
 }
 
-void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
+void appendPngChunk(QByteArray& png, const char* type, const QByteArray& data) {
     uchar length[4];
     qToBigEndian<quint32>(quint32(data.size()), length);
     png.append(reinterpret_cast<const char*>(length), 4);
@@ -149,7 +149,7 @@ Response DemoHome::handle(const RecordedRequest& request) {
 }
 
 QJsonObject DemoHome::recommended(int index) {
-    const Product& product = kProducts[index % kProductCount];
+    const HomeProduct& product = kHomeProducts[index % kHomeProductCount];
     return QJsonObject{{QStringLiteral("productnum"), QString::fromLatin1(product.num)},
                        {QStringLiteral("title"), QString::fromUtf8(product.title)},
                        {QStringLiteral("cpname"), QString::fromUtf8(product.company)},
@@ -158,8 +158,8 @@ QJsonObject DemoHome::recommended(int index) {
 }
 
 QJsonObject DemoHome::pageData(const QString& cityCode) const {
-    const City* city = &kDefaultCity;
-    for (const City& known : kCities) {
+    const HomeCity* city = &kHomeDefaultCity;
+    for (const HomeCity& known : kHomeCities) {
         if (cityCode == QLatin1String(known.code)) {
             city = &known;
         }
@@ -167,14 +167,14 @@ QJsonObject DemoHome::pageData(const QString& cityCode) const {
     const QUrl base = service_ ? service_->baseUrl() : QUrl();
     QJsonArray focus;
     for (int i = 0; i < city->banners; ++i) {
-        focus.append(banner(i, base));
+        focus.append(homeBanner(i, base));
     }
     QJsonArray scroll;
     for (int i = 0; i < city->lines; ++i) {
         scroll.append(
             QJsonObject{{QStringLiteral("title"),
-                         QStringLiteral("%1 %2").arg(QString::fromUtf8(kNames[i % 10]),
-                                                     QString::fromUtf8(kEvents[i % 6]))},
+                         QStringLiteral("%1 %2").arg(QString::fromUtf8(kRankNames[i % 10]),
+                                                     QString::fromUtf8(kTickerEvents[i % 6]))},
                         {QStringLiteral("content"), QStringLiteral("%1分钟前").arg(3 + i * 7)}});
     }
     QJsonArray recommend;
@@ -209,7 +209,7 @@ Response DemoHome::orderRank(const RecordedRequest& request) const {
         }
         list.append(QJsonObject{{QStringLiteral("ranknum"), QString::number(rank++)},
                                 {QStringLiteral("ordernum"), QString::number(counts[i])},
-                                {QStringLiteral("realname"), QString::fromUtf8(kNames[i])},
+                                {QStringLiteral("realname"), QString::fromUtf8(kRankNames[i])},
                                 {QStringLiteral("isself"), QStringLiteral("0")}});
     }
     return Response::envelope(
@@ -239,10 +239,10 @@ QByteArray DemoHome::bannerPng(int w, int h, quint32 rgb) {
     qToBigEndian<quint32>(quint32(h), header + 4);
     header[8] = 8;  // bit depth
     header[9] = 2;  // RGB
-    appendChunk(png, "IHDR", QByteArray(reinterpret_cast<const char*>(header), 13));
+    appendPngChunk(png, "IHDR", QByteArray(reinterpret_cast<const char*>(header), 13));
     // qCompress gives a zlib stream behind a 4-byte length.
-    appendChunk(png, "IDAT", qCompress(raw).mid(4));
-    appendChunk(png, "IEND", QByteArray());
+    appendPngChunk(png, "IDAT", qCompress(raw).mid(4));
+    appendPngChunk(png, "IEND", QByteArray());
     return png;
 }
 
