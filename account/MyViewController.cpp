@@ -10,6 +10,7 @@
 #include "account/UserInfoViewController.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
+#include "core/ProfileMerge.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
 #include "kits/analytics/Analytics.h"
@@ -387,28 +388,12 @@ void MyViewController::loaduserinfo() {
                 return;
             }
             const QJsonObject profile = info.toObject();
-            core::Session& session = core::Session::shared();
-            session.profileInfo = profile;
-            QJsonObject user = session.userInfo;
-            for (const QString& key :
-                 {QStringLiteral("nickname"), QStringLiteral("avatar"),
-                  QStringLiteral("consultantstatus"), QStringLiteral("realnameverify"),
-                  QStringLiteral("starnum")}) {
-                if (profile.contains(key)) {
-                    user.insert(key, profile.value(key));
-                } else {
-                    user.remove(key);
-                }
-            }
-            session.imTokenInfo = profile.value(QStringLiteral("rongyun")).toObject();
-            session.userInfo = user;
+            const QJsonObject user = core::mergeProfile(profile);
             name->setText(core::jsonText(user.value(QStringLiteral("nickname"))));
             const QString avatar = core::jsonText(user.value(QStringLiteral("avatar")));
             showImg->setImageURL(QUrl(avatar),
                                  platform::imageNamed(QStringLiteral("add")).toImage(),
                                  [this](bool) { addAvatarRing(); });
-            core::SessionDefaults::setUserInfo(session.userInfo);
-            core::SessionDefaults::setRcinfo(session.imTokenInfo);
             showHeaderState(profile);
         },
         [this](const QString& message) { ui::form::alert(message, this); });
