@@ -11,12 +11,6 @@
 
 namespace products {
 
-namespace {
-QString field(const QJsonObject& o, const char* key) {
-    return core::jsonText(o.value(QLatin1String(key)));
-}
-}  // namespace
-
 void ProductInfoViewController::moneyEnded() {
     using namespace core::loaninput;
     // An emptied field means the minimum, shown and kept alike, so what is sent is what shows.
@@ -78,7 +72,7 @@ void ProductInfoViewController::calculate(bool followUp) {
     m_recalculating = followUp;
     // The overlay covers the window meanwhile; a second calculation cannot start.
     m_calc.getData(QStringLiteral("/product2/calcrebate"),
-                   {{QStringLiteral("productnum"), field(m_productInfo, "productnum")},
+                   {{QStringLiteral("productnum"), core::jsonText(m_productInfo, "productnum")},
                     {QStringLiteral("i_money"), m_iMoney},
                     {QStringLiteral("i_deadline"), m_iTime},
                     {QStringLiteral("cp"), m_iCp},
@@ -88,8 +82,8 @@ void ProductInfoViewController::calculate(bool followUp) {
 
 void ProductInfoViewController::calculated(const QJsonObject& data) {
     using namespace core::loaninput;
-    const QString lcp = field(data, "lcp");
-    const QString lscp = field(data, "lscp");
+    const QString lcp = core::jsonText(data, "lcp");
+    const QString lscp = core::jsonText(data, "lscp");
     cpD->setPlaceholderText(QStringLiteral("最低") + lcp);
     serviceD->setPlaceholderText(QStringLiteral("最低") + lscp);
     m_minCP = leadingNumber(lcp);
@@ -108,7 +102,7 @@ void ProductInfoViewController::calculated(const QJsonObject& data) {
         }
     }
     yongjin->setText(QStringLiteral("￥ ") +
-                     QString::asprintf("%.2f", leadingNumber(field(data, "money"))));
+                     QString::asprintf("%.2f", leadingNumber(core::jsonText(data, "money"))));
     const QJsonArray details = data.value(QLatin1String("rebatedetail")).toArray();
     for (int i = 0; i < details.size(); ++i) {
         platform::PlainLabel* title = panelLabel(kPanelTitleTag + i);
@@ -117,8 +111,8 @@ void ProductInfoViewController::calculated(const QJsonObject& data) {
             break;  // entries beyond the panel's rows
         }
         const QJsonObject entry = details.at(i).toObject();
-        title->setText(field(entry, "title"));
-        value->setText(field(entry, "money") + field(entry, "unit"));
+        title->setText(core::jsonText(entry, "title"));
+        value->setText(core::jsonText(entry, "money") + core::jsonText(entry, "unit"));
     }
     // The commission shown is then worked out again for the rates kept, once.
     if (raised && !m_recalculating) {

@@ -43,10 +43,6 @@ constexpr int kCalculatorTop = kCommissionTop + kCommissionHeight + 10;
 constexpr int kPanelBand = 30;
 constexpr int kPanelRow = 50;
 
-QString field(const QJsonObject& o, const char* key) {
-    return core::jsonText(o.value(QLatin1String(key)));
-}
-
 QWidget* filled(QWidget* parent, const QString& name, const QColor& colour) {
     auto* view = new QWidget(parent);
     view->setObjectName(name);
@@ -168,13 +164,13 @@ void ProductInfoViewController::viewDidLoad() {
     m_shareImg = new platform::RemoteImageView(this);
     m_shareImg->setObjectName(QStringLiteral("shareImg"));
     m_shareImg->hide();
-    const QUrl icon(field(shareInfo, "icon"));
+    const QUrl icon(core::jsonText(shareInfo, "icon"));
     if (icon.isValid() && !icon.isEmpty()) {
         m_shareImg->setImageURL(icon);
     }
     m_share = new ui::ShareSheet(this);
-    m_share->shareUrl = field(shareInfo, "url");
-    m_share->shareContent = field(shareInfo, "content");
+    m_share->shareUrl = core::jsonText(shareInfo, "url");
+    m_share->shareContent = core::jsonText(shareInfo, "content");
     QPointer<platform::RemoteImageView> image(m_shareImg);
     m_share->chatImage = [image] { return image ? image->image() : QImage(); };
     m_share->momentsImage = m_share->chatImage;
@@ -193,9 +189,9 @@ void ProductInfoViewController::buildHeader(int w) {
         ->setGeometry(15, 0, 80, kCommissionHeight - 1);
     yongjin = label(band, QStringLiteral("yongjin"), QString(), 20, ui::theme::kAccent);
     yongjin->setGeometry(95, 0, w - 150, kCommissionHeight - 1);
-    yongjin->setText(
-        QStringLiteral("￥ ") +
-        QString::asprintf("%.2f", core::loaninput::leadingNumber(field(m_productInfo, "money"))));
+    yongjin->setText(QStringLiteral("￥ ") +
+                     QString::asprintf("%.2f", core::loaninput::leadingNumber(
+                                                   core::jsonText(m_productInfo, "money"))));
     downA = new QLabel(band);
     downA->setObjectName(QStringLiteral("downA"));
     downA->setPixmap(arrowImage());
@@ -259,30 +255,30 @@ void ProductInfoViewController::buildCalculator(int w) {
 
 void ProductInfoViewController::setStartingValues() {
     using namespace core::loaninput;
-    m_minrange = wanFromCents(field(m_productInfo, "minrange"));
-    m_maxrange = wanFromCents(field(m_productInfo, "maxrange"));
+    m_minrange = wanFromCents(core::jsonText(m_productInfo, "minrange"));
+    m_maxrange = wanFromCents(core::jsonText(m_productInfo, "maxrange"));
     m_iMoney = moneyParam(m_minrange);
-    const int minTerm = leadingInteger(field(m_productInfo, "minmonth"));
-    const int maxTerm = leadingInteger(field(m_productInfo, "maxmonth"));
+    const int minTerm = leadingInteger(core::jsonText(m_productInfo, "minmonth"));
+    const int maxTerm = leadingInteger(core::jsonText(m_productInfo, "maxmonth"));
     m_iTime = QString::number(minTerm);
     moneyD->setText(amountText(m_minrange));
-    m_unit = termUnit(field(m_productInfo, "loantype"));
+    m_unit = termUnit(core::jsonText(m_productInfo, "loantype"));
     timeD->setText(QString::number(minTerm) + m_unit);
     m_timeArr = termRows(minTerm, maxTerm, m_unit);
 
-    const bool noCp = field(m_productInfo, "iscp") == QLatin1String("1");
-    const bool noScp = field(m_productInfo, "isservice") == QLatin1String("1");
+    const bool noCp = core::jsonText(m_productInfo, "iscp") == QLatin1String("1");
+    const bool noScp = core::jsonText(m_productInfo, "isservice") == QLatin1String("1");
     cpT->setVisible(!noCp);
     cpD->setVisible(!noCp);
     serviceT->setVisible(!noScp);
     serviceD->setVisible(!noScp);
     if (!noCp) {
-        m_iCp = field(m_productInfo, "cp");
+        m_iCp = core::jsonText(m_productInfo, "cp");
         m_minCP = leadingNumber(m_iCp);
         cpD->setPlaceholderText(QStringLiteral("最低") + m_iCp);
     }
     if (!noScp) {
-        m_iScp = field(m_productInfo, "scp");
+        m_iScp = core::jsonText(m_productInfo, "scp");
         m_minSCP = leadingNumber(m_iScp);
         serviceD->setPlaceholderText(QStringLiteral("最低") + m_iScp);
     }
@@ -325,7 +321,7 @@ void ProductInfoViewController::buildDescription(int w) {
         ->setGeometry(0, 0, w, 1);
     setContentHeight(qMax(kStartHeight, top + 20));
     // The engine starts here, when a detail opens; a page that cannot load stays empty.
-    const QUrl url(field(m_productInfo, "htmlurl"));
+    const QUrl url(core::jsonText(m_productInfo, "htmlurl"));
     m_webView = ui::PlainWebView::create(downView);
     if (!m_webView) {
         return;
@@ -367,13 +363,13 @@ void ProductInfoViewController::buildPanel(int w) {
         const QJsonObject entry = details.at(i).toObject();
         QWidget* row = filled(m_panelGroup, QStringLiteral("panelRow%1").arg(i), Qt::white);
         row->setGeometry(0, kPanelBand + i * kPanelRow, w, kPanelRow);
-        platform::PlainLabel* title =
-            label(row, QStringLiteral("panelTitle%1").arg(i), field(entry, "title"), 14, kRowText);
+        platform::PlainLabel* title = label(row, QStringLiteral("panelTitle%1").arg(i),
+                                            core::jsonText(entry, "title"), 14, kRowText);
         title->setProperty("tag", kPanelTitleTag + i);
         title->setGeometry(15, 0, w / 2 - 15, kPanelRow);
         platform::PlainLabel* value =
             label(row, QStringLiteral("panelValue%1").arg(i),
-                  field(entry, "money") + field(entry, "unit"), 14, kRowText);
+                  core::jsonText(entry, "money") + core::jsonText(entry, "unit"), 14, kRowText);
         value->setProperty("tag", kPanelValueTag + i);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setGeometry(w / 2, 0, w / 2 - 15, kPanelRow);
@@ -493,17 +489,20 @@ void ProductInfoViewController::askButtonAction() {
     kits::supportchat::GoodsCard card;
     card.goodsType = QStringLiteral("3");
     card.clientGoodsType = QStringLiteral("2");
-    card.id = field(m_productInfo, "productnum");
-    card.link = field(m_productInfo, "htmlurl");
-    card.image = field(m_productInfo, "logo");
-    card.title = field(m_productInfo, "title") + u' ' + field(m_productInfo, "catbigname");
-    card.price = field(m_productInfo, "cpname") + u' ' + field(m_productInfo, "product_cp");
+    card.id = core::jsonText(m_productInfo, "productnum");
+    card.link = core::jsonText(m_productInfo, "htmlurl");
+    card.image = core::jsonText(m_productInfo, "logo");
+    card.title =
+        core::jsonText(m_productInfo, "title") + u' ' + core::jsonText(m_productInfo, "catbigname");
+    card.price = core::jsonText(m_productInfo, "cpname") + u' ' +
+                 core::jsonText(m_productInfo, "product_cp");
     kits::supportchat::SupportChatOptions options;
-    options.groupId = field(m_productInfo.value(QLatin1String("kefu")).toObject(), "kf_team_code");
+    options.groupId =
+        core::jsonText(m_productInfo.value(QLatin1String("kefu")).toObject(), "kf_team_code");
     options.agentId = QString();
     options.singleFlag = QStringLiteral("0");
     options.pushMode = true;
-    options.userImage = field(core::Session::shared().userInfo, "avatar");
+    options.userImage = core::jsonText(core::Session::shared().userInfo, "avatar");
     options.goods = card;
     ui::SupportChatEntry::open(this, options);
 }
@@ -520,19 +519,21 @@ void ProductInfoViewController::buyProduct() {
         ui::form::alert(QStringLiteral("请选择贷款期限"), nullptr);
         return;
     }
-    if (field(m_productInfo, "iscp") != QLatin1String("1") && cpD->text().isEmpty()) {
+    if (core::jsonText(m_productInfo, "iscp") != QLatin1String("1") && cpD->text().isEmpty()) {
         ui::form::alert(QStringLiteral("请输入成单利率"), nullptr);
         return;
     }
-    if (field(m_productInfo, "isservice") != QLatin1String("1") && serviceD->text().isEmpty()) {
+    if (core::jsonText(m_productInfo, "isservice") != QLatin1String("1") &&
+        serviceD->text().isEmpty()) {
         ui::form::alert(QStringLiteral("请输入手续费率"), nullptr);
         return;
     }
-    const QJsonObject param{{QStringLiteral("i_money"), m_iMoney},
-                            {QStringLiteral("i_deadline"), m_iTime},
-                            {QStringLiteral("cp"), m_iCp},
-                            {QStringLiteral("scp"), m_iScp},
-                            {QStringLiteral("productnum"), field(m_productInfo, "productnum")}};
+    const QJsonObject param{
+        {QStringLiteral("i_money"), m_iMoney},
+        {QStringLiteral("i_deadline"), m_iTime},
+        {QStringLiteral("cp"), m_iCp},
+        {QStringLiteral("scp"), m_iScp},
+        {QStringLiteral("productnum"), core::jsonText(m_productInfo, "productnum")}};
     platform::ViewController* apply = ui::routes::applyProduct(param, m_productInfo);
     if (apply) {
         apply->setTitle(QStringLiteral("补充资料"));

@@ -25,10 +25,6 @@ constexpr quint32 kLineColour = 0xE5E5E5;
 constexpr int kBadgeGap = 6;
 constexpr int kCpSize = 60;
 
-QString field(const QJsonObject& o, const char* key) {
-    return core::jsonText(o.value(QLatin1String(key)));
-}
-
 QWidget* strip(QWidget* parent, const QString& name, const QColor& colour) {
     auto* view = new QWidget(parent);
     view->setObjectName(name);
@@ -136,24 +132,25 @@ void ProductTableViewCell::setInfo(const QJsonObject& record) {
     }
     m_badges.clear();
     const int w = platform::Device::screenSize().width();
-    const QString title = field(record, "title");
-    m_placeholder->showLogo(title, QUrl(field(record, "logo")));
+    const QString title = core::jsonText(record, "title");
+    m_placeholder->showLogo(title, QUrl(core::jsonText(record, "logo")));
     productName->setText(title);
 
     using Run = platform::AttributedLabel::Run;
-    productPre->setRuns({Run{core::Global::countNumAndChangeformat(field(record, "applytotal")),
-                             ui::theme::font(13), ui::theme::hex(ui::theme::kAccent)},
-                         Run{QStringLiteral(" 人已申请"), ui::theme::font(11),
-                             ui::theme::hex(ui::theme::kSecondaryText)}});
-    productMoney->setRuns({Run{core::Global::countNumAndChangeformat(field(record, "pv")),
+    productPre->setRuns(
+        {Run{core::Global::countNumAndChangeformat(core::jsonText(record, "applytotal")),
+             ui::theme::font(13), ui::theme::hex(ui::theme::kAccent)},
+         Run{QStringLiteral(" 人已申请"), ui::theme::font(11),
+             ui::theme::hex(ui::theme::kSecondaryText)}});
+    productMoney->setRuns({Run{core::Global::countNumAndChangeformat(core::jsonText(record, "pv")),
                                ui::theme::font(13), ui::theme::hex(kViewsColour)},
                            Run{QStringLiteral(" 人已查看"), ui::theme::font(11),
                                ui::theme::hex(ui::theme::kSecondaryText)}});
-    productCp->setRuns(
-        ui::ProductHeader::rateRuns(field(record, "product_cp"), 21, 9, ui::theme::kAccent));
+    productCp->setRuns(ui::ProductHeader::rateRuns(core::jsonText(record, "product_cp"), 21, 9,
+                                                   ui::theme::kAccent));
     productCp->setAccessibleName(productCp->text());
-    productCpName->setText(field(record, "cpname"));
-    productFanshi->setText(field(record, "gongshi"));
+    productCpName->setText(core::jsonText(record, "cpname"));
+    productFanshi->setText(core::jsonText(record, "gongshi"));
 
     const bool tagged = hasTags(record);
     line->setGeometry(15, tagged ? kHeightWithTags - 1 : kHeightWithoutTags - 1, w - 15, 1);

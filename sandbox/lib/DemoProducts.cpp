@@ -8,7 +8,7 @@ namespace sandbox {
 
 namespace {
 
-constexpr int kRefused = 1;
+constexpr int kProductRefused = 1;
 const QString kLogoPath = QStringLiteral("/static/products/logo_%1.png");
 const QString kPagePath = QStringLiteral("/h5/product/%1.html");
 const QString kTypesPath = QStringLiteral("/quick2/getproducttype");
@@ -600,7 +600,7 @@ Response DemoProducts::list(const RecordedRequest& request) const {
 Response DemoProducts::calcrebate(const RecordedRequest& request) const {
     const QJsonObject* p = find(request.queryValue(QStringLiteral("productnum")));
     if (!p) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("产品不存在"));
+        return Response::envelope(kProductRefused, QJsonValue(), QStringLiteral("产品不存在"));
     }
     bool moneyOk = false;
     bool termOk = false;
@@ -609,10 +609,12 @@ Response DemoProducts::calcrebate(const RecordedRequest& request) const {
     const double minMoney = text(*p, "minrange").toDouble();
     const double maxMoney = text(*p, "maxrange").toDouble();
     if (!moneyOk || iMoney < minMoney - 0.5 || (maxMoney > 0 && iMoney > maxMoney + 0.5)) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("贷款金额超出产品范围"));
+        return Response::envelope(kProductRefused, QJsonValue(),
+                                  QStringLiteral("贷款金额超出产品范围"));
     }
     if (!termOk || term < text(*p, "minmonth").toInt() || term > text(*p, "maxmonth").toInt()) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("贷款期限超出产品范围"));
+        return Response::envelope(kProductRefused, QJsonValue(),
+                                  QStringLiteral("贷款期限超出产品范围"));
     }
     const bool noCp = text(*p, "iscp") == QLatin1String("1");
     const bool noScp = text(*p, "isservice") == QLatin1String("1");
@@ -637,11 +639,11 @@ Response DemoProducts::handle(const RecordedRequest& request) {
     if (path == QLatin1String("/product2/detail")) {
         const QString num = request.queryValue(QStringLiteral("productnum"));
         if (num == kRefusedProduct) {
-            return Response::envelope(kRefused, QJsonValue(), kRefusedMessage);
+            return Response::envelope(kProductRefused, QJsonValue(), kRefusedMessage);
         }
         const QJsonObject record = detail(num);
         return record.isEmpty()
-                   ? Response::envelope(kRefused, QJsonValue(), QStringLiteral("产品不存在"))
+                   ? Response::envelope(kProductRefused, QJsonValue(), QStringLiteral("产品不存在"))
                    : Response::envelope(0, record);
     }
     if (path == QLatin1String("/product2/calcrebate")) {
@@ -673,7 +675,7 @@ Response DemoProducts::handle(const RecordedRequest& request) {
                                  "text/html; charset=utf-8");
         }
     }
-    return Response::envelope(kRefused, QJsonValue(), QStringLiteral("未知接口"));
+    return Response::envelope(kProductRefused, QJsonValue(), QStringLiteral("未知接口"));
 }
 
 }  // namespace sandbox
