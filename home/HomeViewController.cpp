@@ -30,6 +30,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "ui/GuideOverlay.h"
 #include "ui/Theme.h"
 
 namespace home {
@@ -124,10 +125,8 @@ void HomeViewController::viewDidLoad() {
     isSuccessSetBtn = true;
     applyCityTitle();
 
-    m_leadTimer = new platform::Timer(this);
-    m_leadTimer->setSingleShot(true);
-    m_leadTimer->setInterval(kGuideMs);
-    connect(m_leadTimer, &platform::Timer::timeout, this, &HomeViewController::closeLeadPage);
+    m_guide = new ui::GuideOverlay(QStringLiteral("qx_2yyyy01"), platform::OverlayKind::Mask,
+                                   kGuideMs, this);
 }
 
 void HomeViewController::resizeEvent(QResizeEvent* event) {
@@ -380,62 +379,14 @@ bool HomeViewController::isTickerRunning() const {
 }
 
 void HomeViewController::leadPage() {
-    platform::Window* window = platform::Window::keyWindow();
-    if (!window) {
-        return;
+    if (m_guide) {
+        m_guide->show();
     }
-    const QSize screen = window->size();
-    if (!leadPageView) {
-        leadPageView = new QWidget;
-        leadPageView->setObjectName(QStringLiteral("leadPage"));
-        leadPageView->setAccessibleName(QStringLiteral("使用引导"));
-        leadPageView->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 230);"));
-        leadPageView->setAttribute(Qt::WA_StyledBackground);
-        connect(platform::TapRecognizer::attach(leadPageView), &platform::TapRecognizer::tapped,
-                this, &HomeViewController::closeLeadPage);
-        auto* close = new QPushButton(leadPageView);
-        close->setObjectName(QStringLiteral("leadClose"));
-        close->setAccessibleName(QStringLiteral("关闭引导"));
-        close->setFlat(true);
-        close->setIcon(QIcon(platform::imageNamed(QStringLiteral("qx_2close"))));
-        close->setIconSize(QSize(35, 35));
-        close->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
-        close->resize(35, 35);
-        connect(close, &QPushButton::clicked, this, &HomeViewController::removeAction);
-    }
-    leadPageView->setGeometry(QRect(QPoint(0, 0), screen));
-    if (auto* close = leadPageView->findChild<QPushButton*>(QStringLiteral("leadClose"))) {
-        close->move(screen.width() - 15 - 35, 15);
-    }
-    // Of the mask kind: a session end takes it away with the other touch blockers.
-    window->addOverlay(leadPageView, platform::OverlayKind::Mask);
-    leadPageView->show();
-    if (!leadImage) {
-        auto* image = new QLabel;
-        image->setObjectName(QStringLiteral("leadImage"));
-        image->setPixmap(platform::imageNamed(QStringLiteral("qx_2yyyy01")));
-        image->setScaledContents(true);
-        image->setAttribute(Qt::WA_TransparentForMouseEvents);
-        leadImage = image;
-    }
-    leadImage->setGeometry(25, 40, screen.width() - 50, screen.height() - 80);
-    window->addOverlay(leadImage, platform::OverlayKind::Mask);
-    leadImage->show();
-    m_leadTimer->start();
 }
 
 void HomeViewController::closeLeadPage() {
-    if (m_leadTimer) {
-        m_leadTimer->stop();
-    }
-    for (QWidget* view : {leadPageView.data(), leadImage.data()}) {
-        if (!view) {
-            continue;
-        }
-        view->hide();
-        if (auto* window = qobject_cast<platform::Window*>(view->parentWidget())) {
-            window->removeOverlay(view);  // deletes it
-        }
+    if (m_guide) {
+        m_guide->close();
     }
 }
 

@@ -13,6 +13,10 @@
 class QPushButton;
 class QScrollArea;
 
+namespace ui {
+class GuideOverlay;
+}
+
 namespace platform {
 class AlertView;
 class Carousel;
@@ -122,9 +126,7 @@ private:
     QPointer<QPushButton> reLoad;  // inside loading, gone with it
     QPushButton* locationbutton = nullptr;
     QPointer<QWidget> mask;
-    QPointer<QWidget> leadPageView;
-    QPointer<QWidget> leadImage;
-    platform::Timer* m_leadTimer = nullptr;
+    ui::GuideOverlay* m_guide = nullptr;
     QPointer<platform::AlertView> m_updateAlert;
 
     QStringList imageArray;
