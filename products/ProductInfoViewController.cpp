@@ -43,16 +43,6 @@ constexpr int kCalculatorTop = kCommissionTop + kCommissionHeight + 10;
 constexpr int kPanelBand = 30;
 constexpr int kPanelRow = 50;
 
-QWidget* filled(QWidget* parent, const QString& name, const QColor& colour) {
-    auto* view = new QWidget(parent);
-    view->setObjectName(name);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, colour);
-    view->setPalette(palette);
-    return view;
-}
-
 platform::PlainLabel* label(QWidget* parent, const QString& name, const QString& text, qreal size,
                             quint32 colour) {
     auto* l = new platform::PlainLabel(text, parent);
@@ -146,7 +136,7 @@ void ProductInfoViewController::viewDidLoad() {
     m_content->installEventFilter(this);
     scrollView->setWidget(m_content);
     // A hairline across the top of the view.
-    filled(this, QStringLiteral("topLine"), ui::theme::hex(ui::theme::kBorder))
+    ui::theme::filledView(this, QStringLiteral("topLine"), ui::theme::hex(ui::theme::kBorder))
         ->setGeometry(0, 0, w, 1);
 
     m_keyboardBar = new platform::KeyboardAccessoryBar(this);
@@ -183,7 +173,7 @@ void ProductInfoViewController::buildHeader(int w) {
     titlebg->setProduct(m_productInfo);
 
     // The commission for the inputs, with the arrow of its breakdown.
-    QWidget* band = filled(m_content, QStringLiteral("commissionBand"), Qt::white);
+    QWidget* band = ui::theme::filledView(m_content, QStringLiteral("commissionBand"), Qt::white);
     band->setGeometry(0, kCommissionTop + 1, w, kCommissionHeight - 1);
     label(band, QStringLiteral("commissionTitle"), QStringLiteral("预计佣金"), 14, kRowText)
         ->setGeometry(15, 0, 80, kCommissionHeight - 1);
@@ -208,7 +198,7 @@ void ProductInfoViewController::buildHeader(int w) {
 }
 
 void ProductInfoViewController::buildCalculator(int w) {
-    productinfobg = filled(m_content, QStringLiteral("productinfobg"), Qt::white);
+    productinfobg = ui::theme::filledView(m_content, QStringLiteral("productinfobg"), Qt::white);
     moneyT =
         label(productinfobg, QStringLiteral("moneyT"), QStringLiteral("贷款金额"), 13, kRowText);
     moneyD = calculatorField(productinfobg, QStringLiteral("moneyD"), QStringLiteral("贷款金额"),
@@ -249,7 +239,8 @@ void ProductInfoViewController::buildCalculator(int w) {
     comfirBtn->setFocusPolicy(Qt::NoFocus);
     connect(askButton, &QPushButton::clicked, this, [this] { askButtonAction(); });
     connect(comfirBtn, &QPushButton::clicked, this, [this] { buyProduct(); });
-    downLine = filled(m_content, QStringLiteral("downLine"), ui::theme::hex(ui::theme::kBorder));
+    downLine = ui::theme::filledView(m_content, QStringLiteral("downLine"),
+                                     ui::theme::hex(ui::theme::kBorder));
     Q_UNUSED(w);
 }
 
@@ -317,7 +308,8 @@ void ProductInfoViewController::buildDescription(int w) {
     const int top = downLine->geometry().bottom() + 9;
     const int screenHeight = platform::Device::screenSize().height();
     downView->setGeometry(0, top, w, screenHeight);
-    filled(downView, QStringLiteral("webTopLine"), ui::theme::hex(ui::theme::kBorder))
+    ui::theme::filledView(downView, QStringLiteral("webTopLine"),
+                          ui::theme::hex(ui::theme::kBorder))
         ->setGeometry(0, 0, w, 1);
     setContentHeight(qMax(kStartHeight, top + 20));
     // The engine starts here, when a detail opens; a page that cannot load stays empty.
@@ -331,7 +323,8 @@ void ProductInfoViewController::buildDescription(int w) {
     connect(m_webView, &ui::PlainWebView::contentHeightMeasured, this, [this, w](int height) {
         m_webView->resize(w, height);
         downView->resize(w, height + 2);
-        filled(downView, QStringLiteral("webBottomLine"), ui::theme::hex(ui::theme::kBorder))
+        ui::theme::filledView(downView, QStringLiteral("webBottomLine"),
+                              ui::theme::hex(ui::theme::kBorder))
             ->setGeometry(0, height + 1, w, 1);
         setContentHeight(downView->y() + height + 20);
     });
@@ -355,13 +348,14 @@ void ProductInfoViewController::buildPanel(int w) {
     yongjinPanel->installEventFilter(this);
     yongjinPanel->hide();
 
-    m_panelGroup = filled(yongjinPanel, QStringLiteral("panelGroup"), Qt::white);
-    filled(m_panelGroup, QStringLiteral("panelBand"), ui::theme::hex(kBandColour))
+    m_panelGroup = ui::theme::filledView(yongjinPanel, QStringLiteral("panelGroup"), Qt::white);
+    ui::theme::filledView(m_panelGroup, QStringLiteral("panelBand"), ui::theme::hex(kBandColour))
         ->setGeometry(0, 0, w, kPanelBand);
     const QJsonArray details = m_productInfo.value(QLatin1String("rebatedetail")).toArray();
     for (int i = 0; i < details.size(); ++i) {
         const QJsonObject entry = details.at(i).toObject();
-        QWidget* row = filled(m_panelGroup, QStringLiteral("panelRow%1").arg(i), Qt::white);
+        QWidget* row =
+            ui::theme::filledView(m_panelGroup, QStringLiteral("panelRow%1").arg(i), Qt::white);
         row->setGeometry(0, kPanelBand + i * kPanelRow, w, kPanelRow);
         platform::PlainLabel* title = label(row, QStringLiteral("panelTitle%1").arg(i),
                                             core::jsonText(entry, "title"), 14, kRowText);
@@ -374,7 +368,7 @@ void ProductInfoViewController::buildPanel(int w) {
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setGeometry(w / 2, 0, w / 2 - 15, kPanelRow);
         // Hairlines between rows, indented except at the ends.
-        filled(row, QStringLiteral("rowLine"), ui::theme::hex(ui::theme::kBorder))
+        ui::theme::filledView(row, QStringLiteral("rowLine"), ui::theme::hex(ui::theme::kBorder))
             ->setGeometry(i == 0 ? 0 : 15, 0, w, 1);
         m_panelRows.append(row);
     }

@@ -26,12 +26,7 @@ constexpr int kBadgeGap = 6;
 constexpr int kCpSize = 60;
 
 QWidget* strip(QWidget* parent, const QString& name, const QColor& colour) {
-    auto* view = new QWidget(parent);
-    view->setObjectName(name);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, colour);
-    view->setPalette(palette);
+    QWidget* view = ui::theme::filledView(parent, name, colour);
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
     return view;
 }
