@@ -13,6 +13,7 @@
 #include "core/LoanInput.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/Animation.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
@@ -342,8 +343,7 @@ void ProductInfoViewController::buildPanel(int w) {
     yongjinPanel = new QWidget(this);
     yongjinPanel->setObjectName(QStringLiteral("yongjinPanel"));
     yongjinPanel->setGeometry(0, top, w, qMax(0, platform::Device::screenSize().height() - top));
-    yongjinPanel->setStyleSheet(
-        QStringLiteral("#yongjinPanel { background: rgba(0, 0, 0, 0.5); }"));
+    setPanelShade(0.5);
     yongjinPanel->setAttribute(Qt::WA_StyledBackground);
     yongjinPanel->installEventFilter(this);
     yongjinPanel->hide();
@@ -407,20 +407,64 @@ void ProductInfoViewController::yongjinInfo() {
     setPanelOpen(!m_isShowPanel);
 }
 
+void ProductInfoViewController::setPanelShade(qreal alpha) {
+    yongjinPanel->setStyleSheet(QStringLiteral("#yongjinPanel { background: rgba(0, 0, 0, %1); }")
+                                    .arg(qBound(0.0, alpha, 1.0)));
+}
+
+// The rows slide down from above the panel, then the panel darkens; closing clears it while the
+// rows slide back up. A tap while it moves waits for the move to end.
 void ProductInfoViewController::setPanelOpen(bool open) {
-    m_isShowPanel = open;
-    yongjinPanel->setVisible(open);
+    if (m_panelMoving || open == m_isShowPanel) {
+        return;
+    }
+    m_panelMoving = true;
+    const int rowsHeight = m_panelGroup->height();
+    const QPixmap arrow = arrowImage();
+    const QPixmap turned = arrow.transformed(QTransform().rotate(180));
+    QPointer<ProductInfoViewController> self(this);
     if (open) {
         // Right under the commission, wherever the page was scrolled to.
         const int top =
             kCommissionTop + kCommissionHeight - scrollView->verticalScrollBar()->value();
         yongjinPanel->setGeometry(0, qMax(0, top), width(), qMax(0, height() - qMax(0, top)));
+        setPanelShade(0);
+        m_panelGroup->move(0, -rowsHeight);
+        yongjinPanel->show();
         yongjinPanel->raise();
+        // The page holds still while the breakdown is open.
+        scrollView->verticalScrollBar()->setEnabled(false);
+        platform::Animation::run(
+            kPanelMoveMs, this,
+            [self, rowsHeight, turned](qreal t) {
+                self->m_panelGroup->move(0, int(-rowsHeight * (1 - t)));
+                if (t >= 0.5) {
+                    self->downA->setPixmap(turned);
+                }
+            },
+            [self] {
+                self->m_isShowPanel = true;
+                platform::Animation::run(
+                    kPanelMoveMs, self, [self](qreal t) { self->setPanelShade(0.5 * t); },
+                    [self] { self->m_panelMoving = false; });
+            });
+        return;
     }
-    // The page holds still while the breakdown is open; the arrow points the other way.
-    scrollView->verticalScrollBar()->setEnabled(!open);
-    const QPixmap arrow = arrowImage();
-    downA->setPixmap(open ? arrow.transformed(QTransform().rotate(180)) : arrow);
+    platform::Animation::run(
+        kPanelMoveMs, this,
+        [self, rowsHeight, arrow](qreal t) {
+            self->setPanelShade(0.5 * (1 - t));
+            self->m_panelGroup->move(0, int(-rowsHeight * t));
+            if (t >= 0.5) {
+                self->downA->setPixmap(arrow);
+            }
+        },
+        [self] {
+            self->m_isShowPanel = false;
+            self->m_panelMoving = false;
+            self->yongjinPanel->hide();
+            self->scrollView->verticalScrollBar()->setEnabled(true);
+        });
 }
 
 bool ProductInfoViewController::eventFilter(QObject* watched, QEvent* event) {

@@ -130,6 +130,7 @@ private:
     void fieldBegan(QLineEdit* field);
     void fieldEnded(QLineEdit* field);
     void setPanelOpen(bool open);
+    void setPanelShade(qreal alpha);
 
     QJsonObject m_productInfo;
     double m_minrange = 0;
@@ -143,6 +144,8 @@ private:
     QString m_unit;
     QStringList m_timeArr;
     bool m_isShowPanel = false;
+    bool m_panelMoving = false;
+    static constexpr int kPanelMoveMs = 250;
     bool m_recalculating = false;  // a calculation sent because a reply raised a rate
     QPointer<QLineEdit> m_editing;
 

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "kits/share/ShareKit.h"
 #include "kits/supportchat/SupportChatViewController.h"
+#include "platform/Animation.h"
 #include "platform/AttributedLabel.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
@@ -354,6 +355,30 @@ private Q_SLOTS:
         screen->yongjinInfo();
         QVERIFY(!screen->isShowPanel());
         QVERIFY(!screen->yongjinPanel->isVisible());
+    }
+
+    // In real time the rows slide in before the panel counts as open and darkens; a tap while
+    // it moves changes nothing.
+    void thePanelSlides() {
+        open(QStringLiteral("1001"));
+        platform::Animation::setInstant(false);
+        f.tap(QStringLiteral("yongjinButton"));
+        QVERIFY(screen->yongjinPanel->isVisible());
+        QVERIFY(!screen->isShowPanel());
+        QWidget* rows = screen->yongjinPanel->findChild<QWidget*>(QStringLiteral("panelGroup"));
+        QVERIFY(rows->y() < 0);
+        screen->yongjinInfo();  // still sliding: ignored
+        productstest::Fixture::advance(260);
+        QVERIFY(screen->isShowPanel());
+        QCOMPARE(rows->y(), 0);
+        productstest::Fixture::advance(260);
+        QVERIFY(screen->yongjinPanel->styleSheet().contains(QStringLiteral("0.5")));
+        screen->yongjinInfo();
+        QVERIFY(screen->isShowPanel());  // closing counts once the rows are away
+        productstest::Fixture::advance(260);
+        QVERIFY(!screen->isShowPanel());
+        QVERIFY(!screen->yongjinPanel->isVisible());
+        platform::Animation::setInstant(true);
     }
 
     void applyChecksInOrder_data() {
