@@ -40,7 +40,6 @@ namespace {
 const QString kChoose = QStringLiteral("请选择");
 using form::kFemale;
 using form::kMale;
-constexpr int kKeyboardMoveMs = 300;
 // The form moves up this far while the invitation code is typed, so the field stays above the
 // keyboard.
 constexpr int kKeyboardLift = 128;
@@ -287,14 +286,7 @@ void WeChatInfoViewController::nicknameEdited(const QString& text) {
 }
 
 void WeChatInfoViewController::moveForKeyboard(bool up) {
-    const int from = y();
-    const int to = up ? -kKeyboardLift : 0;
-    QPointer<WeChatInfoViewController> self(this);
-    platform::Animation::run(kKeyboardMoveMs, this, [self, from, to](qreal t) {
-        if (self) {
-            self->move(self->x(), int(from + (to - from) * t));
-        }
-    });
+    ui::form::slideForKeyboard(this, up ? -kKeyboardLift : 0);
 }
 
 void WeChatInfoViewController::resignKeyboard() {

@@ -504,6 +504,12 @@ void ProductInfoViewController::fieldBegan(QLineEdit* field) {
     if (field == moneyD) {
         field->clear();  // the amount is typed afresh
     }
+    // Near the top of the page the keyboard would cover the calculator: the screen moves up
+    // until its top is 80 points above the scrolled offset (it rests under the 64-point bar).
+    const int offset = scrollView->verticalScrollBar()->value();
+    if (offset < kKeyboardScrollLimit) {
+        ui::form::slideForKeyboard(this, offset - kKeyboardScrollLimit - kBarHeight);
+    }
 }
 
 void ProductInfoViewController::fieldEnded(QLineEdit* field) {
@@ -511,6 +517,7 @@ void ProductInfoViewController::fieldEnded(QLineEdit* field) {
         return;  // ended already
     }
     m_editing = nullptr;
+    ui::form::slideForKeyboard(this, 0);
     if (field == moneyD) {
         moneyEnded();
     } else {

@@ -146,6 +146,8 @@ private:
     bool m_isShowPanel = false;
     bool m_panelMoving = false;
     static constexpr int kPanelMoveMs = 250;
+    static constexpr int kKeyboardScrollLimit = 80;
+    static constexpr int kBarHeight = 64;
     bool m_recalculating = false;  // a calculation sent because a reply raised a rate
     QPointer<QLineEdit> m_editing;
 

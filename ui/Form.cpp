@@ -3,15 +3,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 
 #include "core/Global.h"
 #include "platform/AlertView.h"
+#include "platform/Animation.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/TextField.h"
 #include "ui/Theme.h"
 
 namespace ui::form {
+
+namespace {
+constexpr int kKeyboardSlideMs = 300;
+}  // namespace
 
 platform::AlertView* alert(const QString& message, platform::AlertViewDelegate* delegate,
                            const QString& title) {
@@ -111,6 +117,16 @@ QString maskedMobile(const QString& mobile) {
         shown.replace(3, 4, QStringLiteral("****"));
     }
     return shown;
+}
+
+void slideForKeyboard(QWidget* screen, int y) {
+    const int from = screen->y();
+    QPointer<QWidget> view(screen);
+    platform::Animation::run(kKeyboardSlideMs, screen, [view, from, y](qreal t) {
+        if (view) {
+            view->move(view->x(), int(from + (y - from) * t));
+        }
+    });
 }
 
 }  // namespace ui::form

@@ -50,4 +50,8 @@ bool checkCode(const QString& typed, const QString& hash, platform::AlertViewDel
 // The number with its 4th to 7th characters shown as "****".
 QString maskedMobile(const QString& mobile);
 
+// Moves screen up or back to y over the keyboard's 0.3 seconds (on the platform clock), so the
+// field being edited stays clear of the keyboard.
+void slideForKeyboard(QWidget* screen, int y);
+
 }  // namespace ui::form

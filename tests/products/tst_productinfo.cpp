@@ -381,6 +381,21 @@ private Q_SLOTS:
         platform::Animation::setInstant(true);
     }
 
+    // At the top of the page a rate field moves the screen up out of the keyboard's way;
+    // ending the editing brings it back.
+    void editingMovesTheScreenClearOfTheKeyboard() {
+        open(QStringLiteral("1001"));
+        platform::Animation::setInstant(false);
+        const int rest = screen->y();
+        screen->cpD->setFocus();
+        productstest::Fixture::advance(310);
+        QCOMPARE(screen->y(), rest - 80 - 64);
+        screen->resignKeyboard();
+        productstest::Fixture::advance(310);
+        QCOMPARE(screen->y(), rest);
+        platform::Animation::setInstant(true);
+    }
+
     void applyChecksInOrder_data() {
         QTest::addColumn<QString>("product");
         QTest::addColumn<bool>("emptyAmount");
