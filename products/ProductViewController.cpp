@@ -1,7 +1,10 @@
 #include "products/ProductViewController.h"
 
+#include <QPointer>
+
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
@@ -87,16 +90,25 @@ void ProductViewController::segmentSelected() {
 
 void ProductViewController::scrollViewDidScroll() {
     const int offset = m_scrollView->contentOffset();
-    if (offset < 0 || offset > m_scrollView->width()) {
+    if ((offset < 0 || offset > m_scrollView->width()) && !m_indicatorDimmed) {
         // Pulled past the first or last page.
-        m_segmentedControl->setIndicatorAlpha(kDimmedIndicator);
-        m_segmentedControl->setSelectedTitleColor(Qt::white);
+        m_indicatorDimmed = true;
+        fadeIndicator(kDimmedIndicator, Qt::white, kDimMs);
     }
 }
 
+void ProductViewController::fadeIndicator(qreal alpha, const QColor& titleColour, int durationMs) {
+    const qreal from = m_segmentedControl->indicatorAlpha();
+    QPointer<platform::SegmentedControl> control(m_segmentedControl);
+    platform::Animation::run(
+        durationMs, control,
+        [control, from, alpha](qreal t) { control->setIndicatorAlpha(from + (alpha - from) * t); },
+        [control, titleColour] { control->setSelectedTitleColor(titleColour); });
+}
+
 void ProductViewController::scrollViewDidEndDecelerating() {
-    m_segmentedControl->setIndicatorAlpha(1.0);
-    m_segmentedControl->setSelectedTitleColor(ui::theme::hex(ui::theme::kAccent));
+    m_indicatorDimmed = false;
+    fadeIndicator(1.0, ui::theme::hex(ui::theme::kAccent), kUndimMs);
     const int width = qMax(1, m_scrollView->width());
     const int index = qAbs(m_scrollView->contentOffset()) / width;
     m_segmentedControl->setSelectedSegmentIndex(index);

@@ -37,6 +37,7 @@ public:
     // The paging view moved (scrollViewDidScroll) and came to rest (scrollViewDidEndDecelerating).
     void scrollViewDidScroll();
     void scrollViewDidEndDecelerating();
+    void fadeIndicator(qreal alpha, const QColor& titleColour, int durationMs);
 
 protected:
     void viewDidLoad() override;
@@ -48,6 +49,12 @@ private:
     void report(int index);
 
     platform::SegmentedControl* m_segmentedControl = nullptr;
+
+    bool m_indicatorDimmed = false;
+
+    static constexpr int kDimMs = 150;
+
+    static constexpr int kUndimMs = 100;
     platform::PagingScrollView* m_scrollView = nullptr;
     ProductListViewController* m_productController = nullptr;
     RecommendProductViewController* m_recommendController = nullptr;
