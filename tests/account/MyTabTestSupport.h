@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DemoSignIn.h"
+
 // What the "my" tab, profile and level tests share: the demo service with the wallet, a sign-in
 // through it, and a tab bar whose second tab is the "my" tab.
 #include <QJsonObject>
@@ -60,22 +62,7 @@ public:
     // Signs the account of mobile in through the service, as the sign-in screen does.
     void signIn(const QString& mobile) {
         f.demo->accounts().setFixedCode(QStringLiteral("123456"));
-        bool done = false;
-        core::Global::getData(QStringLiteral("/sms2/login"),
-                              {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), "sms"}},
-                              nullptr, [&](const QJsonValue&) { done = true; }, {});
-        QTRY_VERIFY(done);
-        done = false;
-        core::Global::getData(
-            QStringLiteral("/user2/login"),
-            {{QStringLiteral("mobile"), mobile}, {QStringLiteral("smscode"), "123456"}}, nullptr,
-            [&](const QJsonValue& data) {
-                account::saveSignInSession(data);
-                done = true;
-            },
-            {});
-        QTRY_VERIFY(done);
-        QVERIFY(core::Session::shared().isLogin);
+        testsupport::signInThroughService(mobile, QStringLiteral("123456"));
     }
 
     // Shows the "my" tab (again): its appearance starts both loads.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DemoSignIn.h"
+
 // What the partner programme tests share: the account fixture, a consultant signed in against
 // the demo service, the configured API base on that service (so its pages may load over http),
 // and a navigation stack to push on.
@@ -41,25 +43,7 @@ public:
 
     // Signs in the demo account of mobile as the application does, headers and all.
     void signIn(const QString& mobile) {
-        bool sent = false;
-        core::Global::getData(
-            QStringLiteral("/sms2/login"),
-            {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), QStringLiteral("sms")}},
-            nullptr, [&sent](const QJsonValue&) { sent = true; }, {});
-        QTRY_VERIFY(sent);
-        QJsonValue data;
-        bool done = false;
-        core::Global::getData(QStringLiteral("/user2/login"),
-                              {{QStringLiteral("mobile"), mobile},
-                               {QStringLiteral("smscode"), sandbox::DemoAccounts::kDemoCode}},
-                              nullptr,
-                              [&](const QJsonValue& reply) {
-                                  data = reply;
-                                  done = true;
-                              },
-                              {});
-        QTRY_VERIFY(done);
-        QVERIFY(account::saveSignInSession(data));
+        testsupport::signInThroughService(mobile, sandbox::DemoAccounts::kDemoCode);
         server->clearRequests();
     }
 

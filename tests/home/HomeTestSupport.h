@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DemoSignIn.h"
+
 // What the home screen tests share: the demo service with the home module, the accounts' sign-in,
 // and a tab bar whose first tab is a navigation stack over the screen under test.
 #include <QJsonObject>
@@ -72,22 +74,7 @@ public:
     // Signs the account of mobile in through the service, as the sign-in screen does.
     void signIn(const QString& mobile) {
         f.demo->accounts().setFixedCode(QStringLiteral("123456"));
-        bool done = false;
-        core::Global::getData(QStringLiteral("/sms2/login"),
-                              {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), "sms"}},
-                              nullptr, [&](const QJsonValue&) { done = true; }, {});
-        QTRY_VERIFY(done);
-        done = false;
-        core::Global::getData(
-            QStringLiteral("/user2/login"),
-            {{QStringLiteral("mobile"), mobile}, {QStringLiteral("smscode"), "123456"}}, nullptr,
-            [&](const QJsonValue& data) {
-                account::saveSignInSession(data);
-                done = true;
-            },
-            {});
-        QTRY_VERIFY(done);
-        QVERIFY(core::Session::shared().isLogin);
+        testsupport::signInThroughService(mobile, QStringLiteral("123456"));
     }
 
     static QString labelText(QWidget* view) {
