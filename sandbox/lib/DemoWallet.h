@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QHash>
+
 #include "sandbox/lib/DemoModule.h"
 
 namespace sandbox {
 
 // The wallet side of the demo service: the wallet home's figures of the signed-in user, from
-// the balance the accounts keep ("money" of the user's record).
+// the balance the accounts keep ("money" of the user's record), and the payment password, kept
+// per user as the MD5 the application sends (the service never sees the digits).
 class DemoWallet : public DemoModule {
 public:
     QString name() const override { return QStringLiteral("wallet"); }
@@ -13,10 +16,20 @@ public:
     Response handle(const RecordedRequest& request) override;
     void attach(DemoService& service) override { service_ = &service; }
 
+    // The stored MD5 of a user's payment password; empty when none is set.
+    QString payPasswordHash(const QString& userId) const { return payPasswords_.value(userId); }
+    // Sets it (tests; the accounts' "paypassword" becomes "1").
+    void setPayPasswordHash(const QString& userId, const QString& md5);
+
 private:
     Response myWallet(const RecordedRequest& request);
+    Response update(const QString& userId, const RecordedRequest& request);
+    Response checkPassword(const QString& userId, const RecordedRequest& request);
+    Response sendPasswordCode(const QString& userId);
+    Response resetPassword(const QString& userId, const RecordedRequest& request);
 
     DemoService* service_ = nullptr;
+    QHash<QString, QString> payPasswords_;  // user id -> MD5 of the payment password
 };
 
 }  // namespace sandbox
