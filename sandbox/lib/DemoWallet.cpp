@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoService.h"
@@ -27,9 +28,10 @@ bool isHash(const QString& text) {
 }  // namespace
 
 QStringList DemoWallet::paths() const {
-    return {QStringLiteral("/wallet/mywallet"), QStringLiteral("/wallet/update"),
+    return {QStringLiteral("/wallet/mywallet"),       QStringLiteral("/wallet/update"),
             QStringLiteral("/wallet/checkpaypasswd"), QStringLiteral("/sms/paypassword"),
-            QStringLiteral("/user/setpaypassword")};
+            QStringLiteral("/user/setpaypassword"),   QStringLiteral("/wallet/mybind"),
+            QStringLiteral("/chinapnr/bind"),         QStringLiteral("/withdraw/apply")};
 }
 
 Response DemoWallet::handle(const RecordedRequest& request) {
@@ -52,7 +54,89 @@ Response DemoWallet::handle(const RecordedRequest& request) {
     if (request.path == QLatin1String("/user/setpaypassword")) {
         return resetPassword(userId, request);
     }
+    if (request.path == QLatin1String("/wallet/mybind")) {
+        return myBind(userId);
+    }
+    if (request.path == QLatin1String("/chinapnr/bind")) {
+        return done();
+    }
+    if (request.path == QLatin1String("/withdraw/apply")) {
+        return withdraw(userId, request);
+    }
     return refuse(QStringLiteral("未知接口"));
+}
+
+QJsonArray DemoWallet::cards(const QString& userId) {
+    if (!cards_.contains(userId)) {
+        const auto card = [](const char* id, const QString& bank, const QString& number,
+                             const QString& branch) {
+            return QJsonObject{
+                {QStringLiteral("id"), QString::fromLatin1(id)},
+                {QStringLiteral("bankname"), bank},
+                {QStringLiteral("jbankaccount"), QStringLiteral("尾号") + number.right(4)},
+                {QStringLiteral("bankaccount"), number},
+                {QStringLiteral("icon"), QString()},
+                {QStringLiteral("bankaddress"), branch}};
+        };
+        cards_.insert(userId, QJsonArray{card("101", QStringLiteral("招商银行"),
+                                              QStringLiteral("6225880112341234"),
+                                              QStringLiteral("招商银行北京朝阳支行")),
+                                         card("102", QStringLiteral("中国建设银行"),
+                                              QStringLiteral("6217000010005678"), QString())});
+    }
+    return cards_.value(userId);
+}
+
+double DemoWallet::balanceFen(const QString& userId) const {
+    const double yuan =
+        service_->accounts().user(userId).value(QStringLiteral("money")).toVariant().toDouble();
+    return std::round(yuan * 100);
+}
+
+// "/wallet/mybind": the bound cards and the figures of the withdrawal screen, in fen.
+Response DemoWallet::myBind(const QString& userId) {
+    double withdrawn = 0;
+    for (const QJsonValue& row : withdrawals_.value(userId)) {
+        withdrawn += row.toObject().value(QStringLiteral("money")).toString().toDouble();
+    }
+    return Response::envelope(
+        0,
+        QJsonObject{{QStringLiteral("list"), cards(userId)},
+                    {QStringLiteral("withdrawfree"), QString::number(balanceFen(userId), 'f', 0)},
+                    {QStringLiteral("withdrawed"), QString::number(withdrawn, 'f', 0)}});
+}
+
+// "/withdraw/apply": "money" (fen), "bid" (one of the user's cards), "bankaddress".
+Response DemoWallet::withdraw(const QString& userId, const RecordedRequest& request) {
+    const QString moneyText = request.queryValue(QStringLiteral("money"));
+    bool isNumber = false;
+    const qlonglong fen = moneyText.toLongLong(&isNumber);
+    if (!isNumber || fen < 20000) {
+        return refuse(QStringLiteral("提现金额不能低于200元"));
+    }
+    const QString bid = request.queryValue(QStringLiteral("bid"));
+    bool known = false;
+    for (const QJsonValue& card : cards(userId)) {
+        known = known || card.toObject().value(QStringLiteral("id")).toString() == bid;
+    }
+    if (!known) {
+        return refuse(QStringLiteral("请选择银行卡"));
+    }
+    if (request.queryValue(QStringLiteral("bankaddress")).isEmpty()) {
+        return refuse(QStringLiteral("请输入银行开户行"));
+    }
+    const double balance = balanceFen(userId);
+    if (double(fen) > balance) {
+        return refuse(QStringLiteral("可提现余额不足"));
+    }
+    service_->accounts().setUserField(userId, QStringLiteral("money"), (balance - fen) / 100);
+    QJsonArray rows = withdrawals_.value(userId);
+    rows.append(QJsonObject{
+        {QStringLiteral("money"), moneyText},
+        {QStringLiteral("bid"), bid},
+        {QStringLiteral("bankaddress"), request.queryValue(QStringLiteral("bankaddress"))}});
+    withdrawals_.insert(userId, rows);
+    return done();
 }
 
 void DemoWallet::setPayPasswordHash(const QString& userId, const QString& md5) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonArray>
 
 #include "sandbox/lib/DemoModule.h"
 
@@ -8,7 +9,9 @@ namespace sandbox {
 
 // The wallet side of the demo service: the wallet home's figures of the signed-in user, from
 // the balance the accounts keep ("money" of the user's record), and the payment password, kept
-// per user as the MD5 the application sends (the service never sees the digits).
+// per user as the MD5 the application sends (the service never sees the digits), the bound
+// cards (two demo cards per user, one without a branch) and the withdrawals. The wallet's
+// replies give amounts in fen; the accounts keep the balance in yuan ("money").
 class DemoWallet : public DemoModule {
 public:
     QString name() const override { return QStringLiteral("wallet"); }
@@ -20,6 +23,12 @@ public:
     QString payPasswordHash(const QString& userId) const { return payPasswords_.value(userId); }
     // Sets it (tests; the accounts' "paypassword" becomes "1").
     void setPayPasswordHash(const QString& userId, const QString& md5);
+    // The user's bound cards ("id", "bankname", "jbankaccount", "bankaccount", "icon",
+    // "bankaddress"), the demo ones until changed.
+    QJsonArray cards(const QString& userId);
+    void setCards(const QString& userId, const QJsonArray& cards) { cards_.insert(userId, cards); }
+    // The withdrawals applied for, newest last ("money" in fen, "bid", "bankaddress").
+    QJsonArray withdrawals(const QString& userId) const { return withdrawals_.value(userId); }
 
 private:
     Response myWallet(const RecordedRequest& request);
@@ -27,9 +36,14 @@ private:
     Response checkPassword(const QString& userId, const RecordedRequest& request);
     Response sendPasswordCode(const QString& userId);
     Response resetPassword(const QString& userId, const RecordedRequest& request);
+    Response myBind(const QString& userId);
+    Response withdraw(const QString& userId, const RecordedRequest& request);
+    double balanceFen(const QString& userId) const;
 
     DemoService* service_ = nullptr;
     QHash<QString, QString> payPasswords_;  // user id -> MD5 of the payment password
+    QHash<QString, QJsonArray> cards_;
+    QHash<QString, QJsonArray> withdrawals_;
 };
 
 }  // namespace sandbox
