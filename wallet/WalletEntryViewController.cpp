@@ -8,6 +8,7 @@
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
+#include "wallet/MybindViewController.h"
 #include "wallet/SetPwdViewController.h"
 #include "wallet/WalletForm.h"
 #include "wallet/WithdrawalsViewController.h"
@@ -66,7 +67,10 @@ void WalletEntryViewController::withdraw() {
 }
 
 void WalletEntryViewController::bankCards() {
-    ui::form::alert(QStringLiteral("银行卡即将开放"), nullptr);
+    auto* screen = new MybindViewController;
+    screen->setBindFlag(QStringLiteral("addband"));
+    screen->setTitle(QStringLiteral("银行卡"));
+    ui::ScreenPush::push(this, screen);
 }
 
 void WalletEntryViewController::payPassword() {

@@ -31,12 +31,21 @@ QStringList DemoWallet::paths() const {
     return {QStringLiteral("/wallet/mywallet"),       QStringLiteral("/wallet/update"),
             QStringLiteral("/wallet/checkpaypasswd"), QStringLiteral("/sms/paypassword"),
             QStringLiteral("/user/setpaypassword"),   QStringLiteral("/wallet/mybind"),
-            QStringLiteral("/chinapnr/bind"),         QStringLiteral("/withdraw/apply")};
+            QStringLiteral("/chinapnr/bind"),         QStringLiteral("/withdraw/apply"),
+            QStringLiteral("/wallet/unbind"),         kProviderPage,
+            kProviderPage + QStringLiteral("/add")};
 }
 
 Response DemoWallet::handle(const RecordedRequest& request) {
     if (request.path == QLatin1String("/wallet/mywallet")) {
         return myWallet(request);
+    }
+    // The provider's page is opened by the web view, without the application's headers.
+    if (request.path == kProviderPage) {
+        return providerPage(request);
+    }
+    if (request.path == kProviderPage + QStringLiteral("/add")) {
+        return providerAddCard(request);
     }
     const QString userId = service_ ? service_->accounts().signedInUser(request) : QString();
     if (userId.isEmpty()) {
@@ -58,7 +67,10 @@ Response DemoWallet::handle(const RecordedRequest& request) {
         return myBind(userId);
     }
     if (request.path == QLatin1String("/chinapnr/bind")) {
-        return done();
+        return providerBind(userId, request);
+    }
+    if (request.path == QLatin1String("/wallet/unbind")) {
+        return unbind(userId, request);
     }
     if (request.path == QLatin1String("/withdraw/apply")) {
         return withdraw(userId, request);
@@ -212,6 +224,75 @@ Response DemoWallet::resetPassword(const QString& userId, const RecordedRequest&
         return refuse(wrong);
     }
     setPayPasswordHash(userId, password);
+    return done();
+}
+
+// "/wallet/unbind": "id", one of the user's cards.
+Response DemoWallet::unbind(const QString& userId, const RecordedRequest& request) {
+    const QString id = request.queryValue(QStringLiteral("id"));
+    QJsonArray kept;
+    bool found = false;
+    for (const QJsonValue& card : cards(userId)) {
+        if (card.toObject().value(QStringLiteral("id")).toString() == id) {
+            found = true;
+        } else {
+            kept.append(card);
+        }
+    }
+    if (!found) {
+        return refuse(QStringLiteral("银行卡不存在"));
+    }
+    cards_.insert(userId, kept);
+    return done();
+}
+
+// "/chinapnr/bind": the provider's page for this user, on the service's own origin.
+Response DemoWallet::providerBind(const QString& userId, const RecordedRequest& request) {
+    const QString ticket = QString::number(qHash(userId) ^ quint64(pageTickets_.size() + 1), 16) +
+                           QString::number(pageTickets_.size() + 1);
+    pageTickets_.insert(ticket, userId);
+    const QString host = QString::fromLatin1(request.header("host"));
+    const QString url = QStringLiteral("http://%1%2?ticket=%3").arg(host, kProviderPage, ticket);
+    return Response::envelope(0, QJsonObject{{QStringLiteral("url"), url}});
+}
+
+Response DemoWallet::providerPage(const RecordedRequest& request) {
+    const QString ticket = request.queryValue(QStringLiteral("ticket")).toHtmlEscaped();
+    const QString html =
+        QStringLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+            "<meta name=\"viewport\" "
+            "content=\"width=device-width\"><title>绑定银行卡</title></head>"
+            "<body style=\"font-family: sans-serif; padding: 16px\">"
+            "<h3>演示支付平台：绑定银行卡</h3><p>确认后将为您绑定一张演示银行卡。</p>"
+            "<button id=\"bind\" style=\"width: 100%; height: 44px\" "
+            "onclick=\"bind()\">确认绑定</button>"
+            "<script>function bind() {"
+            " fetch('%1/add?ticket=%2').then(function () {"
+            " location.href = 'https://callnative//' + encodeURIComponent(JSON.stringify("
+            "{key: 'regedit', status: '0', msg: '恭喜您，绑定银行卡成功。'})); }); }"
+            "</script></body></html>")
+            .arg(kProviderPage, ticket);
+    return Response::raw(html.toUtf8(), "text/html; charset=utf-8");
+}
+
+Response DemoWallet::providerAddCard(const RecordedRequest& request) {
+    const QString userId = pageTickets_.value(request.queryValue(QStringLiteral("ticket")));
+    if (userId.isEmpty()) {
+        return refuse(QStringLiteral("页面已失效"));
+    }
+    QJsonArray list = cards(userId);
+    const QString id = QString::number(nextCardId_++);
+    const QString number =
+        QStringLiteral("62220200%1").arg(id.toInt() * 37, 8, 10, QLatin1Char('0'));
+    list.append(
+        QJsonObject{{QStringLiteral("id"), id},
+                    {QStringLiteral("bankname"), QStringLiteral("中国工商银行")},
+                    {QStringLiteral("jbankaccount"), QStringLiteral("尾号") + number.right(4)},
+                    {QStringLiteral("bankaccount"), number},
+                    {QStringLiteral("icon"), QString()},
+                    {QStringLiteral("bankaddress"), QStringLiteral("工商银行上海分行")}});
+    cards_.insert(userId, list);
     return done();
 }
 

@@ -27,6 +27,9 @@ public:
     // "bankaddress"), the demo ones until changed.
     QJsonArray cards(const QString& userId);
     void setCards(const QString& userId, const QJsonArray& cards) { cards_.insert(userId, cards); }
+    // The provider's binding page ("/chinapnr/bind" names it, on the service's own origin): its
+    // button adds a demo card to the user's list and hands the application the result text.
+    static inline const QString kProviderPage = QStringLiteral("/demo/chinapnr/bindcard");
     // The withdrawals applied for, newest last ("money" in fen, "bid", "bankaddress").
     QJsonArray withdrawals(const QString& userId) const { return withdrawals_.value(userId); }
 
@@ -38,12 +41,18 @@ private:
     Response resetPassword(const QString& userId, const RecordedRequest& request);
     Response myBind(const QString& userId);
     Response withdraw(const QString& userId, const RecordedRequest& request);
+    Response unbind(const QString& userId, const RecordedRequest& request);
+    Response providerBind(const QString& userId, const RecordedRequest& request);
+    Response providerPage(const RecordedRequest& request);
+    Response providerAddCard(const RecordedRequest& request);
     double balanceFen(const QString& userId) const;
 
     DemoService* service_ = nullptr;
     QHash<QString, QString> payPasswords_;  // user id -> MD5 of the payment password
     QHash<QString, QJsonArray> cards_;
     QHash<QString, QJsonArray> withdrawals_;
+    QHash<QString, QString> pageTickets_;  // the provider page's ticket -> user id
+    int nextCardId_ = 200;
 };
 
 }  // namespace sandbox
