@@ -86,7 +86,8 @@ void WithdrawalsViewController::viewDidLoad() {
     tixianT->setPattern(QStringLiteral("^\\d{1,9}(\\.\\d{0,2})?$"));
     tixianT->setPlaceholder(QStringLiteral("请输入提现金额（不低于200元）"));
     tixianT->setInputAccessoryView(topView);
-    tixianT->setStyleSheet(QStringLiteral("background: white; padding-left: 10px;"));
+    tixianT->setStyleSheet(QStringLiteral("background: white;"));
+    tixianT->setTextMargins(43, 0, 0, 0);  // as the kit's form fields
     tixianT->setGeometry(20, 100, w - 40, 45);
     banT =
         ui::form::field(this, QStringLiteral("banT"), QStringLiteral("请选择银行卡"), 0, nullptr);

@@ -81,8 +81,11 @@ void YLPasswordTextFiled::layoutCells() {
 }
 
 void YLPasswordTextFiled::setBorder(quint32 colour) {
+    // The text, the caret (drawn in the text's colour) and any selection stay invisible.
     setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1;"
-                                 " border-radius: 5px; }")
+                                 " border-radius: 5px; color: transparent;"
+                                 " selection-color: transparent;"
+                                 " selection-background-color: transparent; }")
                       .arg(ui::theme::hex(colour).name()));
 }
 
