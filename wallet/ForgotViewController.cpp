@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "kits/analytics/Analytics.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
@@ -127,6 +128,16 @@ void ForgotViewController::wipe() {
 void ForgotViewController::viewDidDisappear(bool animated) {
     platform::ViewController::viewDidDisappear(animated);
     wipe();
+}
+
+void ForgotViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(QStringLiteral("ForgotPasswordView"));
+}
+
+void ForgotViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(QStringLiteral("ForgotPasswordView"));
 }
 
 }  // namespace wallet

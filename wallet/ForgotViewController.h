@@ -29,6 +29,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void mousePressEvent(QMouseEvent* event) override;
 

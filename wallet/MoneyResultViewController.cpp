@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "kits/analytics/Analytics.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
@@ -53,6 +54,16 @@ void MoneyResultViewController::backPage() {
     } else {
         nav->popViewController(true);
     }
+}
+
+void MoneyResultViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(QStringLiteral("WithDrawalsSuccessView"));
+}
+
+void MoneyResultViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(QStringLiteral("WithDrawalsSuccessView"));
 }
 
 }  // namespace wallet

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/Session.h"
+#include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
@@ -61,6 +62,7 @@ void MybindViewController::viewDidLoad() {
 
 void MybindViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(QStringLiteral("MyBankView"));
     core::Session& session = core::Session::shared();
     if (!session.bankBindInfo.isEmpty()) {
         session.bankBindInfo = QJsonObject();
@@ -204,6 +206,11 @@ void MybindViewController::unbind() {
     }
     m_next.getData(QStringLiteral("/wallet/unbind"), {{QStringLiteral("id"), m_deleteID}},
                    [this](const QJsonValue&) { reloadData(); });
+}
+
+void MybindViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(QStringLiteral("MyBankView"));
 }
 
 }  // namespace wallet

@@ -48,6 +48,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 

@@ -6,6 +6,7 @@
 
 #include "core/AppConfig.h"
 #include "core/Global.h"
+#include "kits/analytics/Analytics.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/PatternTextField.h"
@@ -202,6 +203,16 @@ void WithdrawalsViewController::apply() {
         [this](const QJsonValue&) {
             ui::ScreenPush::push(this, ui::routes::moneyResult(successText()));
         });
+}
+
+void WithdrawalsViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(QStringLiteral("WithDrawalsView"));
+}
+
+void WithdrawalsViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(QStringLiteral("WithDrawalsView"));
 }
 
 }  // namespace wallet

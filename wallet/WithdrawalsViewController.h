@@ -46,6 +46,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "kits/analytics/Analytics.h"
 #include "platform/PickerWheel.h"
 #include "support/TestEnvironment.h"
 #include "ui/ZHPickView.h"
@@ -173,6 +174,14 @@ private Q_SLOTS:
         QCOMPARE(h.f.demo->accounts().user(h.userId).value("money").toDouble(), 0.06);
         result->backPage();
         QTRY_COMPARE(h.top(), QStringLiteral("Centre"));
+        QStringList pages;
+        for (const auto& record : kits::analytics::Analytics::shared().records()) {
+            pages << record.kind + ":" + record.name;
+        }
+        QVERIFY(pages.contains("pageBegin:WithDrawalsView"));
+        QVERIFY(pages.contains("pageEnd:WithDrawalsView"));
+        QVERIFY(pages.contains("pageBegin:WithDrawalsSuccessView"));
+        QVERIFY(pages.contains("pageEnd:WithDrawalsSuccessView"));
     }
 
     // A refusal stops the chain where it happens.
