@@ -46,7 +46,13 @@ MyAddbindTableViewCell::MyAddbindTableViewCell() : platform::TableViewCell(kIden
     const int w = platform::Device::screenSize().width();
     m_addBtn = ui::form::button(contentView(), QStringLiteral("addBtn"),
                                 QStringLiteral("+ 添加银行卡"), ui::theme::kAccent, 22);
-    m_addBtn->setGeometry(20, 11, w - 40, 44);
+    m_addBtn->setGeometry(20, 11, w - 150, 44);
+    m_smsBtn = new QPushButton(contentView());
+    m_smsBtn->setObjectName(QStringLiteral("smsBtn"));
+    ui::form::setTitle(m_smsBtn, QStringLiteral("短信验证添加"));
+    m_smsBtn->setFlat(true);
+    m_smsBtn->setStyleSheet(QStringLiteral("color: #7B1AD9; border: none;"));
+    m_smsBtn->setGeometry(w - 120, 11, 110, 44);
 }
 
 }  // namespace wallet

@@ -22,7 +22,7 @@ private:
     QLabel* bankNum;
 };
 
-// The last row of the bank-card list: the button that adds a card.
+// The last row of the bank-card list: adding a card on the provider's page, or by SMS code.
 class MyAddbindTableViewCell : public platform::TableViewCell {
     Q_OBJECT
 public:
@@ -31,9 +31,11 @@ public:
 
     MyAddbindTableViewCell();
     QPushButton* addBtn() const { return m_addBtn; }
+    QPushButton* smsBtn() const { return m_smsBtn; }
 
 private:
     QPushButton* m_addBtn;
+    QPushButton* m_smsBtn;
 };
 
 }  // namespace wallet

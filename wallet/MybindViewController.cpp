@@ -14,6 +14,7 @@
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
 #include "ui/web/WebModuleLoader.h"
+#include "wallet/BindbankViewController.h"
 #include "wallet/LMPopInputPasswordView.h"
 #include "wallet/MybindTableViewCell.h"
 #include "wallet/SetPwdViewController.h"
@@ -104,6 +105,7 @@ platform::TableViewCell* MybindViewController::cellForRowAtIndexPath(
     if (!cell) {
         cell = new MyAddbindTableViewCell;
         connect(cell->addBtn(), &QPushButton::clicked, this, &MybindViewController::bingBank);
+        connect(cell->smsBtn(), &QPushButton::clicked, this, &MybindViewController::bindBySms);
     }
     return cell;
 }
@@ -157,10 +159,25 @@ void MybindViewController::editAction() {
     setEditing(!m_isEdit);
 }
 
+void MybindViewController::setBindInfo(const QJsonArray& cards) {
+    m_bindInfo = cards;
+    if (bindList) {
+        bindList->reloadData();
+    }
+}
+
 void MybindViewController::bingBank() {
+    addCard(PasswordFor::Bind);
+}
+
+void MybindViewController::bindBySms() {
+    addCard(PasswordFor::Steps);
+}
+
+void MybindViewController::addCard(PasswordFor how) {
     if (form::hasPayPassword()) {
         setEditing(false);
-        askPassword(PasswordFor::Bind);
+        askPassword(how);
         return;
     }
     platform::AlertView::showAlert(
@@ -187,6 +204,12 @@ void MybindViewController::passwordGiven(PasswordFor what, const QString& digits
         {{QStringLiteral("passwd"), form::hashed(digits)}}, [this, what](const QJsonValue&) {
             if (what == PasswordFor::Unbind) {
                 unbind();
+                return;
+            }
+            if (what == PasswordFor::Steps) {
+                auto* step = new BindbankViewController;
+                step->setTitle(QStringLiteral("添加银行卡"));
+                ui::ScreenPush::push(this, step);
                 return;
             }
             m_next.getData(QStringLiteral("/chinapnr/bind"), {}, [this](const QJsonValue& data) {

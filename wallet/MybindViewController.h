@@ -27,10 +27,13 @@ public:
 
     void setBindFlag(const QString& flag) { m_bindFlag = flag; }
     QJsonArray bindInfo() const { return m_bindInfo; }
+    void setBindInfo(const QJsonArray& cards);
     bool isEdit() const { return m_isEdit; }
 
     void editAction();
     void bingBank();
+    // The add row's second way: the card's details and an SMS code instead of the provider's page.
+    void bindBySms();
     void reloadData();
 
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;
@@ -53,7 +56,8 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
-    enum class PasswordFor { Bind, Unbind };
+    enum class PasswordFor { Bind, Unbind, Steps };
+    void addCard(PasswordFor how);
     void askPassword(PasswordFor what);
     void passwordGiven(PasswordFor what, const QString& digits);
     void unbind();

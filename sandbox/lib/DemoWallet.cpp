@@ -28,11 +28,19 @@ bool isHash(const QString& text) {
 }  // namespace
 
 QStringList DemoWallet::paths() const {
-    return {QStringLiteral("/wallet/mywallet"),       QStringLiteral("/wallet/update"),
-            QStringLiteral("/wallet/checkpaypasswd"), QStringLiteral("/sms/paypassword"),
-            QStringLiteral("/user/setpaypassword"),   QStringLiteral("/wallet/mybind"),
-            QStringLiteral("/chinapnr/bind"),         QStringLiteral("/withdraw/apply"),
-            QStringLiteral("/wallet/unbind"),         kProviderPage,
+    return {QStringLiteral("/wallet/mywallet"),
+            QStringLiteral("/wallet/update"),
+            QStringLiteral("/wallet/checkpaypasswd"),
+            QStringLiteral("/sms/paypassword"),
+            QStringLiteral("/user/setpaypassword"),
+            QStringLiteral("/wallet/mybind"),
+            QStringLiteral("/chinapnr/bind"),
+            QStringLiteral("/withdraw/apply"),
+            QStringLiteral("/wallet/unbind"),
+            QStringLiteral("/wallet/support"),
+            QStringLiteral("/sms/bind"),
+            QStringLiteral("/wallet/bindverify"),
+            kProviderPage,
             kProviderPage + QStringLiteral("/add")};
 }
 
@@ -68,6 +76,15 @@ Response DemoWallet::handle(const RecordedRequest& request) {
     }
     if (request.path == QLatin1String("/chinapnr/bind")) {
         return providerBind(userId, request);
+    }
+    if (request.path == QLatin1String("/wallet/support")) {
+        return Response::envelope(0, QJsonObject{{QStringLiteral("list"), supportedBanks()}});
+    }
+    if (request.path == QLatin1String("/sms/bind")) {
+        return sendBindCode(userId, request);
+    }
+    if (request.path == QLatin1String("/wallet/bindverify")) {
+        return bindVerify(userId, request);
     }
     if (request.path == QLatin1String("/wallet/unbind")) {
         return unbind(userId, request);
@@ -281,18 +298,88 @@ Response DemoWallet::providerAddCard(const RecordedRequest& request) {
     if (userId.isEmpty()) {
         return refuse(QStringLiteral("页面已失效"));
     }
-    QJsonArray list = cards(userId);
-    const QString id = QString::number(nextCardId_++);
     const QString number =
-        QStringLiteral("62220200%1").arg(id.toInt() * 37, 8, 10, QLatin1Char('0'));
+        QStringLiteral("62220200%1").arg(nextCardId_ * 37, 8, 10, QLatin1Char('0'));
+    addCard(userId, QStringLiteral("中国工商银行"), number, QStringLiteral("工商银行上海分行"));
+    return done();
+}
+
+void DemoWallet::addCard(const QString& userId, const QString& bank, const QString& number,
+                         const QString& branch) {
+    QJsonArray list = cards(userId);
     list.append(
-        QJsonObject{{QStringLiteral("id"), id},
-                    {QStringLiteral("bankname"), QStringLiteral("中国工商银行")},
+        QJsonObject{{QStringLiteral("id"), QString::number(nextCardId_++)},
+                    {QStringLiteral("bankname"), bank},
                     {QStringLiteral("jbankaccount"), QStringLiteral("尾号") + number.right(4)},
                     {QStringLiteral("bankaccount"), number},
                     {QStringLiteral("icon"), QString()},
-                    {QStringLiteral("bankaddress"), QStringLiteral("工商银行上海分行")}});
+                    {QStringLiteral("bankaddress"), branch}});
     cards_.insert(userId, list);
+}
+
+QJsonArray DemoWallet::supportedBanks() {
+    static const char* const names[][2] = {
+        {"中国工商银行", "ICBC"}, {"中国农业银行", "ABC"},      {"中国银行", "BOC"},
+        {"中国建设银行", "CCB"},  {"交通银行", "BOCOM"},        {"招商银行", "CMB"},
+        {"中信银行", "CITIC"},    {"中国光大银行", "CEB"},      {"华夏银行", "HXB"},
+        {"中国民生银行", "CMBC"}, {"广发银行", "CGB"},          {"平安银行", "PAB"},
+        {"兴业银行", "CIB"},      {"上海浦东发展银行", "SPDB"}, {"中国邮政储蓄银行", "PSBC"},
+        {"北京银行", "BOB"},      {"上海银行", "BOS"},          {"渤海银行", "CBHB"},
+        {"浙商银行", "CZB"},      {"恒丰银行", "EGB"},          {"HSBC汇丰银行", "HSBC"}};
+    QJsonArray list;
+    for (const auto& bank : names) {
+        list.append(QJsonObject{{QStringLiteral("name"), QString::fromUtf8(bank[0])},
+                                {QStringLiteral("key"), QString::fromLatin1(bank[1])}});
+    }
+    return list;
+}
+
+// "/sms/bind": "paykey", "realname", "mobile", "bankaccount" (digits only); a code goes to the
+// reserved number and the reply's "id" names this binding.
+Response DemoWallet::sendBindCode(const QString& userId, const RecordedRequest& request) {
+    const QString key = request.queryValue(QStringLiteral("paykey"));
+    QString bank;
+    for (const QJsonValue& entry : supportedBanks()) {
+        if (entry.toObject().value(QStringLiteral("key")).toString() == key) {
+            bank = entry.toObject().value(QStringLiteral("name")).toString();
+        }
+    }
+    if (bank.isEmpty()) {
+        return refuse(QStringLiteral("请选择银行"));
+    }
+    if (request.queryValue(QStringLiteral("realname")).isEmpty()) {
+        return refuse(QStringLiteral("请输入姓名"));
+    }
+    static const QRegularExpression cardNumber(QStringLiteral("^\\d{12,20}$"));
+    const QString number = request.queryValue(QStringLiteral("bankaccount"));
+    if (!cardNumber.match(number).hasMatch()) {
+        return refuse(QStringLiteral("银行卡号有误"));
+    }
+    const QString mobile = request.queryValue(QStringLiteral("mobile"));
+    static const QRegularExpression mobilePattern(QStringLiteral("^1[34578]\\d{9}$"));
+    if (!mobilePattern.match(mobile).hasMatch()) {
+        return refuse(QStringLiteral("请输入正确手机号"));
+    }
+    service_->accounts().sendCodeTo(mobile, QStringLiteral("bindcard"));
+    const QString id = QStringLiteral("B%1").arg(pendingBinds_.size() + 1);
+    pendingBinds_.insert(id, PendingBind{userId, mobile, bank, number});
+    return Response::envelope(0, QJsonObject{{QStringLiteral("id"), id}});
+}
+
+// "/wallet/bindverify": "id" of "/sms/bind", "smscode".
+Response DemoWallet::bindVerify(const QString& userId, const RecordedRequest& request) {
+    const auto it = pendingBinds_.constFind(request.queryValue(QStringLiteral("id")));
+    if (it == pendingBinds_.cend() || it->userId != userId) {
+        return refuse(QStringLiteral("验证信息已失效，请重新获取"));
+    }
+    const QString wrong =
+        service_->accounts().checkCode(it->mobile, request.queryValue(QStringLiteral("smscode")));
+    if (!wrong.isEmpty()) {
+        return refuse(wrong);
+    }
+    const PendingBind bind = *it;
+    pendingBinds_.erase(it);
+    addCard(userId, bind.bank, bind.number, QString());
     return done();
 }
 

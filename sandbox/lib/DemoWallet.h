@@ -30,6 +30,8 @@ public:
     // The provider's binding page ("/chinapnr/bind" names it, on the service's own origin): its
     // button adds a demo card to the user's list and hands the application the result text.
     static inline const QString kProviderPage = QStringLiteral("/demo/chinapnr/bindcard");
+    // The banks "/wallet/support" lists: "name" and "key" (the "paykey" "/sms/bind" takes).
+    static QJsonArray supportedBanks();
     // The withdrawals applied for, newest last ("money" in fen, "bid", "bankaddress").
     QJsonArray withdrawals(const QString& userId) const { return withdrawals_.value(userId); }
 
@@ -45,6 +47,16 @@ private:
     Response providerBind(const QString& userId, const RecordedRequest& request);
     Response providerPage(const RecordedRequest& request);
     Response providerAddCard(const RecordedRequest& request);
+    Response sendBindCode(const QString& userId, const RecordedRequest& request);
+    Response bindVerify(const QString& userId, const RecordedRequest& request);
+    void addCard(const QString& userId, const QString& bank, const QString& number,
+                 const QString& branch);
+    struct PendingBind {
+        QString userId;
+        QString mobile;
+        QString bank;
+        QString number;
+    };
     double balanceFen(const QString& userId) const;
 
     DemoService* service_ = nullptr;
@@ -53,6 +65,7 @@ private:
     QHash<QString, QJsonArray> withdrawals_;
     QHash<QString, QString> pageTickets_;  // the provider page's ticket -> user id
     int nextCardId_ = 200;
+    QHash<QString, PendingBind> pendingBinds_;  // "/sms/bind"'s id -> the card to add
 };
 
 }  // namespace sandbox
