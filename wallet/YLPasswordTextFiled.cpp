@@ -24,6 +24,11 @@ YLPasswordTextFiled::YLPasswordTextFiled(Kind kind, QWidget* parent)
     f.setPixelSize(30);
     setFont(f);
     setAccessibleName(QStringLiteral("支付密码"));
+    m_cover = new QWidget(this);
+    m_cover->setObjectName(QStringLiteral("cover"));
+    m_cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cover->setAttribute(Qt::WA_StyledBackground);
+    m_cover->setStyleSheet(QStringLiteral("#cover { background: white; border-radius: 4px; }"));
     for (int i = 0; i < kLength - 1; ++i) {
         auto* line = new QWidget(this);
         line->setObjectName(QStringLiteral("separator%1").arg(i));
@@ -72,6 +77,7 @@ void YLPasswordTextFiled::showDots() {
 void YLPasswordTextFiled::layoutCells() {
     const double cell = (width() - 5) / 6.0;
     const int h = height();
+    m_cover->setGeometry(rect().adjusted(1, 1, -1, -1));
     for (int i = 0; i < m_separators.size(); ++i) {
         m_separators[i]->setGeometry(int(cell + (cell + 1) * i), 0, 1, h);
     }

@@ -31,6 +31,7 @@ private:
     void setBorder(quint32 colour);
 
     Kind m_kind;
+    QWidget* m_cover;  // hides the typed text and the caret under the cells
     QList<QWidget*> m_separators;
     QList<QWidget*> m_dots;
 };
