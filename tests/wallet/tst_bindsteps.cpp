@@ -164,6 +164,24 @@ private Q_SLOTS:
         QCOMPARE(h.f.server->requestCount(kSms), 0);
     }
 
+    // A bank chosen after coming back from step 3 is the one shown and the one whose key is sent.
+    void otherBankAfterComingBack() {
+        openStepTwo();
+        chooseBank("招商", 0);
+        h.type(top(), "phoneNum", "13800138000");
+        h.tap(top(), "comfirBtn");
+        QTRY_COMPARE(h.top(), QStringLiteral("CheckSMSSceneViewController"));
+        h.f.answerAlert();
+        h.nav->popViewController(false);
+        chooseBank("工商", 0);
+        QCOMPARE(top()->findChild<QLineEdit*>("bankInfo")->text(), QStringLiteral("中国工商银行"));
+        h.tap(top(), "comfirBtn");
+        QTRY_COMPARE(h.f.server->requestCount(kSms), 2);
+        QCOMPARE(h.f.server->lastRequest(kSms).queryValue("paykey"), QStringLiteral("ICBC"));
+        QCOMPARE(core::Session::shared().bankBindInfo.value("bank").toString(),
+                 QStringLiteral("中国工商银行"));
+    }
+
     // The three steps and the return to the bank-card list with the new card.
     void binds() {
         openStepTwo();
