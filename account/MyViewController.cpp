@@ -10,6 +10,7 @@
 #include "account/UserInfoViewController.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
+#include "core/ProfileMerge.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
 #include "kits/analytics/Analytics.h"
@@ -26,6 +27,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "ui/Form.h"
+#include "ui/GuideOverlay.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 #include "ui/SupportChatEntry.h"
@@ -177,10 +179,8 @@ void MyViewController::viewDidLoad() {
     connect(platform::TapRecognizer::attach(showImg), &platform::TapRecognizer::tapped, this,
             &MyViewController::openUser);
 
-    m_leadTimer = new platform::Timer(this);
-    m_leadTimer->setSingleShot(true);
-    m_leadTimer->setInterval(kGuideMs);
-    connect(m_leadTimer, &platform::Timer::timeout, this, &MyViewController::closeLeadPage);
+    m_guide = new ui::GuideOverlay(QStringLiteral("qx_2wewe"), platform::OverlayKind::Other,
+                                   kGuideMs, this);
 
     m_isComplete = false;
 }
@@ -387,28 +387,12 @@ void MyViewController::loaduserinfo() {
                 return;
             }
             const QJsonObject profile = info.toObject();
-            core::Session& session = core::Session::shared();
-            session.profileInfo = profile;
-            QJsonObject user = session.userInfo;
-            for (const QString& key :
-                 {QStringLiteral("nickname"), QStringLiteral("avatar"),
-                  QStringLiteral("consultantstatus"), QStringLiteral("realnameverify"),
-                  QStringLiteral("starnum")}) {
-                if (profile.contains(key)) {
-                    user.insert(key, profile.value(key));
-                } else {
-                    user.remove(key);
-                }
-            }
-            session.imTokenInfo = profile.value(QStringLiteral("rongyun")).toObject();
-            session.userInfo = user;
+            const QJsonObject user = core::mergeProfile(profile);
             name->setText(core::jsonText(user.value(QStringLiteral("nickname"))));
             const QString avatar = core::jsonText(user.value(QStringLiteral("avatar")));
             showImg->setImageURL(QUrl(avatar),
                                  platform::imageNamed(QStringLiteral("add")).toImage(),
                                  [this](bool) { addAvatarRing(); });
-            core::SessionDefaults::setUserInfo(session.userInfo);
-            core::SessionDefaults::setRcinfo(session.imTokenInfo);
             showHeaderState(profile);
         },
         [this](const QString& message) { ui::form::alert(message, this); });
@@ -576,61 +560,14 @@ void MyViewController::clickedButtonAtIndex(platform::AlertView* alertView, int 
 }
 
 void MyViewController::leadPage() {
-    platform::Window* window = platform::Window::keyWindow();
-    if (!window) {
-        return;
+    if (m_guide) {
+        m_guide->show();
     }
-    if (!leadPageView) {
-        leadPageView = new QWidget;
-        leadPageView->setObjectName(QStringLiteral("leadPage"));
-        leadPageView->setAccessibleName(QStringLiteral("使用引导"));
-        leadPageView->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 230);"));
-        leadPageView->setAttribute(Qt::WA_StyledBackground);
-        connect(platform::TapRecognizer::attach(leadPageView), &platform::TapRecognizer::tapped,
-                this, &MyViewController::closeLeadPage);
-        auto* close = new QPushButton(leadPageView);
-        close->setObjectName(QStringLiteral("leadClose"));
-        close->setAccessibleName(QStringLiteral("关闭引导"));
-        close->setFlat(true);
-        close->setIcon(QIcon(platform::imageNamed(QStringLiteral("qx_2close"))));
-        close->setIconSize(QSize(35, 35));
-        close->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
-        close->resize(35, 35);
-        connect(close, &QPushButton::clicked, this, &MyViewController::removeAction);
-    }
-    const QSize screen = window->size();
-    leadPageView->setGeometry(QRect(QPoint(0, 0), screen));
-    if (auto* close = leadPageView->findChild<QPushButton*>(QStringLiteral("leadClose"))) {
-        close->move(screen.width() - 15 - 35, 15);
-    }
-    window->addOverlay(leadPageView, platform::OverlayKind::Other);
-    leadPageView->show();
-    if (!leadImage) {
-        leadImage = new QLabel;
-        leadImage->setObjectName(QStringLiteral("leadImage"));
-        leadImage->setPixmap(platform::imageNamed(QStringLiteral("qx_2wewe")));
-        leadImage->setScaledContents(true);
-        leadImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    leadImage->setGeometry(25, 40, screen.width() - 50, screen.height() - 80);
-    window->addOverlay(leadImage, platform::OverlayKind::Other);
-    leadImage->show();
-    m_leadTimer->start();
 }
 
 void MyViewController::closeLeadPage() {
-    if (m_leadTimer) {
-        m_leadTimer->stop();
-    }
-    for (QWidget* view :
-         {static_cast<QWidget*>(leadPageView.data()), static_cast<QWidget*>(leadImage.data())}) {
-        if (!view) {
-            continue;
-        }
-        if (platform::Window* window = platform::Window::keyWindow()) {
-            window->removeOverlay(view);
-        }
-        view->hide();
+    if (m_guide) {
+        m_guide->close();
     }
 }
 

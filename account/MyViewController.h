@@ -12,6 +12,10 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 
+namespace ui {
+class GuideOverlay;
+}
+
 namespace platform {
 class PlainLabel;
 class RemoteImageView;
@@ -103,9 +107,7 @@ private:
     QLabel* eyeImageView = nullptr;
     platform::PlainLabel* keepSafe = nullptr;
     platform::PlainLabel* order = nullptr;
-    QPointer<QWidget> leadPageView;
-    QPointer<QLabel> leadImage;
-    platform::Timer* m_leadTimer = nullptr;
+    ui::GuideOverlay* m_guide = nullptr;
 
     ui::FormRequest m_wallet;
 };

@@ -7,6 +7,7 @@
 
 #include "app/AppKits.h"
 #include "app/SecondVC.h"
+#include "core/CityChange.h"
 #include "core/Global.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
@@ -45,25 +46,6 @@ platform::ViewController* navigationTab(const ui::Route<>& root, const QString& 
     item->setImage(QIcon(icon));
     item->setSelectedImage(QIcon(selectedIcon));
     return nav;
-}
-
-// A reply field as text: numbers as their decimal text; null when absent or of another kind.
-QString textField(const QJsonValue& value) {
-    if (value.isString()) {
-        return value.toString();
-    }
-    if (value.isDouble()) {
-        return QString::number(value.toDouble(), 'g', 17);
-    }
-    return QString();
-}
-
-// A field the reply lacks leaves the stored value as it was.
-void storeText(const QJsonValue& value, const QString& key) {
-    const QString text = textField(value);
-    if (!text.isNull()) {
-        platform::UserDefaults::standard().setObject(text, key);
-    }
 }
 
 }  // namespace
@@ -360,19 +342,7 @@ void PageController::switchToLocatedCity() {
 }
 
 void PageController::changeCity(const QString& cityCode) {
-    // Only settings are written, so the reply is bound to the application, not to a screen.
-    core::Global::getData(
-        QStringLiteral("/index2/changecity"), {{QStringLiteral("citycode"), cityCode}},
-        QCoreApplication::instance(),
-        [](const QJsonValue& data) {
-            const QJsonObject reply = data.toObject();
-            storeText(reply.value(QStringLiteral("kefu"))
-                          .toObject()
-                          .value(QStringLiteral("kf_team_code")),
-                      QStringLiteral("kf_team_code"));
-            storeText(reply.value(QStringLiteral("isassesscity")), QStringLiteral("isassesscity"));
-        },
-        [](const QString&) {});
+    core::CityChange::send(cityCode);
 }
 
 }  // namespace app

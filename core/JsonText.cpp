@@ -24,4 +24,8 @@ QString jsonText(const QJsonValue& value) {
     }
 }
 
+QString jsonText(const QJsonObject& object, const char* key) {
+    return jsonText(object.value(QLatin1String(key)));
+}
+
 }  // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -10,5 +11,8 @@ namespace core {
 // The service sends numbers where text is expected often enough that every reader goes through
 // this.
 QString jsonText(const QJsonValue& value);
+
+// The same for object[key].
+QString jsonText(const QJsonObject& object, const char* key);
 
 }  // namespace core

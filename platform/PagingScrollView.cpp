@@ -71,7 +71,7 @@ void PagingScrollView::stopAnimation() {
 }
 
 // The picture glides to target on the platform clock (virtual time in tests), easing out.
-void PagingScrollView::animateTo(int target) {
+void PagingScrollView::animateTo(int target, bool settling) {
     const quint64 serial = ++m_animationSerial;
     m_animating = true;
     const int from = m_offset;
@@ -85,9 +85,12 @@ void PagingScrollView::animateTo(int target) {
                 self->setOffset(from + qRound((target - from) * eased));
             }
         },
-        [self, serial] {
+        [self, serial, settling] {
             if (self && self->m_animationSerial == serial) {
                 self->m_animating = false;
+                if (settling) {
+                    Q_EMIT self->didEndDecelerating();
+                }
             }
         });
 }
@@ -159,7 +162,16 @@ void PagingScrollView::moveTo(QPoint pos) {
     }
     if (m_dragging) {
         const int maxOffset = qMax(0, (int(m_pages.size()) - 1) * width());
-        setOffset(qBound(0, m_pressOffset - dx, maxOffset));
+        const int wanted = m_pressOffset - dx;
+        if (!m_bounces) {
+            setOffset(qBound(0, wanted, maxOffset));
+        } else if (wanted < 0) {
+            setOffset(wanted / 2);  // past the first page, at half the finger's pace
+        } else if (wanted > maxOffset) {
+            setOffset(maxOffset + (wanted - maxOffset) / 2);
+        } else {
+            setOffset(wanted);
+        }
     }
 }
 
@@ -184,8 +196,24 @@ void PagingScrollView::releaseAt(QPoint pos) {
     } else if (dx >= width() / 4) {
         target = m_current - 1;
     }
-    scrollToPage(target, true);
+    if (m_pages.isEmpty()) {
+        Q_EMIT draggingEnded();
+        return;
+    }
+    target = qBound(0, target, int(m_pages.size()) - 1);
+    const int targetOffset = target * width();
+    stopAnimation();
+    if (target != m_current) {
+        m_current = target;
+        Q_EMIT currentPageChanged(target);
+    }
     Q_EMIT draggingEnded();
+    if (isVisible() && targetOffset != m_offset) {
+        animateTo(targetOffset, true);  // settles when the glide ends
+    } else {
+        setOffset(targetOffset);
+        Q_EMIT didEndDecelerating();
+    }
 }
 
 void PagingScrollView::mousePressEvent(QMouseEvent* event) {

@@ -28,6 +28,13 @@ public:
     // Horizontal offset of the content, in pixels (page * width when at rest).
     int contentOffset() const { return m_offset; }
     bool isAnimating() const;
+    // Whether a finger may pull the content past the first and last page (it follows at half
+    // the finger's pace and springs back on release). Off by default: the content stops at
+    // the edges.
+    void setBounces(bool bounces) { m_bounces = bounces; }
+    bool bounces() const { return m_bounces; }
+    // A finger is moving the pages.
+    bool isDragging() const { return m_dragging; }
 
     QSize sizeHint() const override;
 
@@ -39,6 +46,9 @@ Q_SIGNALS:
     void pageTapped(int index);
     void draggingStarted();
     void draggingEnded();
+    // The pages came to rest after a finger let them go (when the glide back or on has
+    // ended), on whatever page they rest; contentOffset() is that page's.
+    void didEndDecelerating();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,7 +61,7 @@ protected:
 private:
     void layoutPages();
     void setOffset(int offset);
-    void animateTo(int target);
+    void animateTo(int target, bool settling = false);
     void stopAnimation();
     void pressAt(QPoint pos);
     void moveTo(QPoint pos);
@@ -67,6 +77,7 @@ private:
     bool m_dragging = false;
     QPoint m_pressPos;
     int m_pressOffset = 0;
+    bool m_bounces = false;
 };
 
 }  // namespace platform

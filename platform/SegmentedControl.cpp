@@ -77,7 +77,31 @@ void SegmentedControl::setTintColor(const QColor& color) {
     restyle();
 }
 
+void SegmentedControl::setAppearance(const Appearance& appearance) {
+    m_appearance = appearance;
+    m_hasAppearance = true;
+    restyle();
+}
+
+void SegmentedControl::setIndicatorAlpha(qreal alpha) {
+    m_indicatorAlpha = qBound(0.0, alpha, 1.0);
+    restyle();
+}
+
+QColor SegmentedControl::selectedTitleColor() const {
+    return m_hasAppearance ? m_appearance.selectedTitleColor : QColor(Qt::white);
+}
+
+void SegmentedControl::setSelectedTitleColor(const QColor& color) {
+    m_appearance.selectedTitleColor = color;
+    restyle();
+}
+
 void SegmentedControl::restyle() {
+    if (m_hasAppearance) {
+        restyleFlat();
+        return;
+    }
     const QString tint = m_tint.name();
     for (int i = 0; i < m_buttons.size(); ++i) {
         QPushButton* b = m_buttons.at(i);
@@ -93,6 +117,32 @@ void SegmentedControl::restyle() {
                            " padding: 0 8px; }")
                 .arg(tint, on ? tint : QStringLiteral("white"), on ? QStringLiteral("white") : tint,
                      left, right));
+    }
+}
+
+void SegmentedControl::restyleFlat() {
+    const auto rgba = [](const QColor& c, qreal alpha) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(c.red())
+            .arg(c.green())
+            .arg(c.blue())
+            .arg(c.alphaF() * alpha);
+    };
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, m_appearance.background);
+    setPalette(palette);
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QPushButton* b = m_buttons.at(i);
+        const bool on = i == m_selected;
+        b->setChecked(on);
+        b->setFont(m_appearance.font);
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { border: 0; border-radius: 0; padding: 0 8px;"
+                           " background: %1; color: %2; }")
+                .arg(on ? rgba(m_appearance.indicatorColor, m_indicatorAlpha)
+                        : rgba(m_appearance.background, 1.0),
+                     (on ? m_appearance.selectedTitleColor : m_appearance.titleColor).name()));
     }
 }
 

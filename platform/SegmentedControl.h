@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -31,6 +32,24 @@ public:
     QColor tintColor() const { return m_tint; }
     void setTintColor(const QColor& color);
 
+    // A flat look in place of the tinted one: the control's background, the titles' colour
+    // and font, the selected title's colour and the selection indicator (the selected
+    // segment's fill), no border.
+    struct Appearance {
+        QColor background;
+        QColor titleColor;
+        QColor selectedTitleColor;
+        QColor indicatorColor;
+        QFont font;
+    };
+    void setAppearance(const Appearance& appearance);
+    bool hasAppearance() const { return m_hasAppearance; }
+    // The indicator's opacity (dimmed while the pages are pulled past an edge).
+    qreal indicatorAlpha() const { return m_indicatorAlpha; }
+    void setIndicatorAlpha(qreal alpha);
+    QColor selectedTitleColor() const;
+    void setSelectedTitleColor(const QColor& color);
+
     // The segment button at index (objectName "segment<index>"), for tests and layout.
     QPushButton* segmentButton(int index) const;
 
@@ -42,11 +61,15 @@ Q_SIGNALS:
 private:
     void userClicked(int index);
     void restyle();
+    void restyleFlat();
 
     QList<QPushButton*> m_buttons;
     QButtonGroup* m_group = nullptr;
     int m_selected = NoSegment;
     QColor m_tint{0x7B, 0x1A, 0xD9};
+    Appearance m_appearance;
+    bool m_hasAppearance = false;
+    qreal m_indicatorAlpha = 1.0;
 };
 
 }  // namespace platform

@@ -85,6 +85,7 @@ void TableView::reloadData() {
     rebuildLayout();
     updateScrollRange();
     layoutVisible();
+    reloadSectionIndex();
 }
 
 void TableView::insertRowsAtIndexPaths(const QList<IndexPath>&) {

@@ -17,6 +17,7 @@
 
 namespace platform {
 
+class SectionIndexBar;
 class Timer;
 
 // A scrolling list of sections of rows. Only the rows in sight exist as widgets: rows that
@@ -116,6 +117,17 @@ public:
     void showDeleteConfirmationForRowAtIndexPath(const IndexPath& indexPath);
     void hideDeleteConfirmation();
 
+    // The section index the data source gives (sectionIndexTitlesForTableView), at the right
+    // edge; a touched title scrolls to its section (sectionForSectionIndexTitle).
+    QStringList sectionIndexTitles() const;
+    SectionIndexBar* sectionIndexBar() const { return m_indexBar; }
+    void setSectionIndexColor(const QColor& color);
+    void setSectionIndexBackgroundColor(const QColor& color);
+    // What a touch on index title number index does.
+    void touchSectionIndex(int index);
+    // Scrolls so that the section's header is at the top.
+    void scrollToSection(int section);
+
     // Pull-to-refresh and load-more; the table owns them (nullptr removes).
     RefreshHeader* refreshHeader() const { return m_refreshHeader; }
     void setRefreshHeader(RefreshHeader* header);
@@ -124,9 +136,13 @@ public:
     // What the user's pull past the top and scroll to the end do.
     void triggerRefresh();
     void triggerLoadMore();
+    // A finger is scrolling the list (pressed and moved past the threshold, not yet lifted).
+    bool isDragging() const { return m_gesture == Gesture::Scroll; }
 
 Q_SIGNALS:
     void didScroll();
+    // The user has started to drag the list (a search bar above hides its keyboard).
+    void willBeginDragging();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -148,6 +164,9 @@ private:
     void layoutVisible();
     void layoutSectionViews(int first, int last, int top, int bottom);
     void layoutChrome();
+    void reloadSectionIndex();
+    SectionIndexBar* ensureSectionIndexBar();
+    void layoutSectionIndex();
     void enqueue(TableViewCell* cell);
     void takeCell(TableViewCell* cell);
     void clearVisible();
@@ -185,6 +204,7 @@ private:
     QPointer<QWidget> m_tableHeaderView;
     QPointer<QWidget> m_tableFooterView;
     QPointer<RefreshHeader> m_refreshHeader;
+    SectionIndexBar* m_indexBar = nullptr;
     QPointer<RefreshFooter> m_refreshFooter;
 
     int m_rowHeight = 44;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/IndexPath.h"
 
@@ -30,6 +31,15 @@ public:
     // Rows that may be deleted by a swipe or in editing mode.
     virtual bool canEditRowAtIndexPath(TableView* /*tableView*/, const IndexPath& /*indexPath*/) {
         return false;
+    }
+    // The titles of the index at the table's right edge (SectionIndexBar::kSearch for the
+    // search glass); none: no index.
+    virtual QStringList sectionIndexTitlesForTableView(TableView* /*tableView*/) { return {}; }
+    // The section a touched index title jumps to; -1 scrolls to the top (the table's header,
+    // where its search bar is) and selects no section.
+    virtual int sectionForSectionIndexTitle(TableView* /*tableView*/, const QString& /*title*/,
+                                            int index) {
+        return index;
     }
     // The user confirmed a delete. Remove the record, then call deleteRowsAtIndexPaths or
     // reloadData on the table.

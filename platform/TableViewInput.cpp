@@ -98,6 +98,7 @@ void TableView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
     layoutVisible();
+    layoutSectionIndex();
 }
 
 void TableView::showEvent(QShowEvent* event) {
@@ -183,6 +184,7 @@ void TableView::mouseMoveEvent(QMouseEvent* event) {
             m_swipeStart = cell->swipeOffset();
         } else {
             m_gesture = Gesture::Scroll;
+            Q_EMIT willBeginDragging();
         }
     }
     if (m_gesture == Gesture::Swipe) {

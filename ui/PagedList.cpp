@@ -113,6 +113,10 @@ void PagedList::reload() {
     start(core::Pager::Load::Reload, Origin::Code);
 }
 
+void PagedList::reload(const QVariantMap& params) {
+    start(core::Pager::Load::Reload, Origin::Code, params);
+}
+
 void PagedList::loadMore() {
     if (m_footer && !m_footer->isRefreshing()) {
         m_footer->beginRefreshing();
@@ -121,7 +125,8 @@ void PagedList::loadMore() {
     }
 }
 
-void PagedList::start(core::Pager::Load load, Origin origin) {
+void PagedList::start(core::Pager::Load load, Origin origin,
+                      const std::optional<QVariantMap>& params) {
     const bool hadPending = m_pager.isPending();
     const Origin previous = m_pendingOrigin;
     const core::Pager::Request request = m_pager.begin(load);
@@ -134,11 +139,11 @@ void PagedList::start(core::Pager::Load load, Origin origin) {
     if (hadPending && previous != origin) {
         endControl(previous, false);  // the load it was showing was replaced
     }
-    send(request);
+    send(request, params.value_or(m_params));
 }
 
-void PagedList::send(const core::Pager::Request& request) {
-    QVariantMap params = m_params;
+void PagedList::send(const core::Pager::Request& request, const QVariantMap& listParams) {
+    QVariantMap params = listParams;
     for (auto it = request.params.cbegin(); it != request.params.cend(); ++it) {
         params.insert(it.key(), it.value());
     }

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "core/BaseModel.h"
 #include "core/Pager.h"
@@ -96,6 +97,9 @@ public:
     // The first page again without the header's animation (a filter change): the rows are
     // replaced when it arrives.
     void reload();
+    // The same with these parameters in place of the list's own, for this load only (a filter
+    // change that sends a parameter set of its own).
+    void reload(const QVariantMap& params);
     // The next page, as the footer's load-more does (a first load while the list is empty).
     void loadMore();
 
@@ -123,8 +127,9 @@ protected:
 private:
     enum class Origin { Header, Footer, Code };
 
-    void start(core::Pager::Load load, Origin origin);
-    void send(const core::Pager::Request& request);
+    void start(core::Pager::Load load, Origin origin,
+               const std::optional<QVariantMap>& params = std::nullopt);
+    void send(const core::Pager::Request& request, const QVariantMap& params);
     void loaded(const core::Pager::Request& request, const QJsonValue& data);
     void failed(const core::Pager::Request& request, const QString& message);
     void endControl(Origin origin, bool reachedEnd);

@@ -47,6 +47,14 @@ void PickerSheetHost::open(ZHPickView* picker, ZHPickViewDelegate* delegate) {
     picker->setObjectName(QStringLiteral("pickview"));
     picker->setDelegate(this);
     m_picker = picker;
+    // A sheet taken off the window from outside (a session end clears every sheet) closes too,
+    // so the screen can open the next one.
+    // (A widget tells it is destroyed while guarded pointers still hold it.)
+    connect(picker, &QObject::destroyed, this, [this, picker] {
+        if (m_open && (m_picker.isNull() || m_picker.data() == picker)) {
+            toobarBackBtnHaveClick();
+        }
+    });
     picker->show();
 }
 

@@ -48,6 +48,10 @@ inline const Route<> cityChooser{"LocationViewController", "当前城市"};
 // products/: a product's detail, with the service's product record.
 inline const Route<QJsonObject> productInfo{
     "ProductInfoViewController", "产品详情", {"productInfo"}};
+// products/: the application for a product, with the calculator's values ("i_money",
+// "i_deadline", "cp", "scp", "productnum") and the product record.
+inline const Route<QJsonObject, QJsonObject> applyProduct{
+    "ApplyProductViewController", "补充资料", {"param", "productInfo"}};
 // declarations/: the declaration form's first step.
 inline const Route<> declaration{"DeclarationViewController", "申请条件"};
 // orders/: an order's detail, with the order record.

@@ -1,5 +1,7 @@
 #include "ui/Theme.h"
 
+#include <QWidget>
+
 #include "platform/PlainLabel.h"
 
 namespace ui::theme {
@@ -10,6 +12,16 @@ QColor hex(quint32 rgb, double alpha) {
 
 QFont font(qreal size) {
     return platform::PlainLabel::fontNamed(kFontName, size);
+}
+
+QWidget* filledView(QWidget* parent, const QString& objectName, const QColor& colour) {
+    auto* view = new QWidget(parent);
+    view->setObjectName(objectName);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, colour);
+    view->setPalette(palette);
+    return view;
 }
 
 }  // namespace ui::theme

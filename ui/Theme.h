@@ -7,6 +7,8 @@
 #include "platform/Color.h"
 
 // The application's colours and fonts, in one place: every screen takes them from here.
+class QWidget;
+
 namespace ui::theme {
 
 inline constexpr quint32 kAccent = platform::kTintColor;  // 0x7B1AD9: buttons, selected tabs
@@ -23,5 +25,8 @@ inline const QString kFontName = QStringLiteral("Helvetica-light");
 QColor hex(quint32 rgb, double alpha = 1.0);
 // "Helvetica-light" at size points (the application's pixels).
 QFont font(qreal size);
+
+// A plain view filled with colour (bands, lines), named for tests.
+QWidget* filledView(QWidget* parent, const QString& objectName, const QColor& colour);
 
 }  // namespace ui::theme

@@ -346,6 +346,10 @@ int RCIM::totalUnreadPrivateCount() const {
     return total;
 }
 
+int RCIM::getUnreadCount(const QList<int>& conversationTypes) const {
+    return conversationTypes.contains(ConversationType_Private) ? totalUnreadPrivateCount() : 0;
+}
+
 void RCIM::clearMessagesUnreadStatus(const QString& targetId) {
     if (unread_.remove(targetId) > 0) {
         Q_EMIT unreadCountChanged();

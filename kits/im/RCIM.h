@@ -84,6 +84,9 @@ public:
     // Unread counts of private conversations: received messages count up until cleared.
     int unreadCount(const QString& targetId) const { return unread_.value(targetId); }
     int totalUnreadPrivateCount() const;
+    // The unread count over a set of conversation types; the stand-in keeps only private
+    // conversations, so every other type counts 0 (a type named twice counts once).
+    int getUnreadCount(const QList<int>& conversationTypes) const;
     void clearMessagesUnreadStatus(const QString& targetId);
     void setUnreadCount(const QString& targetId, int count);  // tests
 

@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "sandbox/lib/DemoHome.h"
 #include "sandbox/lib/DemoPartners.h"
+#include "sandbox/lib/DemoProducts.h"
 #include "sandbox/lib/DemoPushDesk.h"
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
@@ -74,7 +76,9 @@ int main(int argc, char** argv) {
     sandbox::Server server;
     sandbox::DemoService demo(&server);
     demo.addModule(std::make_unique<sandbox::DemoWallet>());
+    demo.addModule(std::make_unique<sandbox::DemoHome>());
     demo.addModule(std::make_unique<sandbox::DemoPartners>());
+    demo.addModule(std::make_unique<sandbox::DemoProducts>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {

@@ -99,7 +99,9 @@ Response DemoPushDesk::page(const RecordedRequest& request) {
             "<p><label>用户id <input name=\"alias\"></label>（留空：发给所有已连接的应用）</p>"
             "<p><button type=\"submit\">推送</button></p></form>"
             "<h2>已连接的应用</h2><ul>%1</ul>"
-            "<p><a href=\"/demo/review\">待审核的认证（通过或驳回）</a></p></body></html>")
+            "<p><a href=\"/demo/review\">待审核的认证（通过或驳回）</a></p>"
+            "<p>首页的更新提示：<a href=\"/demo/home/update?on=1\">要求更新</a> · "
+            "<a href=\"/demo/home/update?on=0\">不要求</a></p></body></html>")
             .arg(apps);
     return Response::raw(html.toUtf8(), "text/html; charset=utf-8");
 }

@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/HomePlaceholderViewController.h"
 #include "app/NotificationRouter.h"
 #include "app/PageController.h"
 #include "app/PushPageRouter.h"
 #include "app/QuickActions.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "home/HomeViewController.h"
 #include "kits/push/PushKit.h"
 #include "kits/supportchat/SupportChatViewController.h"
 #include "platform/AlertView.h"
@@ -187,9 +187,11 @@ private Q_SLOTS:
     void supportChatFromTheHomePage() {
         sandbox::SupportAgent agent(&f.relay);
         testsupport::storeSignedInSession("1001", "demo-token-1001");
+        // The tools show once the page data is in.
+        f.server.replyEnvelope("/index2/index", 0, QJsonObject());
         f.launch();
-        auto* button = f.home()->findChild<QPushButton*>("supportChatButton");
-        QVERIFY(button);
+        QPushButton* button = nullptr;
+        QTRY_VERIFY((button = f.home()->findChild<QPushButton*>("tool1003")));
         QTest::mouseClick(button, Qt::LeftButton);
         auto* homeStack =
             qobject_cast<platform::NavigationController*>(f.page()->viewControllers().value(0));

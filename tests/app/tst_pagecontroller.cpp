@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/HomePlaceholderViewController.h"
 #include "app/PageController.h"
 #include "app/SecondVC.h"
 #include "core/Global.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "home/HomeViewController.h"
 #include "kits/location/LocationKit.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
@@ -51,8 +51,8 @@ private:
         QTRY_VERIFY(m_app->isLaunchComplete());  // the location starts with the kits
     }
     PageController* page() const { return m_app->pageController(); }
-    app::HomePlaceholderViewController* home() const {
-        return qobject_cast<app::HomePlaceholderViewController*>(page()->homePage());
+    home::HomeViewController* home() const {
+        return qobject_cast<home::HomeViewController*>(page()->homePage());
     }
     NavigationController* nav(int index) const {
         return qobject_cast<NavigationController*>(page()->viewControllers().value(index));
@@ -84,6 +84,9 @@ private Q_SLOTS:
         m_server.replyEnvelope(
             "/index2/changecity", 0,
             QJsonObject{{"kefu", QJsonObject{{"kf_team_code", "kf_9"}}}, {"isassesscity", "2"}});
+        // Tab 1's catalogue loads when the tab is shown: an empty one, so no alert of its own.
+        m_server.replyEnvelope("/product2/list", 0, QJsonObject{{"list", QJsonArray()}});
+        m_server.replyEnvelope("/quick2/getproducttype", 0, QJsonObject{{"list", QJsonArray()}});
         testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
     }
 
@@ -132,7 +135,8 @@ private Q_SLOTS:
         QTest::newRow("my, signed in") << 4 << true << 4 << false << "NO";
         QTest::newRow("products, signed out") << 1 << false << 1 << false << "NO";
         QTest::newRow("centre, signed out") << 2 << false << 2 << false << "NO";
-        QTest::newRow("home") << 0 << false << 0 << false << "";
+        // The home page itself stores "YES" when it appears.
+        QTest::newRow("home") << 0 << false << 0 << false << "YES";
     }
     void loginGate() {
         QFETCH(int, tab);

@@ -293,6 +293,14 @@ void TestIM::twoClientsExchangeTextMessages() {
     QCOMPARE(reply.content, custom);
     QCOMPARE(relay->relayedMessages().size(), 2);
 
+    // Over a set of conversation types only the private ones count; the others have none.
+    bob.setUnreadCount(QStringLiteral("carol"), 4);
+    QCOMPARE(bob.getUnreadCount({1, 2, 4, 3, 7, 6}), 5);
+    QCOMPARE(bob.getUnreadCount({2, 3}), 0);
+    QCOMPARE(bob.getUnreadCount({1, 1}), 5);
+    QCOMPARE(bob.getUnreadCount({}), 0);
+    bob.setUnreadCount(QStringLiteral("carol"), 0);
+
     bob.clearMessagesUnreadStatus(QStringLiteral("alice"));
     QCOMPARE(bob.totalUnreadPrivateCount(), 0);
 }

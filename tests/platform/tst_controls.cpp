@@ -206,6 +206,62 @@ private Q_SLOTS:
         QCOMPARE(view.page(1)->width(), 320);
     }
 
+    // Pulled past an edge, a bouncing view follows at half pace and springs back; every
+    // release ends with one settling, on the page it rests on. Without bouncing it stops there.
+    void pagingScrollViewBouncesAndSettles_data() {
+        QTest::addColumn<bool>("bounces");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("pulledTo");  // offset before the release
+        QTest::addColumn<int>("page");
+        QTest::newRow("past the first page") << true << 120 << -60 << 0;
+        QTest::newRow("held at the edge") << false << 120 << 0 << 0;
+        QTest::newRow("to the next page") << true << -200 << 200 << 1;
+    }
+    void pagingScrollViewBouncesAndSettles() {
+        QFETCH(bool, bounces);
+        QFETCH(int, dx);
+        QFETCH(int, pulledTo);
+        QFETCH(int, page);
+        PagingScrollView view;
+        view.resize(375, 200);
+        view.setPages(pages(2));
+        view.setBounces(bounces);
+        view.show();
+        QSignalSpy settled(&view, &PagingScrollView::didEndDecelerating);
+        const QPoint from(187, 100);
+        testsupport::sendMouse(&view, QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 4; ++step) {
+            testsupport::sendMouse(&view, QEvent::MouseMove, from + QPoint(dx * step / 4, 0));
+        }
+        QVERIFY(view.isDragging());
+        QCOMPARE(view.contentOffset(), pulledTo);
+        testsupport::sendMouse(&view, QEvent::MouseButtonRelease, from + QPoint(dx, 0));
+        QVERIFY(!view.isDragging());
+        Clock::advance(1000);
+        QTRY_COMPARE(settled.count(), 1);
+        QCOMPARE(view.currentPage(), page);
+        QCOMPARE(view.contentOffset(), page * 375);
+    }
+
+    // The flat look: titles, the selected title's colour and the indicator's opacity.
+    void segmentedAppearance() {
+        SegmentedControl control({QStringLiteral("全部"), QStringLiteral("热门")});
+        control.setAppearance(
+            {QColor(0x5F, 0x0C, 0xB1), Qt::white, QColor(0x7B, 0x1A, 0xD9), Qt::white, QFont()});
+        control.setSelectedSegmentIndex(0);
+        QVERIFY(control.hasAppearance());
+        QCOMPARE(control.selectedTitleColor(), QColor(0x7B, 0x1A, 0xD9));
+        QVERIFY(control.segmentButton(0)->styleSheet().contains(QStringLiteral("#7b1ad9")));
+        QVERIFY(control.segmentButton(1)->styleSheet().contains(QStringLiteral("#ffffff")));
+        control.setIndicatorAlpha(0.5);
+        control.setSelectedTitleColor(Qt::white);
+        QCOMPARE(control.indicatorAlpha(), 0.5);
+        QVERIFY(control.segmentButton(0)->styleSheet().contains(QStringLiteral("0.5)")));
+        QVERIFY(!control.segmentButton(0)->styleSheet().contains(QStringLiteral("#7b1ad9")));
+        control.setIndicatorAlpha(3);
+        QCOMPARE(control.indicatorAlpha(), 1.0);
+    }
+
     void pageControlTaps() {
         PageControl dots;
         dots.resize(200, 37);

@@ -1,10 +1,13 @@
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
 #include "platform/Clock.h"
+#include "platform/SearchBar.h"
+#include "platform/SectionIndexBar.h"
 #include "platform/TableView.h"
 #include "support/Gestures.h"
 #include "support/TestEnvironment.h"
@@ -81,6 +84,11 @@ public:
     }
     void didSelectRowAtIndexPath(TableView*, const IndexPath& path) override {
         selected.append(path);
+    }
+    QStringList indexTitles;
+    QStringList sectionIndexTitlesForTableView(TableView*) override { return indexTitles; }
+    int sectionForSectionIndexTitle(TableView*, const QString& title, int index) override {
+        return title == SectionIndexBar::kSearch ? -1 : index - 1;
     }
 };
 
@@ -563,6 +571,54 @@ private Q_SLOTS:
         QCOMPARE(table->cellForRowAtIndexPath(IndexPath(0, 0))->y(), 100);
         QCOMPARE(table->contentSize().height(), 100 + 20 * 44);
         QCOMPARE(table->indexPathForRowAtPoint(QPoint(10, 150)), IndexPath(0, 1));
+    }
+
+    // The data source's index titles at the right edge: a touched title scrolls its section to
+    // the top; the glass (-1) scrolls back to the header, where a search bar reports its text.
+    void sectionIndexAndSearchBar() {
+        makeTable();
+        source->sections = {10, 10, 10};
+        source->headerH = 20;
+        source->indexTitles = {SectionIndexBar::kSearch, "A", "B", "C"};
+        auto* bar = new SearchBar;
+        bar->resize(375, 45);
+        table->setTableHeaderView(bar);
+        attach();
+        QCOMPARE(table->sectionIndexTitles(), source->indexTitles);
+        SectionIndexBar* index = table->sectionIndexBar();
+        QVERIFY(index->isVisible());
+        QCOMPARE(index->geometry().right(), table->viewport()->geometry().right());
+        // A touch on "B" (the third title) through the bar itself.
+        const int top = (index->height() - 4 * SectionIndexBar::kTitleHeight) / 2;
+        QTest::mouseClick(index, Qt::LeftButton, {},
+                          QPoint(10, top + 2 * SectionIndexBar::kTitleHeight + 5));
+        QCOMPARE(table->contentOffset().y(), 45 + (20 + 10 * 44));
+        table->touchSectionIndex(0);
+        QCOMPARE(table->contentOffset().y(), 0);
+
+        QSignalSpy changed(bar, &SearchBar::textDidChange);
+        QSignalSpy searched(bar, &SearchBar::searchButtonClicked);
+        QTest::keyClicks(bar->textField(), "ab");
+        QTest::keyClick(bar->textField(), Qt::Key_Return);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.last().at(0).toString(), QString("ab"));
+        QCOMPARE(searched.count(), 1);
+
+        // No titles: no index.
+        source->indexTitles.clear();
+        table->reloadData();
+        QVERIFY(!index->isVisible());
+    }
+
+    // A drag (not a tap) tells the list's owner that dragging began.
+    void dragReportsItsStart() {
+        makeTable();
+        attach();
+        QSignalSpy began(table, &TableView::willBeginDragging);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(began.count(), 0);
+        drag(table->viewport(), QPoint(100, 400), QPoint(100, 200));
+        QCOMPARE(began.count(), 1);
     }
 };
 

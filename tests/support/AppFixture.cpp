@@ -6,7 +6,6 @@
 #include "TestEnvironment.h"
 #include "app/AppDelegate.h"
 #include "app/AppKits.h"
-#include "app/HomePlaceholderViewController.h"
 #include "app/PageController.h"
 #include "app/QuickActions.h"
 #include "core/AppConfig.h"
@@ -14,6 +13,7 @@
 #include "core/ResourceTables.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "home/HomeViewController.h"
 #include "kits/KitCloud.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/hotpatch/HotPatch.h"
@@ -68,6 +68,8 @@ void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
     core::SessionDefaults::clearUserInfo();
     // Past the first-launch guide: the guide hands the window to the main page at once.
     platform::UserDefaults::standard().setBool(true, QStringLiteral("firstLaunchGuideLayerShow"));
+    // The home page's guide has been seen too; its own tests show it.
+    platform::UserDefaults::standard().setObject(QStringLiteral("home"), QStringLiteral("home"));
 }
 
 void resetProcess(const QUrl& apiBase, const QUrl& relayBase) {
@@ -126,8 +128,8 @@ app::PageController* AppFixture::page() const {
     return delegate->pageController();
 }
 
-app::HomePlaceholderViewController* AppFixture::home() const {
-    return qobject_cast<app::HomePlaceholderViewController*>(page()->homePage());
+home::HomeViewController* AppFixture::home() const {
+    return qobject_cast<home::HomeViewController*>(page()->homePage());
 }
 
 }  // namespace testsupport

@@ -11,9 +11,12 @@
 
 namespace app {
 class AppDelegate;
-class HomePlaceholderViewController;
 class PageController;
 }  // namespace app
+
+namespace home {
+class HomeViewController;
+}
 
 namespace testsupport {
 
@@ -54,7 +57,7 @@ public:
     // launch that follows the first frame.
     void launch();
     app::PageController* page() const;
-    app::HomePlaceholderViewController* home() const;
+    home::HomeViewController* home() const;
 };
 
 }  // namespace testsupport

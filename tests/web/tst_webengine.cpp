@@ -165,9 +165,11 @@ private Q_SLOTS:
         api.reply(QStringLiteral("/h5/framed.html"),
                   html(QStringLiteral("<iframe id=\"frame\" src=\"%1\"></iframe>")
                            .arg(foreignUrl(QStringLiteral("evil.html")).toString())));
-        QVERIFY(load(*view, apiUrl(QStringLiteral("h5/framed.html"))));
+        // A view of its own: the cancelled call above can still report its load's end late.
+        auto framedView = makeView();
+        QVERIFY(load(*framedView, apiUrl(QStringLiteral("h5/framed.html"))));
         navigations.clear();
-        webtest::runScript(view->page(),
+        webtest::runScript(framedView->page(),
                            QStringLiteral("document.getElementById('frame').contentWindow."
                                           "postMessage('x', '*')"));
         QTRY_VERIFY(std::any_of(navigations.cbegin(), navigations.cend(), [](const auto& nav) {

@@ -24,6 +24,7 @@
 #include "platform/SceneRegistry.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
+#include "products/ProductInfoViewController.h"
 #include "support/TestEnvironment.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/share/ShareSheet.h"
@@ -561,12 +562,11 @@ private Q_SLOTS:
             api.lastRequest(QStringLiteral("/product2/detail"));
         QCOMPARE(request.queryValue(QStringLiteral("productnum")), QStringLiteral("1001"));
         QCOMPARE(nav->topViewController()->title(), QStringLiteral("产品详情"));
-        auto* product = qobject_cast<ui::PlaceholderScreen*>(nav->topViewController());
+        // The product's detail, made with the record the service sent.
+        auto* product =
+            qobject_cast<products::ProductInfoViewController*>(nav->topViewController());
         QVERIFY(product);
-        QCOMPARE(product->receivedValue(QStringLiteral("productInfo"))
-                     .toJsonObject()
-                     .value(QLatin1String("name"))
-                     .toString(),
+        QCOMPARE(product->productInfo().value(QLatin1String("name")).toString(),
                  QStringLiteral("房产抵押贷"));
         QCOMPARE(page->navigationItem()->backBarButtonTitle().value_or(QString()),
                  QStringLiteral(" "));

@@ -273,3 +273,74 @@ chat_button qx_city_icon_chat02 '#4A0F85'
 "$im" -size 90x90 xc:none -fill '#E3DDF0' -draw 'circle 45,45 45,1' \
     -fill '#FFFFFF' -draw 'circle 45,35 45,20' -draw 'ellipse 45,78 26,20 180,360' \
     "${opts[@]}" "$out/qx_icon_avatar_default.png"
+
+# Filter menu arrow: a small grey triangle pointing down (turned up while its picker is open).
+"$im" -size 16x8 xc:none -fill '#999999' -draw 'polygon 0,0 16,0 8,8' \
+    "${opts[@]}" "$out/right.png"
+
+# Drop-down mark of a field and of the commission breakdown: a purple chevron pointing down.
+"$im" -size 32x32 xc:none -fill none -stroke '#7B1AD9' -strokewidth 3 \
+    -draw 'polyline 8,12 16,20 24,12' "${opts[@]}" "$out/select.png"
+
+# Share button of the product page: a box with an arrow leaving it upwards, in purple.
+"$im" -size 44x44 xc:none -fill none -stroke '#7B1AD9' -strokewidth 3 \
+    -draw 'polyline 15,18 10,18 10,36 34,36 34,18 29,18' \
+    -draw 'line 22,6 22,26' -draw 'polyline 16,12 22,6 28,12' \
+    "${opts[@]}" "$out/qx_zd_icon_share.png"
+
+# Home page: the title logo, the banner placeholder, the city button's pin, the two counters'
+# icons, the tools (toolbox, trophy cup, flag), the "更多服务" entries (ranking, insurance) and
+# the guide picture.
+"$im" -size 88x88 xc:none -fill '#7B1AD9' -draw 'roundrectangle 4,4 84,84 18,18' \
+    -fill none -stroke '#FFFFFF' -strokewidth 7 -draw 'circle 44,44 44,20' \
+    -draw 'line 44,32 44,56' -draw 'line 32,44 56,44' "${opts[@]}" "$out/logo.png"
+"$im" -size 750x352 gradient:'#EDE4F8'-'#D9C8F0' -fill none -stroke '#FFFFFF' -strokewidth 6 \
+    -draw 'roundrectangle 315,116 435,236 14,14' -draw 'polyline 330,220 365,170 390,200 405,185 420,220' \
+    -draw 'circle 400,145 400,135' "${opts[@]}" "$out/placeholder.png"
+"$im" -size 30x30 xc:none -fill '#FFFFFF' -draw 'path "M 15,28 L 6,14 A 9.5,9.5 0 1,1 24,14 Z"' \
+    -fill '#7B1AD9' -draw 'circle 15,11 15,7' "${opts[@]}" "$out/qx_2icon_location.png"
+counter_icon() {  # name, colour, drawing in white...
+    local name=$1 colour=$2
+    shift 2
+    "$im" -size 90x90 xc:none -fill "$colour" -draw 'circle 45,45 45,2' \
+        -fill none -stroke '#FFFFFF' -strokewidth 5 "$@" "${opts[@]}" "$out/$name.png"
+}
+counter_icon qx_2icon_90x90_dk '#F5A623' -draw 'roundrectangle 24,30 66,62 5,5' \
+    -draw 'line 24,40 66,40' -draw 'line 45,48 45,56'
+counter_icon qx_2icon_90x90_jd '#7B1AD9' -draw 'polyline 24,40 45,26 66,40' \
+    -draw 'roundrectangle 28,40 62,66 3,3' -draw 'polyline 36,53 43,60 55,47'
+cell_icon qx_2icon_70x70_box '#4A90E2' -draw 'roundrectangle 15,27 55,52 3,3' \
+    -draw 'roundrectangle 27,19 43,27 2,2' -draw 'line 15,37 55,37'
+cell_icon qx_2icon_70x70_cup '#F5A623' -draw 'polyline 23,17 47,17 45,36 35,42 25,36 23,17' \
+    -draw 'line 35,42 35,51' -draw 'line 26,53 44,53' -draw 'arc 14,19 26,31 90,270' \
+    -draw 'arc 44,19 56,31 270,90'
+cell_icon qx_2icon_70x70_frag '#50C878' -draw 'line 22,15 22,56' \
+    -draw 'polyline 22,17 50,22 22,37'
+cell_icon qx_2icon_70x70_rank '#D0021B' -draw 'rectangle 15,38 27,54' -draw 'rectangle 29,24 41,54' \
+    -draw 'rectangle 43,32 55,54'
+cell_icon qx_2icon_70x70_baoxian '#8B572A' \
+    -draw 'polyline 35,14 53,21 53,35 35,56 17,35 17,21 35,14' -draw 'line 35,24 35,44' \
+    -draw 'line 25,34 45,34'
+"$im" -size 325x587 xc:none -fill none -stroke '#FFFFFF' -strokewidth 3 \
+    -draw 'roundrectangle 40,20 285,540 18,18' -draw 'rectangle 55,40 270,120' \
+    -draw 'rectangle 55,130 160,190' -draw 'rectangle 165,130 270,190' \
+    -draw 'line 70,215 255,215' -draw 'line 70,240 255,240' -draw 'rectangle 55,270 270,330' \
+    -stroke '#F5A623' -strokewidth 4 -draw 'ellipse 80,60 42,20 0,360' \
+    -draw 'ellipse 162,160 118,40 0,360' -draw 'polyline 200,360 240,200 226,228' \
+    -draw 'polyline 240,200 252,230' "${opts[@]}" "$out/qx_2yyyy01.png"
+
+# City chooser: its cancel button shows the filter menus' arrow ("right", above).
+
+# Declaration ranking: the crowns of the first three (gold, silver, bronze).
+crown() {  # name, colour
+    "$im" -size 32x28 xc:none -fill "$2" -stroke '#FFFFFF' -strokewidth 1.5 \
+        -draw 'polygon 3,9 10,16 16,4 22,16 29,9 26,24 6,24' "${opts[@]}" "$out/$1.png"
+}
+crown huangguan1 '#FFD202'
+crown huangguan2 '#C1BFBF'
+crown huangguan3 '#AD8560'
+
+# Insurance products: the row's shield.
+"$im" -size 70x70 xc:none -fill '#4A90E2' \
+    -draw 'polygon 35,4 62,14 62,34 35,66 8,34 8,14' -fill none -stroke '#FFFFFF' \
+    -strokewidth 5 -draw 'polyline 22,35 31,44 48,26' "${opts[@]}" "$out/qx_ui_icon_promiss.png"

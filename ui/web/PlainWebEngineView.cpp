@@ -1,5 +1,6 @@
 #include "ui/web/PlainWebEngineView.h"
 
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -74,6 +75,19 @@ void PlainWebEngineView::ended(bool ok) {
     loading_ = false;
     timeout_->stop();
     Q_EMIT loadEnded(ok);
+    if (!ok) {
+        return;
+    }
+    QPointer<PlainWebEngineView> self(this);
+    page_->runJavaScript(QStringLiteral("Math.max(document.documentElement.scrollHeight,"
+                                        " document.body ? document.body.scrollHeight : 0)"),
+                         [self](const QVariant& result) {
+                             bool valid = false;
+                             const double height = result.toDouble(&valid);
+                             if (self && valid && height >= 0) {
+                                 Q_EMIT self->contentHeightMeasured(int(qMin(height, 1.0e6)));
+                             }
+                         });
 }
 
 }  // namespace ui

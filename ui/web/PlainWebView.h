@@ -29,6 +29,9 @@ public:
 Q_SIGNALS:
     // A load finished (ok), failed or ran out of time (not ok). Once per accepted load.
     void loadEnded(bool ok);
+    // After a load that finished: the height the page's content needs at the view's width, in
+    // pixels (a page sized to its content, inside a screen of its own).
+    void contentHeightMeasured(int height);
 };
 
 }  // namespace ui

@@ -274,24 +274,9 @@ void WebPageController::clickedButtonAtIndex(platform::AlertView*, int buttonInd
 }
 
 void WebPageController::opendeclaration(const QJsonObject& message) {
-    // Without a product number there is nothing to ask for.
-    const QString productNum = core::jsonText(message.value(QLatin1String("id")));
-    if (productNum.isEmpty() || declaration_.isBusy()) {
-        return;
-    }
-    // A failure shows "提示" / its message / "确定".
-    declaration_.getData(
-        QStringLiteral("/product2/detail"), {{QStringLiteral("productnum"), productNum}},
-        [this](const QJsonValue& data) {
-            if (!navigationController()) {
-                return;
-            }
-            platform::ViewController* product = routes::productInfo(data.toObject());
-            if (product) {
-                product->setTitle(QStringLiteral("产品详情"));
-            }
-            ScreenPush::push(this, product, ScreenPush::backTitled(QStringLiteral(" ")));
-        });
+    // Without a product number there is nothing to ask for; a failure shows "提示" / its
+    // message / "确定".
+    declaration_.open(core::jsonText(message.value(QLatin1String("id"))));
 }
 
 }  // namespace ui

@@ -8,7 +8,7 @@
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
-#include "ui/FormRequest.h"
+#include "ui/ProductOpener.h"
 #include "ui/web/WebBridge.h"
 #include "ui/web/WebPage.h"
 #include "ui/web/WebProgressBar.h"
@@ -83,7 +83,7 @@ private:
     QPointer<WebProgressBar> progressView_;
     bool progressDone_ = false;
     ShareSheet* share_ = nullptr;
-    FormRequest declaration_;  // the product a page asks to declare
+    ProductOpener declaration_{this};  // the product a page asks to declare
 };
 
 }  // namespace ui

@@ -1,0 +1,76 @@
+#include "core/LoanInput.h"
+
+#include <QRegularExpression>
+#include <QtMath>
+#include <climits>
+
+namespace core::loaninput {
+
+double leadingNumber(const QString& text) {
+    // Decimal digits only: no locale, no hex, no "inf" or "nan" from what a person typed.
+    static const QRegularExpression kNumber(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch match = kNumber.match(text);
+    if (!match.hasMatch()) {
+        return 0;
+    }
+    const double value = match.captured(0).trimmed().toDouble();
+    return qIsFinite(value) ? value : 0;
+}
+
+int leadingInteger(const QString& text) {
+    static const QRegularExpression kInteger(QStringLiteral("^\\s*[+-]?\\d+"));
+    const QRegularExpressionMatch match = kInteger.match(text);
+    if (!match.hasMatch()) {
+        return 0;
+    }
+    bool ok = false;
+    const qlonglong value = match.captured(0).trimmed().toLongLong(&ok);
+    return ok ? int(qBound(qlonglong(INT_MIN), value, qlonglong(INT_MAX))) : 0;
+}
+
+double wanFromCents(const QString& cents) {
+    return leadingNumber(cents) / 1000000.0;
+}
+
+QString moneyParam(double wan) {
+    return QString::asprintf("%f", wan * 1000000.0);
+}
+
+QString amountText(double wan) {
+    return QString::asprintf("%.2f", wan);
+}
+
+double clampAmount(double wan, double minWan, double maxWan) {
+    if (wan < minWan) {
+        return minWan;
+    }
+    if (maxWan != 0 && wan > maxWan) {
+        return maxWan;
+    }
+    return wan;
+}
+
+QString termUnit(const QString& loantype) {
+    if (loantype == QLatin1String("1")) {
+        return QStringLiteral("日");
+    }
+    return loantype == QLatin1String("2") ? QStringLiteral("月") : QStringLiteral("年");
+}
+
+QStringList termRows(int minTerm, int maxTerm, const QString& unit) {
+    QStringList rows;
+    for (qint64 term = minTerm; term <= maxTerm; ++term) {
+        rows.append(QString::number(term) + unit);
+    }
+    return rows;
+}
+
+QString raisedRate(const QString& typed, double minimum) {
+    if (typed.isEmpty()) {
+        return typed;
+    }
+    return leadingNumber(typed) < minimum ? QString::asprintf("%.2f", minimum) : typed;
+}
+
+}  // namespace core::loaninput

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+
+#include "core/RequestHandle.h"
+#include "platform/ViewController.h"
+#include "ui/HomeTab.h"
+
+class QPushButton;
+class QScrollArea;
+
+namespace ui {
+class GuideOverlay;
+}
+
+namespace platform {
+class AlertView;
+class Carousel;
+class PlainLabel;
+class Timer;
+}  // namespace platform
+
+namespace home {
+
+class HomeTicker;
+
+// The root of tab 0: the chosen city's banners, the product and transfer counters, the tools,
+// the accumulated loan amount with its endless ticker, the recommended products and the "更多服务"
+// entries. Every appearance reloads the page data, checks for a required update and refreshes
+// the signed-in user's profile; a guide overlay shows once per installation.
+class HomeViewController : public platform::ViewController, public ui::HomeTab {
+    Q_OBJECT
+public:
+    static constexpr int kMoneyTag = 3000;
+    static constexpr int kProductCountTag = 3001;
+    static constexpr int kJcountTag = 3005;
+    static constexpr int kToolTag = 1000;
+    static constexpr int kCardTag = 888;
+    static constexpr int kGuideMs = 3000;
+    static constexpr int kMessageTab = 3;
+
+    explicit HomeViewController(QWidget* parent = nullptr);
+    ~HomeViewController() override;
+
+    // ui::HomeTab, as the tab bar controller calls it (each call is recorded in calls()).
+    void openJS(int index) override;
+    void addZhuan() override;
+    void stop() override;
+    void start() override;
+    void setloctionText() override;
+
+    // The entries of the page's own controls.
+    void allProduct();
+    void jiedanFind();
+    void evaluationButtonAction();
+    void open(int tag);
+    void aa(int tag);
+    void openLoca();
+    void openmeesage();
+    void jumpToBaoxianView();
+    void openRanking();
+    void cycleScrollView(int index);
+
+    void loadData();
+    void setNun();
+    void leadPage();
+    void closeLeadPage();
+    void removeAction();
+
+    // What the tab bar controller asked of the page, in order: "openJS", "addZhuan", "stop",
+    // "start", "setloctionText".
+    QStringList calls() const { return m_calls; }
+    bool isTickerRunning() const;
+    QString cityButtonTitle() const;
+    bool isAfterLoad() const { return m_isafterLoad; }
+    HomeTicker* ticker() const;
+    platform::Carousel* carousel() const { return m_carousel; }
+    // The page's view carrying that tag (3000, 3001, 3005, 1000..1003, 888 + position), or null.
+    QWidget* viewWithTag(int tag) const;
+    QJsonArray productHot() const { return m_productHot; }
+    QString productHotId() const { return m_productHotId; }
+
+    // The two-colour gradient of a recommended card at position (ten, repeating).
+    static QPair<quint32, quint32> cardColors(int position);
+    // The city button's title for a city name.
+    static QString cityTitle(const QString& cityName);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void initUI();
+    QWidget* buildCounters(QWidget* content, int y, int w, int h);
+    QWidget* buildTools(QWidget* content, int y, int w);
+    QWidget* buildMoney(QWidget* content, int y, int w);
+    QWidget* buildProducts(QWidget* content, int y, int w, int h);
+    QWidget* buildMoreServices(QWidget* content, int y, int w);
+    void refreshCounters();
+    void checkVersion();
+    void showUpdateAlert();
+    void loadUserInfo();
+    void applyCityTitle();
+    void storeReply(const QJsonObject& data);
+    void push(platform::ViewController* screen, const QString& title);
+    void loadProduct(const QString& productNum);
+    void showMask();
+    void removeMask();
+
+    QStringList m_calls;
+    bool m_tickerRunning = true;
+
+    QScrollArea* scrollView = nullptr;
+    QWidget* m_content = nullptr;
+    platform::Carousel* m_carousel = nullptr;
+    QPointer<HomeTicker> m_ticker;
+    QPointer<QWidget> loading;
+    QPointer<QPushButton> reLoad;  // inside loading, gone with it
+    QPushButton* locationbutton = nullptr;
+    QPointer<QWidget> mask;
+    ui::GuideOverlay* m_guide = nullptr;
+    QPointer<platform::AlertView> m_updateAlert;
+
+    QStringList imageArray;
+    QJsonArray imageInfoArray;
+    QJsonArray scrollText;
+    QString totalMoney;
+    QString _productCount;
+    QString _jcount;
+    QJsonArray m_productHot;
+    QString m_productHotId;
+    QJsonObject downLoadData;
+    bool m_isafterLoad = false;
+    bool isShow = false;
+    bool isSuccessSetBtn = false;
+    core::RequestHandle m_itemLoad;
+};
+
+}  // namespace home

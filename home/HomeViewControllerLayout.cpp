@@ -1,0 +1,385 @@
+// The home page's content, built from the stored page data.
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegion>
+#include <QScrollArea>
+#include <QUrl>
+#include <functional>
+
+#include "core/Global.h"
+#include "core/JsonText.h"
+#include "home/HomeTicker.h"
+#include "home/HomeViewController.h"
+#include "platform/Carousel.h"
+#include "platform/Device.h"
+#include "platform/GradientView.h"
+#include "platform/ImageNamed.h"
+#include "platform/PageControl.h"
+#include "platform/PlainLabel.h"
+#include "platform/RemoteImageView.h"
+#include "platform/UserDefaults.h"
+#include "ui/Theme.h"
+
+namespace home {
+
+namespace {
+
+constexpr quint32 kPanelText = 0x4B4B4B;
+constexpr quint32 kDividerColour = 0xF1F1F1;
+constexpr quint32 kMoneyColour = 0xD2A579;
+const QColor kCounterGrey = QColor::fromRgbF(0.53, 0.53, 0.53);
+
+QWidget* panel(QWidget* parent, const QString& name, const QRect& frame) {
+    auto* view = new QWidget(parent);
+    view->setObjectName(name);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+    view->setGeometry(frame);
+    view->show();
+    return view;
+}
+
+platform::PlainLabel* label(QWidget* parent, const QString& name, const QString& text, qreal size,
+                            const QColor& colour, Qt::Alignment alignment = Qt::AlignCenter) {
+    auto* view = new platform::PlainLabel(parent);
+    view->setObjectName(name);
+    view->setText(text);
+    view->setFont(ui::theme::font(size));
+    view->setTextColor(colour);
+    view->setAlignment(alignment);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return view;
+}
+
+QLabel* icon(QWidget* parent, const QString& image, const QRect& frame) {
+    auto* view = new QLabel(parent);
+    view->setObjectName(QStringLiteral("icon"));
+    view->setPixmap(platform::imageNamed(image));
+    view->setScaledContents(true);
+    view->setGeometry(frame);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return view;
+}
+
+void divider(QWidget* parent, const QRect& frame) {
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("divider"));
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, ui::theme::hex(kDividerColour));
+    line->setPalette(palette);
+    line->setGeometry(frame);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QPushButton* plainButton(QWidget* parent, const QString& name, const QString& accessibleName,
+                         const QRect& frame) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setAccessibleName(accessibleName);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    button->setGeometry(frame);
+    return button;
+}
+
+// Four equal columns of an icon over a label, with a divider at each column's left edge.
+struct Column {
+    QString name;
+    int tag;
+    QString image;
+    QString title;
+};
+
+void columns(QWidget* owner, QWidget* panelView, const QList<Column>& items, int w, int h,
+             const std::function<void(int index)>& tapped) {
+    const int columnWidth = w / 4;
+    for (int i = 0; i < items.size(); ++i) {
+        const Column& item = items.at(i);
+        QPushButton* button = plainButton(panelView, item.name, item.title,
+                                          QRect(i * columnWidth, 0, columnWidth, h));
+        if (item.tag) {
+            button->setProperty("tag", item.tag);
+        }
+        icon(button, item.image, QRect((columnWidth - 35) / 2, h / 2 - 30, 35, 35));
+        label(button, QStringLiteral("columnTitle"), item.title, 12,
+              ui::theme::hex(ui::theme::kText))
+            ->setGeometry(0, h / 2 + 10, columnWidth, 20);
+        divider(panelView, QRect(i * columnWidth, 0, 1, h));
+        QObject::connect(button, &QPushButton::clicked, owner, [tapped, i] { tapped(i); });
+    }
+}
+
+}  // namespace
+
+QPair<quint32, quint32> HomeViewController::cardColors(int position) {
+    static const QPair<quint32, quint32> kPalette[] = {
+        {0xFF9900, 0xFFCC00}, {0xFFCC00, 0x66CC99}, {0x66CC99, 0x66CCCC},
+        {0x66CCCC, 0x6666FF}, {0x6666FF, 0x6633CC},
+    };
+    // Ten gradients, the second five repeating the first; past ten they start again.
+    return kPalette[qAbs(position) % 10 % 5];
+}
+
+QWidget* HomeViewController::viewWithTag(int tag) const {
+    if (!m_content) {
+        return nullptr;
+    }
+    for (QWidget* view : m_content->findChildren<QWidget*>()) {
+        if (view->property("tag").toInt() == tag && view->property("tag").isValid()) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+void HomeViewController::initUI() {
+    const QSize screen = platform::Device::screenSize();
+    const int w = screen.width();
+    const int h = screen.height();
+    if (m_ticker) {
+        m_ticker->pause();
+    }
+    // The old content goes as a whole; its replies and timers with it.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("scrollContent"));
+    m_carousel = nullptr;
+    m_ticker = nullptr;
+
+    // Banners.
+    const int bannerHeight = int(w * 0.47);
+    m_carousel = new platform::Carousel(m_content);
+    m_carousel->setObjectName(QStringLiteral("banner"));
+    m_carousel->setGeometry(0, 0, w, bannerHeight);
+    QList<QWidget*> pages;
+    const QImage placeholder = platform::imageNamed(QStringLiteral("placeholder")).toImage();
+    for (const QString& address : imageArray) {
+        auto* page = new platform::RemoteImageView;
+        page->setObjectName(QStringLiteral("bannerImage"));
+        page->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
+        page->setImageURL(QUrl(address), placeholder);
+        pages.append(page);
+    }
+    m_carousel->setPages(pages);
+    m_carousel->pageControl()->setHidesForSinglePage(true);
+    // One banner does not turn; several turn every 4 seconds.
+    m_carousel->setAutoScrollInterval(pages.size() > 1 ? platform::Carousel::DefaultIntervalMs : 0);
+    connect(m_carousel, &platform::Carousel::tapped, this, &HomeViewController::cycleScrollView);
+
+    int y = bannerHeight;
+    const bool assess =
+        platform::UserDefaults::standard().stringForKey(QStringLiteral("isassesscity")) == "2";
+    const int countersHeight = h / 6 + 10 + (assess ? 50 : 0);
+    buildCounters(m_content, y, w, countersHeight);
+    y += countersHeight + 10;
+    buildTools(m_content, y, w);
+    y += w / 4 + 10;
+    buildMoney(m_content, y, w);
+    y += 120;
+    if (!m_productHot.isEmpty()) {
+        y += 10;
+        buildProducts(m_content, y, w, h / 4);
+        y += h / 4;
+    }
+    y += 10;
+    y += buildMoreServices(m_content, y, w)->height() + 10;
+    m_content->resize(w, y);
+    scrollView->setWidget(m_content);
+    m_content->show();
+    if (locationbutton) {
+        locationbutton->raise();
+    }
+}
+
+QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h) {
+    QWidget* view = panel(content, QStringLiteral("countersPanel"), QRect(0, y, w, h));
+    const bool assess =
+        platform::UserDefaults::standard().stringForKey(QStringLiteral("isassesscity")) == "2";
+    const int halfHeight = assess ? h - 50 : h;
+    const int half = w / 2;
+    struct Half {
+        QString name, image, word, line;
+        int tag;
+    };
+    const Half halves[] = {
+        {QStringLiteral("productButton"), QStringLiteral("qx_2icon_90x90_dk"),
+         QStringLiteral("贷款"), QStringLiteral("已有%1款产品").arg(_productCount),
+         kProductCountTag},
+        {QStringLiteral("jiedanButton"), QStringLiteral("qx_2icon_90x90_jd"),
+         QStringLiteral("接单"), QStringLiteral("%1单转单等你").arg(_jcount), kJcountTag},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Half& item = halves[i];
+        QPushButton* button =
+            plainButton(view, item.name, item.word, QRect(i * half, 0, half, halfHeight));
+        icon(button, item.image, QRect(18, (halfHeight - 45) / 2, 45, 45));
+        label(button, QStringLiteral("counterWord"), item.word, 16, ui::theme::hex(kPanelText),
+              Qt::AlignLeft | Qt::AlignVCenter)
+            ->setGeometry(72, halfHeight / 2 - 24, half - 76, 22);
+        platform::PlainLabel* line = label(button, QStringLiteral("counterLine"), item.line, 12,
+                                           kCounterGrey, Qt::AlignLeft | Qt::AlignVCenter);
+        line->setGeometry(72, halfHeight / 2 + 2, half - 76, 20);
+        line->setProperty("tag", item.tag);
+        connect(button, &QPushButton::clicked, this,
+                i == 0 ? &HomeViewController::allProduct : &HomeViewController::jiedanFind);
+    }
+    divider(view, QRect(half, 10, 1, halfHeight - 20));
+    if (assess) {
+        auto* strip = new QWidget(view);
+        strip->setObjectName(QStringLiteral("evaluationStrip"));
+        strip->setAutoFillBackground(true);
+        QPalette palette = strip->palette();
+        palette.setColor(QPalette::Window, ui::theme::hex(0xEFEFF4));
+        strip->setPalette(palette);
+        strip->setGeometry(0, halfHeight, w, 50);
+        auto* button = new QPushButton(QStringLiteral("房产评估"), strip);
+        button->setObjectName(QStringLiteral("evaluationButton"));
+        button->setAccessibleName(QStringLiteral("房产评估"));
+        button->setFont(ui::theme::font(16));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: white; background: #7B1AD9; border: none; "
+                           "border-radius: 20px; }"));
+        button->setGeometry(40, 5, w - 80, 40);
+        connect(button, &QPushButton::clicked, this, &HomeViewController::evaluationButtonAction);
+    }
+    return view;
+}
+
+QWidget* HomeViewController::buildTools(QWidget* content, int y, int w) {
+    const int h = w / 4;
+    QWidget* view = panel(content, QStringLiteral("toolsPanel"), QRect(0, y, w, h));
+    columns(this, view,
+            {{QStringLiteral("tool1000"), kToolTag, QStringLiteral("qx_2icon_70x70_box"),
+              QStringLiteral("贷款工具箱")},
+             {QStringLiteral("tool1001"), kToolTag + 1, QStringLiteral("qx_2icon_70x70_cup"),
+              QStringLiteral("培训大厅")},
+             {QStringLiteral("tool1002"), kToolTag + 2, QStringLiteral("qx_2icon_70x70_frag"),
+              QStringLiteral("活动大厅")},
+             {QStringLiteral("tool1003"), kToolTag + 3, QStringLiteral("qx_2icon_70x70_servise"),
+              QStringLiteral("在线客服")}},
+            w, h, [this](int index) { open(kToolTag + index); });
+    return view;
+}
+
+QWidget* HomeViewController::buildMoney(QWidget* content, int y, int w) {
+    QWidget* view = panel(content, QStringLiteral("moneyPanel"), QRect(0, y, w, 120));
+    label(view, QStringLiteral("moneyTitle"),
+          QStringLiteral("%1%2").arg(QStringLiteral("累计放款金额"), QStringLiteral("(元)")), 14,
+          ui::theme::hex(kPanelText))
+        ->setGeometry(0, 12, w, 22);
+    platform::PlainLabel* money =
+        label(view, QStringLiteral("moneyLabel"), core::Global::countNumAndChangeformat(totalMoney),
+              30, ui::theme::hex(kMoneyColour));
+    money->setGeometry(0, 36, w, 42);
+    money->setProperty("tag", kMoneyTag);
+    auto* ticker = new HomeTicker(view);
+    ticker->setGeometry(30, 82, w - 60, 30);
+    m_ticker = ticker;
+    ticker->setLines(scrollText);
+    if (!m_tickerRunning) {
+        ticker->stop();
+    }
+    return view;
+}
+
+QWidget* HomeViewController::buildProducts(QWidget* content, int y, int w, int h) {
+    QWidget* view = panel(content, QStringLiteral("productsPanel"), QRect(0, y, w, h));
+    label(view, QStringLiteral("productsTitle"), QStringLiteral("贷款产品推荐"), 15,
+          ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
+        ->setGeometry(15, 8, 200, 28);
+    auto* all = new QPushButton(QStringLiteral("全部"), view);
+    all->setObjectName(QStringLiteral("allProductButton"));
+    all->setAccessibleName(QStringLiteral("全部"));
+    all->setFont(ui::theme::font(15));
+    all->setIcon(QIcon(platform::imageNamed(QStringLiteral("right-1"))));
+    all->setLayoutDirection(Qt::RightToLeft);
+    all->setStyleSheet(QStringLiteral(
+        "QPushButton { color: rgb(117, 54, 201); border: none; background: transparent; }"));
+    all->setGeometry(w - 80, 8, 70, 28);
+    connect(all, &QPushButton::clicked, this, &HomeViewController::allProduct);
+
+    const QSize screen = platform::Device::screenSize();
+    const double base =
+        screen.width() < 375 ? screen.height() / 4.0 - 50 : screen.height() / 5.0 - 30;
+    const int cardWidth = int(base * 1.5);
+    const int cardHeight = int(base - 5);
+    auto* cards = new QScrollArea(view);
+    cards->setObjectName(QStringLiteral("productScroll"));
+    cards->setFrameShape(QFrame::NoFrame);
+    cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cards->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cards->setGeometry(0, 40, w, h - 40);
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("productRow"));
+    const int top = qMax(0, (h - 40 - cardHeight) / 2);
+    for (int i = 0; i < m_productHot.size(); ++i) {
+        const QJsonObject product = m_productHot.at(i).toObject();
+        QPushButton* card =
+            plainButton(row, QStringLiteral("productCard"), core::jsonText(product.value("title")),
+                        QRect(10 + i * (cardWidth + 10), top, cardWidth, cardHeight));
+        card->setProperty("tag", kCardTag + i);
+        const auto colours = cardColors(i);
+        auto* fill = new platform::GradientView(card);
+        fill->setObjectName(QStringLiteral("cardGradient"));
+        fill->setColors({ui::theme::hex(colours.first), ui::theme::hex(colours.second)});
+        fill->setStartPoint(QPointF(0, 0.5));
+        fill->setEndPoint(QPointF(1, 0.5));
+        fill->setGeometry(card->rect());
+        fill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(card->rect()), 5, 5);
+        fill->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+        const int third = cardHeight / 3;
+        label(card, QStringLiteral("cardCompany"),
+              QStringLiteral("%1%2").arg(core::jsonText(product.value("cpname")),
+                                         core::jsonText(product.value("product_cp"))),
+              10, Qt::white)
+            ->setGeometry(4, third / 2 - 4, cardWidth - 8, third - 4);
+        label(card, QStringLiteral("cardTitle"), core::jsonText(product.value("title")), 14,
+              Qt::white)
+            ->setGeometry(4, third, cardWidth - 8, third);
+        label(card, QStringLiteral("cardApplies"),
+              QStringLiteral("%1人报单").arg(core::jsonText(product.value("applytotal"))), 11,
+              Qt::white)
+            ->setGeometry(4, third * 2 - 4, cardWidth - 8, third - 4);
+        const int tag = kCardTag + i;
+        connect(card, &QPushButton::clicked, this, [this, tag] { aa(tag); });
+    }
+    row->resize(10 + int(m_productHot.size()) * (cardWidth + 10), h - 40);
+    cards->setWidget(row);
+    return view;
+}
+
+QWidget* HomeViewController::buildMoreServices(QWidget* content, int y, int w) {
+    const int h = w / 4;
+    QWidget* view = panel(content, QStringLiteral("moreServicesPanel"), QRect(0, y, w, h + 36));
+    label(view, QStringLiteral("moreServicesTitle"), QStringLiteral("更多服务"), 15,
+          ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
+        ->setGeometry(15, 6, 200, 26);
+    auto* grid = new QWidget(view);
+    grid->setObjectName(QStringLiteral("moreServicesGrid"));
+    grid->setGeometry(0, 36, w, h);
+    columns(this, grid,
+            {{QStringLiteral("rankingButton"), 0, QStringLiteral("qx_2icon_70x70_rank"),
+              QStringLiteral("报单排行")},
+             {QStringLiteral("baoxianButton"), 0, QStringLiteral("qx_2icon_70x70_baoxian"),
+              QStringLiteral("保险产品")}},
+            w, h, [this](int index) {
+                if (index == 0) {
+                    openRanking();
+                } else {
+                    jumpToBaoxianView();
+                }
+            });
+    return view;
+}
+
+}  // namespace home

@@ -1,0 +1,70 @@
+#include "products/ProductTypeMenu.h"
+
+#include <QJsonObject>
+
+#include "core/JsonText.h"
+
+namespace products {
+
+void ProductTypeMenu::load(const QJsonArray& types) {
+    m_productType = QJsonArray{QJsonObject{{kAll, QJsonArray{kAll}}}};
+    m_nameForKey.clear();
+    m_nameForKey.insert(kAll, QString());
+    m_nameForKey.insert(kAll + kAll, QString());
+    for (const QJsonValue& value : types) {
+        if (!value.isObject()) {
+            continue;
+        }
+        const QJsonObject type = value.toObject();
+        const QString name = core::jsonText(type.value(QLatin1String("name")));
+        m_nameForKey.insert(name, core::jsonText(type.value(QLatin1String("k"))));
+        const QJsonArray sub = type.value(QLatin1String("subdata")).toArray();
+        QJsonArray entries;
+        if (sub.isEmpty()) {
+            entries.append(name);
+        } else {
+            entries.append(kAll);
+            m_nameForKey.insert(name + kAll, QString());
+            for (const QJsonValue& s : sub) {
+                const QJsonObject subType = s.toObject();
+                const QString subName = core::jsonText(subType.value(QLatin1String("name")));
+                entries.append(subName);
+                m_nameForKey.insert(name + subName,
+                                    core::jsonText(subType.value(QLatin1String("k"))));
+            }
+        }
+        m_productType.append(QJsonObject{{name, entries}});
+    }
+}
+
+QStringList ProductTypeMenu::entriesOf(const QString& first) const {
+    for (const QJsonValue& value : m_productType) {
+        const QJsonObject entry = value.toObject();
+        if (entry.contains(first)) {
+            QStringList list;
+            for (const QJsonValue& v : entry.value(first).toArray()) {
+                list.append(v.toString());
+            }
+            return list;
+        }
+    }
+    return {};
+}
+
+ProductTypeMenu::Choice ProductTypeMenu::choose(const QString& result) const {
+    const qsizetype split = result.indexOf(QLatin1String("##"));
+    const QString first = split < 0 ? result : result.left(split);
+    QString second = split < 0 ? QString() : result.mid(split + 2);
+    const QStringList entries = entriesOf(first);
+    if (!entries.contains(second)) {
+        second = entries.value(0);
+    }
+    Choice choice;
+    // An empty menu (no type list yet) chooses every type.
+    choice.label = first.isEmpty() ? kAll : (second.isEmpty() || second == kAll ? first : second);
+    choice.catbigk = m_nameForKey.value(first);
+    choice.catsmallk = m_nameForKey.value(first + second);
+    return choice;
+}
+
+}  // namespace products

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QString>
+
+namespace products {
+
+// The two-level loan-type menu built from "/quick2/getproducttype": the picker's list of
+// one-entry objects (a category's name mapped to "全部类型" and its sub-types' names, or to its
+// own name alone when it has none) and the key table from picker texts to the keys sent as
+// "catbigk" / "catsmallk". Before a type list has loaded the menu is empty and a choice sends
+// both keys empty.
+class ProductTypeMenu {
+public:
+    static inline const QString kAll = QStringLiteral("全部类型");
+
+    struct Choice {
+        QString label;  // what the menu's cell shows
+        QString catbigk;
+        QString catsmallk;
+    };
+
+    // Rebuilds both from the reply's "list"; entries that are not objects are skipped.
+    void load(const QJsonArray& types);
+    bool isEmpty() const { return m_productType.isEmpty(); }
+
+    QJsonArray productType() const { return m_productType; }
+    const QHash<QString, QString>& nameForKey() const { return m_nameForKey; }
+
+    // The picker's result "first##second" (or an empty one from an empty picker) as a choice.
+    // A second text that is not in the first's list (left from another category) is taken as
+    // that list's first entry.
+    Choice choose(const QString& result) const;
+
+private:
+    QStringList entriesOf(const QString& first) const;
+
+    QJsonArray m_productType;
+    QHash<QString, QString> m_nameForKey;
+};
+
+}  // namespace products

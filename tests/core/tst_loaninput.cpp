@@ -1,0 +1,113 @@
+// The calculator's input rules: how typed text reads, amounts on the wire and in the field,
+// the bounds, the term rows and the lowest rates.
+#include <QtTest>
+
+#include "core/LoanInput.h"
+#include "support/TestEnvironment.h"
+
+using namespace core::loaninput;
+
+class LoanInputTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void leadingNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<int>("integer");
+        QTest::newRow("plain") << "12.5" << 12.5 << 12;
+        QTest::newRow("unit after") << "30日" << 30.0 << 30;
+        QTest::newRow("blank before") << " 8万" << 8.0 << 8;
+        QTest::newRow("leading point") << ".5" << 0.5 << 0;
+        QTest::newRow("text first") << "abc" << 0.0 << 0;
+        QTest::newRow("empty") << "" << 0.0 << 0;
+        QTest::newRow("no hex") << "0x10" << 0.0 << 0;
+        QTest::newRow("no inf") << "inf" << 0.0 << 0;
+        QTest::newRow("no nan") << "nan" << 0.0 << 0;
+        QTest::newRow("overflow") << "1e999" << 0.0 << 1;
+        QTest::newRow("negative") << "-3" << -3.0 << -3;
+        QTest::newRow("huge integer") << "99999999999" << 99999999999.0 << INT_MAX;
+    }
+    void leadingNumbers() {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(int, integer);
+        QCOMPARE(leadingNumber(text), number);
+        QCOMPARE(leadingInteger(text), integer);
+    }
+
+    void amounts_data() {
+        QTest::addColumn<double>("wan");
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("12.5") << 12.5 << "12500000.000000"
+                              << "12.50";
+        QTest::newRow("100") << 100.0 << "100000000.000000"
+                             << "100.00";
+        QTest::newRow("0.3") << 0.3 << "300000.000000"
+                             << "0.30";
+        QTest::newRow("0") << 0.0 << "0.000000"
+                           << "0.00";
+    }
+    void amounts() {
+        QFETCH(double, wan);
+        QFETCH(QString, param);
+        QFETCH(QString, shown);
+        QCOMPARE(moneyParam(wan), param);
+        QCOMPARE(amountText(wan), shown);
+        QCOMPARE(wanFromCents(param), wan);
+    }
+
+    void bounds_data() {
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("inside") << 10.0 << 1.0 << 50.0 << 10.0;
+        QTest::newRow("below") << 0.5 << 1.0 << 50.0 << 1.0;
+        QTest::newRow("above") << 60.0 << 1.0 << 50.0 << 50.0;
+        QTest::newRow("no upper bound") << 1e6 << 1.0 << 0.0 << 1e6;
+        QTest::newRow("at the minimum") << 1.0 << 1.0 << 50.0 << 1.0;
+    }
+    void bounds() {
+        QFETCH(double, typed);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(double, kept);
+        QCOMPARE(clampAmount(typed, min, max), kept);
+    }
+
+    void terms() {
+        QCOMPARE(termUnit("1"), QStringLiteral("日"));
+        QCOMPARE(termUnit("2"), QStringLiteral("月"));
+        QCOMPARE(termUnit("3"), QStringLiteral("年"));
+        QCOMPARE(termUnit(""), QStringLiteral("年"));
+        const QStringList days = termRows(7, 30, QStringLiteral("日"));
+        QCOMPARE(days.size(), 24);
+        QCOMPARE(days.first(), QStringLiteral("7日"));
+        QCOMPARE(days.last(), QStringLiteral("30日"));
+        QCOMPARE(termRows(5, 5, QStringLiteral("年")), QStringList{QStringLiteral("5年")});
+        QVERIFY(termRows(12, 6, QStringLiteral("月")).isEmpty());
+        QVERIFY(termRows(INT_MAX, INT_MAX, QStringLiteral("月")).size() == 1);
+    }
+
+    void rates_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("below") << "0.5" << 0.68 << "0.68";
+        QTest::newRow("at") << "0.68" << 0.68 << "0.68";
+        QTest::newRow("above, as typed") << "0.700" << 0.68 << "0.700";
+        QTest::newRow("text reads 0") << "x" << 0.68 << "0.68";
+        QTest::newRow("text, no minimum") << "x" << 0.0 << "x";
+        QTest::newRow("empty stays") << "" << 0.68 << "";
+    }
+    void rates() {
+        QFETCH(QString, typed);
+        QFETCH(double, minimum);
+        QFETCH(QString, shown);
+        QCOMPARE(raisedRate(typed, minimum), shown);
+    }
+};
+
+BROKER_TEST_MAIN(LoanInputTest)
+#include "tst_loaninput.moc"

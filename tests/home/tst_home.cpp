@@ -1,0 +1,453 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "core/Global.h"
+#include "core/SessionDefaults.h"
+#include "home/HomeTestSupport.h"
+#include "home/HomeTicker.h"
+#include "home/HomeViewController.h"
+#include "kits/im/RCIM.h"
+#include "platform/Carousel.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/GradientView.h"
+#include "platform/PageControl.h"
+#include "platform/TabBarItem.h"
+#include "platform/UrlOpener.h"
+#include "platform/Window.h"
+#include "support/TestEnvironment.h"
+
+using accounttest::Fixture;
+using home::HomeViewController;
+using platform::Clock;
+
+namespace {
+
+QJsonArray products(int count) {
+    QJsonArray list;
+    for (int i = 0; i < count; ++i) {
+        list.append(sandbox::DemoHome::recommended(i));
+    }
+    return list;
+}
+
+QJsonArray lines(int count) {
+    QJsonArray list;
+    for (int i = 0; i < count; ++i) {
+        list.append(QJsonObject{{"title", QString("事件%1").arg(i)}, {"content", "刚刚"}});
+    }
+    return list;
+}
+
+QJsonObject pageData(int banners, int lineCount, int productCount, const QString& jcount = "8") {
+    QJsonArray focus;
+    for (int i = 0; i < banners; ++i) {
+        focus.append(
+            QJsonObject{{"img", ""}, {"url", "1001"}, {"type", "product"}, {"title", "b"}});
+    }
+    return QJsonObject{{"focus", focus},        {"scroll", lines(lineCount)},
+                       {"money", "1234567.50"}, {"productcount", "18"},
+                       {"jcount", jcount},      {"recommend", products(productCount)}};
+}
+
+}  // namespace
+
+class TestHome : public QObject {
+    Q_OBJECT
+
+private:
+    hometest::Harness h;
+    HomeViewController* page = nullptr;
+
+    // The page shown as tab 0, its first page data in.
+    void showPage() {
+        page = h.show(new HomeViewController);
+        QVERIFY(page);
+        QTRY_VERIFY(page->isAfterLoad());
+        h.f.settleRequests();
+    }
+    QString tagText(int tag) const { return hometest::Harness::labelText(page->viewWithTag(tag)); }
+    int cardCount() const {
+        int count = 0;
+        while (page->viewWithTag(HomeViewController::kCardTag + count)) {
+            ++count;
+        }
+        return count;
+    }
+
+private Q_SLOTS:
+    void init() {
+        h.setUp();
+        platform::UrlOpener::setRecordOnly(true);
+        platform::UrlOpener::clearRequests();
+        kits::im::RCIM::shared()->setUnreadCount("someone", 0);
+        page = nullptr;
+    }
+    void cleanup() { h.tearDown(); }
+
+    // A failure before any success: the waiting page shows "重试", whose tap loads again.
+    void failureShowsRetry() {
+        h.f.server->reply("/index2/index", sandbox::Response::raw("down", "text/plain", 500));
+        page = h.show(new HomeViewController);
+        QTRY_VERIFY(h.f.visible<QPushButton>("reLoad"));
+        QVERIFY(h.f.showsText("正在努力的搬运数据中，请稍候..."));
+        QVERIFY(!page->isAfterLoad());
+
+        h.f.server->removeHandler("/index2/index");
+        h.f.demo->install();
+        Fixture::tap(h.f.visible<QPushButton>("reLoad"));
+        QTRY_VERIFY(page->isAfterLoad());
+        QTRY_VERIFY(!h.f.find<QWidget>("loading"));
+        // Later failures leave the page as it was.
+        h.f.server->reply("/index2/index", sandbox::Response::raw("down", "text/plain", 500));
+        page->loadData();
+        h.f.settleRequests();
+        QVERIFY(!h.f.find<QWidget>("loading"));
+        QVERIFY(page->viewWithTag(HomeViewController::kMoneyTag));
+    }
+
+    // The build writes "%@单转单等你"; the refresh on appearance rewrites it "%@款转单等你".
+    void countersFromBuildAndRefresh() {
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(3, 4, 12));
+        auto* screen = new HomeViewController;
+        screen->loadViewIfNeeded();  // the loads of viewDidLoad, before any appearance
+        QTRY_VERIFY(screen->isAfterLoad());
+        h.f.settleRequests();
+        page = screen;
+        QCOMPARE(tagText(HomeViewController::kJcountTag), QString("8单转单等你"));
+        QCOMPARE(tagText(HomeViewController::kProductCountTag), QString("已有18款产品"));
+
+        // The appearance's load and refresh, answered one at a time in whatever order they
+        // arrived: the load rebuilds with "单", the refresh rewrites with "款".
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(3, 4, 12, "9"));
+        h.f.server->holdReplies("/index2/index");
+        h.show(screen);
+        QTRY_COMPARE(h.f.server->heldCount("/index2/index"), 2);
+        QStringList seen;
+        QString last = tagText(HomeViewController::kJcountTag);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(h.f.server->releaseHeld("/index2/index"));
+            QTRY_VERIFY(tagText(HomeViewController::kJcountTag) != last);
+            last = tagText(HomeViewController::kJcountTag);
+            seen << last;
+        }
+        seen.sort();
+        QCOMPARE(seen, (QStringList{"9单转单等你", "9款转单等你"}));
+        h.f.server->holdReplies("/index2/index", false);
+    }
+
+    // The amount with separators, twelve cards with the palette repeating, one banner that
+    // neither shows dots nor turns.
+    void moneyCardsAndBanner() {
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(1, 3, 12));
+        showPage();
+        QCOMPARE(tagText(HomeViewController::kMoneyTag), QString("1,234,567.50"));
+        QVERIFY(h.f.showsText("累计放款金额(元)"));
+        QCOMPARE(cardCount(), 12);
+        auto* card = page->viewWithTag(HomeViewController::kCardTag + 11);
+        QVERIFY(card->findChild<QLabel*>("cardTitle"));
+        QCOMPARE(card->findChild<QLabel*>("cardApplies")->text(),
+                 QString("%1人报单")
+                     .arg(sandbox::DemoHome::recommended(11).value("applytotal").toString()));
+        for (int position : {5, 10, 11}) {
+            QCOMPARE(HomeViewController::cardColors(position),
+                     HomeViewController::cardColors(position % 5));
+        }
+        QCOMPARE(HomeViewController::cardColors(0), (QPair<quint32, quint32>(0xFF9900, 0xFFCC00)));
+        QCOMPARE(HomeViewController::cardColors(4), (QPair<quint32, quint32>(0x6666FF, 0x6633CC)));
+        auto* gradient = page->viewWithTag(HomeViewController::kCardTag + 1)
+                             ->findChild<platform::GradientView*>();
+        QCOMPARE(gradient->colors().first(), QColor(0xFF, 0xCC, 0x00));
+
+        platform::Carousel* banner = page->carousel();
+        QCOMPARE(banner->pageCount(), 1);
+        QCOMPARE(banner->autoScrollInterval(), 0);
+        QVERIFY(!banner->isTurning());
+        QVERIFY(!banner->pageControl()->isVisible());
+        QVERIFY(h.f.showsText("更多服务"));
+    }
+
+    void emptyPage() {
+        Clock::useVirtualTime();
+        h.f.server->replyEnvelope("/index2/index", 0,
+                                  QJsonObject{{"focus", "none"}, {"money", 12.5}});
+        showPage();
+        QCOMPARE(page->carousel()->pageCount(), 0);
+        QCOMPARE(cardCount(), 0);
+        QVERIFY(!h.f.find<QWidget>("productsPanel"));
+        QCOMPARE(tagText(HomeViewController::kMoneyTag), QString("12.5"));
+        // An empty ticker still steps, reading no line.
+        Clock::advance(3 * home::HomeTicker::kIntervalMs);
+        QCOMPARE(page->ticker()->total(), 0);
+        // The content ends under the "更多服务" panel.
+        QWidget* more = h.f.find<QWidget>("moreServicesPanel");
+        QCOMPARE(h.f.find<QWidget>("scrollContent")->height(), more->geometry().bottom() + 1 + 10);
+    }
+
+    void assessStrip_data() {
+        QTest::addColumn<QString>("isassesscity");
+        QTest::addColumn<bool>("strip");
+        QTest::newRow("2") << "2" << true;
+        QTest::newRow("1") << "1" << false;
+        QTest::newRow("absent") << "" << false;
+    }
+    void assessStrip() {
+        QFETCH(QString, isassesscity);
+        QFETCH(bool, strip);
+        if (!isassesscity.isEmpty()) {
+            platform::UserDefaults::standard().setObject(isassesscity, "isassesscity");
+        }
+        showPage();
+        QCOMPARE(h.f.visible<QPushButton>("evaluationButton") != nullptr, strip);
+        const int h6 = platform::Device::screenSize().height() / 6 + 10;
+        QCOMPARE(h.f.find<QWidget>("countersPanel")->height(), h6 + (strip ? 50 : 0));
+    }
+
+    // The lines' tags come round 500, 501, ..., 500 + total - 1, 500...; stop holds the ticker
+    // where its last step ended.
+    void tickerCycles() {
+        Clock::useVirtualTime();
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(2, 3, 2));
+        showPage();
+        home::HomeTicker* ticker = page->ticker();
+        QCOMPARE(ticker->total(), 3);
+        // The first step ran when the ticker was built.
+        QCOMPARE(int(ticker->startTag()), 500);
+        QList<int> tags{int(ticker->startTag())};
+        for (int i = 0; i < 5; ++i) {
+            Clock::advance(home::HomeTicker::kIntervalMs);
+            tags << int(ticker->startTag());
+        }
+        QCOMPARE(tags, (QList<int>{500, 501, 502, 500, 501, 502}));
+        const int offset = ticker->currentP().y();
+        QCOMPARE(offset % home::HomeTicker::kLineHeight, 0);
+        // The line that scrolled out waits below the last one.
+        QCOMPARE(ticker->lineWithTag(502)->y(),
+                 offset + home::HomeTicker::kLineHeight * (ticker->total() - 1));
+
+        page->stop();  // the window minimised
+        QVERIFY(!page->isTickerRunning());
+        Clock::advance(5 * home::HomeTicker::kIntervalMs);
+        QCOMPARE(ticker->currentP().y(), offset);
+        QCOMPARE(ticker->contentOffset(), offset);
+        page->start();
+        QVERIFY(page->isTickerRunning());
+        QCOMPARE(ticker->currentP().y(), offset + home::HomeTicker::kLineHeight);
+        QCOMPARE(page->calls(), (QStringList{"stop", "start"}));
+    }
+
+    // "versionstatus" "1": the alert comes back after every "更新", which hands the address to
+    // the URL opener.
+    void updateAlert() {
+        h.home->setUpdateRequired(true);
+        showPage();
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::topAlert()->title(), QString("提示"));
+        QCOMPARE(Fixture::buttonTitles(Fixture::topAlert()), QStringList{"更新"});
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(Fixture::answerAlert("更新"), QString("有新版本，请更新至新版本。"));
+            QVERIFY(Fixture::onlyAlert());
+        }
+        const auto requests = platform::UrlOpener::requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).url, QUrl(sandbox::DemoHome::kDownloadUrl));
+    }
+
+    // The profile's keys replace the user's; a key the profile lacks goes; the IM token never
+    // reaches the settings file.
+    void profileMerge() {
+        h.signIn(sandbox::DemoAccounts::kDemoMobile);
+        const QString userId = core::Session::shared().userId();
+        QJsonObject user = core::Session::shared().userInfo;
+        user.insert("starnum", "5");
+        core::Session::shared().userInfo = user;
+        QJsonObject profile{{"nickname", "新昵称"},
+                            {"avatar", ""},
+                            {"consultantstatus", "1"},
+                            {"realnameverify", "4"},
+                            {"rongyun", QJsonObject{{"token", "im-secret-token"}}}};
+        h.f.server->replyEnvelope("/user2/profile", 0, QJsonObject{{"userinfo", profile}});
+        showPage();
+        QTRY_COMPARE(core::Session::shared().userInfo.value("nickname").toString(),
+                     QString("新昵称"));
+        QCOMPARE(h.f.server->lastRequest("/user2/profile").queryValue("userid"), userId);
+        QVERIFY(!core::Session::shared().userInfo.contains("starnum"));
+        QCOMPARE(core::Session::shared().imTokenInfo.value("token").toString(),
+                 QString("im-secret-token"));
+        QCOMPARE(core::SessionDefaults::rcinfo().value("token").toString(),
+                 QString("im-secret-token"));
+        QFile settings(platform::UserDefaults::standard().filePath());
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QByteArray stored = settings.readAll();
+        QVERIFY(stored.contains(QString("新昵称").toUtf8()));
+        QVERIFY(!stored.contains("im-secret-token"));
+    }
+
+    void badge_data() {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("five") << 5 << "5";
+        QTest::newRow("150") << 150 << "99";
+    }
+    void badge() {
+        QFETCH(int, unread);
+        QFETCH(QString, badge);
+        kits::im::RCIM::shared()->setUnreadCount("someone", unread);
+        showPage();
+        page->setNun();
+        QCOMPARE(h.tabs->viewControllers().at(3)->tabBarItem()->badgeValue(), badge);
+    }
+
+    void cityTitle_data() {
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("none") << ""
+                              << "请选择";
+        QTest::newRow("three") << "上海市"
+                               << "上海市";
+        QTest::newRow("five") << "乌鲁木齐市"
+                              << "乌鲁木";
+    }
+    void cityTitle() {
+        QFETCH(QString, city);
+        QFETCH(QString, title);
+        core::Session::shared().currentCityName = city;
+        showPage();
+        QCOMPARE(page->cityButtonTitle(), title);
+        QCOMPARE(h.f.visible<QPushButton>("locationbutton")->text(), title);
+        const auto records = kits::analytics::Analytics::shared().records();
+        bool clicked = false;
+        for (const auto& record : records) {
+            clicked = clicked || (record.kind == "event" && record.name == "home_banner_click" &&
+                                  record.label == city);
+        }
+        QCOMPARE(clicked, !city.isEmpty());
+    }
+
+    // Shown once over two launches, closed after 3 seconds.
+    void guideOnce() {
+        Clock::useVirtualTime();
+        platform::UserDefaults::standard().removeObjectForKey("home");
+        showPage();
+        QVERIFY(h.f.visible<QWidget>("leadPage"));
+        QVERIFY(h.f.visible<QWidget>("leadImage"));
+        Clock::advance(HomeViewController::kGuideMs);
+        QTRY_VERIFY(!h.f.visible<QWidget>("leadPage"));
+        QVERIFY(!h.f.visible<QWidget>("leadImage"));
+        QCOMPARE(platform::UserDefaults::standard().stringForKey("home"), QString("home"));
+        // The next launch's home page: no guide.
+        h.f.root->dismissViewController(false);
+        showPage();
+        QVERIFY(!h.f.visible<QWidget>("leadPage"));
+    }
+
+    // A card past the end of a list the refresh shortened opens nothing.
+    void cardPastStoredList() {
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(2, 2, 12));
+        showPage();
+        QCOMPARE(cardCount(), 12);
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(2, 2, 3));
+        page->loadData();
+        h.f.settleRequests();
+        QTRY_COMPARE(page->productHot().size(), 3);
+        page->aa(HomeViewController::kCardTag + 11);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount("/product2/detail"), 0);
+        QVERIFY(h.f.overlaysClear());
+    }
+
+    // A card loads its product behind the mask; a failure alerts and leaves the page usable.
+    void cardLoadsProduct() {
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(2, 2, 4));
+        showPage();
+        h.f.server->replyEnvelope("/product2/detail", 1, QJsonValue(), "产品已下架");
+        QTest::mouseClick(
+            static_cast<QPushButton*>(page->viewWithTag(HomeViewController::kCardTag + 2)),
+            Qt::LeftButton);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("产品已下架"));
+        QCOMPARE(h.f.server->lastRequest("/product2/detail").queryValue("productnum"),
+                 QString("1003"));
+        QCOMPARE(page->productHotId(), QString("1003"));
+        QVERIFY(h.f.window->overlays(platform::OverlayKind::Mask).isEmpty());
+
+        h.f.server->replyEnvelope("/product2/detail", 0, QJsonObject{{"productnum", "1003"}});
+        page->aa(HomeViewController::kCardTag + 2);
+        QTRY_COMPARE(h.nav->viewControllers().size(), 2);
+        QCOMPARE(h.nav->topViewController()->title(), QString("产品详情"));
+    }
+
+    // A session-ending reply calls nothing back: the sign-out takes the mask away, and the
+    // page loads again afterwards.
+    void sessionEndRemovesMask() {
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(2, 2, 4));
+        showPage();
+        h.f.server->replyEnvelope("/product2/detail", -1, QJsonValue(), "请重新登录");
+        page->aa(HomeViewController::kCardTag);
+        QVERIFY(!h.f.window->overlays(platform::OverlayKind::Mask).isEmpty());
+        QTRY_COMPARE(h.f.sessionEnds, 1);
+        h.f.window->removeOverlays(platform::OverlayKind::Mask);  // what sign-out does
+        h.f.server->replyEnvelope("/product2/detail", 0, QJsonObject{{"productnum", "1001"}});
+        page->aa(HomeViewController::kCardTag);
+        QTRY_COMPARE(h.nav->viewControllers().size(), 2);
+    }
+
+    // A reply after the page is gone is dropped.
+    void replyAfterPageGone() {
+        h.f.server->holdReplies("/index2/index");
+        page = h.show(new HomeViewController);
+        QTRY_VERIFY(h.f.server->heldCount("/index2/index") >= 1);
+        h.f.root->dismissViewController(false);
+        h.tabs = nullptr;
+        QTRY_VERIFY(!h.f.find<HomeViewController>());
+        while (h.f.server->releaseHeld("/index2/index")) {
+        }
+        h.f.settleRequests();
+        QVERIFY(!h.f.find<HomeViewController>());
+    }
+
+    // Coming back after a sign-in loads once more than a plain return; after a sign-out the
+    // page is rebuilt from the stored reply at once.
+    void signInAndOutOnReturn() {
+        showPage();
+        const auto comeBack = [this] {
+            h.f.server->clearRequests();
+            h.tabs->setSelectedIndex(1);
+            h.tabs->setSelectedIndex(0);
+            h.f.settleRequests();
+            return h.f.server->requestCount("/index2/index");
+        };
+        QCOMPARE(comeBack(), 2);  // the city title's load and the counters' refresh
+        h.signIn(sandbox::DemoAccounts::kDemoMobile);
+        QCOMPARE(comeBack(), 3);
+        QCOMPARE(comeBack(), 2);
+        QWidget* before = h.f.find<QWidget>("scrollContent");
+        h.f.server->holdReplies("/index2/index");
+        core::Session::shared().isLogin = false;
+        h.tabs->setSelectedIndex(1);
+        h.tabs->setSelectedIndex(0);
+        QWidget* after = h.f.visible<QWidget>("scrollContent");
+        QVERIFY(after && after != before);
+        QCOMPARE(tagText(HomeViewController::kMoneyTag), QString("1,234,567.50"));
+    }
+
+    // "更多服务" opens the ranking and the insurance products.
+    void moreServices() {
+        showPage();
+        Fixture::tap(h.f.visible<QPushButton>("rankingButton"));
+        QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("RankingViewController"));
+        QCOMPARE(h.nav->topViewController()->title(), QString("报单排行"));
+        QVERIFY(h.tabs->isTabBarHidden());
+        h.nav->popViewController(false);
+        QTRY_COMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        Fixture::tap(h.f.visible<QPushButton>("baoxianButton"));
+        QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("baoxianViewController"));
+        QCOMPARE(h.nav->topViewController()->title(), QString("保险产品"));
+    }
+};
+
+BROKER_TEST_MAIN(TestHome)
+#include "tst_home.moc"

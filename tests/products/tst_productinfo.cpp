@@ -1,0 +1,515 @@
+// A product's detail: the header, the calculator's rules and what a calculation sends and
+// changes, the application's checks and hand-over, the shares and the support chat.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ProductsTestSupport.h"
+#include "core/Session.h"
+#include "kits/share/ShareKit.h"
+#include "kits/supportchat/SupportChatViewController.h"
+#include "platform/Animation.h"
+#include "platform/AttributedLabel.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationItem.h"
+#include "platform/PlainLabel.h"
+#include "products/ProductInfoViewController.h"
+#include "ui/LoginGate.h"
+#include "ui/PlaceholderScreen.h"
+#include "ui/ProductHeader.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+#include "ui/share/ShareSheet.h"
+
+using products::ProductInfoViewController;
+
+namespace {
+const QString kCalc = QStringLiteral("/product2/calcrebate");
+}  // namespace
+
+class ProductInfoTest : public QObject {
+    Q_OBJECT
+    productstest::Fixture f;
+    QPointer<ProductInfoViewController> screen;
+
+    // The detail of a demo product as an opener pushes it.
+    void open(const QString& productnum, bool signedIn = false) {
+        f.setUpProducts();
+        if (signedIn) {
+            f.signIn();
+        }
+        const QJsonObject record = f.catalogue()->detail(productnum);
+        QVERIFY(!record.isEmpty());
+        platform::ViewController* made = ui::routes::productInfo(record);
+        screen = qobject_cast<ProductInfoViewController*>(made);
+        QVERIFY(screen);
+        screen->setTitle(QStringLiteral("产品详情"));
+        QVERIFY(ui::ScreenPush::push(f.nav->topViewController(), screen,
+                                     ui::ScreenPush::backTitled(QStringLiteral(" "))));
+        QTRY_VERIFY(screen->isVisible());
+    }
+
+    // Types into a calculator field and ends the editing with "完成".
+    void enter(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+        f.type(field, text);
+        screen->resignKeyboard();
+        QVERIFY(!field->hasFocus());
+    }
+
+    sandbox::RecordedRequest lastCalc() const { return f.server->lastRequest(kCalc); }
+
+    void waitForCalc(int count) {
+        QTRY_COMPARE(f.server->requestCount(kCalc), count);
+        QTRY_VERIFY(f.overlaysClear());
+    }
+
+private Q_SLOTS:
+    void init() { kits::share::ShareKit::shared().reset(); }
+    void cleanup() { f.tearDown(); }
+
+    void showsTheRecord() {
+        open(QStringLiteral("1001"));
+        QCOMPARE(screen->titlebg->productName()->text(), QStringLiteral("房抵贷-优享"));
+        QCOMPARE(screen->titlebg->productFlag()->text(), QStringLiteral("房产抵押"));
+        QCOMPARE(screen->titlebg->type()->text(), QStringLiteral("平安银行"));
+        QCOMPARE(screen->titlebg->cp()->text(), QStringLiteral("0.68%"));
+        QCOMPARE(screen->titlebg->cp()->runs().at(1).text, QStringLiteral("%"));
+        const double money = f.catalogue()->detail("1001").value("money").toString().toDouble();
+        QCOMPARE(screen->yongjin->text(), QStringLiteral("￥ ") + QString::asprintf("%.2f", money));
+        QCOMPARE(screen->moneyD->text(), QStringLiteral("50.00"));
+        QCOMPARE(screen->i_money(), QStringLiteral("50000000.000000"));
+        QCOMPARE(screen->timeD->text(), QStringLiteral("6月"));
+        QCOMPARE(screen->i_time(), QStringLiteral("6"));
+        QCOMPARE(screen->cpD->placeholderText(), QStringLiteral("最低0.68"));
+        QCOMPARE(screen->serviceD->placeholderText(), QStringLiteral("最低0.50"));
+        QCOMPARE(screen->i_cp(), QStringLiteral("0.68"));
+        QCOMPARE(screen->productinfobg->height(), ProductInfoViewController::kCalculatorHeight);
+        // Nothing is asked on load.
+        QCOMPARE(f.server->requestCount(kCalc), 0);
+    }
+
+    void rateFieldsByProduct_data() {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<bool>("cpShown");
+        QTest::addColumn<bool>("serviceShown");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("serviceX");
+        QTest::newRow("both rates") << "1001" << true << true << 185 << -1;
+        QTest::newRow("no deal rate: the fee stands left") << "1003" << false << true << 185 << 78;
+        QTest::newRow("no rates") << "1005" << false << false << 145 << -1;
+    }
+    void rateFieldsByProduct() {
+        QFETCH(QString, product);
+        QFETCH(bool, cpShown);
+        QFETCH(bool, serviceShown);
+        QFETCH(int, height);
+        QFETCH(int, serviceX);
+        open(product);
+        QCOMPARE(screen->cpD->isVisible(), cpShown);
+        QCOMPARE(screen->serviceD->isVisible(), serviceShown);
+        QCOMPARE(screen->productinfobg->height(), height);
+        QCOMPARE(screen->downLine->y(), screen->productinfobg->geometry().bottom() + 1);
+        if (serviceX >= 0) {
+            QCOMPARE(screen->serviceD->x(), serviceX);
+        }
+        if (!cpShown) {
+            QCOMPARE(screen->i_cp(), QString());
+        }
+        if (!serviceShown) {
+            QCOMPARE(screen->i_scp(), QString());
+        }
+    }
+
+    void amounts_data() {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");  // empty: nothing sent
+        // 1002 lends 0.3 to 30 万; 1007 from 100 万 without an upper bound.
+        QTest::newRow("12.5 万") << "1002"
+                                 << "12.5"
+                                 << "12.50"
+                                 << "12500000.000000";
+        QTest::newRow("below the minimum") << "1002"
+                                           << "0.1"
+                                           << "0.30"
+                                           << "";
+        QTest::newRow("above the maximum") << "1002"
+                                           << "100"
+                                           << "30.00"
+                                           << "30000000.000000";
+        QTest::newRow("not a number") << "1002"
+                                      << "abc"
+                                      << "0.30"
+                                      << "";
+        QTest::newRow("number then text") << "1002"
+                                          << "8万"
+                                          << "8.00"
+                                          << "8000000.000000";
+        QTest::newRow("no upper bound") << "1007"
+                                        << "100000"
+                                        << "100000.00"
+                                        << "100000000000.000000";
+        QTest::newRow("the amount shown again") << "1002"
+                                                << "0.30"
+                                                << "0.30"
+                                                << "";
+    }
+    void amounts() {
+        QFETCH(QString, product);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        open(product);
+        enter(screen->moneyD, typed);
+        QCOMPARE(screen->moneyD->text(), shown);
+        if (sent.isEmpty()) {
+            f.settleRequests();
+            QCOMPARE(f.server->requestCount(kCalc), 0);
+            return;
+        }
+        waitForCalc(1);
+        QCOMPARE(f.query(lastCalc(), "i_money"), sent);
+        QCOMPARE(f.query(lastCalc(), "productnum"), product);
+        QCOMPARE(f.query(lastCalc(), "i_deadline"), screen->i_time());
+        QCOMPARE(screen->i_money(), sent);
+        // The reply's commission shows.
+        QVERIFY(screen->yongjin->text().startsWith(QStringLiteral("￥ ")));
+    }
+
+    void anEmptiedAmountIsSentAsTheMinimum() {
+        open(QStringLiteral("1002"));
+        enter(screen->moneyD, QStringLiteral("20"));
+        waitForCalc(1);
+        // Focusing empties the field; leaving it empty means the minimum, kept and sent.
+        screen->moneyD->setFocus();
+        QCOMPARE(screen->moneyD->text(), QString());
+        screen->resignKeyboard();
+        QCOMPARE(screen->moneyD->text(), QStringLiteral("0.30"));
+        waitForCalc(2);
+        QCOMPARE(f.query(lastCalc(), "i_money"), QStringLiteral("300000.000000"));
+        QCOMPARE(screen->i_money(), QStringLiteral("300000.000000"));
+    }
+
+    void termPicker() {
+        open(QStringLiteral("1005"));  // 7 to 30 days
+        QCOMPARE(screen->timeArr().size(), 24);
+        QCOMPARE(screen->timeArr().first(), QStringLiteral("7日"));
+        QCOMPARE(screen->timeArr().last(), QStringLiteral("30日"));
+        QWidget* tap = screen->findChild<QWidget*>(QStringLiteral("timeTap"));
+        f.tapView(tap);
+        QVERIFY(screen->isPick());
+        // The term shown already sends nothing.
+        productstest::Fixture::done(screen->picker().pickView());
+        QVERIFY(!screen->isPick());
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCalc), 0);
+        // Another term is sent as its number alone.
+        f.tapView(tap);
+        productstest::Fixture::turn(screen->picker().pickView(), 0, 3);
+        productstest::Fixture::done(screen->picker().pickView());
+        QCOMPARE(screen->timeD->text(), QStringLiteral("10日"));
+        waitForCalc(1);
+        QCOMPARE(f.query(lastCalc(), "i_deadline"), QStringLiteral("10"));
+        QCOMPARE(f.query(lastCalc(), "cp"), QString());
+        QCOMPARE(f.query(lastCalc(), "scp"), QString());
+        // A tap on the field while its picker is open closes it.
+        f.tapView(tap);
+        QVERIFY(screen->isPick());
+        screen->Actiondo();
+        QTRY_VERIFY(!screen->isPick());
+    }
+
+    void anEmptyTermPickerChangesNothing() {
+        f.setUpProducts();
+        QJsonObject record = f.catalogue()->detail(QStringLiteral("1002"));
+        record.insert(QStringLiteral("minmonth"), QStringLiteral("12"));
+        record.insert(QStringLiteral("maxmonth"), QStringLiteral("6"));
+        screen = qobject_cast<ProductInfoViewController*>(ui::routes::productInfo(record));
+        QVERIFY(ui::ScreenPush::push(f.nav->topViewController(), screen));
+        QTRY_VERIFY(screen->isVisible());
+        QVERIFY(screen->timeArr().isEmpty());
+        screen->Actiondo();
+        QVERIFY(screen->isPick());
+        productstest::Fixture::done(screen->picker().pickView());
+        QCOMPARE(screen->timeD->text(), QStringLiteral("12月"));
+        QCOMPARE(screen->i_time(), QStringLiteral("12"));
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCalc), 0);
+    }
+
+    void ratesTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");  // empty: nothing sent
+        QTest::newRow("below the minimum") << "0.5"
+                                           << "0.68"
+                                           << "";  // the kept rate already
+        QTest::newRow("above") << "0.9"
+                               << "0.9"
+                               << "0.9";
+        QTest::newRow("kept as typed") << "0.700"
+                                       << "0.700"
+                                       << "0.700";
+        QTest::newRow("not a number") << "x"
+                                      << "0.68"
+                                      << "";
+    }
+    void ratesTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        open(QStringLiteral("1001"));
+        enter(screen->cpD, typed);
+        QCOMPARE(screen->cpD->text(), shown);
+        if (sent.isEmpty()) {
+            f.settleRequests();
+            QCOMPARE(f.server->requestCount(kCalc), 0);
+        } else {
+            waitForCalc(1);
+            QCOMPARE(f.query(lastCalc(), "cp"), sent);
+            QCOMPARE(f.query(lastCalc(), "scp"), QStringLiteral("0.50"));
+        }
+        QCOMPARE(screen->i_cp(), shown);
+    }
+
+    void aReplyRaisesAShownRateAndKeepsIt() {
+        open(QStringLiteral("1001"));
+        enter(screen->cpD, QStringLiteral("0.7"));
+        waitForCalc(1);
+        // From 100 万 the demo asks 0.2 more: 0.88 and 0.70.
+        enter(screen->moneyD, QStringLiteral("150"));
+        waitForCalc(3);  // the calculation, then one for the raised rate
+        QCOMPARE(screen->cpD->text(), QStringLiteral("0.88"));
+        QCOMPARE(screen->cpD->placeholderText(), QStringLiteral("最低0.88"));
+        QCOMPARE(screen->serviceD->placeholderText(), QStringLiteral("最低0.70"));
+        QCOMPARE(screen->i_cp(), QStringLiteral("0.88"));
+        QCOMPARE(f.query(lastCalc(), "cp"), QStringLiteral("0.88"));
+        QCOMPARE(f.query(lastCalc(), "i_money"), QStringLiteral("150000000.000000"));
+        QCOMPARE(screen->minCP(), 0.88);
+        // An empty service-fee field stays empty.
+        QCOMPARE(screen->serviceD->text(), QString());
+    }
+
+    void aReplyFillsThePanelRowsItHas() {
+        open(QStringLiteral("1001"));
+        f.server->replyEnvelope(
+            kCalc, 0,
+            QJsonObject{
+                {QStringLiteral("money"), QStringLiteral("88.5")},
+                {QStringLiteral("lcp"), QStringLiteral("0.68")},
+                {QStringLiteral("lscp"), QStringLiteral("0.50")},
+                {QStringLiteral("rebatedetail"),
+                 QJsonArray{QJsonObject{{QStringLiteral("title"), QStringLiteral("甲")},
+                                        {QStringLiteral("money"), QStringLiteral("1")},
+                                        {QStringLiteral("unit"), QStringLiteral("元")}},
+                            QJsonObject{{QStringLiteral("title"), QStringLiteral("乙")},
+                                        {QStringLiteral("money"), 2},
+                                        {QStringLiteral("unit"), QStringLiteral("元")}},
+                            QJsonObject{{QStringLiteral("title"), QStringLiteral("丙")}},
+                            QJsonObject{{QStringLiteral("title"), QStringLiteral("丁")}}}}});
+        enter(screen->moneyD, QStringLiteral("60"));
+        waitForCalc(1);
+        QCOMPARE(screen->yongjin->text(), QStringLiteral("￥ 88.50"));
+        QCOMPARE(screen->panelLabel(1000)->text(), QStringLiteral("甲"));
+        QCOMPARE(screen->panelLabel(2000)->text(), QStringLiteral("1元"));
+        QCOMPARE(screen->panelLabel(2001)->text(), QStringLiteral("2元"));
+        QCOMPARE(screen->panelLabel(1002)->text(), QStringLiteral("丙"));
+        // The record has three parts: the fourth entry has no row.
+        QVERIFY(!screen->panelLabel(1003));
+    }
+
+    void aFailedCalculationChangesNothingShown() {
+        open(QStringLiteral("1001"));
+        const QString commission = screen->yongjin->text();
+        f.server->replyEnvelope(kCalc, 1, QJsonValue(), QStringLiteral("计算失败"));
+        enter(screen->cpD, QStringLiteral("0.9"));
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), QStringLiteral("计算失败"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(screen->yongjin->text(), commission);
+        QCOMPARE(screen->cpD->placeholderText(), QStringLiteral("最低0.68"));
+        QCOMPARE(screen->minCP(), 0.68);
+    }
+
+    void theOverlayBlocksASecondCalculation() {
+        open(QStringLiteral("1001"));
+        f.server->replyNever(kCalc);
+        enter(screen->cpD, QStringLiteral("0.9"));
+        QTRY_COMPARE(f.server->requestCount(kCalc), 1);
+        QVERIFY(!f.overlaysClear());
+        enter(screen->serviceD, QStringLiteral("0.9"));
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCalc), 1);
+    }
+
+    void thePanelOpensAndCloses() {
+        open(QStringLiteral("1006"));  // an empty breakdown: the grey band alone
+        QVERIFY(!screen->isShowPanel());
+        f.tap(QStringLiteral("yongjinButton"));
+        QVERIFY(screen->isShowPanel());
+        QVERIFY(screen->yongjinPanel->isVisible());
+        QVERIFY(!screen->panelLabel(1000));
+        screen->yongjinInfo();
+        QVERIFY(!screen->isShowPanel());
+        QVERIFY(!screen->yongjinPanel->isVisible());
+    }
+
+    // In real time the rows slide in before the panel counts as open and darkens; a tap while
+    // it moves changes nothing.
+    void thePanelSlides() {
+        open(QStringLiteral("1001"));
+        platform::Animation::setInstant(false);
+        f.tap(QStringLiteral("yongjinButton"));
+        QVERIFY(screen->yongjinPanel->isVisible());
+        QVERIFY(!screen->isShowPanel());
+        QWidget* rows = screen->yongjinPanel->findChild<QWidget*>(QStringLiteral("panelGroup"));
+        QVERIFY(rows->y() < 0);
+        screen->yongjinInfo();  // still sliding: ignored
+        productstest::Fixture::advance(260);
+        QVERIFY(screen->isShowPanel());
+        QCOMPARE(rows->y(), 0);
+        productstest::Fixture::advance(260);
+        QVERIFY(screen->yongjinPanel->styleSheet().contains(QStringLiteral("0.5")));
+        screen->yongjinInfo();
+        QVERIFY(screen->isShowPanel());  // closing counts once the rows are away
+        productstest::Fixture::advance(260);
+        QVERIFY(!screen->isShowPanel());
+        QVERIFY(!screen->yongjinPanel->isVisible());
+        platform::Animation::setInstant(true);
+    }
+
+    void applyChecksInOrder_data() {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<bool>("emptyAmount");
+        QTest::addColumn<QString>("cp");
+        QTest::addColumn<QString>("scp");
+        QTest::addColumn<QString>("alert");  // empty: the application opens
+        QTest::newRow("amount first") << "1001" << true << ""
+                                      << ""
+                                      << "请输入贷款金额";
+        QTest::newRow("deal rate") << "1001" << false << ""
+                                   << "0.6"
+                                   << "请输入成单利率";
+        QTest::newRow("service fee") << "1001" << false << "0.9"
+                                     << ""
+                                     << "请输入手续费率";
+        QTest::newRow("both rates") << "1001" << false << "0.9"
+                                    << "0.6"
+                                    << "";
+        QTest::newRow("a product without rates") << "1005" << false << ""
+                                                 << ""
+                                                 << "";
+    }
+    void applyChecksInOrder() {
+        QFETCH(QString, product);
+        QFETCH(bool, emptyAmount);
+        QFETCH(QString, cp);
+        QFETCH(QString, scp);
+        QFETCH(QString, alert);
+        open(product, true);
+        if (!cp.isEmpty()) {
+            enter(screen->cpD, cp);
+            QTRY_VERIFY(f.overlaysClear());
+        }
+        if (!scp.isEmpty()) {
+            enter(screen->serviceD, scp);
+            QTRY_VERIFY(f.overlaysClear());
+        }
+        f.settleRequests();
+        QTRY_VERIFY(f.overlaysClear());
+        if (emptyAmount) {
+            f.type(screen->moneyD, QString());  // emptied while it is edited
+            QVERIFY(screen->moneyD->hasFocus());
+            QCOMPARE(screen->moneyD->text(), QString());
+        }
+        f.tap(QStringLiteral("comfirBtn"));
+        if (!alert.isEmpty()) {
+            QCOMPARE(f.answerAlert(), alert);
+            QCOMPARE(f.nav->topViewController(), screen.data());
+            return;
+        }
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        auto* apply = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
+        QVERIFY(apply);
+        QCOMPARE(apply->objectName(), QStringLiteral("ApplyProductViewController"));
+        QCOMPARE(apply->title(), QStringLiteral("补充资料"));
+        const QJsonObject param = apply->receivedValue(QStringLiteral("param")).toJsonObject();
+        QCOMPARE(param.value("i_money").toString(), screen->i_money());
+        QCOMPARE(param.value("i_deadline").toString(), screen->i_time());
+        QCOMPARE(param.value("cp").toString(), cp);
+        QCOMPARE(param.value("scp").toString(), scp);
+        QCOMPARE(param.value("productnum").toString(), product);
+        QCOMPARE(apply->receivedValue(QStringLiteral("productInfo"))
+                     .toJsonObject()
+                     .value("productnum")
+                     .toString(),
+                 product);
+        QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(QString()),
+                 QStringLiteral(" "));
+    }
+
+    void applyingSignedOutShowsTheSignInAlone() {
+        open(QStringLiteral("1005"));
+        core::Session::shared().isLogin = false;
+        f.tap(QStringLiteral("comfirBtn"));
+        QVERIFY(!f.topAlert());
+        QVERIFY(ui::LoginGate::presented(f.root));
+        QCOMPARE(f.nav->topViewController(), screen.data());
+    }
+
+    void shares_data() {
+        QTest::addColumn<bool>("moments");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("微信 leaves the sheet open") << false << true;
+        QTest::newRow("朋友圈 closes it") << true << false;
+    }
+    void shares() {
+        QFETCH(bool, moments);
+        QFETCH(bool, staysOpen);
+        kits::share::ShareKit::shared().setResponseCode(kits::share::ShareKit::kSuccess);
+        open(QStringLiteral("1001"));
+        screen->shareClick();
+        QTRY_VERIFY(screen->shareSheet()->isOpen());
+        screen->shareSheet()
+            ->panel()
+            ->findChild<QAbstractButton*>(moments ? QStringLiteral("pyqButton")
+                                                  : QStringLiteral("wxButton"))
+            ->click();
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("好")), QStringLiteral("分享成功"));
+        QTRY_COMPARE(screen->shareSheet()->isOpen(), staysOpen);
+        const QList<kits::share::ShareRecord> shares = kits::share::ShareKit::shared().shares();
+        QCOMPARE(shares.size(), 1);
+        const QJsonObject share = f.catalogue()->detail("1001").value("share").toObject();
+        QCOMPARE(shares.first().url, share.value("url").toString());
+        QCOMPARE(shares.first().text, share.value("content").toString());
+    }
+
+    void theChatCarriesTheProduct() {
+        open(QStringLiteral("1003"));
+        f.tap(QStringLiteral("askButton"));
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        auto* chat =
+            qobject_cast<kits::supportchat::SupportChatViewController*>(f.nav->topViewController());
+        QVERIFY(chat);
+        const kits::supportchat::SupportChatOptions& options = chat->options();
+        QCOMPARE(options.groupId, QStringLiteral("kf_chedi"));
+        QCOMPARE(options.agentId, QString());
+        QCOMPARE(options.singleFlag, QStringLiteral("0"));
+        QVERIFY(options.goods.has_value());
+        const QJsonObject record = f.catalogue()->detail("1003");
+        QCOMPARE(options.goods->goodsType, QStringLiteral("3"));
+        QCOMPARE(options.goods->clientGoodsType, QStringLiteral("2"));
+        QCOMPARE(options.goods->id, QStringLiteral("1003"));
+        QCOMPARE(options.goods->link, record.value("htmlurl").toString());
+        QCOMPARE(options.goods->image, record.value("logo").toString());
+        QCOMPARE(options.goods->title, QStringLiteral("车抵贷-快批 车辆抵押"));
+        QCOMPARE(options.goods->price, QStringLiteral("中安信 1.5%"));
+    }
+};
+
+BROKER_TEST_MAIN(ProductInfoTest)
+#include "tst_productinfo.moc"
