@@ -5,6 +5,7 @@
 #include "home/HomeScenes.h"
 #include "platform/SceneRegistry.h"
 #include "products/ProductScenes.h"
+#include "wallet/WalletScenes.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ void AppScenes::registerScenes() {
     account::registerScenes();
     products::registerScenes();
     home::registerScenes();
+    wallet::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
 }
 

@@ -152,17 +152,22 @@ Response DemoAccounts::sendCode(const RecordedRequest& request) {
     if (type != QLatin1String("sms") && type != QLatin1String("voice")) {
         return refuse(QStringLiteral("不支持的发送方式"));
     }
+    const QString code = sendCodeTo(mobile, type);
+    return Response::envelope(
+        0, QJsonObject{{QStringLiteral("isregister"),
+                        byMobile_.contains(mobile) ? QStringLiteral("2") : QStringLiteral("1")},
+                       {QStringLiteral("hash"), md5Hex(code)}});
+}
+
+QString DemoAccounts::sendCodeTo(const QString& mobile, const QString& kind) {
     const QString code = fixedCode_.isEmpty() ? QStringLiteral("%1").arg(
                                                     QRandomGenerator::system()->bounded(1000000), 6,
                                                     10, QLatin1Char('0'))
                                               : fixedCode_;
     codes_.insert(mobile, code);
     // The stand-in for the SMS or the voice call: the person reads the code here.
-    qCInfo(lcSms).noquote() << QStringLiteral("%1 code for %2: %3").arg(type, mobile, code);
-    return Response::envelope(
-        0, QJsonObject{{QStringLiteral("isregister"),
-                        byMobile_.contains(mobile) ? QStringLiteral("2") : QStringLiteral("1")},
-                       {QStringLiteral("hash"), md5Hex(code)}});
+    qCInfo(lcSms).noquote() << QStringLiteral("%1 code for %2: %3").arg(kind, mobile, code);
+    return code;
 }
 
 QString DemoAccounts::checkCode(const QString& mobile, const QString& code) {

@@ -45,6 +45,10 @@ public:
     // lastCode()); the default is kDemoCode.
     void setFixedCode(const QString& code) { fixedCode_ = code; }
     QString lastCode(const QString& mobile) const { return codes_.value(mobile); }
+    // A new code for mobile, "sent" as every code is (the log names kind); returns it.
+    QString sendCodeTo(const QString& mobile, const QString& kind);
+    // Empty when the code is right (and then used up); otherwise the refusal's text.
+    QString checkCode(const QString& mobile, const QString& code);
 
     // Adds a WeChat user the kit stand-in may sign in; gender "1", "2" or "3".
     void addWeChatUser(const QString& openId, const QString& accessToken, const QString& nickname,
@@ -103,8 +107,6 @@ private:
     Response consultantVerify(const RecordedRequest& request);
     Response verifyStatus(const RecordedRequest& request);
 
-    // Empty when the code is right (and then used up); otherwise the refusal's text.
-    QString checkCode(const QString& mobile, const QString& code);
     // Empty when the WeChat user is known or new with a token; otherwise the refusal's text.
     QString checkWeChat(const RecordedRequest& request);
     // The number belongs to an account other than userId.

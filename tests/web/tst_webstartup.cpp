@@ -17,9 +17,9 @@
 #include "sandbox/lib/DemoPages.h"
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
-#include "ui/PlaceholderScreen.h"
 #include "ui/web/WebModule.h"
 #include "ui/web/WebModuleLoader.h"
+#include "wallet/MoneyResultViewController.h"
 
 namespace {
 
@@ -183,10 +183,9 @@ private Q_SLOTS:
         open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/opens-result.html")).toString());
         QTRY_COMPARE_WITH_TIMEOUT(nav->topViewController()->property("sceneIdentifier").toString(),
                                   QStringLiteral("MoneyResultViewController"), kEngineMs);
-        auto* result = qobject_cast<ui::PlaceholderScreen*>(nav->topViewController());
+        auto* result = qobject_cast<wallet::MoneyResultViewController*>(nav->topViewController());
         QVERIFY(result);
-        QCOMPARE(result->receivedValue(QStringLiteral("tipStr")).toString(),
-                 QStringLiteral("开户成功"));
+        QCOMPARE(result->tipStr(), QStringLiteral("开户成功"));
         nav->popToRootViewController(false);
 
         // A second page, pushed for a link the first page follows.

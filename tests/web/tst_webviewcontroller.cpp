@@ -32,6 +32,7 @@
 #include "ui/web/WebProgressBar.h"
 #include "ui/web/nextWebViewController.h"
 #include "ui/web/webViewController.h"
+#include "wallet/MoneyResultViewController.h"
 
 using webtest::html;
 
@@ -437,9 +438,9 @@ private Q_SLOTS:
         QVERIFY(page);
         click(page, button);
         QTRY_COMPARE(topScene(), QStringLiteral("MoneyResultViewController"));
-        auto* result = qobject_cast<ui::PlaceholderScreen*>(nav->topViewController());
+        auto* result = qobject_cast<wallet::MoneyResultViewController*>(nav->topViewController());
         QVERIFY(result);
-        QCOMPARE(result->received(), (QVariantMap{{QStringLiteral("tipStr"), tip}}));
+        QCOMPARE(result->tipStr(), tip);
         QVERIFY(nav->topViewController()->hidesBottomBarWhenPushed());
     }
 

@@ -1,0 +1,82 @@
+#include "platform/PatternTextField.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace platform {
+
+PatternTextField::PatternTextField(QWidget* parent) : TextField(parent) {
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+    connect(this, &QLineEdit::textEdited, this, &PatternTextField::checkEdit);
+}
+
+void PatternTextField::setPattern(const QString& pattern) {
+    m_pattern.setPattern(pattern);
+    m_accepted = canComplete(text()) ? text() : QString();
+    if (m_accepted != text()) {
+        setText(m_accepted);
+    }
+}
+
+bool PatternTextField::isComplete() const {
+    return m_pattern.isValid() && m_pattern.match(text()).hasMatch();
+}
+
+bool PatternTextField::canComplete(const QString& candidate) const {
+    if (candidate.isEmpty() || !m_pattern.isValid() || m_pattern.pattern().isEmpty()) {
+        return true;
+    }
+    const QRegularExpressionMatch match =
+        m_pattern.match(candidate, 0, QRegularExpression::PartialPreferCompleteMatch);
+    return match.hasMatch() || match.hasPartialMatch();
+}
+
+void PatternTextField::setSecureEntry(bool secure) {
+    setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+    QPalette p = palette();
+    const QColor ink = secure ? QColor(Qt::transparent) : QColor(Qt::black);
+    p.setColor(QPalette::Text, ink);  // the caret takes the text's colour
+    p.setColor(QPalette::HighlightedText, ink);
+    p.setColor(QPalette::Highlight,
+               secure ? QColor(Qt::transparent) : p.color(QPalette::Highlight));
+    setPalette(p);
+}
+
+void PatternTextField::checkEdit() {
+    if (canComplete(text())) {
+        m_accepted = text();
+    } else {
+        setText(m_accepted);
+    }
+    Q_EMIT patternEdited(text());
+}
+
+void PatternTextField::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+        event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll) ||
+        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+        (event->modifiers() & Qt::ShiftModifier &&
+         (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+          event->key() == Qt::Key_Home || event->key() == Qt::Key_End))) {
+        event->accept();
+        return;
+    }
+    TextField::keyPressEvent(event);
+}
+
+void PatternTextField::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
+
+void PatternTextField::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();  // no word selection
+}
+
+void PatternTextField::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();  // no drag selection
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QRegularExpression>
+
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/TextField.h"
+
+namespace platform {
+
+// A text field that only ever holds a text on the way to its pattern: after each edit the text
+// is checked, and one that can no longer complete the pattern goes back to the last accepted one
+// (a seventh digit in a six-digit field, a letter in a card number). Nothing can be selected,
+// copied or pasted (no edit menu, no such keys), so a secret typed into it stays inside. The
+// accessible name lets a person, or a test, find it to type into.
+class PatternTextField : public TextField {
+    Q_OBJECT
+public:
+    explicit PatternTextField(QWidget* parent = nullptr);
+
+    // The full pattern, anchored ("^\\d{6}$").
+    void setPattern(const QString& pattern);
+    QString pattern() const { return m_pattern.pattern(); }
+    // The text matches the whole pattern.
+    bool isComplete() const;
+    // A text that is, or may still become, a match.
+    bool canComplete(const QString& text) const;
+
+    // Secure entry: the characters and the caret are not drawn; the owner shows what it wants
+    // (dots) from the text's length.
+    void setSecureEntry(bool secure);
+
+Q_SIGNALS:
+    // After every edit that the pattern accepted or reverted, with the text now held.
+    void patternEdited(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void checkEdit();
+
+    QRegularExpression m_pattern;
+    QString m_accepted;
+};
+
+}  // namespace platform

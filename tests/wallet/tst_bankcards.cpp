@@ -1,0 +1,193 @@
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include "core/Session.h"
+#include "platform/AlertView.h"
+#include "platform/TableView.h"
+#include "support/TestEnvironment.h"
+#include "wallet/LMPopInputPasswordView.h"
+#include "wallet/MybindTableViewCell.h"
+#include "wallet/MybindViewController.h"
+#include "wallet/WalletScenes.h"
+#include "wallet/WalletTestSupport.h"
+#include "wallet/YLPasswordTextFiled.h"
+
+using platform::IndexPath;
+using wallet::MybindViewController;
+
+namespace {
+
+const QString kList = QStringLiteral("/wallet/mybind");
+const QString kCheck = QStringLiteral("/wallet/checkpaypasswd");
+const QString kUnbind = QStringLiteral("/wallet/unbind");
+const QString kBind = QStringLiteral("/chinapnr/bind");
+
+}  // namespace
+
+class TestBankCards : public QObject {
+    Q_OBJECT
+
+private:
+    wallettest::Harness h;
+    QPointer<MybindViewController> screen;
+    platform::TableView* table() { return screen->findChild<platform::TableView*>("bindList"); }
+
+    void open() {
+        screen = new MybindViewController;
+        screen->setBindFlag("addband");
+        screen->setTitle("银行卡");
+        const int before = h.f.server->requestCount(kList);
+        h.nav->pushViewController(screen, false);
+        QTRY_COMPARE(h.f.server->requestCount(kList), before + 1);
+        h.f.settleRequests();
+        QTRY_VERIFY(h.f.overlaysClear());
+    }
+    void givePassword(const QString& digits, bool ensure = true) {
+        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        QVERIFY(pop);
+        h.f.type(pop->textFiled(), digits);
+        h.f.tap(ensure ? pop->ensureButton() : pop->findChild<QPushButton*>("cancelButton"));
+    }
+    // Reveals the row's delete button and taps it.
+    void tapDelete(int row) {
+        table()->showDeleteConfirmationForRowAtIndexPath(IndexPath(0, row));
+        platform::TableViewCell* cell = table()->cellForRowAtIndexPath(IndexPath(0, row));
+        QVERIFY(cell && cell->deleteConfirmationButton());
+        QCOMPARE(cell->deleteConfirmationButton()->text(), QStringLiteral("解除绑定"));
+        QTest::mouseClick(cell->deleteConfirmationButton(), Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { wallet::registerScenes(); }
+    void init() {
+        h.setUp();
+        h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("123456"));
+        core::Session::shared().userInfo.insert("paypassword", "1");
+    }
+    void cleanup() { h.tearDown(); }
+
+    void rows() {
+        h.wallet->setCards(
+            h.userId,
+            QJsonArray{
+                QJsonObject{{"id", "7"}, {"bankname", "招商银行"}, {"bankaccount", "ABCDEFGHIJ"}},
+                QJsonObject{{"id", "8"}, {"bankname", "中国银行"}, {"bankaccount", "1234"}}});
+        core::Session::shared().bankBindInfo = QJsonObject{{"bank", "x"}};
+        open();
+        QVERIFY(core::Session::shared().bankBindInfo.isEmpty());
+        QCOMPARE(table()->numberOfRowsInSection(0), 3);
+        QVERIFY(h.f.showsText("AB CDEF GHIJ"));
+        QVERIFY(h.f.showsText("1234"));
+        QVERIFY(h.f.showsText("招商银行"));
+        // The add row is never deleted.
+        table()->showDeleteConfirmationForRowAtIndexPath(IndexPath(0, 2));
+        QVERIFY(!table()->indexPathShowingDeleteConfirmation().isValid());
+        screen->editAction();
+        QVERIFY(screen->isEdit());
+        QVERIFY(table()->isEditing());
+        screen->editAction();
+        QVERIFY(!screen->isEdit());
+    }
+
+    void noCards() {
+        h.wallet->setCards(h.userId, QJsonArray());
+        open();
+        QCOMPARE(table()->numberOfRowsInSection(0), 1);
+        screen->editAction();
+        QVERIFY(!screen->isEdit());
+        QVERIFY(!table()->isEditing());
+    }
+
+    // "解除" and then the password; "取消", a wrong password or the pop-up's "取消" send no
+    // removal.
+    void removing_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<int>("checks");
+        QTest::addColumn<int>("unbinds");
+        QTest::newRow("cancel") << "取消"
+                                << "" << 0 << 0;
+        QTest::newRow("pop-up cancelled") << "解除"
+                                          << "!123456" << 0 << 0;
+        QTest::newRow("wrong password") << "解除"
+                                        << "654321" << 1 << 0;
+        QTest::newRow("removed") << "解除"
+                                 << "123456" << 1 << 1;
+    }
+    void removing() {
+        QFETCH(QString, answer);
+        QFETCH(QString, digits);
+        QFETCH(int, checks);
+        QFETCH(int, unbinds);
+        open();
+        const int lists = h.f.server->requestCount(kList);
+        tapDelete(1);
+        QVERIFY(h.f.topAlert());
+        QCOMPARE(h.f.topAlert()->message(), QStringLiteral("确定删除该银行卡的绑定？"));
+        h.f.answerAlert(answer);
+        if (answer == "解除") {
+            // "!": "取消" in the pop-up
+            givePassword(digits.mid(digits.startsWith('!') ? 1 : 0), !digits.startsWith('!'));
+        }
+        h.f.settleRequests();
+        QTRY_COMPARE(h.f.server->requestCount(kCheck), checks);
+        if (checks && !unbinds) {
+            QTRY_VERIFY(h.f.topAlert());
+            QCOMPARE(h.f.answerAlert(), QStringLiteral("支付密码错误"));
+        }
+        QTRY_COMPARE(h.f.server->requestCount(kUnbind), unbinds);
+        if (unbinds) {
+            QCOMPARE(h.f.server->lastRequest(kUnbind).queryValue("id"), QStringLiteral("102"));
+            QTRY_COMPARE(h.f.server->requestCount(kList), lists + 1);
+            QTRY_COMPARE(table()->numberOfRowsInSection(0), 2);
+        } else {
+            QCOMPARE(table()->numberOfRowsInSection(0), 3);
+        }
+        h.f.settleRequests();
+        QVERIFY(h.f.overlaysClear());
+    }
+
+    // Without a payment password: the alert, and "确定" opens the password screen.
+    void addingWithoutPassword_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("top");
+        QTest::newRow("later") << "稍后设置"
+                               << "MybindViewController";
+        QTest::newRow("set") << "确定"
+                             << "SetPwdViewController";
+    }
+    void addingWithoutPassword() {
+        QFETCH(QString, answer);
+        QFETCH(QString, top);
+        core::Session::shared().userInfo.insert("paypassword", "0");
+        open();
+        h.tap(screen, "addBtn");
+        QVERIFY(!h.f.window->findChild<wallet::LMPopInputPasswordView*>());
+        QCOMPARE(h.f.answerAlert(answer),
+                 QStringLiteral("您还没有设置支付密码，为了您的资金安全请先设置密码。"));
+        QTRY_COMPARE(h.top(), top);
+        if (top == "SetPwdViewController") {
+            QCOMPARE(h.nav->topViewController()->title(), QStringLiteral("设置支付密码"));
+        }
+    }
+
+    // Adding: the password, then the provider's page named by the service.
+    void adding() {
+        open();
+        screen->editAction();
+        h.tap(screen, "addBtn");
+        QVERIFY(!screen->isEdit());
+        givePassword("123456");
+        QTRY_COMPARE(h.f.server->requestCount(kBind), 1);
+        QTRY_VERIFY(h.top() != "MybindViewController");
+        QCOMPARE(h.nav->topViewController()->title(), QStringLiteral("绑定银行卡"));
+        // Coming back fetches the list again.
+        const int lists = h.f.server->requestCount(kList);
+        h.nav->popViewController(false);
+        QTRY_COMPARE(h.f.server->requestCount(kList), lists + 1);
+    }
+};
+
+BROKER_TEST_MAIN(TestBankCards)
+#include "tst_bankcards.moc"

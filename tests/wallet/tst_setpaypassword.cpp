@@ -1,0 +1,223 @@
+#include <QPointer>
+#include <QTest>
+
+#include "core/Session.h"
+#include "core/SessionDefaults.h"
+#include "support/TestEnvironment.h"
+#include "ui/Routes.h"
+#include "wallet/ForgotViewController.h"
+#include "wallet/SetPwdViewController.h"
+#include "wallet/WalletScenes.h"
+#include "wallet/WalletTestSupport.h"
+#include "wallet/YLPasswordTextFiled.h"
+
+using wallet::SetPwdViewController;
+
+namespace {
+
+const QString kUpdate = QStringLiteral("/wallet/update");
+const QString kSet = QStringLiteral("设置支付密码");
+const QString kChange = QStringLiteral("修改支付密码");
+const QString kReset = QStringLiteral("重置支付密码");
+
+QString payFlag() {
+    return core::Session::shared().userInfo.value(QStringLiteral("paypassword")).toString();
+}
+
+}  // namespace
+
+class TestSetPayPassword : public QObject {
+    Q_OBJECT
+
+private:
+    wallettest::Harness h;
+    QPointer<SetPwdViewController> screen;
+
+    void open(const QString& title) {
+        screen = qobject_cast<SetPwdViewController*>(ui::routes::setPayPassword());
+        QVERIFY(screen);
+        screen->setTitle(title);
+        h.nav->pushViewController(screen, false);
+    }
+    void fill(const QString& old, const QString& fresh, const QString& confirm) {
+        if (!old.isNull()) {
+            h.type(screen, "defaulttextFiled", old);
+        }
+        h.type(screen, "textFiled", fresh);
+        h.type(screen, "comfirtextFiled", confirm);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { wallet::registerScenes(); }
+    void init() { h.setUp(); }
+    void cleanup() { h.tearDown(); }
+
+    // The set mode shows neither the old field nor the forgot link; the phone is masked.
+    void looks_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("oldShown");
+        QTest::newRow("set") << kSet << false;
+        QTest::newRow("change") << kChange << true;
+        QTest::newRow("reset") << kReset << true;
+    }
+    void looks() {
+        QFETCH(QString, title);
+        QFETCH(bool, oldShown);
+        open(title);
+        QCOMPARE(screen->findChild<QWidget*>("defaulttextFiled")->isVisible(), oldShown);
+        QCOMPARE(screen->findChild<QWidget*>("forgotBtn")->isVisible(), oldShown);
+        QCOMPARE(screen->findChild<QWidget*>("tips")->isVisible(), oldShown);
+        const QString phone = sandbox::DemoAccounts::kDemoNewUserMobile;
+        QCOMPARE(screen->findChild<QLineEdit*>("phoneNum")->text(),
+                 phone.left(3) + "****" + phone.mid(7));
+        QVERIFY(!screen->findChild<QLineEdit*>("phoneNum")->isEnabled());
+    }
+
+    // The checks in their order; nothing is sent and the flag stays.
+    void checks_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("fresh");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("change, no old") << kChange << ""
+                                        << "123456"
+                                        << "123456"
+                                        << "请输入原始密码。";
+        QTest::newRow("change, same as old, short") << kChange << "123"
+                                                    << "123"
+                                                    << ""
+                                                    << "新密码不能与原始密码相同。";
+        QTest::newRow("change, same as old") << kChange << "123456"
+                                             << "123456"
+                                             << "123456"
+                                             << "新密码不能与原始密码相同。";
+        QTest::newRow("change, short old") << kChange << "12345"
+                                           << "123456"
+                                           << "123456"
+                                           << "请确认密码输入正确。";
+        QTest::newRow("change, mismatch") << kChange << "111111"
+                                          << "123456"
+                                          << "654321"
+                                          << "两次支付密码不一致请确认。";
+        QTest::newRow("set, five in confirm") << kSet << QString() << "123456"
+                                              << "12345"
+                                              << "请确认密码输入正确。";
+        QTest::newRow("set, mismatch") << kSet << QString() << "123456"
+                                       << "123457"
+                                       << "两次支付密码不一致请确认。";
+        QTest::newRow("reset, empty") << kReset << ""
+                                      << ""
+                                      << ""
+                                      << "请确认密码输入正确。";
+    }
+    void checks() {
+        QFETCH(QString, title);
+        QFETCH(QString, old);
+        QFETCH(QString, fresh);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        open(title);
+        fill(old, fresh, confirm);
+        h.tap(screen, "comfir");
+        QCOMPARE(h.f.answerAlert(), message);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kUpdate), 0);
+        QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
+        QVERIFY(payFlag() != "1");
+        // The fields keep what was typed.
+        QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), fresh);
+    }
+
+    // Each mode's request, the success text, and the flag written only by the alert's button.
+    void saves_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("stored");  // the password the service has, empty for none
+        QTest::addColumn<QString>("passwd");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("set") << kSet << QString() << QString() << QString() << "支付密码设置成功";
+        QTest::newRow("change") << kChange << "111111"
+                                << "111111" << wallettest::Harness::md5("111111")
+                                << "支付密码修改成功。";
+        QTest::newRow("reset") << kReset << "222222"
+                               << "222222" << wallettest::Harness::md5("222222")
+                               << "支付密码修改成功。";
+        QTest::newRow("reset, no old, none stored")
+            << kReset << "" << QString() << wallettest::Harness::md5("") << "支付密码修改成功。";
+    }
+    void saves() {
+        QFETCH(QString, title);
+        QFETCH(QString, old);
+        QFETCH(QString, stored);
+        QFETCH(QString, passwd);
+        QFETCH(QString, message);
+        if (!stored.isEmpty()) {
+            h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5(stored));
+        }
+        open(title);
+        fill(old, "123456", "123456");
+        h.tap(screen, "comfir");
+        QTRY_COMPARE(h.f.server->requestCount(kUpdate), 1);
+        const sandbox::RecordedRequest sent = h.f.server->lastRequest(kUpdate);
+        QVERIFY(sent.query.hasQueryItem("passwd"));  // present also when empty
+        QCOMPARE(sent.queryValue("passwd"), passwd);
+        QCOMPARE(sent.queryValue("newpasswd"), wallettest::Harness::md5("123456"));
+        QCOMPARE(sent.queryValue("qrpasswd"), wallettest::Harness::md5("123456"));
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.alertMessages(), QStringList{message});
+        QVERIFY(h.f.overlaysClear());
+        // Nothing typed stays behind.
+        QVERIFY(screen->findChild<QLineEdit*>("textFiled")->text().isEmpty());
+        QVERIFY(payFlag() != "1");
+        QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
+        h.f.answerAlert();
+        QCOMPARE(payFlag(), QStringLiteral("1"));
+        QCOMPARE(core::SessionDefaults::userInfo().value("paypassword").toString(), "1");
+        QTRY_COMPARE(h.top(), QStringLiteral("Centre"));
+        QCOMPARE(h.wallet->payPasswordHash(h.userId), wallettest::Harness::md5("123456"));
+    }
+
+    // The service refuses a wrong old password: the alert, the screen and the flag stay.
+    void refused() {
+        h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("111111"));
+        core::Session::shared().userInfo.insert("paypassword", "0");
+        open(kReset);
+        fill("999999", "123456", "123456");
+        h.tap(screen, "comfir");
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.answerAlert(), QStringLiteral("原始支付密码错误"));
+        QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
+        QCOMPARE(payFlag(), QStringLiteral("0"));
+        QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), QStringLiteral("123456"));
+    }
+
+    void oneSubmit() {
+        open(kSet);
+        fill(QString(), "123456", "123456");
+        auto* button = screen->findChild<QPushButton*>("comfir");
+        h.f.checkOneSubmit(
+            kUpdate, [&] { h.f.tap(button); }, [&] { h.f.tapAgain(button); });
+    }
+
+    // The forgot link asks for a code and opens the reset screen; a refusal stays.
+    void forgotLink() {
+        open(kChange);
+        h.tap(screen, "forgotBtn");
+        QTRY_COMPARE(h.top(), QStringLiteral("ForgotViewController"));
+        QCOMPARE(h.f.server->requestCount("/sms/paypassword"), 1);
+        QCOMPARE(h.nav->topViewController()->title(), kReset);
+        QCOMPARE(h.f.answerAlert(), QStringLiteral("验证码已经发送到您的手机。"));
+        QCOMPARE(h.top(), QStringLiteral("ForgotViewController"));
+
+        h.nav->popViewController(false);
+        h.f.server->replyEnvelope("/sms/paypassword", 1, QJsonValue(), "发送太频繁");
+        h.tap(screen, "forgotBtn");
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.answerAlert(), QStringLiteral("发送太频繁"));
+        QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
+    }
+};
+
+BROKER_TEST_MAIN(TestSetPayPassword)
+#include "tst_setpaypassword.moc"

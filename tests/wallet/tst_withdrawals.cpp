@@ -1,0 +1,244 @@
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+#include "kits/analytics/Analytics.h"
+#include "platform/PickerWheel.h"
+#include "support/TestEnvironment.h"
+#include "ui/ZHPickView.h"
+#include "wallet/LMPopInputPasswordView.h"
+#include "wallet/MoneyResultViewController.h"
+#include "wallet/WalletScenes.h"
+#include "wallet/WalletTestSupport.h"
+#include "wallet/WithdrawalsViewController.h"
+#include "wallet/YLPasswordTextFiled.h"
+
+using wallet::WithdrawalsViewController;
+
+namespace {
+
+const QString kCheck = QStringLiteral("/wallet/checkpaypasswd");
+const QString kBind = QStringLiteral("/chinapnr/bind");
+const QString kApply = QStringLiteral("/withdraw/apply");
+
+}  // namespace
+
+class TestWithdrawals : public QObject {
+    Q_OBJECT
+
+private:
+    wallettest::Harness h;
+    QPointer<WithdrawalsViewController> screen;
+
+    void open() {
+        screen = new WithdrawalsViewController;
+        screen->setTitle(QStringLiteral("提现"));
+        h.nav->pushViewController(screen, false);
+        QTRY_COMPARE(h.f.server->requestCount("/wallet/mybind"), 1);
+        h.f.settleRequests();
+        QTRY_VERIFY(h.f.overlaysClear());
+    }
+    // Opens the picker, turns the wheel to row and confirms.
+    void pickCard(int row) {
+        h.tap(screen, "selectBank");
+        auto* sheet = h.f.window->findChild<ui::ZHPickView*>(QStringLiteral("pickview"));
+        QVERIFY(sheet);
+        sheet->pickerView()->selectRow(row, 0);
+        h.f.tap(sheet->doneButton());
+    }
+    QString text(const char* name) { return screen->findChild<QLineEdit*>(name)->text(); }
+    // Types the password into the pop-up and confirms it.
+    void givePassword(const QString& digits) {
+        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        QVERIFY(pop);
+        h.f.type(pop->textFiled(), digits);
+        h.f.tap(pop->ensureButton());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { wallet::registerScenes(); }
+    void init() {
+        h.setUp();
+        h.f.demo->accounts().setUserField(h.userId, "money", 1234.56);
+        h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("123456"));
+    }
+    void cleanup() { h.tearDown(); }
+
+    void figures() {
+        open();
+        QCOMPARE(screen->findChild<QLabel*>("yueT")->text(), QStringLiteral("1,234.56"));
+        QCOMPARE(screen->findChild<QLabel*>("leijiT")->text(), QStringLiteral("0.00"));
+        QCOMPARE(screen->bindInfo().size(), 2);
+    }
+
+    // At most two decimals, digits only.
+    void amountField_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("whole") << "300"
+                               << "300";
+        QTest::newRow("two decimals") << "1234.56"
+                                      << "1234.56";
+        QTest::newRow("a third decimal") << "12.345"
+                                         << "12.34";
+        QTest::newRow("letters") << "2a0"
+                                 << "20";
+        QTest::newRow("two points") << "1.2.3"
+                                    << "1.23";
+    }
+    void amountField() {
+        QFETCH(QString, typed);
+        QFETCH(QString, held);
+        open();
+        h.type(screen, "tixianT", typed);
+        QCOMPARE(text("tixianT"), held);
+    }
+
+    // The picker fills the card and, unless the card has none, the branch.
+    void picking() {
+        open();
+        h.type(screen, "bankKai", "我的支行");
+        pickCard(1);
+        QCOMPARE(text("banT"), QStringLiteral("中国建设银行(尾号5678)"));
+        QCOMPARE(text("bankKai"), QStringLiteral("我的支行"));
+        QCOMPARE(screen->selectIndex(), 1);
+        QTRY_VERIFY(!h.f.window->findChild<ui::ZHPickView*>(QStringLiteral("pickview")));
+        pickCard(0);
+        QCOMPARE(text("banT"), QStringLiteral("招商银行(尾号1234)"));
+        QCOMPARE(text("bankKai"), QStringLiteral("招商银行北京朝阳支行"));
+    }
+
+    void checks_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("card");  // -1: none chosen
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("message");  // empty: the pop-up opens
+        QTest::newRow("all empty") << "" << -1 << ""
+                                   << "请输入提现金额";
+        QTest::newRow("no card") << "300" << -1 << "支行"
+                                 << "请选择银行";
+        QTest::newRow("199.99") << "199.99" << 0 << ""
+                                << "提现金额不能低于200元。";
+        QTest::newRow("no branch") << "200" << 1 << ""
+                                   << "请输入银行开户行";
+        QTest::newRow("200 passes") << "200" << 1 << "支行"
+                                    << "";
+    }
+    void checks() {
+        QFETCH(QString, amount);
+        QFETCH(int, card);
+        QFETCH(QString, branch);
+        QFETCH(QString, message);
+        open();
+        h.type(screen, "tixianT", amount);
+        if (card >= 0) {
+            pickCard(card);
+        }
+        h.type(screen, "bankKai", branch);
+        h.tap(screen, "comfirBtn");
+        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        if (message.isEmpty()) {
+            QVERIFY(pop && pop->isVisible());
+            QVERIFY(!h.f.topAlert());
+        } else {
+            QVERIFY(!pop);
+            QCOMPARE(h.f.answerAlert(), message);
+        }
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kCheck), 0);
+    }
+
+    // The three requests, the result page, the balance lowered; "返回" goes to the screen above
+    // the root.
+    void withdraws() {
+        open();
+        h.type(screen, "tixianT", "1234.5");
+        pickCard(0);
+        h.tap(screen, "comfirBtn");
+        givePassword("123456");
+        QTRY_COMPARE(h.top(), QStringLiteral("MoneyResultViewController"));
+        QCOMPARE(h.f.server->lastRequest(kCheck).queryValue("passwd"),
+                 wallettest::Harness::md5("123456"));
+        QCOMPARE(h.f.server->requestCount(kBind), 1);
+        const sandbox::RecordedRequest sent = h.f.server->lastRequest(kApply);
+        QCOMPARE(sent.queryValue("money"), QStringLiteral("123450"));
+        QCOMPARE(sent.queryValue("bid"), QStringLiteral("101"));
+        QCOMPARE(sent.queryValue("bankaddress"), QStringLiteral("招商银行北京朝阳支行"));
+        auto* result = qobject_cast<wallet::MoneyResultViewController*>(h.nav->topViewController());
+        QVERIFY(result);
+        QVERIFY(result->tipStr().startsWith(
+            "恭喜您，您的提现申请提交成功，我们将在三个工作日内处理，如需帮助请联系"));
+        QVERIFY(h.f.showsText(result->tipStr()));
+        QVERIFY(h.f.overlaysClear());
+        QCOMPARE(h.f.demo->accounts().user(h.userId).value("money").toDouble(), 0.06);
+        result->backPage();
+        QTRY_COMPARE(h.top(), QStringLiteral("Centre"));
+        QStringList pages;
+        for (const auto& record : kits::analytics::Analytics::shared().records()) {
+            pages << record.kind + ":" + record.name;
+        }
+        QVERIFY(pages.contains("pageBegin:WithDrawalsView"));
+        QVERIFY(pages.contains("pageEnd:WithDrawalsView"));
+        QVERIFY(pages.contains("pageBegin:WithDrawalsSuccessView"));
+        QVERIFY(pages.contains("pageEnd:WithDrawalsSuccessView"));
+    }
+
+    // A refusal stops the chain where it happens.
+    void chainStops_data() {
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("failing");  // the path scripted to refuse, empty for none
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("binds");
+        QTest::addColumn<int>("applies");
+        QTest::newRow("wrong password") << "654321"
+                                        << ""
+                                        << "支付密码错误" << 0 << 0;
+        QTest::newRow("provider refuses") << "123456" << kBind << "开户信息有误" << 1 << 0;
+        QTest::newRow("over the balance") << "123456" << kApply << "可提现余额不足" << 1 << 1;
+    }
+    void chainStops() {
+        QFETCH(QString, digits);
+        QFETCH(QString, failing);
+        QFETCH(QString, message);
+        QFETCH(int, binds);
+        QFETCH(int, applies);
+        if (failing == kBind) {
+            h.f.server->replyEnvelope(kBind, 1, QJsonValue(), message);
+        }
+        if (failing == kApply) {
+            h.f.demo->accounts().setUserField(h.userId, "money", 300);
+        }
+        open();
+        h.type(screen, "tixianT", failing == kApply ? "300.01" : "500");
+        pickCard(0);
+        h.tap(screen, "comfirBtn");
+        givePassword(digits);
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.answerAlert(), message);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kBind), binds);
+        QCOMPARE(h.f.server->requestCount(kApply), applies);
+        QCOMPARE(h.top(), QStringLiteral("WithdrawalsViewController"));
+        QVERIFY(h.f.overlaysClear());
+        QCOMPARE(text("tixianT"), failing == kApply ? QStringLiteral("300.01") : "500");
+    }
+
+    // Without a card nothing can be chosen and nothing is sent.
+    void noCards() {
+        h.wallet->setCards(h.userId, QJsonArray());
+        open();
+        h.tap(screen, "selectBank");
+        QVERIFY(!h.f.window->findChild<ui::ZHPickView*>(QStringLiteral("pickview")));
+        QVERIFY(h.f.topAlert());
+        h.f.answerAlert();
+        h.type(screen, "tixianT", "300");
+        h.type(screen, "bankKai", "支行");
+        h.tap(screen, "comfirBtn");
+        QCOMPARE(h.f.answerAlert(), QStringLiteral("请选择银行"));
+        QVERIFY(!h.f.window->findChild<wallet::LMPopInputPasswordView*>());
+    }
+};
+
+BROKER_TEST_MAIN(TestWithdrawals)
+#include "tst_withdrawals.moc"

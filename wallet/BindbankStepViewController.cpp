@@ -1,0 +1,150 @@
+#include "wallet/BindbankStepViewController.h"
+
+#include <QJsonObject>
+#include <QPushButton>
+
+#include "core/Global.h"
+#include "core/Session.h"
+#include "kits/analytics/Analytics.h"
+#include "platform/Device.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
+#include "platform/TextField.h"
+#include "ui/Form.h"
+#include "ui/ScreenPush.h"
+#include "ui/Theme.h"
+#include "wallet/BankListViewController.h"
+#include "wallet/CheckSMSSceneViewController.h"
+
+namespace wallet {
+
+BindbankStepViewController::BindbankStepViewController(QWidget* parent)
+    : platform::ViewController(parent) {
+    setObjectName(QStringLiteral("BindbankStepViewController"));
+}
+
+BindbankStepViewController::~BindbankStepViewController() = default;
+
+void BindbankStepViewController::setBank(const QString& bank, const QString& paykey) {
+    m_bank = bank;
+    m_paykey = paykey;
+}
+
+void BindbankStepViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    const int w = platform::Device::screenSize().width();
+    topView = new platform::KeyboardAccessoryBar(this);
+    connect(topView, &platform::KeyboardAccessoryBar::donePressed, this,
+            [this] { ui::form::endEditing(this); });
+    bankInfo =
+        ui::form::field(this, QStringLiteral("bankInfo"), QStringLiteral("请选择银行"), 0, nullptr);
+    bankInfo->setReadOnly(true);  // only a bank of the list has a key to send
+    bankInfo->setGeometry(20, 20, w - 40, 50);
+    seleBank = new QPushButton(bankInfo);
+    seleBank->setObjectName(QStringLiteral("seleBank"));
+    seleBank->setAccessibleName(QStringLiteral("选择银行"));
+    seleBank->setFlat(true);
+    seleBank->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    seleBank->setGeometry(0, 0, w - 40, 50);
+    phoneNum = ui::form::field(this, QStringLiteral("phoneNum"), QStringLiteral("银行预留手机号"),
+                               11, topView);
+    phoneNum->setKeyboardType(platform::TextField::KeyboardType::Phone);
+    phoneNum->setGeometry(20, 80, w - 40, 50);
+    comfirBtn = ui::form::button(this, QStringLiteral("comfirBtn"), QStringLiteral("下一步"),
+                                 ui::theme::kAccent, 22);
+    comfirBtn->setGeometry(20, 160, w - 40, 44);
+    connect(seleBank, &QPushButton::clicked, this, &BindbankStepViewController::openList);
+    connect(comfirBtn, &QPushButton::clicked, this, &BindbankStepViewController::nextPage);
+}
+
+// The bank just chosen wins over the stored one, so the name shown is the key's bank.
+void BindbankStepViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(QStringLiteral("BindBankStepTwoView"));
+    const QJsonObject& info = core::Session::shared().bankBindInfo;
+    if (info.contains(QStringLiteral("phoneNum"))) {
+        phoneNum->setText(info.value(QStringLiteral("phoneNum")).toString());
+    }
+    if (m_bank.isEmpty() && info.contains(QStringLiteral("bank"))) {
+        bankInfo->setText(info.value(QStringLiteral("bank")).toString());
+    }
+    if (!m_bank.isEmpty()) {
+        bankInfo->setText(m_bank);
+    }
+}
+
+void BindbankStepViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(QStringLiteral("BindBankStepTwoView"));
+}
+
+void BindbankStepViewController::mousePressEvent(QMouseEvent* event) {
+    ui::form::endEditing(this);
+    platform::ViewController::mousePressEvent(event);
+}
+
+void BindbankStepViewController::pushList() {
+    auto* list = new BankListViewController;
+    list->setTitle(QStringLiteral("选择银行"));
+    list->setBankListData(m_backarr);
+    connect(list, &BankListViewController::bankChosen, this, [this](const QJsonObject& entry) {
+        setBank(entry.value(QStringLiteral("name")).toString(),
+                entry.value(QStringLiteral("key")).toString());
+        if (platform::NavigationController* nav = navigationController()) {
+            nav->popToViewController(this, true);
+        }
+    });
+    ui::ScreenPush::push(this, list);
+}
+
+void BindbankStepViewController::openList() {
+    if (m_hasList) {
+        pushList();
+        return;
+    }
+    m_support.getData(QStringLiteral("/wallet/support"), {{QStringLiteral("passwd"), "2"}},
+                      [this](const QJsonValue& data) {
+                          m_backarr = data.toObject().value(QStringLiteral("list")).toArray();
+                          m_hasList = true;
+                          pushList();
+                      });
+}
+
+void BindbankStepViewController::nextPage() {
+    ui::form::endEditing(this);
+    if (m_sms.isBusy()) {
+        return;
+    }
+    QString wrong;
+    if (bankInfo->text().isEmpty() || m_paykey.isEmpty()) {
+        wrong = QStringLiteral("请选择银行");
+    } else if (phoneNum->text().isEmpty()) {
+        wrong = QStringLiteral("请输入手机号");
+    } else if (!core::Global::isValidateEmailAndTel(phoneNum->text())) {
+        wrong = QStringLiteral("请输入正确手机号");
+    }
+    if (!wrong.isEmpty()) {
+        ui::form::alert(wrong, nullptr);
+        return;
+    }
+    QJsonObject& info = core::Session::shared().bankBindInfo;
+    info.insert(QStringLiteral("bank"), bankInfo->text());
+    info.insert(QStringLiteral("phoneNum"), phoneNum->text());
+    QString account = info.value(QStringLiteral("bankNum")).toString();
+    account.remove(QLatin1Char(' '));
+    m_sms.getData(
+        QStringLiteral("/sms/bind"),
+        {{QStringLiteral("paykey"), m_paykey},
+         {QStringLiteral("realname"), info.value(QStringLiteral("name")).toString()},
+         {QStringLiteral("mobile"), phoneNum->text()},
+         {QStringLiteral("bankaccount"), account}},
+        [this](const QJsonValue& data) {
+            const QJsonValue id = data.toObject().value(QStringLiteral("id"));
+            auto* step = new CheckSMSSceneViewController;
+            step->setTitle(QStringLiteral("验证信息"));
+            step->setSmsid(id.isString() ? id.toString() : QString::number(id.toInteger()));
+            ui::ScreenPush::push(this, step);
+        });
+}
+
+}  // namespace wallet

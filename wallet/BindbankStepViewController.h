@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QJsonArray>
+
+#include "platform/ViewController.h"
+#include "ui/FormRequest.h"
+
+class QPushButton;
+
+namespace platform {
+class KeyboardAccessoryBar;
+class TextField;
+}  // namespace platform
+
+namespace wallet {
+
+// Binding a card by SMS, step 2: the bank, chosen from the service's supported banks, and the
+// mobile number reserved at the bank; "/sms/bind" then sends the code that step 3 takes.
+class BindbankStepViewController : public platform::ViewController {
+    Q_OBJECT
+public:
+    explicit BindbankStepViewController(QWidget* parent = nullptr);
+    ~BindbankStepViewController() override;
+
+    // The bank chosen in the list: its name (shown) and its key (sent).
+    QString bank() const { return m_bank; }
+    QString paykey() const { return m_paykey; }
+    void setBank(const QString& bank, const QString& paykey);
+
+    void openList();
+    void nextPage();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void pushList();
+
+    QPushButton* seleBank = nullptr;
+    platform::TextField* bankInfo = nullptr;
+    platform::TextField* phoneNum = nullptr;
+    QPushButton* comfirBtn = nullptr;
+    platform::KeyboardAccessoryBar* topView = nullptr;
+
+    QJsonArray m_backarr;
+    bool m_hasList = false;
+    QString m_bank;
+    QString m_paykey;
+    ui::FormRequest m_support;
+    ui::FormRequest m_sms;
+};
+
+}  // namespace wallet

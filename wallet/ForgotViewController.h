@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/AlertViewDelegate.h"
+#include "platform/ViewController.h"
+#include "ui/FormRequest.h"
+
+class QPushButton;
+
+namespace platform {
+class KeyboardAccessoryBar;
+class TextField;
+}  // namespace platform
+
+namespace wallet {
+
+class YLPasswordTextFiled;
+
+// A new payment password with the SMS code the forgot link had sent, without the old one.
+// A success returns to the screen right above the stack's root (the security centre).
+class ForgotViewController : public platform::ViewController, public platform::AlertViewDelegate {
+    Q_OBJECT
+public:
+    explicit ForgotViewController(QWidget* parent = nullptr);
+    ~ForgotViewController() override;
+
+    void setPwd();
+    void resignKeyboard();
+    void clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool passes(const QString& message);
+    void wipe();
+
+    platform::TextField* phoneNum = nullptr;
+    platform::TextField* codeNum = nullptr;
+    YLPasswordTextFiled* textFiled = nullptr;
+    YLPasswordTextFiled* comfirtextFiled = nullptr;
+    QPushButton* comfir = nullptr;
+    platform::KeyboardAccessoryBar* topView = nullptr;
+
+    bool m_ok = false;
+    ui::FormRequest m_reset;
+};
+
+}  // namespace wallet

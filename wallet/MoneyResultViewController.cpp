@@ -1,0 +1,69 @@
+#include "wallet/MoneyResultViewController.h"
+
+#include <QLabel>
+
+#include "kits/analytics/Analytics.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Device.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "ui/Form.h"
+
+namespace wallet {
+
+MoneyResultViewController::MoneyResultViewController(QWidget* parent)
+    : platform::ViewController(parent) {
+    setObjectName(QStringLiteral("MoneyResultViewController"));
+}
+
+MoneyResultViewController::~MoneyResultViewController() = default;
+
+void MoneyResultViewController::setTipStr(const QString& text) {
+    m_tipStr = text;
+    if (tips) {
+        tips->setText(text);
+    }
+}
+
+void MoneyResultViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    const int w = platform::Device::screenSize().width();
+    tips = new QLabel(this);
+    tips->setObjectName(QStringLiteral("tips"));
+    tips->setTextFormat(Qt::PlainText);  // the web pages hand their own text
+    tips->setWordWrap(true);
+    tips->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont f = tips->font();
+    f.setPixelSize(16);
+    tips->setFont(f);
+    tips->setGeometry(30, 60, w - 60, 160);
+    tips->setText(m_tipStr);
+    auto* back = new platform::BarButtonItem(QStringLiteral("返回"));
+    back->setObjectName(QStringLiteral("backButton"));
+    connect(back, &platform::BarButtonItem::triggered, this, &MoneyResultViewController::backPage);
+    navigationItem()->setLeftBarButtonItem(back);
+}
+
+void MoneyResultViewController::backPage() {
+    platform::NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    if (nav->viewControllers().size() > 2) {
+        nav->popToViewController(1, true);
+    } else {
+        nav->popViewController(true);
+    }
+}
+
+void MoneyResultViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(QStringLiteral("WithDrawalsSuccessView"));
+}
+
+void MoneyResultViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(QStringLiteral("WithDrawalsSuccessView"));
+}
+
+}  // namespace wallet

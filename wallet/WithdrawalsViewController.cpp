@@ -1,0 +1,218 @@
+#include "wallet/WithdrawalsViewController.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/AppConfig.h"
+#include "core/Global.h"
+#include "kits/analytics/Analytics.h"
+#include "platform/Device.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/PatternTextField.h"
+#include "platform/PickerWheel.h"
+#include "platform/TextField.h"
+#include "ui/Form.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+#include "ui/Theme.h"
+#include "ui/ZHPickView.h"
+#include "wallet/LMPopInputPasswordView.h"
+#include "wallet/WalletForm.h"
+
+namespace wallet {
+
+namespace {
+
+QString cardTitle(const QJsonObject& card) {
+    return QStringLiteral("%1(%2)").arg(card.value(QStringLiteral("bankname")).toString(),
+                                        card.value(QStringLiteral("jbankaccount")).toString());
+}
+
+QLabel* caption(QWidget* screen, const QString& text, int x, int y, int w) {
+    auto* label = new QLabel(text, screen);
+    label->setStyleSheet(QStringLiteral("color: #999999;"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(x, y, w, 20);
+    return label;
+}
+
+}  // namespace
+
+WithdrawalsViewController::WithdrawalsViewController(QWidget* parent)
+    : platform::ViewController(parent), m_picker(this) {
+    setObjectName(QStringLiteral("WithdrawalsViewController"));
+}
+
+WithdrawalsViewController::~WithdrawalsViewController() = default;
+
+QString WithdrawalsViewController::successText() {
+    return QStringLiteral(
+               "恭喜您，您的提现申请提交成功，我们将在三个工作日内处理，如需帮助请联系") +
+           core::AppConfig::shared().hotlineDisplay();
+}
+
+QString WithdrawalsViewController::yuan(const QJsonValue& fen) {
+    const double value = fen.isString() ? fen.toString().toDouble() : fen.toDouble();
+    return core::Global::countNumAndChangeformat(QString::asprintf("%.2f", value / 100));
+}
+
+void WithdrawalsViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    const int w = platform::Device::screenSize().width();
+    const int half = w / 2;
+    caption(this, QStringLiteral("可提现金额（元）"), 0, 20, half);
+    caption(this, QStringLiteral("累计提现（元）"), half, 20, half);
+    QFont big;
+    big.setPixelSize(22);
+    yueT = new QLabel(QStringLiteral("0.00"), this);
+    yueT->setObjectName(QStringLiteral("yueT"));
+    leijiT = new QLabel(QStringLiteral("0.00"), this);
+    leijiT->setObjectName(QStringLiteral("leijiT"));
+    for (QLabel* figure : {yueT, leijiT}) {
+        figure->setFont(big);
+        figure->setTextFormat(Qt::PlainText);
+        figure->setAlignment(Qt::AlignCenter);
+        figure->setStyleSheet(QStringLiteral("color: #7B1AD9;"));
+    }
+    yueT->setGeometry(0, 44, half, 30);
+    leijiT->setGeometry(half, 44, half, 30);
+
+    topView = new platform::KeyboardAccessoryBar(this);
+    connect(topView, &platform::KeyboardAccessoryBar::donePressed, this,
+            &WithdrawalsViewController::resignKeyboard);
+    // Yuan with at most two decimals: times 100 it is a whole number of fen.
+    tixianT = new platform::PatternTextField(this);
+    tixianT->setObjectName(QStringLiteral("tixianT"));
+    tixianT->setPattern(QStringLiteral("^\\d{1,9}(\\.\\d{0,2})?$"));
+    tixianT->setPlaceholder(QStringLiteral("请输入提现金额（不低于200元）"));
+    tixianT->setInputAccessoryView(topView);
+    tixianT->setStyleSheet(QStringLiteral("background: white;"));
+    tixianT->setTextMargins(43, 0, 0, 0);  // as the kit's form fields
+    tixianT->setGeometry(20, 100, w - 40, 45);
+    banT =
+        ui::form::field(this, QStringLiteral("banT"), QStringLiteral("请选择银行卡"), 0, nullptr);
+    banT->setReadOnly(true);
+    banT->setGeometry(20, 155, w - 40, 45);
+    auto* pick = new QPushButton(banT);
+    pick->setObjectName(QStringLiteral("selectBank"));
+    pick->setAccessibleName(QStringLiteral("选择银行卡"));
+    pick->setFlat(true);
+    pick->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    pick->setGeometry(0, 0, w - 40, 45);
+    bankKai = ui::form::field(this, QStringLiteral("bankKai"), QStringLiteral("请输入银行开户行"),
+                              0, topView);
+    bankKai->setGeometry(20, 210, w - 40, 45);
+    comfirBtn = ui::form::button(this, QStringLiteral("comfirBtn"), QStringLiteral("提现"),
+                                 ui::theme::kAccent, 22);
+    comfirBtn->setGeometry(20, 285, w - 40, 44);
+    connect(pick, &QPushButton::clicked, this, &WithdrawalsViewController::selectBank);
+    connect(comfirBtn, &QPushButton::clicked, this, &WithdrawalsViewController::tixian);
+
+    m_list.getData(QStringLiteral("/wallet/mybind"), {}, [this](const QJsonValue& data) {
+        const QJsonObject reply = data.toObject();
+        m_bindInfo = reply.value(QStringLiteral("list")).toArray();
+        leijiT->setText(yuan(reply.value(QStringLiteral("withdrawed"))));
+        yueT->setText(yuan(reply.value(QStringLiteral("withdrawfree"))));
+    });
+}
+
+void WithdrawalsViewController::mousePressEvent(QMouseEvent* event) {
+    ui::form::endEditing(this);
+    platform::ViewController::mousePressEvent(event);
+}
+
+void WithdrawalsViewController::resignKeyboard() {
+    ui::form::endEditing(this);
+}
+
+void WithdrawalsViewController::selectBank() {
+    ui::form::endEditing(this);
+    if (m_bindInfo.isEmpty()) {
+        ui::form::alert(QStringLiteral("暂无可提现的银行卡"), nullptr);
+        return;
+    }
+    QStringList rows;
+    for (const QJsonValue& card : std::as_const(m_bindInfo)) {
+        rows << cardTitle(card.toObject());
+    }
+    m_picker.open(ui::ZHPickView::initPickviewWithArray(rows, true), this);
+}
+
+void WithdrawalsViewController::toobarDonBtnHaveClick(ui::ZHPickView* pickView,
+                                                      const QString& resultString) {
+    Q_UNUSED(resultString);
+    const int row = pickView->pickerView() ? pickView->pickerView()->selectedRowInComponent(0) : -1;
+    if (row >= 0 && row < m_bindInfo.size()) {
+        m_selectIndex = row;
+        const QJsonObject card = m_bindInfo.at(row).toObject();
+        banT->setText(cardTitle(card));
+        const QJsonValue branch = card.value(QStringLiteral("bankaddress"));
+        if (branch.toString() != QLatin1String("")) {
+            bankKai->setText(branch.toString());
+        } else if (branch.isUndefined()) {
+            bankKai->clear();
+        }
+    }
+    m_picker.close();
+}
+
+void WithdrawalsViewController::tixian() {
+    ui::form::endEditing(this);
+    if (m_check.isBusy() || m_bind.isBusy() || m_apply.isBusy()) {
+        return;
+    }
+    QString wrong;
+    if (tixianT->text().isEmpty()) {
+        wrong = QStringLiteral("请输入提现金额");
+    } else if (banT->text().isEmpty() || m_selectIndex < 0) {
+        wrong = QStringLiteral("请选择银行");
+    } else if (tixianT->text().toDouble() < kMinimum) {
+        wrong = QStringLiteral("提现金额不能低于200元。");
+    } else if (bankKai->text().isEmpty()) {
+        wrong = QStringLiteral("请输入银行开户行");
+    }
+    if (!wrong.isEmpty()) {
+        ui::form::alert(wrong, nullptr);
+        return;
+    }
+    askPayPassword(this, [this](const QString& digits) { passwordGiven(digits); });
+}
+
+void WithdrawalsViewController::passwordGiven(const QString& digits) {
+    ui::form::endEditing(this);
+    m_check.getData(QStringLiteral("/wallet/checkpaypasswd"),
+                    {{QStringLiteral("passwd"), form::hashed(digits)}}, [this](const QJsonValue&) {
+                        m_bind.getData(QStringLiteral("/chinapnr/bind"), {},
+                                       [this](const QJsonValue&) { apply(); });
+                    });
+}
+
+void WithdrawalsViewController::apply() {
+    ui::form::endEditing(this);
+    if (m_selectIndex < 0 || m_selectIndex >= m_bindInfo.size()) {
+        return;  // never without a card's "id"
+    }
+    const QJsonValue id = m_bindInfo.at(m_selectIndex).toObject().value(QStringLiteral("id"));
+    const double amount = tixianT->text().toDouble();
+    m_apply.getData(
+        QStringLiteral("/withdraw/apply"),
+        {{QStringLiteral("money"), QString::asprintf("%.0f", amount * 100)},
+         {QStringLiteral("bid"), id.isString() ? id.toString() : QString::number(id.toInteger())},
+         {QStringLiteral("bankaddress"), bankKai->text()}},
+        [this](const QJsonValue&) {
+            ui::ScreenPush::push(this, ui::routes::moneyResult(successText()));
+        });
+}
+
+void WithdrawalsViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(QStringLiteral("WithDrawalsView"));
+}
+
+void WithdrawalsViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(QStringLiteral("WithDrawalsView"));
+}
+
+}  // namespace wallet

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QJsonArray>
+
+#include "platform/ViewController.h"
+#include "ui/FormRequest.h"
+#include "ui/PickerSheetHost.h"
+#include "ui/ZHPickViewDelegate.h"
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class KeyboardAccessoryBar;
+class PatternTextField;
+class TextField;
+}  // namespace platform
+
+namespace wallet {
+
+// Moves money from the wallet to a bound card: the amount in yuan (two decimals at most), a card
+// from the bound ones, its branch, then the payment password in the pop-up; the password check,
+// the provider's step and the withdrawal follow one another, and the result page comes last.
+// The service decides whether the balance covers the amount.
+class WithdrawalsViewController : public platform::ViewController, public ui::ZHPickViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr double kMinimum = 200;
+
+    explicit WithdrawalsViewController(QWidget* parent = nullptr);
+    ~WithdrawalsViewController() override;
+
+    QJsonArray bindInfo() const { return m_bindInfo; }
+    int selectIndex() const { return m_selectIndex; }
+
+    void selectBank();
+    void tixian();
+    void resignKeyboard();
+    // "确定" of the password pop-up with six digits.
+    void passwordGiven(const QString& digits);
+
+    void toobarDonBtnHaveClick(ui::ZHPickView* pickView, const QString& resultString) override;
+
+    // The success text: ours, then the customer-service number.
+    static QString successText();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void apply();
+    static QString yuan(const QJsonValue& fen);
+
+    QLabel* yueT = nullptr;
+    QLabel* leijiT = nullptr;
+    platform::PatternTextField* tixianT = nullptr;
+    platform::TextField* banT = nullptr;
+    platform::TextField* bankKai = nullptr;
+    QPushButton* comfirBtn = nullptr;
+    platform::KeyboardAccessoryBar* topView = nullptr;
+
+    QJsonArray m_bindInfo;
+    int m_selectIndex = -1;  // no card chosen
+    ui::FormRequest m_list;
+    ui::FormRequest m_check;
+    ui::FormRequest m_bind;
+    ui::FormRequest m_apply;
+    ui::PickerSheetHost m_picker;
+};
+
+}  // namespace wallet
