@@ -43,7 +43,8 @@ QList<QJsonObject> DemoOrders::orders(const QString& userId) const {
     return mine;
 }
 
-QString DemoOrders::check(const RecordedRequest& request, const QJsonObject& product) const {
+QString DemoOrders::check(const RecordedRequest& request, const QJsonObject& product,
+                          const QJsonArray& groups) const {
     bool ok = false;
     const double money = request.queryValue(QStringLiteral("i_money")).toDouble(&ok);
     const double low = orderText(product, "minrange").toDouble();
@@ -51,7 +52,7 @@ QString DemoOrders::check(const RecordedRequest& request, const QJsonObject& pro
     if (!ok || money < low || (high > 0 && money > high)) {
         return kAmountRefused;
     }
-    for (const QJsonValue& g : product.value(QStringLiteral("imgverify")).toArray()) {
+    for (const QJsonValue& g : groups) {
         const QJsonObject group = g.toObject();
         const QString value = request.queryValue(orderText(group, "key"));
         const QStringList addresses = value.split(u',');
@@ -67,10 +68,10 @@ QString DemoOrders::check(const RecordedRequest& request, const QJsonObject& pro
 }
 
 QJsonObject DemoOrders::makeOrder(const QString& userId, const QJsonObject& product,
-                                  const RecordedRequest& request, const QString& cp,
-                                  const QString& scp) {
+                                  const RecordedRequest& request, const QJsonArray& groups,
+                                  const QString& cp, const QString& scp) {
     QJsonObject photos;
-    for (const QJsonValue& g : product.value(QStringLiteral("imgverify")).toArray()) {
+    for (const QJsonValue& g : groups) {
         const QString key = orderText(g.toObject(), "key");
         photos.insert(key, QJsonArray::fromStringList(request.queryValue(key).split(u',')));
     }
@@ -105,12 +106,13 @@ Response DemoOrders::add(const RecordedRequest& request) {
     if (product.isEmpty()) {
         return Response::envelope(1, QJsonValue(), QStringLiteral("该产品不存在"));
     }
-    const QString refusal = check(request, product);
+    const QJsonArray groups = product.value(QStringLiteral("imgverify")).toArray();
+    const QString refusal = check(request, product, groups);
     if (!refusal.isEmpty()) {
         return Response::envelope(1, QJsonValue(), refusal);
     }
     const QJsonObject order =
-        makeOrder(userId, product, request, request.queryValue(QStringLiteral("cp")),
+        makeOrder(userId, product, request, groups, request.queryValue(QStringLiteral("cp")),
                   request.queryValue(QStringLiteral("scp")));
     return Response::envelope(0, QJsonObject{{QStringLiteral("ordernum"), order["ordernum"]}});
 }
@@ -134,7 +136,7 @@ Response DemoOrders::createOrder(const RecordedRequest& request) {
         if (product.isEmpty()) {
             return Response::envelope(1, QJsonValue(), QStringLiteral("该产品不存在"));
         }
-        const QString refusal = check(request, product);
+        const QString refusal = check(request, product, DemoProducts::searchGroups());
         if (!refusal.isEmpty()) {
             return Response::envelope(1, QJsonValue(), refusal);
         }
@@ -145,7 +147,8 @@ Response DemoOrders::createOrder(const RecordedRequest& request) {
     }
     QJsonArray numbers;
     for (const Choice& c : choices) {
-        numbers.append(makeOrder(userId, c.product, request, c.cp, c.scp)["ordernum"]);
+        numbers.append(makeOrder(userId, c.product, request, DemoProducts::searchGroups(), c.cp,
+                                 c.scp)["ordernum"]);
     }
     return Response::envelope(0, QJsonObject{{QStringLiteral("ordernum"), numbers}});
 }

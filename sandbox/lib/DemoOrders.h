@@ -16,7 +16,7 @@ namespace sandbox {
 //   this service handed out for uploads. An amount outside the product's range, an unknown
 //   product or a missing or foreign photo address is refused with a message.
 // - "/quick2/createorder": the same for the products of "orderinfo" ("num,cp,scp;" each),
-//   one order per product, the photo groups of every product required.
+//   one order per product, the photo groups the product search asked for required.
 // Every order starts in state "待处理"; orders() is what the order lists show.
 class DemoOrders : public DemoModule {
 public:
@@ -37,9 +37,12 @@ private:
     Response createOrder(const RecordedRequest& request);
     // Empty when the product accepts the amount and the request carries its photos; else the
     // refusal's message.
-    QString check(const RecordedRequest& request, const QJsonObject& product) const;
+    // groups: the photo groups the request must carry.
+    QString check(const RecordedRequest& request, const QJsonObject& product,
+                  const QJsonArray& groups) const;
     QJsonObject makeOrder(const QString& userId, const QJsonObject& product,
-                          const RecordedRequest& request, const QString& cp, const QString& scp);
+                          const RecordedRequest& request, const QJsonArray& groups,
+                          const QString& cp, const QString& scp);
 
     DemoService* service_ = nullptr;
     QList<QJsonObject> orders_;

@@ -107,14 +107,20 @@ private Q_SLOTS:
     void createOrderMakesOnePerProduct() {
         start();
         const QString photo = uploaded();
-        const QVariantMap params{{"i_money", "60000000.000000"},
-                                 {"i_deadline", "12"},
-                                 {"loantype", "2"},
-                                 {"catbigk", "xinyong"},
-                                 {"catsmallk", "xy_gx"},
-                                 {"orderinfo", "1004,1.2,0;1001,0,0.5;"},
-                                 {"idcard", photo},
-                                 {"income", photo}};
+        QVariantMap params{{"i_money", "60000000.000000"},
+                           {"i_deadline", "12"},
+                           {"loantype", "2"},
+                           {"catbigk", "xinyong"},
+                           {"catsmallk", "xy_gx"},
+                           {"orderinfo", "1004,1.2,0;1001,0,0.5;"},
+                           {"img_idnum", photo + "," + photo},
+                           {"img_house", photo},
+                           {"img_bank", photo}};
+        // Every group the search asked for is needed.
+        QVariantMap withoutBank = params;
+        withoutBank.remove("img_bank");
+        QCOMPARE(send("/quick2/createorder", withoutBank), QStringLiteral("请上传银行流水的照片"));
+        QCOMPARE(orders()->orderCount(), 0);
         QCOMPARE(send("/quick2/createorder", params), QString());
         QCOMPARE(orders()->orderCount(), 2);
         const sandbox::RecordedRequest request = f.server->lastRequest("/quick2/createorder");
