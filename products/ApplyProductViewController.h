@@ -38,6 +38,8 @@ public:
     // The product detail's values: "i_money", "i_deadline", "cp", "scp", "productnum".
     void setParam(const QJsonObject& param) { m_param = param; }
     void setProductInfo(const QJsonObject& productInfo) { m_productInfo = productInfo; }
+    const QJsonObject& param() const { return m_param; }
+    const QJsonObject& productInfo() const { return m_productInfo; }
 
     ui::PhotoSection* photoSection() const { return m_section; }
     QScrollArea* scrollArea() const { return scrollView; }
