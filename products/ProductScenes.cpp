@@ -1,5 +1,6 @@
 #include "products/ProductScenes.h"
 
+#include "products/ApplyProductViewController.h"
 #include "products/ProductInfoViewController.h"
 #include "products/ProductViewController.h"
 #include "ui/Routes.h"
@@ -13,6 +14,13 @@ void registerScenes() {
         screen->setProductInfo(product);
         return screen;
     });
+    ui::routes::applyProduct.registerScreen(
+        [](const QJsonObject& param, const QJsonObject& product) {
+            auto* screen = new ApplyProductViewController;
+            screen->setParam(param);
+            screen->setProductInfo(product);
+            return screen;
+        });
 }
 
 }  // namespace products

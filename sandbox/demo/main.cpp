@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "sandbox/lib/DemoHome.h"
+#include "sandbox/lib/DemoOrders.h"
 #include "sandbox/lib/DemoPartners.h"
 #include "sandbox/lib/DemoProducts.h"
 #include "sandbox/lib/DemoPushDesk.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     demo.addModule(std::make_unique<sandbox::DemoHome>());
     demo.addModule(std::make_unique<sandbox::DemoPartners>());
     demo.addModule(std::make_unique<sandbox::DemoProducts>());
+    demo.addModule(std::make_unique<sandbox::DemoOrders>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {

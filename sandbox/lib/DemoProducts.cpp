@@ -455,9 +455,9 @@ DemoProducts::DemoProducts() {
 }
 
 QStringList DemoProducts::paths() const {
-    QStringList list{QStringLiteral("/product2/list"), QStringLiteral("/product2/detail"),
-                     QStringLiteral("/product2/calcrebate"), kTypesPath,
-                     kLogoPath.arg(kBrokenLogoProduct)};
+    QStringList list{QStringLiteral("/product2/list"),        QStringLiteral("/product2/detail"),
+                     QStringLiteral("/product2/calcrebate"),  kTypesPath,
+                     QStringLiteral("/quick2/productsearch"), kLogoPath.arg(kBrokenLogoProduct)};
     for (const QJsonObject& p : products_) {
         const QString num = text(p, "productnum");
         if (num != kBrokenLogoProduct) {
@@ -648,6 +648,9 @@ Response DemoProducts::handle(const RecordedRequest& request) {
     }
     if (path == QLatin1String("/product2/calcrebate")) {
         return calcrebate(request);
+    }
+    if (path == QLatin1String("/quick2/productsearch")) {
+        return productSearch(request);
     }
     if (path == kLogoPath.arg(kBrokenLogoProduct)) {
         return Response::raw("not found", "text/plain", 404);

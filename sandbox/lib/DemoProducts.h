@@ -24,6 +24,9 @@ class DemoService;
 // - "/product2/calcrebate": the commission for "i_money" (1/100 yuan), "i_deadline", "cp" and
 //   "scp"; an amount or term outside the product's bounds is refused. Amounts from 100万 raise
 //   the lowest rates ("lcp", "lscp") by 0.2.
+// - "/quick2/productsearch": the products of "catbigk" (and "catsmallk" when not empty) whose
+//   range holds "i_money" (1/100 yuan), as list rows with "cp" and "scp", and the photo groups
+//   an application for them asks ("imgverify": limits 1, 2 and 5). 1万 of "fangdi" finds none.
 // - The products' logos and description pages; kBrokenLogoProduct's logo answers 404.
 class DemoProducts : public DemoModule {
 public:
@@ -45,6 +48,8 @@ public:
     QJsonObject detail(const QString& productnum) const;
     // The "list" of "/quick2/getproducttype".
     static QJsonArray productTypes();
+    // The "imgverify" of "/quick2/productsearch".
+    static QJsonArray searchGroups();
     // The entries a list request with these filters finds (before paging).
     QList<QJsonObject> filtered(const QString& moneytype, const QString& monthtype,
                                 const QString& catbigk, const QString& catsmallk,
@@ -53,6 +58,7 @@ public:
 private:
     Response list(const RecordedRequest& request) const;
     Response calcrebate(const RecordedRequest& request) const;
+    Response productSearch(const RecordedRequest& request) const;
     QJsonObject listEntry(const QJsonObject& product) const;
     QString base() const;
     const QJsonObject* find(const QString& productnum) const;

@@ -13,9 +13,9 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
+#include "products/ApplyProductViewController.h"
 #include "products/ProductInfoViewController.h"
 #include "ui/LoginGate.h"
-#include "ui/PlaceholderScreen.h"
 #include "ui/ProductHeader.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -447,21 +447,18 @@ private Q_SLOTS:
             return;
         }
         QTRY_VERIFY(f.nav->topViewController() != screen.data());
-        auto* apply = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
+        auto* apply =
+            qobject_cast<products::ApplyProductViewController*>(f.nav->topViewController());
         QVERIFY(apply);
         QCOMPARE(apply->objectName(), QStringLiteral("ApplyProductViewController"));
         QCOMPARE(apply->title(), QStringLiteral("补充资料"));
-        const QJsonObject param = apply->receivedValue(QStringLiteral("param")).toJsonObject();
+        const QJsonObject param = apply->param();
         QCOMPARE(param.value("i_money").toString(), screen->i_money());
         QCOMPARE(param.value("i_deadline").toString(), screen->i_time());
         QCOMPARE(param.value("cp").toString(), cp);
         QCOMPARE(param.value("scp").toString(), scp);
         QCOMPARE(param.value("productnum").toString(), product);
-        QCOMPARE(apply->receivedValue(QStringLiteral("productInfo"))
-                     .toJsonObject()
-                     .value("productnum")
-                     .toString(),
-                 product);
+        QCOMPARE(apply->productInfo().value("productnum").toString(), product);
         QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(QString()),
                  QStringLiteral(" "));
     }

@@ -215,6 +215,62 @@ private Q_SLOTS:
         QVERIFY(data.value("money").toString().toDouble() > 0);
         QCOMPARE(data.value("rebatedetail").toArray().size(), 3);
     }
+
+    // "/quick2/productsearch": the type and the amount pick the products; the groups come along.
+    void productSearch_data() {
+        QTest::addColumn<QString>("money");  // 1/100 yuan
+        QTest::addColumn<QString>("big");
+        QTest::addColumn<QString>("small");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("60万 of 房产抵押") << "60000000.00"
+                                          << "fangdi"
+                                          << "" << QStringList{"1001", "1004"};
+        QTest::newRow("60万 of 一押") << "60000000.00"
+                                      << "fangdi"
+                                      << "fd_yz" << QStringList{"1001"};
+        QTest::newRow("1万 of 房产抵押 finds none") << "1000000.00"
+                                                    << "fangdi"
+                                                    << "" << QStringList{};
+    }
+    void productSearch() {
+        QFETCH(QString, money);
+        QFETCH(QString, big);
+        QFETCH(QString, small);
+        QFETCH(QStringList, numbers);
+        const QJsonObject data = get(QStringLiteral("/quick2/productsearch"), {{"i_money", money},
+                                                                               {"i_deadline", "12"},
+                                                                               {"loantype", "2"},
+                                                                               {"catbigk", big},
+                                                                               {"catsmallk", small},
+                                                                               {"cptype", ""},
+                                                                               {"cp", "0"}})
+                                     .value("data")
+                                     .toObject();
+        QStringList found;
+        for (const QJsonValue& row : data.value("list").toArray()) {
+            found.append(row.toObject().value("productnum").toString());
+            QVERIFY(row.toObject().contains("cp"));
+            QVERIFY(row.toObject().contains("scp"));
+        }
+        for (const QString& n : numbers) {
+            QVERIFY2(found.contains(n), qPrintable(n));
+        }
+        for (const QString& n : found) {
+            const QJsonObject record = demo->module<DemoProducts>()->detail(n);
+            QCOMPARE(record.value("catbigk").toString(), big);
+            if (!small.isEmpty()) {
+                QCOMPARE(record.value("catsmallk").toString(), small);
+            }
+        }
+        if (numbers.isEmpty()) {
+            QVERIFY(found.isEmpty());
+        }
+        QJsonArray limits;
+        for (const QJsonValue& g : data.value("imgverify").toArray()) {
+            limits.append(g.toObject().value("limit"));
+        }
+        QCOMPARE(limits, (QJsonArray{"2", "1", "5"}));
+    }
 };
 
 BROKER_TEST_MAIN(TestDemoProducts)

@@ -1,0 +1,118 @@
+#include "products/ApplyProductViewController.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+
+#include "kits/analytics/Analytics.h"
+#include "platform/Device.h"
+#include "platform/NavigationItem.h"
+#include "ui/Form.h"
+#include "ui/PhotoSection.h"
+#include "ui/PhotoSlotUpload.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+#include "ui/Theme.h"
+
+namespace products {
+
+ApplyProductViewController::ApplyProductViewController(QWidget* parent)
+    : platform::ViewController(parent), m_request(this) {
+    setObjectName(QStringLiteral("ApplyProductViewController"));
+    setHidesBottomBarWhenPushed(true);
+}
+
+ApplyProductViewController::~ApplyProductViewController() = default;
+
+void ApplyProductViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    scrollView = new QScrollArea(this);
+    scrollView->setObjectName(QStringLiteral("scrollView"));
+    scrollView->setFrameShape(QFrame::NoFrame);
+    scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollView->setWidgetResizable(false);
+    scrollView->setFocusPolicy(Qt::NoFocus);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("scrollContent"));
+    m_section = new ui::PhotoSection(m_content);
+    const QJsonArray groups = m_productInfo.value(QStringLiteral("imgverify")).toArray();
+    int height = m_section->build(groups, 10);
+    if (m_section->photoSlots().isEmpty()) {
+        height = kEmptyContentHeight;
+    }
+    m_content->resize(platform::Device::screenSize().width(), height);
+    scrollView->setWidget(m_content);
+
+    comfirBtn = ui::form::button(this, QStringLiteral("comfirBtn"), QStringLiteral("提交申请"),
+                                 ui::theme::kAccent, kButtonHeight / 2);
+    connect(comfirBtn, &QPushButton::clicked, this, [this] { applyProduct(); });
+    m_upload = new ui::PhotoSlotUpload(this, &m_loading);
+    layoutViews();
+}
+
+void ApplyProductViewController::layoutViews() {
+    if (!scrollView) {
+        return;
+    }
+    const int margin = 20;
+    const int buttonTop = height() - kButtonHeight - margin;
+    scrollView->setGeometry(0, 0, width(), qMax(0, buttonTop - margin));
+    comfirBtn->setGeometry(margin, buttonTop, width() - 2 * margin, kButtonHeight);
+}
+
+void ApplyProductViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    layoutViews();
+}
+
+void ApplyProductViewController::mousePressEvent(QMouseEvent* event) {
+    ui::form::endEditing(this);
+    platform::ViewController::mousePressEvent(event);
+}
+
+void ApplyProductViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(kPage);
+}
+
+void ApplyProductViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(kPage);
+}
+
+void ApplyProductViewController::applyProduct() {
+    kits::analytics::Analytics::shared().event(kEvent);
+    // A second tap while the photos or the application are on their way sends nothing.
+    if (m_upload->isRunning() || m_loading.isLoading() || m_request.isBusy()) {
+        return;
+    }
+    if (!m_section->checkComplete()) {
+        return;
+    }
+    m_loading.beginLoading();
+    m_upload->start(m_section->photoSlots(), [this](const QVariantMap& photos) {
+        QVariantMap params = m_param.toVariantMap();
+        params.insert(photos);
+        addRequirement(params);
+    });
+}
+
+void ApplyProductViewController::addRequirement(const QVariantMap& params) {
+    // The request keeps its own overlay up from here on.
+    m_loading.endLoading();
+    m_request.getData(kPath, params, [this](const QJsonValue&) {
+        ui::form::alert(kSuccessText, nullptr);
+        platform::ViewController* orders = ui::routes::orders();
+        if (!orders) {
+            return;
+        }
+        orders->setTitle(QStringLiteral("我的订单"));
+        // Its back button goes to the stack's second screen, past this finished form.
+        orders->setProperty("flag", QStringLiteral("backtop"));
+        ui::ScreenPush::push(this, orders, ui::ScreenPush::backTitled(QString()));
+    });
+}
+
+}  // namespace products
