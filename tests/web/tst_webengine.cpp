@@ -152,20 +152,21 @@ private Q_SLOTS:
                                           "window.addEventListener('message',"
                                           "() => callNative({key:'login'}));</script>"
                                           "<p>other</p>")));
-        QVERIFY(load(*view, foreignUrl(QStringLiteral("evil.html"))));
+        // Each case in a view of its own: a cancelled call can still report its load's end late.
+        auto evilView = makeView();
+        QVERIFY(load(*evilView, foreignUrl(QStringLiteral("evil.html"))));
         navigations.clear();
-        webtest::runScript(view->page(), QStringLiteral("callNative({key:'login'})"));
+        webtest::runScript(evilView->page(), QStringLiteral("callNative({key:'login'})"));
         QTRY_VERIFY(std::any_of(navigations.cbegin(), navigations.cend(), [](const auto& nav) {
             return ui::WebBridge::isBridgeAddress(nav.url);
         }));
         QCOMPARE(bridgeCalls.size(), 1);
-        QCOMPARE(view->url(), foreignUrl(QStringLiteral("evil.html")));
+        QCOMPARE(evilView->url(), foreignUrl(QStringLiteral("evil.html")));
 
         // And from a frame of another origin inside a page of the service.
         api.reply(QStringLiteral("/h5/framed.html"),
                   html(QStringLiteral("<iframe id=\"frame\" src=\"%1\"></iframe>")
                            .arg(foreignUrl(QStringLiteral("evil.html")).toString())));
-        // A view of its own: the cancelled call above can still report its load's end late.
         auto framedView = makeView();
         QVERIFY(load(*framedView, apiUrl(QStringLiteral("h5/framed.html"))));
         navigations.clear();
