@@ -5,12 +5,14 @@
 #include "home/HomeScenes.h"
 #include "platform/SceneRegistry.h"
 #include "products/ProductScenes.h"
+#include "transfers/TransferScenes.h"
 
 namespace app {
 
 void AppScenes::registerScenes() {
     account::registerScenes();
     products::registerScenes();
+    transfers::registerScenes();
     home::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
 }
