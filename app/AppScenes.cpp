@@ -6,12 +6,14 @@
 #include "platform/SceneRegistry.h"
 #include "products/ProductScenes.h"
 #include "wallet/WalletScenes.h"
+#include "transfers/TransferScenes.h"
 
 namespace app {
 
 void AppScenes::registerScenes() {
     account::registerScenes();
     products::registerScenes();
+    transfers::registerScenes();
     home::registerScenes();
     wallet::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });

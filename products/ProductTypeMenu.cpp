@@ -7,10 +7,10 @@
 namespace products {
 
 void ProductTypeMenu::load(const QJsonArray& types) {
-    m_productType = QJsonArray{QJsonObject{{kAll, QJsonArray{kAll}}}};
+    m_productType = QJsonArray{QJsonObject{{m_all, QJsonArray{m_all}}}};
     m_nameForKey.clear();
-    m_nameForKey.insert(kAll, QString());
-    m_nameForKey.insert(kAll + kAll, QString());
+    m_nameForKey.insert(m_all, QString());
+    m_nameForKey.insert(m_all + m_all, QString());
     for (const QJsonValue& value : types) {
         if (!value.isObject()) {
             continue;
@@ -23,8 +23,8 @@ void ProductTypeMenu::load(const QJsonArray& types) {
         if (sub.isEmpty()) {
             entries.append(name);
         } else {
-            entries.append(kAll);
-            m_nameForKey.insert(name + kAll, QString());
+            entries.append(m_all);
+            m_nameForKey.insert(name + m_all, QString());
             for (const QJsonValue& s : sub) {
                 const QJsonObject subType = s.toObject();
                 const QString subName = core::jsonText(subType.value(QLatin1String("name")));
@@ -61,7 +61,7 @@ ProductTypeMenu::Choice ProductTypeMenu::choose(const QString& result) const {
     }
     Choice choice;
     // An empty menu (no type list yet) chooses every type.
-    choice.label = first.isEmpty() ? kAll : (second.isEmpty() || second == kAll ? first : second);
+    choice.label = first.isEmpty() ? m_all : (second.isEmpty() || second == m_all ? first : second);
     choice.catbigk = m_nameForKey.value(first);
     choice.catsmallk = m_nameForKey.value(first + second);
     return choice;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QString>
+#include <utility>
 
 namespace products {
 
@@ -14,6 +15,9 @@ namespace products {
 class ProductTypeMenu {
 public:
     static inline const QString kAll = QStringLiteral("全部类型");
+
+    // all is the entry that stands for every type ("全部类型", the market's "全部业务").
+    explicit ProductTypeMenu(QString all = kAll) : m_all(std::move(all)) {}
 
     struct Choice {
         QString label;  // what the menu's cell shows
@@ -36,6 +40,7 @@ public:
 private:
     QStringList entriesOf(const QString& first) const;
 
+    QString m_all;
     QJsonArray m_productType;
     QHash<QString, QString> m_nameForKey;
 };

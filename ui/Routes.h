@@ -63,6 +63,11 @@ inline const Route<> orders{"OrderViewController", "我的订单"};
 inline const Route<QString> transferMarket{"FindViewController", "转单", {"pageType"}};
 inline const Route<QJsonObject, QString> findInfo{
     "FindInfoViewController", "转单详情", {"findInfo", "pageinfo"}};
+// transfers/: one's own transfer's detail, the publish form and one's transfers and taken orders.
+inline const Route<QJsonObject, QString> myZhuanInfo{
+    "MyZhuanInfoViewController", "我的转单详情", {"findInfo", "pageinfo"}};
+inline const Route<> addShuai{"AddShuaiViewController", "转单"};
+inline const Route<> myShuaiList{"MyShuaiListViewController", "我的"};
 // messages/: a conversation with one user (type 1: private) or group.
 inline const Route<int, QString> conversation{
     "ConversationViewController", "聊天", {"conversationType", "targetId"}};

@@ -13,6 +13,7 @@
 #include "sandbox/lib/DemoPushDesk.h"
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/DemoTransfers.h"
 #include "sandbox/lib/DemoUserDirectory.h"
 #include "sandbox/lib/DemoWallet.h"
 #include "sandbox/lib/KitRelay.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     demo.addModule(std::make_unique<sandbox::DemoPartners>());
     demo.addModule(std::make_unique<sandbox::DemoProducts>());
     demo.addModule(std::make_unique<sandbox::DemoOrders>());
+    demo.addModule(std::make_unique<sandbox::DemoTransfers>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {

@@ -25,6 +25,7 @@
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
+#include "transfers/FindViewController.h"
 #include "ui/PlaceholderScreen.h"
 
 using app::AppDelegate;
@@ -219,9 +220,11 @@ private Q_SLOTS:
             QVERIFY(top->hidesBottomBarWhenPushed());
             QVERIFY(page()->isTabBarHidden());
             if (pushed == "FindViewController") {
-                auto* market = qobject_cast<ui::PlaceholderScreen*>(top);
+                // The market opens on its publish page.
+                auto* market = qobject_cast<transfers::FindViewController*>(top);
                 QVERIFY(market);
-                QCOMPARE(market->received(), (QVariantMap{{"pageType", QStringLiteral("1")}}));
+                QCOMPARE(market->pageType, QStringLiteral("1"));
+                QCOMPARE(market->nowPage(), 1);
             }
         }
     }

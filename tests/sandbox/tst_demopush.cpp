@@ -11,6 +11,7 @@
 #include "kits/supportchat/SupportChatChannel.h"
 #include "sandbox/lib/DemoPushDesk.h"
 #include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/DemoTransfers.h"
 #include "sandbox/lib/DemoUserDirectory.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
@@ -169,7 +170,10 @@ private Q_SLOTS:
                                        << "404" << 1 << "";
         QTest::newRow("transfer") << "/shuai2/detail"
                                   << "orderid"
-                                  << "3001" << 0 << "c_jname";
+                                  << "5001" << 0 << "c_jname";
+        QTest::newRow("transfer missing") << "/shuai2/detail"
+                                          << "orderid"
+                                          << "404" << 1 << "";
         QTest::newRow("trade") << "/pay/flowdetail"
                                << "id"
                                << "5" << 0 << "content";
@@ -184,6 +188,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, field);
         sandbox::DemoService demo(&m_server);
+        demo.addModule(std::make_unique<sandbox::DemoTransfers>());
         QVERIFY2(demo.loadData(), qPrintable(demo.errorString()));
         demo.install();
         QList<QPair<QString, QString>> query;

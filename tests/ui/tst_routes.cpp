@@ -222,7 +222,7 @@ private Q_SLOTS:
             cityChooser.id(),    productInfo.id(),    declaration.id(),      orderInfo.id(),
             transferMarket.id(), findInfo.id(),       conversation.id(),     tradingInfo.id(),
             coupons.id(),        moneyResult.id(),    phoneBinding.id(),     security.id(),
-            setPayPassword.id()};
+            setPayPassword.id(), myZhuanInfo.id(),    addShuai.id(),         myShuaiList.id()};
         QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), ids.size());
         for (const ui::Route<>* root : {&home, &products, &messages, &my}) {
             std::unique_ptr<ViewController> screen((*root)());

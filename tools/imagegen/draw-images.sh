@@ -344,3 +344,12 @@ crown huangguan3 '#AD8560'
 "$im" -size 70x70 xc:none -fill '#4A90E2' \
     -draw 'polygon 35,4 62,14 62,34 35,66 8,34 8,14' -fill none -stroke '#FFFFFF' \
     -strokewidth 5 -draw 'polyline 22,35 31,44 48,26' "${opts[@]}" "$out/qx_ui_icon_promiss.png"
+
+# Transfer rows: the customer has a house, a car (purple badges).
+"$im" -size 36x36 xc:none -fill '#7B1AD9' -draw 'roundrectangle 0,0 35,35 6,6' \
+    -fill '#FFFFFF' -draw 'polygon 18,7 30,18 26,18 26,29 10,29 10,18 6,18' \
+    -fill '#7B1AD9' -draw 'rectangle 15,21 21,29' "${opts[@]}" "$out/qxgw_sss_icon_house_y.png"
+"$im" -size 36x36 xc:none -fill '#7B1AD9' -draw 'roundrectangle 0,0 35,35 6,6' \
+    -fill '#FFFFFF' -draw 'polygon 9,17 12,10 24,10 27,17 30,17 30,26 6,26 6,17' \
+    -fill '#7B1AD9' -draw 'circle 12,26 12,23' -draw 'circle 24,26 24,23' \
+    "${opts[@]}" "$out/qxgw_sss_icon_car_y.png"

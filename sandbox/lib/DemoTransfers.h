@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "sandbox/lib/DemoModule.h"
+
+namespace sandbox {
+
+class DemoService;
+
+// The transfer market of the demo service: one market for every user, so two applications
+// against the same service see each other's transfers and takes.
+//
+// - "/shuai2/index": six ("offset") transfers at a time, newest first, after the row whose
+//   "cursor" is sent with "action" "2"; filtered by "status" ("20" open, "30" completed, "0" or
+//   empty all), "catbigk", "catk" and "adcode" (a city, a province, or blank for all). The
+//   type kEmptyCatbigk has no transfers.
+// - "/shuai2/detail" {"orderid"}: the detail as the asker sees it ("isjie", "jcancel", "step");
+//   an unknown id is refused with "转单不存在".
+// - "/shuai2/qiang" {"orderid"}: takes an open transfer; one's own, one already taken by the
+//   asker and one not open are refused.
+// - "/shuai2/cancel" {"orderid"}: the asker gives up a take.
+class DemoTransfers : public DemoModule {
+public:
+    static constexpr int kTransferCount = 22;
+    static inline const QString kUnknownMessage = QStringLiteral("转单不存在");
+    static inline const QString kOwnMessage = QStringLiteral("不能接自己发布的转单");
+    static inline const QString kTakenMessage = QStringLiteral("您已接过此单");
+    static inline const QString kClosedMessage = QStringLiteral("该转单当前不可接");
+    static inline const QString kEmptyCatbigk = QStringLiteral("guoqiao");
+
+    DemoTransfers();
+
+    QString name() const override { return QStringLiteral("transfers"); }
+    QStringList paths() const override;
+    Response handle(const RecordedRequest& request) override;
+    void attach(DemoService& service) override { service_ = &service; }
+
+    // The market as it stands, newest first (list rows without the asker's fields).
+    QList<QJsonObject> transfers() const;
+    // The rows "/shuai2/index" finds for these filters, before paging.
+    QList<QJsonObject> filtered(const QString& status, const QString& catbigk, const QString& catk,
+                                const QString& adcode) const;
+    // Tests: the demo consultant's (13800138000) user id, once the accounts exist.
+    QString demoUserId() const;
+
+private:
+    struct Take {
+        bool cancelled = false;
+    };
+    Response index(const RecordedRequest& request) const;
+    Response detail(const RecordedRequest& request) const;
+    Response qiang(const RecordedRequest& request);
+    Response cancel(const RecordedRequest& request);
+    QJsonObject row(const QJsonObject& record) const;
+    QString publisherId(const QJsonObject& record) const;
+    qsizetype find(const QString& orderid) const;
+
+    DemoService* service_ = nullptr;
+    QList<QJsonObject> records_;                  // newest first
+    QHash<QString, QHash<QString, Take>> takes_;  // orderid -> taker -> take
+};
+
+}  // namespace sandbox

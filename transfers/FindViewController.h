@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "platform/ViewController.h"
+
+namespace platform {
+class PagingScrollView;
+class SegmentedControl;
+}  // namespace platform
+
+namespace transfers {
+
+class FindListViewController;
+
+// The transfer market's container: the market ("接单"), the publish form ("转单") and one's
+// own transfers ("我的") side by side in a paging view, chosen by a segmented control in the
+// navigation bar or by swiping. The last two need a signed-in user.
+//
+// A page is told when it becomes the selected page (its pageDidAppear slot, if it has one) and
+// the publish page when the selection leaves it (pageWillDisappear).
+class FindViewController : public platform::ViewController {
+    Q_OBJECT
+public:
+    static inline const QString kPage = QStringLiteral("FindView");
+    static inline const QString kReloadNotification = QStringLiteral("mypublishreload");
+    static constexpr qreal kDimmedIndicator = 0.5;
+
+    explicit FindViewController(QWidget* parent = nullptr);
+
+    // "1" opens on the publish page; read once when the view loads.
+    QString pageType;
+
+    void setPage(int page, bool flag);
+    void segmentSelected();
+    void scrollViewDidScroll();
+    void scrollViewDidEndDecelerating();
+
+    int nowPage() const { return m_nowPage; }
+    platform::ViewController* selectView() const { return m_selectView; }
+    platform::ViewController* page(int index) const { return m_pages.value(index); }
+    FindListViewController* findListController() const { return m_findList; }
+    platform::SegmentedControl* segmentedControl() const { return m_segmentedControl; }
+    platform::PagingScrollView* scrollView() const { return m_scrollView; }
+
+Q_SIGNALS:
+    // The container's own record of what it told its pages.
+    void pageDidAppear(int page);
+    void pageWillDisappear(int page);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void select(int page);
+    void signInGate();
+    static void tell(platform::ViewController* page, const char* slot);
+
+    platform::SegmentedControl* m_segmentedControl = nullptr;
+    platform::PagingScrollView* m_scrollView = nullptr;
+    FindListViewController* m_findList = nullptr;
+    QList<QPointer<platform::ViewController>> m_pages;
+    QPointer<platform::ViewController> m_selectView;
+    QPointer<platform::ViewController> m_lastView;
+    int m_nowPage = 0;
+};
+
+}  // namespace transfers

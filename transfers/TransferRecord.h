@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QJsonObject>
+#include <QString>
+
+namespace transfers {
+
+// The transfer record's reading rules, shared by every transfer screen: fields as text, money
+// in fen shown in 万, the list and detail status colours and the customer code tables.
+class TransferRecord {
+public:
+    // A field as text (numbers as their decimal text, absent as empty).
+    static QString text(const QJsonObject& record, const char* key);
+
+    // fen ÷ 1,000,000 as "%.2f": 123456 is "0.12".
+    static QString wan(const QString& fen);
+    // "%.2f 万元" for the customer rows.
+    static QString wanYuan(const QString& fen);
+
+    // The colour of a list row's status text; invalid for a code outside the table.
+    static QColor listStatusColor(const QString& status);
+
+    // The customer code tables; empty for a code outside its table.
+    static QString ageText(const QString& code);
+    static QString marriageText(const QString& code);        // "1" is "未知"
+    static QString marriagePickerText(const QString& code);  // "1" is "未填"
+    static QString assetsText(const QString& code);
+    static QString creditText(const QString& code);
+    static QString occupationText(const QString& code);  // anything else is "其他"
+
+    // Relative publication time ("刚刚", "%ld分前") of a millisecond text.
+    static QString relativeTime(const QString& ms);
+};
+
+}  // namespace transfers

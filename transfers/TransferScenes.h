@@ -1,0 +1,8 @@
+#pragma once
+
+namespace transfers {
+
+// Puts the transfer market's screens on their routes.
+void registerScenes();
+
+}  // namespace transfers
