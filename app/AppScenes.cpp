@@ -5,8 +5,8 @@
 #include "home/HomeScenes.h"
 #include "platform/SceneRegistry.h"
 #include "products/ProductScenes.h"
-#include "wallet/WalletScenes.h"
 #include "transfers/TransferScenes.h"
+#include "wallet/WalletScenes.h"
 
 namespace app {
 

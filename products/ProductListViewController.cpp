@@ -13,6 +13,7 @@
 #include "platform/TableView.h"
 #include "platform/TapRecognizer.h"
 #include "products/ProductRows.h"
+#include "ui/FilterBar.h"
 #include "ui/PagedList.h"
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
@@ -35,18 +36,6 @@ struct Term {
 // Not the index: "1-30天" came last to the service.
 const Term kTerms[] = {{"全部期限", "0"}, {"1-30天", "5"}, {"1-3个月", "1"},
                        {"3-12个月", "2"}, {"1-3年", "3"},  {"3年以上", "4"}};
-
-QWidget* hairline(QWidget* parent, const QRect& frame) {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("hairline"));
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, ui::theme::hex(ui::theme::kBorder));
-    line->setPalette(palette);
-    line->setGeometry(frame);
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return line;
-}
 
 }  // namespace
 
@@ -103,42 +92,18 @@ void ProductListViewController::viewDidLoad() {
     m_list->setGeometry(0, kBarHeight + 1, width(), qMax(0, height() - kBarHeight - 1));
     updateParams();
     // A light-grey hairline across the top of the view.
-    hairline(this, QRect(0, 0, platform::Device::screenSize().width(), 1))->raise();
+    ui::hairline(this, QRect(0, 0, platform::Device::screenSize().width(), 1))->raise();
 
     getProductType();
     m_list->beginRefreshing();
 }
 
 void ProductListViewController::buildBar() {
-    const int w = platform::Device::screenSize().width();
-    const int cellW = w / 3;
-    for (int i = 0; i < 3; ++i) {
-        auto* cell = new QWidget(this);
-        cell->setObjectName(kMenuNames.at(i));
-        cell->setAccessibleName(kMenuTitles.at(i));
-        cell->setGeometry(i * cellW, 0, cellW, kBarHeight);
-        cell->setAutoFillBackground(true);
-        QPalette white = cell->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        cell->setPalette(white);
-        auto* label = new platform::PlainLabel(kMenuTitles.at(i), cell);
-        label->setObjectName(kMenuNames.at(i) + QStringLiteral("Label"));
-        label->setFont(ui::theme::font(14));
-        label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(0, 0, cellW - 12, kBarHeight);
-        auto* arrow = new QLabel(cell);
-        arrow->setObjectName(kMenuNames.at(i) + QStringLiteral("Arrow"));
-        arrow->setPixmap(platform::imageNamed(QStringLiteral("right")).scaled(8, 4));
-        arrow->setGeometry(cellW - 20, 20, 8, 5);
-        platform::TapRecognizer* tap = platform::TapRecognizer::attach(cell);
-        connect(tap, &platform::TapRecognizer::tapped, this, [this, i] { seleCtAction(i); });
-        m_cells.append(cell);
-        m_labels.append(label);
-        m_arrows.append(arrow);
-    }
-    hairline(this, QRect(cellW, 0, 1, kBarHeight));
-    hairline(this, QRect(cellW * 2, 0, 1, kBarHeight));
-    hairline(this, QRect(0, kBarHeight, w, 1));
+    ui::FilterBar bar = ui::FilterBar::build(this, kMenuNames, kMenuTitles, 0, kBarHeight,
+                                             [this](int menu) { seleCtAction(menu); });
+    m_cells = bar.cells;
+    m_labels = bar.labels;
+    m_arrows = bar.arrows;
 }
 
 void ProductListViewController::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,7 @@
 #include "platform/TableView.h"
 #include "platform/TapRecognizer.h"
 #include "transfers/ShuaiTableViewCell.h"
+#include "ui/FilterBar.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
 #include "ui/Routes.h"
@@ -41,14 +42,6 @@ struct StatusEntry {
 };
 // The filter uses the detail's status coding.
 const StatusEntry kStatuses[] = {{"全部状态", "0"}, {"可交易", "20"}, {"已完结", "30"}};
-
-QWidget* marketLine(QWidget* parent, const QRect& frame) {
-    QWidget* line =
-        ui::theme::filledView(parent, QStringLiteral("hairline"), QColor::fromRgb(0xCCCCCC));
-    line->setGeometry(frame);
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return line;
-}
 
 }  // namespace
 
@@ -117,35 +110,11 @@ void FindListViewController::viewDidLoad() {
 }
 
 void FindListViewController::buildBar() {
-    const int w = platform::Device::screenSize().width();
-    const int cellW = w / 3;
-    for (int i = 0; i < 3; ++i) {
-        auto* cell = new QWidget(this);
-        cell->setObjectName(kMenuNames.at(i));
-        cell->setAccessibleName(kMenuTitles.at(i));
-        cell->setGeometry(i * cellW, 1, cellW, kBarHeight);
-        cell->setAutoFillBackground(true);
-        QPalette white = cell->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        cell->setPalette(white);
-        auto* label = new platform::PlainLabel(kMenuTitles.at(i), cell);
-        label->setObjectName(kMenuNames.at(i) + QStringLiteral("Label"));
-        label->setFont(ui::theme::font(14));
-        label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(0, 0, cellW - 12, kBarHeight);
-        auto* arrow = new QLabel(cell);
-        arrow->setObjectName(kMenuNames.at(i) + QStringLiteral("Arrow"));
-        arrow->setPixmap(platform::imageNamed(QStringLiteral("right")).scaled(8, 4));
-        arrow->setGeometry(cellW - 20, 20, 8, 5);
-        platform::TapRecognizer* tap = platform::TapRecognizer::attach(cell);
-        connect(tap, &platform::TapRecognizer::tapped, this, [this, i] { seleCtAction(i); });
-        m_cells.append(cell);
-        m_labels.append(label);
-        m_arrows.append(arrow);
-    }
-    marketLine(this, QRect(cellW, 0, 1, kBarHeight));
-    marketLine(this, QRect(cellW * 2, 0, 1, kBarHeight));
-    marketLine(this, QRect(0, kBarHeight, w, 1));
+    ui::FilterBar bar = ui::FilterBar::build(this, kMenuNames, kMenuTitles, 1, kBarHeight,
+                                             [this](int menu) { seleCtAction(menu); });
+    m_cells = bar.cells;
+    m_labels = bar.labels;
+    m_arrows = bar.arrows;
 }
 
 void FindListViewController::resizeEvent(QResizeEvent* event) {
