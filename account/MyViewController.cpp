@@ -267,10 +267,10 @@ QWidget* MyViewController::makeTwoCellCard(const QString& objectName, int top, c
     const int h = int(m_item1height);
     QWidget* card = whiteCard(m_content, objectName, QRect(0, top, w, h - 10));
     int x = 0;
-    for (const CardCell* spec : {&left, &right}) {
-        QPushButton* cell = makeCell(card, spec->name + QStringLiteral("Cell"), spec->tag,
-                                     QRect(x, 0, w / 2, h), spec->icon, spec->title, h / 3 - 9);
-        makeSubtitle(cell, spec->name + QStringLiteral("Subtitle"), spec->subtitle,
+    for (const CardCell* entry : {&left, &right}) {
+        QPushButton* cell = makeCell(card, entry->name + QStringLiteral("Cell"), entry->tag,
+                                     QRect(x, 0, w / 2, h), entry->icon, entry->title, h / 3 - 9);
+        makeSubtitle(cell, entry->name + QStringLiteral("Subtitle"), entry->subtitle,
                      int(h * 0.5 + 5));
         x = w / 2;
     }

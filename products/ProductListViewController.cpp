@@ -99,11 +99,8 @@ void ProductListViewController::viewDidLoad() {
 }
 
 void ProductListViewController::buildBar() {
-    ui::FilterBar bar = ui::FilterBar::build(this, kMenuNames, kMenuTitles, 0, kBarHeight,
-                                             [this](int menu) { seleCtAction(menu); });
-    m_cells = bar.cells;
-    m_labels = bar.labels;
-    m_arrows = bar.arrows;
+    m_bar = ui::FilterBar::build(this, kMenuNames, kMenuTitles, 0, kBarHeight,
+                                 [this](int menu) { seleCtAction(menu); });
 }
 
 void ProductListViewController::resizeEvent(QResizeEvent* event) {
@@ -165,7 +162,7 @@ void ProductListViewController::seleCtAction(int menu) {
 }
 
 void ProductListViewController::turnArrow(int menu, bool open) {
-    if (QLabel* arrow = m_arrows.value(menu)) {
+    if (QLabel* arrow = m_bar.arrows.value(menu)) {
         QPixmap image = platform::imageNamed(QStringLiteral("right")).scaled(8, 4);
         if (open) {
             image = image.transformed(QTransform().rotate(180));
@@ -194,24 +191,24 @@ void ProductListViewController::toobarDonBtnHaveClick(ui::ZHPickView*,
             return;
         }
         m_moneytype = QString::number(index);
-        if (m_labels.at(AmountMenu)->text() == resultString) {
+        if (m_bar.labels.at(AmountMenu)->text() == resultString) {
             return;  // the amount already shown
         }
-        m_labels.at(AmountMenu)->setText(resultString);
+        m_bar.labels.at(AmountMenu)->setText(resultString);
         loaddata();
     } else if (menu == TermMenu) {
         if (!termEntries().contains(resultString)) {
             return;
         }
         m_monthtype = monthTypeFor(resultString);
-        if (m_labels.at(TermMenu)->text() == resultString) {
+        if (m_bar.labels.at(TermMenu)->text() == resultString) {
             return;
         }
-        m_labels.at(TermMenu)->setText(resultString);
+        m_bar.labels.at(TermMenu)->setText(resultString);
         loaddata();
     } else if (menu == TypeMenu) {
         const ProductTypeMenu::Choice choice = m_types.choose(resultString);
-        m_labels.at(TypeMenu)->setText(choice.label);
+        m_bar.labels.at(TypeMenu)->setText(choice.label);
         m_catbigk = choice.catbigk;
         m_catsmallk = choice.catsmallk;
         loaddata();  // any type, even the one shown

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/FilterBar.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -59,8 +61,8 @@ public:
     platform::TableView* dataList() const;
     ProductRows* rows() const { return m_rows; }
     // The menu cells' labels and arrows, in bar order.
-    platform::PlainLabel* menuLabel(int menu) const { return m_labels.value(menu); }
-    QWidget* menuCell(int menu) const { return m_cells.value(menu); }
+    platform::PlainLabel* menuLabel(int menu) const { return m_bar.labels.value(menu); }
+    QWidget* menuCell(int menu) const { return m_bar.cells.value(menu); }
 
     // Set by the product tab; pushes go through this screen's own navigation controller.
     QPointer<platform::NavigationController> parentnavigationController;
@@ -99,9 +101,7 @@ private:
     ui::PickerSheetHost m_picker;
     ui::PagedList* m_list = nullptr;
     ProductRows* m_rows = nullptr;
-    QList<QWidget*> m_cells;
-    QList<platform::PlainLabel*> m_labels;
-    QList<QLabel*> m_arrows;
+    ui::FilterBar m_bar;
 };
 
 }  // namespace products

@@ -110,11 +110,8 @@ void FindListViewController::viewDidLoad() {
 }
 
 void FindListViewController::buildBar() {
-    ui::FilterBar bar = ui::FilterBar::build(this, kMenuNames, kMenuTitles, 1, kBarHeight,
-                                             [this](int menu) { seleCtAction(menu); });
-    m_cells = bar.cells;
-    m_labels = bar.labels;
-    m_arrows = bar.arrows;
+    m_bar = ui::FilterBar::build(this, kMenuNames, kMenuTitles, 1, kBarHeight,
+                                 [this](int menu) { seleCtAction(menu); });
 }
 
 void FindListViewController::resizeEvent(QResizeEvent* event) {
@@ -179,7 +176,7 @@ void FindListViewController::seleCtAction(int menu) {
 }
 
 void FindListViewController::turnArrow(int menu, bool open) {
-    if (QLabel* arrow = m_arrows.value(menu)) {
+    if (QLabel* arrow = m_bar.arrows.value(menu)) {
         QPixmap image = platform::imageNamed(QStringLiteral("right")).scaled(8, 4);
         if (open) {
             image = image.transformed(QTransform().rotate(180));
@@ -209,10 +206,10 @@ void FindListViewController::toobarDonBtnHaveClick(ui::ZHPickView*, const QStrin
             return;
         }
         m_status = status;
-        if (m_labels.at(StatusMenu)->text() == resultString) {
+        if (m_bar.labels.at(StatusMenu)->text() == resultString) {
             return;  // the status already shown
         }
-        m_labels.at(StatusMenu)->setText(resultString);
+        m_bar.labels.at(StatusMenu)->setText(resultString);
         reloadData();
     } else if (menu == BusinessMenu) {
         analytics.event(QStringLiteral("jie_filter_profession"), resultString);
@@ -220,7 +217,7 @@ void FindListViewController::toobarDonBtnHaveClick(ui::ZHPickView*, const QStrin
             return;  // no type list yet: nothing to choose from
         }
         const products::ProductTypeMenu::Choice choice = m_types.choose(resultString);
-        m_labels.at(BusinessMenu)->setText(choice.label);
+        m_bar.labels.at(BusinessMenu)->setText(choice.label);
         m_catbigk = choice.catbigk;
         m_catk = choice.catsmallk;
         reloadData();
@@ -234,10 +231,10 @@ void FindListViewController::toobarDonBtnHaveClick(ui::ZHPickView*, const QStrin
                         QStringLiteral("%1 %2").arg(province, city));
         if (city == QStringLiteral("全部区域") || city.isEmpty()) {
             m_adcode = provinceCode;
-            m_labels.at(AreaMenu)->setText(province);
+            m_bar.labels.at(AreaMenu)->setText(province);
         } else {
             m_adcode = cityCode;
-            m_labels.at(AreaMenu)->setText(city);
+            m_bar.labels.at(AreaMenu)->setText(city);
         }
         reloadData();
     }

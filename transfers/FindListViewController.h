@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/FilterBar.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -57,8 +59,8 @@ public:
 
     ui::PagedList* list() const { return m_list; }
     platform::TableView* requirementList() const;
-    platform::PlainLabel* menuLabel(int menu) const { return m_labels.value(menu); }
-    QWidget* menuCell(int menu) const { return m_cells.value(menu); }
+    platform::PlainLabel* menuLabel(int menu) const { return m_bar.labels.value(menu); }
+    QWidget* menuCell(int menu) const { return m_bar.cells.value(menu); }
 
     // Set by the container; the page pushes on it.
     QPointer<platform::NavigationController> parentnavigationController;
@@ -103,9 +105,7 @@ private:
     ui::FormRequest m_detailRequest;
     ui::PickerSheetHost m_picker;
     ui::PagedList* m_list = nullptr;
-    QList<QWidget*> m_cells;
-    QList<platform::PlainLabel*> m_labels;
-    QList<QLabel*> m_arrows;
+    ui::FilterBar m_bar;
 };
 
 }  // namespace transfers

@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "core/JsonText.h"
+#include "ui/Theme.h"
 
 namespace transfers {
 
@@ -35,8 +36,12 @@ struct StatusColor {
     const char* code;
     quint32 hex;
 };
-const StatusColor kListColors[] = {{"1", 0x00BC00}, {"2", 0xFE0000}, {"3", 0xCCCCCC},
-                                   {"4", 0x7B1AD9}, {"5", 0xCCCCCC}, {"10", 0xE40003}};
+const StatusColor kListColors[] = {{"1", 0x00BC00},
+                                   {"2", 0xFE0000},
+                                   {"3", ui::theme::kDisabled},
+                                   {"4", ui::theme::kAccent},
+                                   {"5", ui::theme::kDisabled},
+                                   {"10", 0xE40003}};
 
 }  // namespace
 
