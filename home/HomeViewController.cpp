@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -122,6 +123,13 @@ void HomeViewController::viewDidLoad() {
     locationbutton->setGeometry(15, 12, 100, 44);
     connect(locationbutton, &QPushButton::clicked, this, &HomeViewController::openLoca);
     locationbutton->raise();
+    // The button sits on the banner, so it scrolls away with it rather than covering the
+    // counters and tools below.
+    connect(scrollView->verticalScrollBar(), &QScrollBar::valueChanged, locationbutton,
+            [this](int offset) {
+                locationbutton->move(15, 12 - offset);
+                locationbutton->setVisible(12 - offset + locationbutton->height() > 0);
+            });
     isSuccessSetBtn = true;
     applyCityTitle();
 

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "core/Global.h"
 #include "core/SessionDefaults.h"
@@ -325,6 +326,23 @@ private Q_SLOTS:
                                   record.label == city);
         }
         QCOMPARE(clicked, !city.isEmpty());
+    }
+
+    // The city button rides on the banner: scrolled down it never covers what follows.
+    void cityButtonScrollsWithBanner() {
+        showPage();
+        auto* button = h.f.visible<QPushButton>("locationbutton");
+        auto* scroll = page->findChild<QScrollArea*>("scrollView");
+        QVERIFY(scroll);
+        const int top = button->y();
+        scroll->verticalScrollBar()->setValue(30);
+        QCOMPARE(button->y(), top - 30);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(scroll->verticalScrollBar()->maximum() > top + button->height());
+        QVERIFY(!button->isVisible());
+        scroll->verticalScrollBar()->setValue(0);
+        QCOMPARE(button->y(), top);
+        QVERIFY(button->isVisible());
     }
 
     // Shown once over two launches, closed after 3 seconds.
