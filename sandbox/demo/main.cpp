@@ -11,6 +11,7 @@
 #include "sandbox/lib/DemoPartners.h"
 #include "sandbox/lib/DemoProducts.h"
 #include "sandbox/lib/DemoPushDesk.h"
+#include "sandbox/lib/DemoQuickApply.h"
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/DemoTransfers.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     demo.addModule(std::make_unique<sandbox::DemoProducts>());
     demo.addModule(std::make_unique<sandbox::DemoOrders>());
     demo.addModule(std::make_unique<sandbox::DemoTransfers>());
+    demo.addModule(std::make_unique<sandbox::DemoQuickApply>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {
