@@ -8,17 +8,11 @@
 #include <memory>
 
 #include "sandbox/lib/Chaos.h"
-#include "sandbox/lib/DemoHome.h"
-#include "sandbox/lib/DemoOrders.h"
-#include "sandbox/lib/DemoPartners.h"
-#include "sandbox/lib/DemoProducts.h"
+#include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoPushDesk.h"
-#include "sandbox/lib/DemoQuickApply.h"
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
-#include "sandbox/lib/DemoTransfers.h"
 #include "sandbox/lib/DemoUserDirectory.h"
-#include "sandbox/lib/DemoWallet.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/SupportAgent.h"
@@ -89,13 +83,7 @@ int main(int argc, char** argv) {
 
     sandbox::Server server;
     sandbox::DemoService demo(&server);
-    demo.addModule(std::make_unique<sandbox::DemoWallet>());
-    demo.addModule(std::make_unique<sandbox::DemoHome>());
-    demo.addModule(std::make_unique<sandbox::DemoPartners>());
-    demo.addModule(std::make_unique<sandbox::DemoProducts>());
-    demo.addModule(std::make_unique<sandbox::DemoOrders>());
-    demo.addModule(std::make_unique<sandbox::DemoTransfers>());
-    demo.addModule(std::make_unique<sandbox::DemoQuickApply>());
+    sandbox::addDemoModules(demo);
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {

@@ -250,6 +250,7 @@ Response Chaos::apply(const RecordedRequest& request, const Response& response) 
             break;
         }
     }
+    ++m_count;
     m_log.append({request.path, fault});
     if (m_log.size() > kLogSize) {
         m_log.removeFirst();

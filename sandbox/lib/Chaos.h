@@ -50,6 +50,8 @@ public:
     // The faults given so far, oldest first (the last 200).
     const QList<Entry>& log() const { return m_log; }
     static QString faultName(Fault fault);
+    // Replies spoilt since the start.
+    int spoiltCount() const { return m_count; }
 
 private:
     Fault pick(bool upload);
@@ -61,6 +63,7 @@ private:
     double m_share;
     bool m_stalls = true;
     QList<Entry> m_log;
+    int m_count = 0;
 };
 
 }  // namespace sandbox
