@@ -27,6 +27,8 @@ void MyCustomerViewController::viewDidLoad() {
                                      core::Pager::Rule::newestFirst(), this);
     customerList->setObjectName(QStringLiteral("customerList"));
     customerList->setParams({{QStringLiteral("searchstatus"), QStringLiteral("0")}});
+    // An empty page says so rather than showing nothing.
+    customerList->setEmptyText(QStringLiteral("您暂时还没有客户哦～"));
     customerList->setCellProvider([](platform::TableView* table, const QJsonObject& record, int) {
         auto* cell = static_cast<CustomerTableViewCell*>(
             table->dequeueReusableCellWithIdentifier(CustomerTableViewCell::kIdentifier));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "QuickApplyTestSupport.h"
+#include "support/DemoSignIn.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
@@ -128,6 +129,16 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(QStringLiteral("确定")), QStringLiteral("服务繁忙"));
         QCOMPARE(screen->list()->count(), 6);
+    }
+
+    void customersEmptyForANewUser() {
+        f.setUpQuick();
+        testsupport::signInThroughService(sandbox::DemoAccounts::kDemoNewUserMobile,
+                                          sandbox::DemoAccounts::kDemoCode);
+        auto* screen = new MyCustomerViewController;
+        f.nav->pushViewController(screen, false);
+        QTRY_VERIFY(screen->list()->isShowingEmptyState());
+        QVERIFY(f.showsText(QStringLiteral("您暂时还没有客户哦～")));
     }
 
     void customersPageAndTap() {
