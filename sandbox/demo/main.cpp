@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     demo.addModule(std::make_unique<sandbox::DemoHome>());
     demo.addModule(std::make_unique<sandbox::DemoPartners>());
     demo.addModule(std::make_unique<sandbox::DemoProducts>());
-    demo.addModule(std::make_unique<sandbox::DemoOrders>());
+    demo.addModule(std::make_unique<sandbox::DemoOrders>(true));
     demo.addModule(std::make_unique<sandbox::DemoTransfers>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
