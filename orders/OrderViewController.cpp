@@ -18,11 +18,15 @@ void OrderViewController::setFlag(const QString& flag) {
     m_flag = flag;
     m_hasFlag = true;
     if (isViewLoaded()) {
-        auto* back = new platform::BarButtonItem(QStringLiteral("返回"));
-        back->setObjectName(QStringLiteral("backButton"));
-        connect(back, &platform::BarButtonItem::triggered, this, [this] { backAction(); });
-        navigationItem()->setLeftBarButtonItem(back);
+        installBackButton();
     }
+}
+
+void OrderViewController::installBackButton() {
+    auto* back = new platform::BarButtonItem(QStringLiteral("返回"));
+    back->setObjectName(QStringLiteral("backButton"));
+    connect(back, &platform::BarButtonItem::triggered, this, [this] { backAction(); });
+    navigationItem()->setLeftBarButtonItem(back);
 }
 
 void OrderViewController::viewDidLoad() {
@@ -50,7 +54,7 @@ void OrderViewController::viewDidLoad() {
     navTabBarController->addParentController(this);
     navigationItem()->setBackBarButtonTitle(QString());
     if (m_hasFlag) {
-        setFlag(m_flag);
+        installBackButton();
     }
 }
 

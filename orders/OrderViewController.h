@@ -45,6 +45,8 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    void installBackButton();
+
     QString m_flag;
     bool m_hasFlag = false;
 };
