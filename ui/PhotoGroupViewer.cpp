@@ -46,7 +46,8 @@ void PhotoGroupViewer::showGroup(const QString& title, const QList<QPixmap>& ima
                                  const QList<QRectF>& frames, int index) {
     m_title = title;
     m_images = images;
-    m_index = images.isEmpty() ? 0 : qBound(0, index, int(images.size()) - 1);
+    const int wanted = images.isEmpty() ? 0 : qBound(0, index, int(images.size()) - 1);
+    m_rebuilding = true;
     qDeleteAll(m_views);
     m_views.clear();
     m_pages->clearPages();
@@ -66,7 +67,9 @@ void PhotoGroupViewer::showGroup(const QString& title, const QList<QPixmap>& ima
     }
     m_pages->setPages(pages);
     m_pages->setGeometry(rect());
-    m_pages->scrollToPage(m_index, false);
+    m_pages->scrollToPage(wanted, false);
+    m_rebuilding = false;
+    m_index = wanted;
     m_titleLabel->setText(titleFor(m_title, m_index, count()));
     m_titleLabel->setGeometry(0, kTitleTop, width(), kTitleHeight);
     m_titleLabel->raise();
@@ -75,7 +78,7 @@ void PhotoGroupViewer::showGroup(const QString& title, const QList<QPixmap>& ima
 }
 
 void PhotoGroupViewer::pageChanged(int index) {
-    if (m_images.isEmpty()) {
+    if (m_images.isEmpty() || m_rebuilding) {
         return;
     }
     // However far the pages were pulled, the index names a photo of this group.

@@ -58,6 +58,7 @@ private:
     QList<QPixmap> m_images;
     QList<ImgScrollView*> m_views;
     int m_index = 0;
+    bool m_rebuilding = false;  // the pages are being replaced
     platform::PagingScrollView* m_pages = nullptr;
     QLabel* m_titleLabel = nullptr;
 };
