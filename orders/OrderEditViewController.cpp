@@ -83,6 +83,7 @@ OrderEditViewController::OrderEditViewController(QWidget* parent)
     : platform::ViewController(parent), m_calc(this), m_edit(this), m_detail(this), m_picker(this) {
     setObjectName(QStringLiteral("OrderEditViewController"));
     setHidesBottomBarWhenPushed(true);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 OrderEditViewController::~OrderEditViewController() = default;
@@ -156,6 +157,9 @@ void OrderEditViewController::buildFields(int) {
     serviceD = editField(m_productbg, QStringLiteral("serviceD"), QStringLiteral("手续费率"),
                          QStringLiteral("%"));
     for (QLineEdit* f : {moneyD, cpD, serviceD}) {
+        // Editing starts where the finger goes, never by focus moving on from a closed sheet
+        // (which would empty the amount).
+        f->setFocusPolicy(Qt::ClickFocus);
         f->installEventFilter(this);
         m_keyboardBar->attach(f);
         connect(f, &QLineEdit::returnPressed, this, [this] { resignKeyboard(); });
@@ -228,6 +232,8 @@ void OrderEditViewController::layOutFields(int w) {
 
 void OrderEditViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
+    // No field starts edited (one that took the focus would empty the amount).
+    setFocus();
     kits::analytics::Analytics::shared().beginLogPageView(kPage);
 }
 
@@ -373,12 +379,13 @@ void OrderEditViewController::calculated(const QJsonObject& data) {
 
 void OrderEditViewController::comfir() {
     // A second confirmation while one runs does nothing.
-    if (m_upload->isRunning() || m_loading.isLoading() || m_edit.isBusy() || m_detail.isBusy() ||
-        m_calc.isBusy()) {
+    if (m_upload->isRunning() || m_loading.isLoading() || m_edit.isBusy() || m_detail.isBusy()) {
         return;
     }
+    // A field being edited is settled first; when that asks for new rates, the confirmation
+    // waits for the next tap, with the rates the reply gives.
     resignKeyboard();
-    if (!m_section->checkComplete()) {
+    if (m_calc.isBusy() || !m_section->checkComplete()) {
         return;
     }
     m_loading.beginLoading();
