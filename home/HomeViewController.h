@@ -63,6 +63,8 @@ public:
     void openmeesage();
     void jumpToBaoxianView();
     void openRanking();
+    // "全部订单" of the more-services panel: the loan and insurance orders.
+    void openAllOrders();
     void cycleScrollView(int index);
 
     void loadData();

@@ -371,12 +371,16 @@ QWidget* HomeViewController::buildMoreServices(QWidget* content, int y, int w) {
             {{QStringLiteral("rankingButton"), 0, QStringLiteral("qx_2icon_70x70_rank"),
               QStringLiteral("报单排行")},
              {QStringLiteral("baoxianButton"), 0, QStringLiteral("qx_2icon_70x70_baoxian"),
-              QStringLiteral("保险产品")}},
+              QStringLiteral("保险产品")},
+             {QStringLiteral("allOrdersButton"), 0, QStringLiteral("qx_2icon_70x70_paper"),
+              QStringLiteral("全部订单")}},
             w, h, [this](int index) {
                 if (index == 0) {
                     openRanking();
-                } else {
+                } else if (index == 1) {
                     jumpToBaoxianView();
+                } else {
+                    openAllOrders();
                 }
             });
     return view;

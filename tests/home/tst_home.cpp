@@ -452,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(tagText(HomeViewController::kMoneyTag), QString("1,234,567.50"));
     }
 
-    // "更多服务" opens the ranking and the insurance products.
+    // "更多服务" opens the ranking, the insurance products and, signed in, all orders.
     void moreServices() {
         showPage();
         Fixture::tap(h.f.visible<QPushButton>("rankingButton"));
@@ -464,6 +464,12 @@ private Q_SLOTS:
         Fixture::tap(h.f.visible<QPushButton>("baoxianButton"));
         QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("baoxianViewController"));
         QCOMPARE(h.nav->topViewController()->title(), QString("保险产品"));
+        h.nav->popViewController(false);
+        QTRY_COMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        h.signIn(sandbox::DemoAccounts::kDemoMobile);
+        Fixture::tap(h.f.visible<QPushButton>("allOrdersButton"));
+        QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("AllOrderViewController"));
+        QCOMPARE(h.nav->topViewController()->title(), QString("全部订单"));
     }
 };
 
