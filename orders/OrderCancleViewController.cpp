@@ -10,6 +10,7 @@
 #include "orders/OrderViewController.h"
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"
+#include "platform/PlainLabel.h"
 #include "platform/TextView.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
@@ -27,9 +28,7 @@ void OrderCancleViewController::viewDidLoad() {
     m_textView = new platform::TextView(this);
     m_textView->setObjectName(QStringLiteral("myUITextView"));
     m_textView->setPlaceholder(kPlaceholder);
-    QFont font = m_textView->font();
-    font.setPointSizeF(13);
-    m_textView->setFont(font);
+    m_textView->setFont(platform::PlainLabel::systemFontOfSize(13));
     m_textView->setStyleSheet(
         QStringLiteral("QTextEdit { background: white; border: 0; border-radius: 5px; }"));
     m_textView->document()->setDocumentMargin(10);

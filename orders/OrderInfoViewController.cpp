@@ -164,6 +164,7 @@ void OrderInfoViewController::viewDidLoad() {
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setWidgetResizable(false);
     m_scrollView->setFocusPolicy(Qt::NoFocus);
     m_content = new QWidget;
@@ -386,11 +387,13 @@ void OrderInfoViewController::buildBottom() {
         QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1;"
                        " border-radius: 18px; }")
             .arg(ui::theme::hex(ui::theme::kAccent).name()));
-    m_askButton->setGeometry(10, 0, half, 36);
+    m_askButton->setFixedSize(half, 36);
+    m_askButton->move(10, 0);
     connect(m_askButton, &QPushButton::clicked, this, [this] { askButtonAction(); });
     m_moreButton = ui::form::button(this, QStringLiteral("moreButton"), QStringLiteral("订单操作"),
                                     ui::theme::kAccent, 18);
-    m_moreButton->setGeometry(20 + half, 0, half, 36);
+    m_moreButton->setFixedSize(half, 36);
+    m_moreButton->move(20 + half, 0);
     connect(m_moreButton, &QPushButton::clicked, this, [this] { orderMore(); });
 }
 

@@ -58,6 +58,14 @@ void OrderViewController::viewDidLoad() {
     }
 }
 
+void OrderViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    // The strip and its pages fill the screen whatever size it was given when they were made.
+    if (navTabBarController) {
+        navTabBarController->setGeometry(rect());
+    }
+}
+
 void OrderViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
     setHidesBottomBarWhenPushed(true);

@@ -43,6 +43,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void installBackButton();

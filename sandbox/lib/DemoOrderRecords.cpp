@@ -95,6 +95,18 @@ QString signedIn(DemoService* service, const RecordedRequest& request) {
     return service ? service->accounts().signedInUser(request) : QString();
 }
 
+// An amount in 万 as the lists send it: no trailing zeros ("1200", "1234.5").
+QString wanText(double wan) {
+    QString text = QString::number(wan, 'f', 2);
+    while (text.endsWith(u'0')) {
+        text.chop(1);
+    }
+    if (text.endsWith(u'.')) {
+        text.chop(1);
+    }
+    return text;
+}
+
 Response signInAgain() {
     return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
 }
@@ -176,7 +188,7 @@ Response DemoOrders::list(const RecordedRequest& request) {
         const double wan = orderText(o, "i_money").toDouble() / 1000000.0;
         page.append(QJsonObject{
             {QStringLiteral("orderid"), orderText(o, "orderid")},
-            {QStringLiteral("i_money"), QString::number(wan, 'f', -1)},
+            {QStringLiteral("i_money"), wanText(wan)},
             {QStringLiteral("i_deadline"), orderText(o, "i_deadline")},
             {QStringLiteral("loantype"), orderText(o, "loantype")},
             {QStringLiteral("money"), orderText(o, "money")},
@@ -353,7 +365,8 @@ void DemoOrders::seedDemoOrders() {
         order.insert(QStringLiteral("cp"), orderText(product, "cp"));
         order.insert(QStringLiteral("scp"), orderText(product, "scp"));
         const double yuan = cents / 100.0;
-        const double base = yuan * product.value(QLatin1String("baserate")).toDouble() / 100.0;
+        // The commission: the demo's usual 0.4 to 0.9 per cent of the amount.
+        const double base = yuan * (0.4 + 0.1 * (i % 6)) / 100.0;
         order.insert(QStringLiteral("money"), QString::number(base, 'f', 2));
         QJsonArray detail{QJsonObject{{QStringLiteral("title"), QStringLiteral("基础佣金")},
                                       {QStringLiteral("content"),

@@ -73,6 +73,11 @@ private Q_SLOTS:
         QCOMPARE(lists->page3->title(), QString("已完成"));
         QTRY_COMPARE(lists->page1->orderList()->count(), 6);
         QCOMPARE(lists->navTabBarController->titles(), QStringList({"全部", "待处理", "已完成"}));
+        // The strip and its pages fill the screen, whatever size it had when they were made.
+        QCOMPARE(lists->navTabBarController->geometry(), lists->rect());
+        // The demo's newest order, its amount in 万 as the list sends it.
+        QCOMPARE(core::jsonText(lists->page1->orderList()->row(0), "i_money"), QString("40"));
+        QCOMPARE(core::jsonText(lists->page1->orderList()->row(0), "orderid"), QString("1016"));
         QVERIFY(f.overlaysClear());
     }
 
