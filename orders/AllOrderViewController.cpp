@@ -54,8 +54,9 @@ void AllOrderViewController::viewDidLoad() {
     m_segmentedControl =
         new platform::SegmentedControl({QStringLiteral("贷款订单"), QStringLiteral("保险订单")});
     m_segmentedControl->setObjectName(QStringLiteral("segmentedControl"));
-    m_segmentedControl->setAppearance({Qt::white, ui::theme::hex(ui::theme::kAccent), Qt::white,
-                                       ui::theme::hex(ui::theme::kAccent), ui::theme::font(13)});
+    // White with purple titles and a purple border; the chosen title white on purple.
+    m_segmentedControl->setTintColor(ui::theme::hex(ui::theme::kAccent));
+    m_segmentedControl->setFont(ui::theme::font(13));
     m_segmentedControl->setSelectedSegmentIndex(0);
     m_segmentedControl->setFixedSize(qMax(60, w - 170), 29);
     connect(m_segmentedControl, &platform::SegmentedControl::valueChanged, this,

@@ -242,6 +242,8 @@ private Q_SLOTS:
         QTRY_VERIFY(all->isVisible());
         QVERIFY(!all->scrollView()->isScrollEnabled());
         QCOMPARE(all->segmentedControl()->titles(), QStringList({"贷款订单", "保险订单"}));
+        QCOMPARE(all->segmentedControl()->tintColor(), QColor(123, 26, 217));
+        QCOMPARE(all->segmentedControl()->selectedSegmentIndex(), 0);
         QCOMPARE(all->insuranceOrderViewController()->objectName(),
                  QString("InsuranceOrderViewController"));
         QTest::mousePress(all->scrollView(), Qt::LeftButton, {}, QPoint(300, 300));
