@@ -327,6 +327,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!menu);
     }
 
+    // Sign-out clears the window's masks and sheets: the menu, its mask and the viewer go,
+    // and the page opens them afresh afterwards.
+    void sessionEndClearsOverlays() {
+        const QJsonArray imgs{
+            QJsonObject{{"key", "idcard"}, {"title", "身份证"}, {"data", addresses(2)}}};
+        OrderInfoViewController* d = open(orderstest::Fixture::record({{"imgs", imgs}}));
+        d->tappedWithObject(d->thumbnail(500));
+        d->orderMore();
+        QVERIFY(d->viewer() && d->menuList() && d->mask());
+        f.shownWindow()->removeOverlays(platform::OverlayKind::Loading |
+                                        platform::OverlayKind::Blocker |
+                                        platform::OverlayKind::Mask | platform::OverlayKind::Sheet |
+                                        platform::OverlayKind::Hud);
+        QTRY_VERIFY(!d->viewer() && !d->menuList() && !d->mask());
+        d->tappedWithObject(d->thumbnail(501));
+        QVERIFY(d->viewer() && d->viewer()->isVisible());
+        QCOMPARE(d->viewer()->titleLabel()->text(), QString("身份证(2/2)"));
+        d->orderMore();
+        QVERIFY(d->menuList() && d->menuList()->isVisible());
+    }
+
     // setJinDu: the banner for the consultant's cancel or the refusal, and no more "修改".
     void banner_data() {
         QTest::addColumn<QString>("status");
