@@ -3,6 +3,7 @@
 #include "account/AccountScenes.h"
 #include "app/PageController.h"
 #include "home/HomeScenes.h"
+#include "orders/OrderScenes.h"
 #include "platform/SceneRegistry.h"
 #include "products/ProductScenes.h"
 #include "quickapply/QuickApplyScenes.h"
@@ -18,6 +19,7 @@ void AppScenes::registerScenes() {
     home::registerScenes();
     wallet::registerScenes();
     quickapply::registerScenes();
+    orders::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
 }
 

@@ -66,6 +66,8 @@ public:
     // "更多服务": the quick application and the customer list.
     void openQuickApply();
     void openCustomers();
+    // "全部订单" of the more-services panel: the loan and insurance orders.
+    void openAllOrders();
     void cycleScrollView(int index);
 
     void loadData();

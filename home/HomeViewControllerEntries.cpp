@@ -178,6 +178,13 @@ void HomeViewController::openRanking() {
     push(new RankingViewController, QStringLiteral("报单排行"));
 }
 
+void HomeViewController::openAllOrders() {
+    if (!ui::LoginGate::require(this)) {
+        return;
+    }
+    push(ui::routes::allOrders(), QStringLiteral("全部订单"));
+}
+
 void HomeViewController::cycleScrollView(int index) {
     if (index < 0 || index >= imageInfoArray.size()) {
         return;

@@ -87,7 +87,8 @@ QPushButton* plainButton(QWidget* parent, const QString& name, const QString& ac
     return button;
 }
 
-// Four equal columns of an icon over a label, with a divider at each column's left edge.
+// Four equal columns of an icon over a label, with a divider at each column's left edge; a
+// fifth item starts a second row below.
 struct Column {
     QString name;
     int tag;
@@ -100,8 +101,10 @@ void columns(QWidget* owner, QWidget* panelView, const QList<Column>& items, int
     const int columnWidth = w / 4;
     for (int i = 0; i < items.size(); ++i) {
         const Column& item = items.at(i);
-        QPushButton* button = plainButton(panelView, item.name, item.title,
-                                          QRect(i * columnWidth, 0, columnWidth, h));
+        const int x = (i % 4) * columnWidth;
+        const int top = (i / 4) * h;
+        QPushButton* button =
+            plainButton(panelView, item.name, item.title, QRect(x, top, columnWidth, h));
         if (item.tag) {
             button->setProperty("tag", item.tag);
         }
@@ -109,7 +112,7 @@ void columns(QWidget* owner, QWidget* panelView, const QList<Column>& items, int
         label(button, QStringLiteral("columnTitle"), item.title, 12,
               ui::theme::hex(ui::theme::kText))
             ->setGeometry(0, h / 2 + 10, columnWidth, 20);
-        divider(panelView, QRect(i * columnWidth, 0, 1, h));
+        divider(panelView, QRect(x, top, 1, h));
         QObject::connect(button, &QPushButton::clicked, owner, [tapped, i] { tapped(i); });
     }
 }
@@ -360,38 +363,46 @@ QWidget* HomeViewController::buildProducts(QWidget* content, int y, int w, int h
 
 QWidget* HomeViewController::buildMoreServices(QWidget* content, int y, int w) {
     const int h = w / 4;
-    QWidget* view = panel(content, QStringLiteral("moreServicesPanel"), QRect(0, y, w, h + 36));
+    const QList<Column> items{
+        {QStringLiteral("rankingButton"), 0, QStringLiteral("qx_2icon_70x70_rank"),
+         QStringLiteral("报单排行")},
+        {QStringLiteral("baoxianButton"), 0, QStringLiteral("qx_2icon_70x70_baoxian"),
+         QStringLiteral("保险产品")},
+        {QStringLiteral("quickApplyButton"), 0, QStringLiteral("qx_2icon_70x70_money"),
+         QStringLiteral("极速报单")},
+        {QStringLiteral("customersButton"), 0, QStringLiteral("qx_2icon_70x70_partner"),
+         QStringLiteral("我的客户")},
+        {QStringLiteral("allOrdersButton"), 0, QStringLiteral("qx_2icon_70x70_paper"),
+         QStringLiteral("全部订单")},
+    };
+    const int rows = int(items.size() + 3) / 4;
+    QWidget* view =
+        panel(content, QStringLiteral("moreServicesPanel"), QRect(0, y, w, rows * h + 36));
     label(view, QStringLiteral("moreServicesTitle"), QStringLiteral("更多服务"), 15,
           ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
         ->setGeometry(15, 6, 200, 26);
     auto* grid = new QWidget(view);
     grid->setObjectName(QStringLiteral("moreServicesGrid"));
-    grid->setGeometry(0, 36, w, h);
-    columns(this, grid,
-            {{QStringLiteral("rankingButton"), 0, QStringLiteral("qx_2icon_70x70_rank"),
-              QStringLiteral("报单排行")},
-             {QStringLiteral("baoxianButton"), 0, QStringLiteral("qx_2icon_70x70_baoxian"),
-              QStringLiteral("保险产品")},
-             {QStringLiteral("quickApplyButton"), 0, QStringLiteral("qx_2icon_70x70_paper"),
-              QStringLiteral("极速报单")},
-             {QStringLiteral("customersButton"), 0, QStringLiteral("qx_2icon_70x70_partner"),
-              QStringLiteral("我的客户")}},
-            w, h, [this](int index) {
-                switch (index) {
-                    case 0:
-                        openRanking();
-                        break;
-                    case 1:
-                        jumpToBaoxianView();
-                        break;
-                    case 2:
-                        openQuickApply();
-                        break;
-                    default:
-                        openCustomers();
-                        break;
-                }
-            });
+    grid->setGeometry(0, 36, w, rows * h);
+    columns(this, grid, items, w, h, [this](int index) {
+        switch (index) {
+            case 0:
+                openRanking();
+                break;
+            case 1:
+                jumpToBaoxianView();
+                break;
+            case 2:
+                openQuickApply();
+                break;
+            case 3:
+                openCustomers();
+                break;
+            default:
+                openAllOrders();
+                break;
+        }
+    });
     return view;
 }
 

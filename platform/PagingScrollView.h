@@ -33,6 +33,9 @@ public:
     // the edges.
     void setBounces(bool bounces) { m_bounces = bounces; }
     bool bounces() const { return m_bounces; }
+    // Off: only scrollToPage() moves the pages; a finger's drag or the wheel does nothing.
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
     // A finger is moving the pages.
     bool isDragging() const { return m_dragging; }
 
@@ -78,6 +81,7 @@ private:
     QPoint m_pressPos;
     int m_pressOffset = 0;
     bool m_bounces = false;
+    bool m_scrollEnabled = true;
 };
 
 }  // namespace platform

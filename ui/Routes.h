@@ -64,6 +64,10 @@ inline const Route<> customers{"MyCustomerViewController", "我的客户"};
 inline const Route<QJsonObject> orderInfo{"OrderInfoViewController", "订单详情", {"orderInfo"}};
 // orders/: the consultant's order lists.
 inline const Route<> orders{"OrderViewController", "我的订单"};
+// orders/: the loan and insurance orders side by side ("全部订单" of the home page).
+inline const Route<> allOrders{"AllOrderViewController", "全部订单"};
+// orders/: the insurance orders, the second side of the loan and insurance orders.
+inline const Route<> insuranceOrders{"InsuranceOrderViewController", "保险订单"};
 // transfers/: the market ("1" its transfer page), and one transfer's detail with the page it
 // belongs to ("zhuaninfo" one's own transfer, "jieinfo" a taken order).
 inline const Route<QString> transferMarket{"FindViewController", "转单", {"pageType"}};

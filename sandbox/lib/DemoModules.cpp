@@ -18,7 +18,7 @@ void addDemoModules(DemoService& demo) {
     demo.addModule(std::make_unique<DemoHome>());
     demo.addModule(std::make_unique<DemoPartners>());
     demo.addModule(std::make_unique<DemoProducts>());
-    demo.addModule(std::make_unique<DemoOrders>());
+    demo.addModule(std::make_unique<DemoOrders>(true));
     demo.addModule(std::make_unique<DemoTransfers>());
     demo.addModule(std::make_unique<DemoQuickApply>());
 }

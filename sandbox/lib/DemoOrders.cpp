@@ -2,28 +2,59 @@
 
 #include <QDateTime>
 
+#include "sandbox/lib/DemoOrderRecords.h"
 #include "sandbox/lib/DemoProducts.h"
 #include "sandbox/lib/DemoService.h"
 
 namespace sandbox {
+
+using namespace demoorders;
 
 namespace {
 
 const QString kAddPath = QStringLiteral("/order2/add");
 const QString kCreatePath = QStringLiteral("/quick2/createorder");
 
-QString orderText(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(v.toDouble(), 'f', -1) : v.toString();
-}
-
 }  // namespace
 
 QStringList DemoOrders::paths() const {
-    return {kAddPath, kCreatePath};
+    QStringList all{kAddPath,
+                    kCreatePath,
+                    QStringLiteral("/order2/list"),
+                    QStringLiteral("/order2/detail"),
+                    QStringLiteral("/neworder/detail"),
+                    QStringLiteral("/order2/edit"),
+                    QStringLiteral("/neworder/cancel"),
+                    QStringLiteral("/product/calcrebate")};
+    for (int i = 0; i < kDemoPhotoCount; ++i) {
+        all.append(demoPhotoPath(i));
+    }
+    return all;
 }
 
 Response DemoOrders::handle(const RecordedRequest& request) {
+    seedDemoOrders();
+    const QString& path = request.path;
+    if (path == QLatin1String("/order2/list")) {
+        return list(request);
+    }
+    if (path == QLatin1String("/order2/detail") || path == QLatin1String("/neworder/detail")) {
+        return detailReply(request);
+    }
+    if (path == QLatin1String("/order2/edit")) {
+        return edit(request);
+    }
+    if (path == QLatin1String("/neworder/cancel")) {
+        return cancel(request);
+    }
+    if (path == QLatin1String("/product/calcrebate")) {
+        return calcrebate(request);
+    }
+    for (int i = 0; i < kDemoPhotoCount; ++i) {
+        if (path == demoPhotoPath(i)) {
+            return Response::raw(demoPhoto(i), "image/bmp");
+        }
+    }
     if (request.path == kAddPath) {
         return add(request);
     }
@@ -70,26 +101,28 @@ QString DemoOrders::check(const RecordedRequest& request, const QJsonObject& pro
 QJsonObject DemoOrders::makeOrder(const QString& userId, const QJsonObject& product,
                                   const RecordedRequest& request, const QJsonArray& groups,
                                   const QString& cp, const QString& scp) {
-    QJsonObject photos;
+    QJsonArray photos;
     for (const QJsonValue& g : groups) {
-        const QString key = orderText(g.toObject(), "key");
-        photos.insert(key, QJsonArray::fromStringList(request.queryValue(key).split(u',')));
+        const QJsonObject group = g.toObject();
+        const QString key = orderText(group, "key");
+        photos.append(QJsonObject{
+            {QStringLiteral("key"), key},
+            {QStringLiteral("title"), orderText(group, "title")},
+            {QStringLiteral("data"),
+             QJsonArray::fromStringList(request.queryValue(key).split(u',', Qt::SkipEmptyParts))}});
     }
-    const QJsonObject order{
-        {QStringLiteral("ordernum"), QStringLiteral("D%1").arg(nextNumber_++, 6, 10, QChar(u'0'))},
-        {QStringLiteral("userid"), userId},
-        {QStringLiteral("productnum"), orderText(product, "productnum")},
-        {QStringLiteral("title"), orderText(product, "title")},
-        {QStringLiteral("cpname"), orderText(product, "cpname")},
-        {QStringLiteral("i_money"), request.queryValue(QStringLiteral("i_money"))},
-        {QStringLiteral("i_deadline"), request.queryValue(QStringLiteral("i_deadline"))},
-        {QStringLiteral("loantype"), orderText(product, "loantype")},
-        {QStringLiteral("cp"), cp},
-        {QStringLiteral("scp"), scp},
-        {QStringLiteral("state"), kStateNew},
-        {QStringLiteral("createtime"), QString::number(QDateTime::currentSecsSinceEpoch())},
-        {QStringLiteral("imgs"), photos},
-    };
+    QJsonObject order =
+        orderRecord(product, QStringLiteral("D%1").arg(nextNumber_++, 6, 10, QChar(u'0')));
+    order.insert(QStringLiteral("userid"), userId);
+    order.insert(QStringLiteral("i_money"),
+                 centsText(request.queryValue(QStringLiteral("i_money")).toDouble()));
+    order.insert(QStringLiteral("i_deadline"), request.queryValue(QStringLiteral("i_deadline")));
+    order.insert(QStringLiteral("cp"), cp);
+    order.insert(QStringLiteral("scp"), scp);
+    order.insert(QStringLiteral("imgs"), photos);
+    order.insert(QStringLiteral("cursor"), QString::number(nextCursor_++));
+    order.insert(QStringLiteral("odate"),
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     orders_.append(order);
     return order;
 }

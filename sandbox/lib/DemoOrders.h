@@ -18,10 +18,33 @@ namespace sandbox {
 // - "/quick2/createorder": the same for the products of "orderinfo" ("num,cp,scp;" each),
 //   one order per product, the photo groups the product search asked for required.
 // Every order starts in state "待处理"; orders() is what the order lists show.
+// - "/order2/list": the signed-in user's orders, newest first, six ("size") at a time after the
+//   row whose "cursor" comes with "history"; "searchstatus" "1" those in process, "2" the
+//   completed ones, else all (cancelled and refused ones only there). "i_money" in 万.
+// - "/order2/detail" and "/neworder/detail": the whole order record of one of the user's
+//   orders; any other id is refused.
+// - "/order2/edit": amount, term, rates and photo groups of an order that may be edited; an
+//   amount or term outside its product's bounds, or a photo address this service did not hand
+//   out (nor the order hold), is refused with a message.
+// - "/neworder/cancel": cancels an order ("status" -2) unless it can no longer be cancelled.
+// - "/product/calcrebate": the order edit's lowest rates, as the product detail's calculation.
+// With demo orders, the demo consultant (DemoAccounts::kDemoMobile) starts with kDemoOrderCount
+// orders in every state, their photos served here; a new user has none.
 class DemoOrders : public DemoModule {
 public:
     static inline const QString kStateNew = QStringLiteral("待处理");
+    static inline const QString kStateDone = QStringLiteral("已完成");
+    static inline const QString kStateCancelled = QStringLiteral("已取消");
+    static inline const QString kStateRefused = QStringLiteral("已拒绝");
     static inline const QString kAmountRefused = QStringLiteral("贷款金额不在产品的额度范围内");
+    static inline const QString kTermRefused = QStringLiteral("贷款期限不在产品的期限范围内");
+    static inline const QString kUnknownOrder = QStringLiteral("订单不存在");
+    static inline const QString kCannotCancel = QStringLiteral("该订单已无法取消");
+    static inline const QString kCannotEdit = QStringLiteral("该订单已无法修改");
+    static constexpr int kDemoOrderCount = 16;
+
+    // withDemoOrders: the demo consultant's orders are there from the start (the running demo).
+    explicit DemoOrders(bool withDemoOrders = false) : withDemoOrders_(withDemoOrders) {}
 
     QString name() const override { return QStringLiteral("orders"); }
     QStringList paths() const override;
@@ -32,8 +55,19 @@ public:
     QList<QJsonObject> orders(const QString& userId) const;
     int orderCount() const { return int(orders_.size()); }
 
+    // The order record "/order2/detail" answers for one of the user's orders; empty if none.
+    QJsonObject detail(const QString& userId, const QString& orderid) const;
+
 private:
     Response add(const RecordedRequest& request);
+    Response list(const RecordedRequest& request);
+    Response detailReply(const RecordedRequest& request);
+    Response edit(const RecordedRequest& request);
+    Response cancel(const RecordedRequest& request);
+    Response calcrebate(const RecordedRequest& request);
+    QJsonObject* find(const QString& userId, const QString& orderid);
+    void seedDemoOrders();
+    QString photoAddress(int index) const;
     Response createOrder(const RecordedRequest& request);
     // Empty when the product accepts the amount and the request carries its photos; else the
     // refusal's message.
@@ -47,6 +81,9 @@ private:
     DemoService* service_ = nullptr;
     QList<QJsonObject> orders_;
     int nextNumber_ = 1;
+    int nextCursor_ = 1000;
+    bool withDemoOrders_ = false;
+    bool seeded_ = false;
 };
 
 }  // namespace sandbox

@@ -19,6 +19,7 @@
 #include "home/HomeViewController.h"
 #include "kits/push/PushKit.h"
 #include "kits/supportchat/SupportChatViewController.h"
+#include "orders/OrderInfoViewController.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
@@ -83,10 +84,9 @@ private Q_SLOTS:
         QTRY_COMPARE(top()->objectName(), QStringLiteral("OrderInfoViewController"));
         QCOMPARE(f.server.lastRequest("/neworder/detail").queryValue("orderid"), "77");
         QCOMPARE(top()->title(), QStringLiteral("订单详情"));
-        auto* order = qobject_cast<ui::PlaceholderScreen*>(top());
+        auto* order = qobject_cast<orders::OrderInfoViewController*>(top());
         QVERIFY(order);
-        QCOMPARE(order->receivedValue("orderInfo").toJsonObject().value("product_title"),
-                 QJsonValue("房产抵押贷"));
+        QCOMPARE(order->orderInfo().value("product_title"), QJsonValue("房产抵押贷"));
         QVERIFY(f.page()->isTabBarHidden());
 
         // The same kind of notification while the order is on screen: no alert, the marker in

@@ -453,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(tagText(HomeViewController::kMoneyTag), QString("1,234,567.50"));
     }
 
-    // "更多服务" opens the ranking and the insurance products.
+    // "更多服务" opens the ranking, the insurance products and, signed in, all orders.
     void moreServices() {
         showPage();
         Fixture::tap(h.f.visible<QPushButton>("rankingButton"));
@@ -478,6 +478,10 @@ private Q_SLOTS:
         Fixture::tap(h.f.visible<QPushButton>("customersButton"));
         QTRY_VERIFY(ui::LoginGate::presented(page));
         QCOMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        h.signIn(sandbox::DemoAccounts::kDemoMobile);
+        Fixture::tap(h.f.visible<QPushButton>("allOrdersButton"));
+        QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("AllOrderViewController"));
+        QCOMPARE(h.nav->topViewController()->title(), QString("全部订单"));
     }
 };
 

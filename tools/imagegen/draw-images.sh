@@ -353,3 +353,9 @@ crown huangguan3 '#AD8560'
     -fill '#FFFFFF' -draw 'polygon 9,17 12,10 24,10 27,17 30,17 30,26 6,26 6,17' \
     -fill '#7B1AD9' -draw 'circle 12,26 12,23' -draw 'circle 24,26 24,23' \
     "${opts[@]}" "$out/qxgw_sss_icon_car_y.png"
+
+# Order steps: a lit step is a gold disc, a step still ahead a white disc with a gold ring.
+"$im" -size 60x60 xc:none -fill '#BF8855' -draw 'circle 30,30 30,3' \
+    "${opts[@]}" "$out/yuan1.png"
+"$im" -size 60x60 xc:none -fill '#FFFFFF' -stroke '#BF8855' -strokewidth 4 \
+    -draw 'circle 30,30 30,5' "${opts[@]}" "$out/yuan2.png"

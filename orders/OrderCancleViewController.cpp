@@ -1,0 +1,109 @@
+#include "orders/OrderCancleViewController.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+#include "core/JsonText.h"
+#include "kits/analytics/Analytics.h"
+#include "orders/AllOrderViewController.h"
+#include "orders/OrderInfoViewController.h"
+#include "orders/OrderViewController.h"
+#include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+#include "platform/PlainLabel.h"
+#include "platform/TextView.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
+
+namespace orders {
+
+OrderCancleViewController::OrderCancleViewController(QWidget* parent)
+    : platform::ViewController(parent), m_request(this) {
+    setObjectName(QStringLiteral("OrderCancleViewController"));
+    setHidesBottomBarWhenPushed(true);
+}
+
+void OrderCancleViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    m_textView = new platform::TextView(this);
+    m_textView->setObjectName(QStringLiteral("myUITextView"));
+    m_textView->setPlaceholder(kPlaceholder);
+    m_textView->setFont(platform::PlainLabel::systemFontOfSize(13));
+    m_textView->setStyleSheet(
+        QStringLiteral("QTextEdit { background: white; border: 0; border-radius: 5px; }"));
+    m_textView->document()->setDocumentMargin(10);
+    m_cancleBtn = ui::form::button(this, QStringLiteral("cancleBtn"), QStringLiteral("取消订单"),
+                                   ui::theme::kAccent, 25);
+    connect(m_cancleBtn, &QPushButton::clicked, this, [this] { cancle(); });
+}
+
+void OrderCancleViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    if (m_textView) {
+        m_textView->setGeometry(20, 20, width() - 40, 200);
+        m_cancleBtn->setGeometry(20, 250, width() - 40, 50);
+    }
+}
+
+void OrderCancleViewController::mousePressEvent(QMouseEvent* event) {
+    ui::form::endEditing(this);
+    platform::ViewController::mousePressEvent(event);
+}
+
+void OrderCancleViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    kits::analytics::Analytics::shared().beginLogPageView(kPage);
+}
+
+void OrderCancleViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    kits::analytics::Analytics::shared().endLogPageView(kPage);
+}
+
+void OrderCancleViewController::cancle() {
+    if (m_request.isBusy()) {
+        return;
+    }
+    platform::AlertView::showAlert(ui::form::kTitle, kConfirm,
+                                   {QStringLiteral("再想想"), QStringLiteral("确定取消")}, this,
+                                   [this](int index) {
+                                       if (index == 1) {
+                                           sendCancel();
+                                       }
+                                   });
+}
+
+void OrderCancleViewController::sendCancel() {
+    m_request.getData(
+        kPath,
+        {{QStringLiteral("orderid"), core::jsonText(m_orderInfo, "orderid")},
+         {QStringLiteral("cancelreason"), m_textView ? m_textView->text() : QString()}},
+        [this](const QJsonValue&) { cancelled(); });
+}
+
+void OrderCancleViewController::cancelled() {
+    m_orderInfo.insert(QStringLiteral("iscancel"), QStringLiteral("0"));
+    m_orderInfo.insert(QStringLiteral("status"), QStringLiteral("-2"));
+    QPointer<platform::NavigationController> stack = navigationController();
+    if (!stack) {
+        return;
+    }
+    const QList<platform::ViewController*> screens = stack->viewControllers();
+    const int me = int(screens.indexOf(this));
+    auto* detail = qobject_cast<OrderInfoViewController*>(screens.value(me - 1));
+    if (detail) {
+        detail->setOrderInfo(m_orderInfo);
+        detail->setJinDu();
+    }
+    // What lies under the detail loads again when it is an order list; another opener (a
+    // notification, the valuation records, an edit) has nothing to reload.
+    QPointer<platform::ViewController> under = screens.value(me - 2);
+    stack->popViewController(true);
+    if (auto* lists = qobject_cast<OrderViewController*>(under.data())) {
+        lists->reloadData();
+    } else if (auto* all = qobject_cast<AllOrderViewController*>(under.data())) {
+        all->reloadData();
+    }
+}
+
+}  // namespace orders

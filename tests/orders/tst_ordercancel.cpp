@@ -1,0 +1,165 @@
+// Cancelling an order from its detail: the question, the request, the detail's banner and the
+// lists loaded again.
+#include "orders/OrderCancleViewController.h"
+#include "orders/OrderInfoViewController.h"
+#include "orders/OrderListViewController.h"
+#include "orders/OrderViewController.h"
+#include "orders/OrdersTestSupport.h"
+#include "platform/NavigationItem.h"
+#include "platform/TextView.h"
+
+using orders::OrderCancleViewController;
+using orders::OrderInfoViewController;
+using orders::OrderViewController;
+
+namespace {
+const QString kCancel = QStringLiteral("/neworder/cancel");
+const QString kList = QStringLiteral("/order2/list");
+// The demo consultant's newest order, which may still be edited and cancelled.
+const QString kOpenOrder = QStringLiteral("1016");
+}  // namespace
+
+class OrderCancelTest : public QObject {
+    Q_OBJECT
+    orderstest::Fixture f;
+    QPointer<OrderViewController> m_lists;
+    QPointer<OrderInfoViewController> m_detail;
+
+    // The lists, the order's detail opened from them, and its cancel screen.
+    OrderCancleViewController* openCancel(const QString& orderid = kOpenOrder) {
+        m_lists = new OrderViewController;
+        ui::ScreenPush::push(f.nav->topViewController(), m_lists);
+        [&] { QTRY_COMPARE(m_lists->page1->orderList()->count(), 6); }();
+        m_lists->page1->gotoDetail(orderid);
+        [&] { QTRY_VERIFY(f.top<OrderInfoViewController>()); }();
+        m_detail = f.top<OrderInfoViewController>();
+        m_detail->orderMore();
+        f.tap("cancelBtn");
+        [&] { QTRY_VERIFY(f.top<OrderCancleViewController>()); }();
+        return f.top<OrderCancleViewController>();
+    }
+
+private Q_SLOTS:
+    void init() {
+        f.setUpOrders();
+        f.signIn();
+    }
+    void cleanup() { f.tearDown(); }
+
+    // The placeholder goes while there is a reason.
+    void placeholder() {
+        OrderCancleViewController* cancel = openCancel();
+        QCOMPARE(cancel->myUITextView()->placeholder(), OrderCancleViewController::kPlaceholder);
+        QCOMPARE(cancel->title(), QString("取消原因"));
+        QVERIFY(f.showsText(OrderCancleViewController::kPlaceholder) ||
+                cancel->myUITextView()->text().isEmpty());
+    }
+
+    // "再想想" sends nothing.
+    void thinkAgain() {
+        OrderCancleViewController* cancel = openCancel();
+        f.tap("cancleBtn");
+        QCOMPARE(f.alertMessages(), QStringList({OrderCancleViewController::kConfirm}));
+        QCOMPARE(f.buttonTitles(f.topAlert()), QStringList({"再想想", "确定取消"}));
+        f.answerAlert("再想想");
+        QCOMPARE(f.server->requestCount(kCancel), 0);
+        QCOMPARE(f.top<OrderCancleViewController>(), cancel);
+    }
+
+    // A cancel with or without a reason: the detail shows the banner and no "修改", the three
+    // pages load their first orders again, and the service has the order cancelled.
+    void cancels_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("with a reason") << "客户已在别处贷款";
+        QTest::newRow("empty reason") << "";
+    }
+    void cancels() {
+        QFETCH(QString, reason);
+        OrderCancleViewController* cancel = openCancel();
+        QVERIFY(m_detail->navigationItem()->rightBarButtonItem());
+        cancel->myUITextView()->setText(reason);
+        const int listsBefore = f.server->requestCount(kList);
+        f.tap("cancleBtn");
+        f.answerAlert("确定取消");
+        QTRY_COMPARE(f.top<OrderInfoViewController>(), m_detail.data());
+        const sandbox::RecordedRequest sent = f.server->lastRequest(kCancel);
+        QCOMPARE(sent.queryValue("orderid"), kOpenOrder);
+        QVERIFY(sent.query.hasQueryItem("cancelreason"));
+        QCOMPARE(sent.queryValue("cancelreason"), reason);
+        QCOMPARE(core::jsonText(m_detail->orderInfo(), "status"), QString("-2"));
+        QCOMPARE(core::jsonText(m_detail->orderInfo(), "iscancel"), QString("0"));
+        QCOMPARE(m_detail->cancelBanner()->text(), OrderInfoViewController::kCancelledText);
+        QVERIFY(!m_detail->navigationItem()->rightBarButtonItem());
+        QTRY_COMPARE(f.server->requestCount(kList), listsBefore + 3);
+        for (const sandbox::RecordedRequest& r : f.server->requests(kList).mid(listsBefore)) {
+            QCOMPARE(r.queryValue("action"), QString());
+            QCOMPARE(r.queryValue("cursor"), QString());
+        }
+        QVERIFY(f.overlaysClear());
+        const QString user = f.demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
+        QCOMPARE(core::jsonText(f.orders()->detail(user, kOpenOrder), "statusname"),
+                 sandbox::DemoOrders::kStateCancelled);
+    }
+
+    // An order that can no longer be cancelled is refused: the screen stays with its reason.
+    void refused() {
+        OrderCancleViewController* cancel = openCancel();
+        f.server->replyEnvelope(kCancel, 1, QJsonValue(), sandbox::DemoOrders::kCannotCancel);
+        cancel->myUITextView()->setText("重复下单");
+        f.tap("cancleBtn");
+        f.answerAlert("确定取消");
+        QTRY_COMPARE(f.alertMessages(), QStringList({sandbox::DemoOrders::kCannotCancel}));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.top<OrderCancleViewController>(), cancel);
+        QCOMPARE(cancel->myUITextView()->text(), QString("重复下单"));
+        QVERIFY(!m_detail->cancelView()->isVisible());
+    }
+
+    // The demo service refuses to cancel an order a second time.
+    void serviceRefusesSecondCancel() {
+        bool done = false;
+        QString message;
+        auto send = [&] {
+            done = false;
+            core::Global::getData(
+                kCancel, {{"orderid", kOpenOrder}, {"cancelreason", ""}}, nullptr,
+                [&](const QJsonValue&) {
+                    message.clear();
+                    done = true;
+                },
+                [&](const QString& m) {
+                    message = m;
+                    done = true;
+                });
+        };
+        send();
+        QTRY_VERIFY(done);
+        QCOMPARE(message, QString());
+        send();
+        QTRY_VERIFY(done);
+        QCOMPARE(message, sandbox::DemoOrders::kCannotCancel);
+    }
+
+    // A detail not opened from the lists (a notification's) cancels without reloading anything.
+    void detailWithoutLists() {
+        QJsonObject record;
+        core::Global::getData("/neworder/detail", {{"orderid", kOpenOrder}}, nullptr,
+                              [&record](const QJsonValue& data) { record = data.toObject(); }, {});
+        QTRY_VERIFY(!record.isEmpty());
+        auto* detail = new OrderInfoViewController;
+        detail->setOrderInfo(record);
+        ui::ScreenPush::push(f.nav->topViewController(), detail);
+        QTRY_VERIFY(detail->isVisible());
+        f.server->clearRequests();
+        detail->orderCancel();
+        QTRY_VERIFY(f.top<OrderCancleViewController>());
+        f.tap("cancleBtn");
+        f.answerAlert("确定取消");
+        QTRY_COMPARE(f.top<OrderInfoViewController>(), detail);
+        QCOMPARE(detail->cancelBanner()->text(), OrderInfoViewController::kCancelledText);
+        QCOMPARE(f.server->requestCount(kList), 0);
+    }
+};
+
+QTEST_MAIN(OrderCancelTest)
+#include "tst_ordercancel.moc"

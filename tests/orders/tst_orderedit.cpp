@@ -1,0 +1,341 @@
+// Editing an order: the fields as the order left them, the term picker, the lowest rates, the
+// photos kept and added in slot order, the completeness check, a failed upload and the new
+// detail.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "orders/OrderEditViewController.h"
+#include "orders/OrderInfoViewController.h"
+#include "orders/OrdersTestSupport.h"
+#include "platform/ActionSheet.h"
+#include "platform/AttributedLabel.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Camera.h"
+#include "platform/NavigationItem.h"
+#include "ui/PhotoSection.h"
+#include "ui/PhotoSlot.h"
+
+using orders::OrderEditViewController;
+using orders::OrderInfoViewController;
+
+namespace {
+const QString kCalc = QStringLiteral("/product/calcrebate");
+const QString kEdit = QStringLiteral("/order2/edit");
+const QString kDetail = QStringLiteral("/order2/detail");
+const QString kUpload = QStringLiteral("/upload/static");
+}  // namespace
+
+class OrderEditTest : public QObject {
+    Q_OBJECT
+    orderstest::Fixture f;
+    int m_uploads = 0;
+    int m_failUploads = 0;  // the next uploads that fail
+
+    QString old(int n) const {
+        return f.server->baseUrl()
+            .resolved(QUrl(QStringLiteral("/files/old%1.jpg").arg(n)))
+            .toString();
+    }
+    QString uploaded(int n) const {
+        return f.server->baseUrl()
+            .resolved(QUrl(QStringLiteral("/files/new%1.jpg").arg(n)))
+            .toString();
+    }
+
+    // Product 1001 (50 to 1000 万, 6 to 120 months, groups "idcard" of 2 and "income" of 3)
+    // and an order of it with one identity photo and two income photos.
+    OrderEditViewController* openEdit(const QJsonObject& overrides = {}) {
+        QJsonObject product;
+        core::Global::getData("/product2/detail", {{"productnum", "1001"}}, nullptr,
+                              [&product](const QJsonValue& data) { product = data.toObject(); },
+                              {});
+        [&] { QTRY_VERIFY(!product.isEmpty()); }();
+        QJsonObject order = orderstest::Fixture::record(
+            {{"i_money", "12345000000"},
+             {"imgs",
+              QJsonArray{QJsonObject{{"key", "idcard"}, {"data", QJsonArray{old(1)}}},
+                         QJsonObject{{"key", "income"}, {"data", QJsonArray{old(2), old(3)}}},
+                         QJsonObject{{"key", "unknown"}, {"data", QJsonArray{old(9)}}}}}});
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            order.insert(it.key(), it.value());
+        }
+        f.server->setHandler(kUpload, [this](const sandbox::RecordedRequest&) {
+            if (m_failUploads > 0) {
+                --m_failUploads;
+                return sandbox::Response::raw("busy", "text/plain", 500);
+            }
+            return sandbox::Response::envelope(0, QJsonObject{{"fileurl", uploaded(++m_uploads)}});
+        });
+        f.server->replyEnvelope(kEdit, 0, QJsonObject());
+        f.server->replyEnvelope(kDetail, 0, orderstest::Fixture::record({{"i_money", "60000000"}}));
+        auto* edit = new OrderEditViewController;
+        edit->setTitle("编辑订单");
+        edit->setProductInfo(product);
+        edit->setOrderInfo(order);
+        ui::ScreenPush::push(f.nav->topViewController(), edit);
+        [&] { QTRY_VERIFY(edit->isVisible()); }();
+        f.server->clearRequests();
+        return edit;
+    }
+    ui::PhotoSlot* group(OrderEditViewController* edit, int g) const {
+        return edit->photoSection()->photoSlots().value(g);
+    }
+    static platform::ActionSheet* visibleSheet(const QString& name) {
+        for (platform::ActionSheet* sheet : platform::ActionSheet::visibleSheets()) {
+            if (sheet->objectName() == name) {
+                return sheet;
+            }
+        }
+        return nullptr;
+    }
+    // A camera photo into the add button of a group.
+    void addCameraPhoto(ui::PhotoSlot* slot, int serial) {
+        platform::Camera::setScript([serial] { return platform::Camera::generatedPhoto(serial); });
+        const int before = slot->count();
+        f.tapView(slot->thumbnail(before));
+        platform::ActionSheet* sheet = visibleSheet("photoSheet");
+        QVERIFY(sheet);
+        f.tap(sheet->buttonAt(0));
+        QTRY_COMPARE(slot->count(), before + 1);
+    }
+    void removePhoto(ui::PhotoSlot* slot, int index) {
+        f.tapView(slot->thumbnail(index));
+        platform::ActionSheet* sheet = visibleSheet("removeSheet");
+        QVERIFY(sheet);
+        QCOMPARE(sheet->buttonTitleAtIndex(0), QString("删除"));
+        f.tap(sheet->buttonAt(0));
+    }
+    void endEditing(OrderEditViewController* edit) { edit->resignKeyboard(); }
+
+private Q_SLOTS:
+    void init() {
+        m_uploads = 0;
+        m_failUploads = 0;
+        f.setUpOrders();
+        f.signIn();
+    }
+    void cleanup() {
+        platform::Camera::setScript({});
+        f.tearDown();
+    }
+
+    // The order's values, and nothing asked of the service at opening.
+    void prefilled() {
+        OrderEditViewController* edit = openEdit();
+        QCOMPARE(edit->moneyD->text(), QString("12,345.00"));
+        QCOMPARE(edit->iMoney(), QString("12345000000.000000"));
+        QCOMPARE(edit->timeD->text(), QString("12 月"));
+        QCOMPARE(edit->iTime(), QString("12"));
+        QCOMPARE(edit->cpD->text(), QString("1.2"));
+        QCOMPARE(edit->serviceD->text(), QString("0.5"));
+        QCOMPARE(edit->cpD->placeholderText(), QString("最低0.68"));
+        QCOMPARE(edit->serviceD->placeholderText(), QString("最低0.50"));
+        QCOMPARE(edit->timeArr().first(), QString("6月"));
+        QCOMPARE(edit->timeArr().last(), QString("120月"));
+        QCOMPARE(edit->timeArr().size(), 115);
+        // The order's photos by key; the unknown key is ignored.
+        QCOMPARE(group(edit, 0)->count(), 1);
+        QCOMPARE(group(edit, 1)->count(), 2);
+        QCOMPARE(group(edit, 1)->images().at(1).url, old(3));
+        QCOMPARE(f.server->requestCount(kCalc), 0);
+        QCOMPARE(edit->navigationItem()->leftBarButtonItem()->title(), QString("取消"));
+    }
+
+    // Confirming untouched sends the order's values and its photos as they were, then opens the
+    // changed order in a new detail over the edit.
+    void confirmUntouched() {
+        OrderEditViewController* edit = openEdit();
+        f.tap("comfirBtn");
+        QTRY_VERIFY(f.top<OrderInfoViewController>());
+        const sandbox::RecordedRequest sent = f.server->lastRequest(kEdit);
+        QCOMPARE(sent.queryValue("orderid"), QString("1001"));
+        QCOMPARE(sent.queryValue("i_money"), QString("12345000000.000000"));
+        QCOMPARE(sent.queryValue("i_deadline"), QString("12"));
+        QCOMPARE(sent.queryValue("cp"), QString("1.2"));
+        QCOMPARE(sent.queryValue("scp"), QString("0.5"));
+        QCOMPARE(sent.queryValue("idcard"), old(1));
+        QCOMPARE(sent.queryValue("income"), old(2) + "," + old(3));
+        QVERIFY(!sent.query.hasQueryItem("unknown"));
+        QCOMPARE(f.server->requestCount(kUpload), 0);
+        QCOMPARE(f.server->requestCount(kCalc), 0);
+        QCOMPARE(f.server->lastRequest(kDetail).queryValue("orderid"), QString("1001"));
+        auto* detail = f.top<OrderInfoViewController>();
+        QCOMPARE(detail->flag(), QString("list"));
+        QCOMPARE(detail->title(), QString("订单详情"));
+        QCOMPARE(detail->dkmoney()->text(), QString("贷款金额  60.00 万"));
+        const auto stack = f.nav->viewControllers();
+        QCOMPARE(stack.value(stack.size() - 2), edit);
+        QVERIFY(f.overlaysClear());
+    }
+
+    // The picker offers the product's terms from its first row; choosing one asks for the rates.
+    void termPicker() {
+        OrderEditViewController* edit = openEdit();
+        edit->Actiondo();
+        QVERIFY(edit->isPick());
+        ui::ZHPickView* sheet = edit->picker().pickView();
+        QVERIFY(sheet);
+        QCOMPARE(productstest::Fixture::rows(sheet, 0).first(), QString("6月"));
+        productstest::Fixture::turn(sheet, 0, 18);
+        productstest::Fixture::done(sheet);
+        QVERIFY(!edit->isPick());
+        QCOMPARE(edit->timeD->text(), QString("24月"));
+        QTRY_COMPARE(f.server->requestCount(kCalc), 1);
+        const sandbox::RecordedRequest calc = f.server->lastRequest(kCalc);
+        QCOMPARE(calc.queryValue("i_deadline"), QString("24"));
+        QCOMPARE(calc.queryValue("productnum"), QString("1001"));
+        QCOMPARE(calc.queryValue("i_money"), QString("12345000000.000000"));
+        QTRY_VERIFY(f.overlaysClear());
+        // The same term again asks nothing.
+        edit->Actiondo();
+        productstest::Fixture::turn(edit->picker().pickView(), 0, 18);
+        productstest::Fixture::done(edit->picker().pickView());
+        QCOMPARE(f.server->requestCount(kCalc), 1);
+    }
+
+    // The amount and rate rules: what shows is what is sent.
+    void amountAndRates() {
+        OrderEditViewController* edit = openEdit();
+        // A rate ended unchanged asks nothing; emptied, it shows the kept rate again.
+        f.type(edit->cpD, "1.2");
+        endEditing(edit);
+        QCOMPARE(f.server->requestCount(kCalc), 0);
+        f.type(edit->cpD, "");
+        endEditing(edit);
+        QCOMPARE(edit->cpD->text(), QString("1.2"));
+        QCOMPARE(f.server->requestCount(kCalc), 0);
+        // Below the product's lowest rate it is raised to it.
+        f.type(edit->serviceD, "0.1");
+        endEditing(edit);
+        QCOMPARE(edit->serviceD->text(), QString("0.50"));
+        QCOMPARE(edit->iScp(), QString("0.50"));
+        QTRY_COMPARE(f.server->requestCount(kCalc), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        // An emptied amount shows the minimum and keeps it.
+        f.tapView(edit->moneyD);
+        QCOMPARE(edit->moneyD->text(), QString());
+        endEditing(edit);
+        QCOMPARE(edit->moneyD->text(), QString("50.00"));
+        QCOMPARE(edit->iMoney(), QString("50000000.000000"));
+        QTRY_COMPARE(f.server->requestCount(kCalc), 2);
+        QTRY_VERIFY(f.overlaysClear());
+        // From 100 万 the service's lowest rates rise by 0.2: the raised rate is the kept one.
+        f.type(edit->moneyD, "200");
+        endEditing(edit);
+        QTRY_COMPARE(f.server->requestCount(kCalc), 3);
+        QTRY_COMPARE(edit->serviceD->text(), QString("0.70"));
+        QCOMPARE(edit->iScp(), QString("0.70"));
+        QCOMPARE(edit->serviceD->placeholderText(), QString("最低0.70"));
+        QCOMPARE(edit->cpD->text(), QString("1.2"));  // above its new minimum, as typed
+        QTRY_VERIFY(f.overlaysClear());
+        f.tap("comfirBtn");
+        QTRY_VERIFY(f.top<OrderInfoViewController>());
+        const sandbox::RecordedRequest sent = f.server->lastRequest(kEdit);
+        QCOMPARE(sent.queryValue("i_money"), QString("200000000.000000"));
+        QCOMPARE(sent.queryValue("scp"), QString("0.70"));
+    }
+
+    // An added photo goes after the kept ones; a removed one closes its group up.
+    void photosInSlotOrder() {
+        OrderEditViewController* edit = openEdit();
+        ui::PhotoSlot* income = group(edit, 1);
+        addCameraPhoto(income, 5);
+        QVERIFY(income->isFull());
+        removePhoto(group(edit, 1), 0);
+        QCOMPARE(income->count(), 2);
+        QCOMPARE(income->images().at(0).url, old(3));
+        f.tap("comfirBtn");
+        QTRY_VERIFY(f.top<OrderInfoViewController>());
+        QCOMPARE(f.server->requestCount(kUpload), 1);
+        const sandbox::RecordedRequest sent = f.server->lastRequest(kEdit);
+        QCOMPARE(sent.queryValue("income"), old(3) + "," + uploaded(1));
+        QCOMPARE(sent.queryValue("idcard"), old(1));
+    }
+
+    // A group left without photos refuses the confirmation before anything is sent.
+    void emptyGroupRefuses() {
+        OrderEditViewController* edit = openEdit();
+        removePhoto(group(edit, 0), 0);
+        f.tap("comfirBtn");
+        QCOMPARE(f.alertMessages(), QStringList({ui::PhotoSection::missingText("身份证")}));
+        f.answerAlert();
+        QCOMPARE(f.server->requestCount(kUpload), 0);
+        QCOMPARE(f.server->requestCount(kEdit), 0);
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.top<OrderEditViewController>(), edit);
+    }
+
+    // A failed upload stops the edit; the next confirmation uploads again and sends each
+    // address once. A second tap while the photos go up sends nothing more.
+    void uploadFailureThenRetry() {
+        OrderEditViewController* edit = openEdit();
+        addCameraPhoto(group(edit, 1), 6);
+        m_failUploads = 1;
+        f.tap("comfirBtn");
+        QTRY_COMPARE(f.alertMessages(),
+                     QStringList({"上传图片失败，请检查您的网络设置，稍后重试"}));
+        f.answerAlert();
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.server->requestCount(kEdit), 0);
+
+        f.server->holdReplies(kUpload);
+        edit->comfir();
+        edit->comfir();
+        QTRY_COMPARE(f.server->heldCount(kUpload), 1);
+        f.server->holdReplies(kUpload, false);
+        QVERIFY(f.server->releaseHeld(kUpload));
+        QTRY_VERIFY(f.top<OrderInfoViewController>());
+        QCOMPARE(f.server->requestCount(kEdit), 1);
+        QCOMPARE(f.server->lastRequest(kEdit).queryValue("income"),
+                 old(2) + "," + old(3) + "," + uploaded(1));
+    }
+
+    // A refused edit leaves the form for another try.
+    void refusedEdit() {
+        OrderEditViewController* edit = openEdit();
+        f.server->replyEnvelope(kEdit, 1, QJsonValue(), sandbox::DemoOrders::kAmountRefused);
+        f.tap("comfirBtn");
+        QTRY_COMPARE(f.alertMessages(), QStringList({sandbox::DemoOrders::kAmountRefused}));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.top<OrderEditViewController>(), edit);
+        QCOMPARE(f.server->requestCount(kDetail), 0);
+    }
+
+    // Against the demo service: the edit of a demo order is stored and shows in its detail.
+    void demoServiceStoresTheEdit() {
+        QJsonObject record;
+        core::Global::getData(kDetail, {{"orderid", "1011"}}, nullptr,
+                              [&record](const QJsonValue& data) { record = data.toObject(); }, {});
+        QTRY_VERIFY(!record.isEmpty());
+        QJsonObject product;
+        core::Global::getData("/product2/detail", {{"productnum", "1011"}}, nullptr,
+                              [&product](const QJsonValue& data) { product = data.toObject(); },
+                              {});
+        QTRY_VERIFY(!product.isEmpty());
+        auto* edit = new OrderEditViewController;
+        edit->setProductInfo(product);
+        edit->setOrderInfo(record);
+        ui::ScreenPush::push(f.nav->topViewController(), edit);
+        QTRY_VERIFY(edit->isVisible());
+        f.type(edit->moneyD, "45");
+        endEditing(edit);
+        QTRY_VERIFY(f.overlaysClear());
+        f.tap("comfirBtn");
+        QTRY_VERIFY(f.top<OrderInfoViewController>());
+        QCOMPARE(f.top<OrderInfoViewController>()->dkmoney()->text(),
+                 QString("贷款金额  45.00 万"));
+        // Beyond the product's range the service refuses.
+        QString message;
+        core::Global::getData(kEdit,
+                              {{"orderid", "1011"},
+                               {"i_money", "9000000000.000000"},
+                               {"i_deadline", "24"},
+                               {"cp", ""},
+                               {"scp", ""}},
+                              nullptr, {}, [&message](const QString& m) { message = m; });
+        QTRY_COMPARE(message, sandbox::DemoOrders::kAmountRefused);
+    }
+};
+
+QTEST_MAIN(OrderEditTest)
+#include "tst_orderedit.moc"
