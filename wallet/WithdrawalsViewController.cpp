@@ -53,8 +53,7 @@ QString WithdrawalsViewController::successText() {
 }
 
 QString WithdrawalsViewController::yuan(const QJsonValue& fen) {
-    const double value = fen.isString() ? fen.toString().toDouble() : fen.toDouble();
-    return core::Global::countNumAndChangeformat(QString::asprintf("%.2f", value / 100));
+    return form::yuanText(fen);
 }
 
 void WithdrawalsViewController::viewDidLoad() {
