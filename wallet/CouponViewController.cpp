@@ -239,6 +239,13 @@ void CouponViewController::showQRCode(const QString& orderId, const QString& tit
 
     m_showcode = overlay;
     window->addOverlay(overlay, platform::OverlayKind::Mask);
+    connect(window, &platform::Window::overlayRemoved, overlay,
+            [this, overlay](QWidget* removed, platform::OverlayKind) {
+                if (removed == overlay) {
+                    m_isShow = false;
+                    m_showcode = nullptr;
+                }
+            });
     overlay->move(0, h);
     overlay->show();
     overlay->raise();
@@ -267,11 +274,13 @@ void CouponViewController::close() {
                 overlay->move(0, from + qRound((h - from) * ease.valueForProgress(progress)));
             }
         },
-        [this, overlay] {
+        [self = QPointer<CouponViewController>(this), overlay] {
             if (overlay) {
                 ui::takeOffWindow(overlay);
             }
-            m_isShow = false;
+            if (self) {
+                self->m_isShow = false;
+            }
         });
     m_refetch.getData(QStringLiteral("coupon/index"), {}, [this](const QJsonValue& data) {
         const QJsonValue listValue = data.toObject().value(QLatin1String("list"));

@@ -57,6 +57,13 @@ QList<TradingListViewController*> TradingFlowViewController::pages() const {
     return out;
 }
 
+QList<platform::ViewController*> TradingFlowViewController::visibleChildViewControllers() const {
+    if (!m_container) {
+        return {};
+    }
+    return {m_container};
+}
+
 void TradingFlowViewController::resizeEvent(QResizeEvent* event) {
     platform::ViewController::resizeEvent(event);
     if (m_container) {

@@ -41,6 +41,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The container appears with the screen, and its shown page with it.
+    QList<platform::ViewController*> visibleChildViewControllers() const override;
 
 private:
     explicit TradingFlowViewController(QWidget* parent = nullptr);

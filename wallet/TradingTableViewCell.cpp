@@ -26,9 +26,9 @@ TradingTableViewCell::Amount TradingTableViewCell::amount(const QString& pageTit
                                                           const QJsonObject& row) {
     const QString yuan = form::yuanText(row.value(QLatin1String("money")));
     bool out = false;
-    if (pageTitle == QLatin1String("充值") || pageTitle == QLatin1String("返佣")) {
+    if (pageTitle == QStringLiteral("充值") || pageTitle == QStringLiteral("返佣")) {
         out = false;
-    } else if (pageTitle == QLatin1String("提现")) {
+    } else if (pageTitle == QStringLiteral("提现")) {
         out = true;
     } else {
         static const QStringList outTypes{QStringLiteral("2"), QStringLiteral("3"),
