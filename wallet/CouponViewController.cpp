@@ -221,6 +221,7 @@ void CouponViewController::showQRCode(const QString& orderId, const QString& tit
     auto* code = new QLabel(overlay);
     code->setObjectName(QStringLiteral("qrCode"));
     code->setAutoFillBackground(true);
+    code->setBackgroundRole(QPalette::Window);
     QPalette palette = code->palette();
     palette.setColor(QPalette::Window, Qt::white);
     code->setPalette(palette);

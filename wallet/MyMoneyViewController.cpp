@@ -87,17 +87,9 @@ void MyMoneyViewController::viewDidLoad() {
     MymoneyInfo = new platform::TableView(this);
     MymoneyInfo->setObjectName(QStringLiteral("MymoneyInfo"));
     MymoneyInfo->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    MymoneyInfo->setBackgroundColor(Qt::white);
+    // Grey below the row however far the table is pulled.
+    MymoneyInfo->setBackgroundColor(ui::theme::hex(0xF1F1F1));
     MymoneyInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Below the row the table is grey however far it is pulled.
-    auto* grey = new QWidget;
-    grey->setObjectName(QStringLiteral("greyFooter"));
-    grey->setAutoFillBackground(true);
-    QPalette greyPalette = grey->palette();
-    greyPalette.setColor(QPalette::Window, ui::theme::hex(0xF1F1F1));
-    grey->setPalette(greyPalette);
-    grey->resize(platform::Device::screenSize().width(), platform::Device::screenSize().height());
-    MymoneyInfo->setTableFooterView(grey);
     auto* header = new platform::RefreshHeader(this, [this] { refresh(); });
     header->setObjectName(QStringLiteral("refreshHeader"));
     MymoneyInfo->setRefreshHeader(header);

@@ -31,7 +31,6 @@ class MyMoneyViewController : public platform::ViewController,
 public:
     static inline const QString kPage = QStringLiteral("MyMoneyView");
     static constexpr int kRealNameTag = 209;
-    static constexpr int kGreyTop = 380;
 
     explicit MyMoneyViewController(QWidget* parent = nullptr);
     ~MyMoneyViewController() override;

@@ -20,13 +20,7 @@ constexpr int kTopHeight = 100;
 constexpr qreal kBottomLineSpacing = 5;
 
 QWidget* whiteBlock(QWidget* parent, const QString& name) {
-    auto* block = new QWidget(parent);
-    block->setObjectName(name);
-    block->setAutoFillBackground(true);
-    QPalette palette = block->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    block->setPalette(palette);
-    return block;
+    return ui::theme::filledView(parent, name, Qt::white);
 }
 
 QJsonObject objectAt(const QJsonObject& info, const char* key) {
@@ -53,6 +47,7 @@ void TradingInfoViewController::viewDidLoad() {
     m_scroll->setWidgetResizable(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("tradingContent"));
+    m_content->setBackgroundRole(QPalette::Window);  // not the scroll area's white
     ui::form::fillBackground(m_content);
 
     // The headline: its key small and grey, its value large.

@@ -114,6 +114,10 @@ private Q_SLOTS:
         QCOMPARE(row()->bankNum->text(), QStringLiteral("2张"));
         QCOMPARE(row()->piaoNum->text(), QStringLiteral("7张"));
         QVERIFY(h.f.showsText(shown));
+        // The balance stands on the purple band, at the top of the screen.
+        const QImage image = screen->grab().toImage();
+        QCOMPARE(image.pixelColor(5, 5), QColor(0x7B1AD9));
+        QVERIFY(row()->moneyNum->isVisible());
         QCOMPARE(screen->navigationItem()->rightBarButtonItem()->title(),
                  QStringLiteral("交易密码"));
     }
