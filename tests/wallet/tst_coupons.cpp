@@ -206,6 +206,16 @@ private Q_SLOTS:
         QCOMPARE(testsupport::decodeQr(code->pixmap().toImage()), QStringList{"A1"});
         QVERIFY(h.f.showsText(QStringLiteral("券A1")));
         QVERIFY(h.f.showsText(CouponViewController::kRedeemText));
+        for (const char* name : {"qrTitle", "qrTip"}) {
+            auto* label = overlay->findChild<QWidget*>(QString::fromLatin1(name));
+            QCOMPARE(textColour(label), QColor(Qt::white));
+        }
+        auto* tip = overlay->findChild<QWidget*>(QStringLiteral("qrTip"));
+        auto* heading = overlay->findChild<QWidget*>(QStringLiteral("qrTitle"));
+        QCOMPARE(tip->y(), code->y() + overlay->width() - 20);
+        QCOMPARE(heading->y(), code->y() - 40);
+        QCOMPARE(code->width(), overlay->width() - 40);
+        QCOMPARE(code->x() + code->width() / 2, overlay->width() / 2);
         tapRow(0);
         QCOMPARE(codes().size(), 1);
 
