@@ -354,9 +354,10 @@ crown huangguan3 '#AD8560'
     -fill '#7B1AD9' -draw 'circle 12,26 12,23' -draw 'circle 24,26 24,23' \
     "${opts[@]}" "$out/qxgw_sss_icon_car_y.png"
 
-# Coupon stubs: the ticket's right end in the coupon's colour (red, brown, grey once used or
-# expired), a dashed tear line along the left edge and round notches top and bottom.
-for stub in "q1:#D2372C" "q2:#613B1B" "q3:#A4A4A4"; do
+# Coupon stubs: the ticket's right end in the coupon's colour (red, brown; light grey once used
+# or expired, so the grey amount reads on it), a dashed tear line along the left edge and round
+# notches top and bottom.
+for stub in "q1:#D2372C" "q2:#613B1B" "q3:#E8E8E8"; do
     "$im" -size 104x100 xc:"${stub#*:}" -fill '#FFFFFF' \
         -draw 'circle 0,0 0,7' -draw 'circle 0,99 0,92' \
         -stroke '#FFFFFF' -strokewidth 1 -draw 'stroke-dasharray 4 3 line 1,10 1,90' \
