@@ -128,8 +128,12 @@ void PickerWheel::makeRowViews(int component) {
     QListWidget* column = state.list;
     for (int r = 0; r < column->count(); ++r) {
         QListWidgetItem* item = column->item(r);
-        // The view draws the row; the item's own text would show through it.
-        item->setForeground(Qt::transparent);
+        // The view draws the row; the item's own text would show through it, so the title
+        // is kept aside.
+        if (!item->data(Qt::UserRole).isValid()) {
+            item->setData(Qt::UserRole, item->text());
+            item->setText(QString());
+        }
         if (!column->itemWidget(item)) {
             if (QWidget* view = state.make(r)) {
                 column->setItemWidget(item, view);
@@ -217,7 +221,11 @@ int PickerWheel::numberOfRowsInComponent(int component) const {
 QString PickerWheel::titleForRow(int row, int component) const {
     const QListWidget* column = componentView(component);
     const QListWidgetItem* item = column ? column->item(row) : nullptr;
-    return item ? item->text() : QString();
+    if (!item) {
+        return QString();
+    }
+    const QVariant kept = item->data(Qt::UserRole);  // a row shown as a view
+    return kept.isValid() ? kept.toString() : item->text();
 }
 
 QStringList PickerWheel::rowsInComponent(int component) const {

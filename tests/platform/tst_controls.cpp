@@ -354,6 +354,9 @@ private Q_SLOTS:
                 50);
         }
         QCOMPARE(wheel.titleForRow(3, 0), QStringLiteral("d"));
+        QCOMPARE(wheel.rowsInComponent(0), rows);
+        // Under the views the list draws no text of its own.
+        QCOMPARE(wheel.componentView(0)->item(3)->text(), QString());
         QCOMPARE(wheel.middleRow(0), 0);
         QCOMPARE(came.count(), 1);
         QCOMPARE(came.last().at(0).toInt(), 0);
