@@ -33,10 +33,12 @@ void NACustomCell::setHighlighted(bool highlighted) {
     m_highlighted = highlighted;
     label->setTextColor(highlighted ? kHighlighted : kPlain);
     m_fade->setOpacity(highlighted ? 1.0 : 0.5);
+    // At full strength the icon draws itself: no effect to go wrong over the selected row.
+    m_fade->setEnabled(!highlighted);
 }
 
 qreal NACustomCell::iconOpacity() const {
-    return m_fade->opacity();
+    return m_fade->isEnabled() ? m_fade->opacity() : 1.0;
 }
 
 }  // namespace wallet
