@@ -37,16 +37,23 @@ void AttributedLabel::setNumberOfLines(int lines) {
     update();
 }
 
+void AttributedLabel::setLineSpacing(qreal spacing) {
+    m_lineSpacing = qMax<qreal>(0, spacing);
+    updateGeometry();
+    update();
+}
+
 AttributedLabel::Run AttributedLabel::run(const QString& text, const QFont& font, quint32 rgbHex) {
     return Run{text, font, colorFromHex(rgbHex)};
 }
 
 QSizeF AttributedLabel::layOut(QTextLayout& layout, qreal width) const {
-    return layOutRuns(layout, m_runs, m_lines, width, palette().color(foregroundRole()));
+    return layOutRuns(layout, m_runs, m_lines, width, palette().color(foregroundRole()),
+                      m_lineSpacing);
 }
 
 QSizeF AttributedLabel::layOutRuns(QTextLayout& layout, const QList<Run>& runs, int lines,
-                                   qreal width, const QColor& fallback) {
+                                   qreal width, const QColor& fallback, qreal spacing) {
     QString joined;
     QList<QTextLayout::FormatRange> formats;
     for (const Run& r : runs) {
@@ -86,6 +93,9 @@ QSizeF AttributedLabel::layOutRuns(QTextLayout& layout, const QList<Run>& runs, 
             line.setLineWidth(width);
         } else {
             line.setNumColumns(int(joined.size()));
+        }
+        if (count > 0) {
+            height += spacing;
         }
         line.setPosition(QPointF(0, height));
         height += line.height();

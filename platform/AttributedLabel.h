@@ -36,6 +36,9 @@ public:
     // most n wrapped lines.
     void setNumberOfLines(int lines);
     int numberOfLines() const { return m_lines; }
+    // Extra points between wrapped lines (0 by default).
+    void setLineSpacing(qreal spacing);
+    qreal lineSpacing() const { return m_lineSpacing; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,11 +55,12 @@ private:
     // Lays the runs out within width (0: unbounded); returns the text's size.
     QSizeF layOut(QTextLayout& layout, qreal width) const;
     static QSizeF layOutRuns(QTextLayout& layout, const QList<Run>& runs, int lines, qreal width,
-                             const QColor& fallback);
+                             const QColor& fallback, qreal spacing = 0);
 
     QList<Run> m_runs;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_lines = 1;
+    qreal m_lineSpacing = 0;
 };
 
 }  // namespace platform

@@ -22,6 +22,8 @@ public:
     void setFontNamed(const QString& name, qreal size);
     void setTextColor(const QColor& color);
     void setTextColor(quint32 rgbHex);  // 0xRRGGBB
+    // Qt::white and the like (without it they would be read as 0xRRGGBB numbers).
+    void setTextColor(Qt::GlobalColor color) { setTextColor(QColor(color)); }
 
     static QFont fontNamed(const QString& name, qreal size);
     // The system font (the application's own family) at a size in points.

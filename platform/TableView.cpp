@@ -359,8 +359,10 @@ void TableView::setSeparatorInset(int left) {
 }
 
 void TableView::setBackgroundColor(const QColor& color) {
+    // The viewport of a scroll area fills with Base: both roles, so the colour shows.
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, color);
+    pal.setColor(QPalette::Base, color);
     viewport()->setPalette(pal);
 }
 

@@ -14,8 +14,13 @@ CodeCountdown::CodeCountdown(QPushButton* button, QObject* parent)
     connect(m_timer, &platform::Timer::timeout, this, &CodeCountdown::onTick);
 }
 
+void CodeCountdown::setFinishedLook(const QString& title, quint32 colour) {
+    m_finishedTitle = title;
+    m_finishedColour = colour;
+}
+
 void CodeCountdown::start() {
-    m_counter = kStart;
+    m_counter = m_start;
     m_timer->start();
     onTick();
 }
@@ -48,15 +53,15 @@ void CodeCountdown::onTick() {
     if (m_counter <= 0) {
         m_timer->stop();
         if (m_button) {
-            form::setBackground(m_button, theme::hex(kExpiredColour));
-            form::setTitle(m_button, finishedTitle());
+            form::setBackground(m_button, theme::hex(m_finishedColour));
+            form::setTitle(m_button, m_finishedTitle.isEmpty() ? finishedTitle() : m_finishedTitle);
             m_button->setEnabled(true);
         }
         Q_EMIT finished();
         return;
     }
     if (m_button) {
-        form::setTitle(m_button, title(m_counter));
+        form::setTitle(m_button, title(m_counter % 60));
         m_button->setEnabled(false);
     }
     Q_EMIT tick(m_counter);

@@ -23,6 +23,11 @@ public:
     static constexpr quint32 kExpiredColour = 0xC5C5C7;  // the button once the code has expired
 
     explicit CodeCountdown(QPushButton* button, QObject* parent = nullptr);
+    // A countdown of another length, ending on another title and colour (the payment
+    // password's send button counts from 10 and ends on "发送验证码" in the accent colour).
+    void setStartValue(int counter) { m_start = counter; }
+    int startValue() const { return m_start; }
+    void setFinishedLook(const QString& title, quint32 colour);
     void start();
     // The button once a code is asked for, before the first tick: "再次发送(60s)" on grey,
     // disabled.
@@ -44,6 +49,9 @@ private:
     QPointer<QPushButton> m_button;
     platform::Timer* m_timer;
     int m_counter = 0;
+    int m_start = kStart;
+    QString m_finishedTitle;
+    quint32 m_finishedColour = kExpiredColour;
 };
 
 }  // namespace ui

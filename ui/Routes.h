@@ -85,6 +85,9 @@ inline const Route<int, QString> conversation{
 inline const Route<QJsonObject> tradingInfo{
     "TradingInfoViewController", "交易明细", {"tradingInfo"}};
 inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"couponInfo"}};
+// wallet/: one page of the account flow, for a container of the opener's ("typeid" "0" all,
+// "1" top-ups, "2" withdrawals, "3" commissions, "4" partner income); title it with its tab.
+inline const Route<QString> tradingList{"TradingListViewController", "", {"typeid"}};
 // activities/: the missions page.
 inline const Route<> missions{"MissionViewController", "更多任务"};
 inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};

@@ -18,6 +18,9 @@ QWidget* filledView(QWidget* parent, const QString& objectName, const QColor& co
     auto* view = new QWidget(parent);
     view->setObjectName(objectName);
     view->setAutoFillBackground(true);
+    // Its own role: inside a scroll area (a table's rows) it would inherit the viewport's Base
+    // and fill white.
+    view->setBackgroundRole(QPalette::Window);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, colour);
     view->setPalette(palette);

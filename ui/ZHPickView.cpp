@@ -122,6 +122,16 @@ ZHPickView* ZHPickView::initPickviewWithArray(const QStringList& strings, bool i
     return initPickviewWithArray(QJsonArray::fromStringList(strings), isHaveNavControler);
 }
 
+ZHPickView* ZHPickView::initPickviewWithRowViews(const QStringList& strings, int rowHeight,
+                                                 std::function<QWidget*(int row)> make,
+                                                 bool isHaveNavControler) {
+    ZHPickView* view = initPickviewWithArray(strings, isHaveNavControler);
+    if (view->m_pickerView) {
+        view->m_pickerView->setRowViews(0, rowHeight, std::move(make));
+    }
+    return view;
+}
+
 ZHPickView* ZHPickView::initDatePickWithDate(const QDateTime& date,
                                              platform::DatePicker::Mode datePickerMode,
                                              bool isHaveNavControler, const QDateTime& rang) {
@@ -355,6 +365,18 @@ void ZHPickView::remove() {
 void ZHPickView::setPickViewColer(const QColor& color) {
     if (m_pickerView) {
         m_pickerView->setBackgroundColor(color);
+    }
+}
+
+void ZHPickView::setToolbarTitles(const QString& cancel, const QString& done,
+                                  const QColor& colour) {
+    const QString css = QStringLiteral("QToolButton { color: %1; border: none; padding: 0 8px; }")
+                            .arg(colour.isValid() ? colour.name() : QStringLiteral("black"));
+    for (auto [button, title] :
+         {std::pair{m_cancelButton, cancel}, std::pair{m_doneButton, done}}) {
+        button->setText(title);
+        button->setAccessibleName(title.trimmed());
+        button->setStyleSheet(css);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "platform/DatePicker.h"
 
@@ -46,6 +47,12 @@ public:
     // Numbers show as their decimal text.
     static ZHPickView* initPickviewWithArray(const QJsonArray& array, bool isHaveNavControler);
     static ZHPickView* initPickviewWithArray(const QStringList& strings, bool isHaveNavControler);
+    // A wheel of strings whose rows are views of rowHeight (an image and a label, say); the
+    // chosen string is the result as above. The wheel's hooks (pickerView()) tell the screen
+    // which row comes to the middle.
+    static ZHPickView* initPickviewWithRowViews(const QStringList& strings, int rowHeight,
+                                                std::function<QWidget*(int row)> make,
+                                                bool isHaveNavControler);
     // A date sheet; an invalid date starts at now, an invalid rang sets no earliest date.
     static ZHPickView* initDatePickWithDate(const QDateTime& date,
                                             platform::DatePicker::Mode datePickerMode,
@@ -63,6 +70,10 @@ public:
 
     void setPickViewColer(const QColor& color);
     void setTintColor(const QColor& color);
+    // Other titles for "　取消" and "确定　" (the bank picker's "　　取消", "确定　　"), in
+    // colour when one is given (else black).
+    void setToolbarTitles(const QString& cancel, const QString& done,
+                          const QColor& colour = QColor());
 
     QString resultString() const { return m_resultString; }
     QString state() const { return m_state; }

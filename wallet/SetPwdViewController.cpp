@@ -1,12 +1,16 @@
 #include "wallet/SetPwdViewController.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <memory>
 
+#include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
+#include "ui/CodeCountdown.h"
 #include "ui/Form.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
@@ -23,6 +27,7 @@ const QString SetPwdViewController::kResetTitle = QStringLiteral("重置支付�
 namespace {
 
 constexpr int kSetModeLift = 70;  // the set mode has no old field: the rest moves up
+constexpr int kShiftMs = 300;
 
 }  // namespace
 
@@ -67,6 +72,19 @@ void SetPwdViewController::viewDidLoad() {
     comfir = ui::form::button(this, QStringLiteral("comfir"), QStringLiteral("确定"),
                               ui::theme::kAccent, 22);
     comfir->setGeometry(20, 330, w - 40, 44);
+    // The code field and its send button stay out of sight: setting or changing the payment
+    // password takes no code, the reset by code has a screen of its own.
+    smsCode = ui::form::field(this, QStringLiteral("smsCode"), QStringLiteral("请输入验证码"), 6,
+                              topView);
+    smsCode->setGeometry(20, 5, w / 2, 45);
+    smsCode->hide();
+    getSMS = ui::form::button(this, QStringLiteral("getSMS"), QStringLiteral("发送验证码"),
+                              ui::theme::kAccent, 5);
+    getSMS->setGeometry(w / 2 + 30, 5, w / 2 - 50, 45);
+    getSMS->hide();
+    m_countdown = new ui::CodeCountdown(getSMS, this);
+    m_countdown->setStartValue(10);
+    m_countdown->setFinishedLook(QStringLiteral("发送验证码"), ui::theme::kAccent);
 
     if (title() == kSetTitle) {
         defaulttextFiled->hide();
@@ -80,6 +98,15 @@ void SetPwdViewController::viewDidLoad() {
             view->move(view->x(), view->y() - kSetModeLift);
         }
     }
+    if (title() == kResetTitle) {
+        // The reset mode lifts its fields while the lower two edit, so they stay above the
+        // keyboard.
+        for (YLPasswordTextFiled* field : {textFiled, comfirtextFiled}) {
+            connect(field, &platform::TextField::editingDidBegin, this,
+                    [this] { shiftTo(-kResetShift); });
+            connect(field, &platform::TextField::editingDidEnd, this, [this] { shiftTo(0); });
+        }
+    }
     connect(comfir, &QPushButton::clicked, this, &SetPwdViewController::sendPwd);
     connect(forgotBtn, &QPushButton::clicked, this, &SetPwdViewController::getMessageCode);
 }
@@ -91,6 +118,34 @@ void SetPwdViewController::mousePressEvent(QMouseEvent* event) {
 
 void SetPwdViewController::resignKeyboard() {
     ui::form::endEditing(this);
+}
+
+void SetPwdViewController::startTime() {
+    m_countdown->start();
+}
+
+void SetPwdViewController::shiftTo(int y) {
+    if (y == m_shift) {
+        return;
+    }
+    const int from = m_shift;
+    m_shift = y;
+    QList<QPointer<QWidget>> views;
+    for (QWidget* view : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!view->isWindow() && view != topView) {
+            views << view;
+        }
+    }
+    auto moved = std::make_shared<int>(from);
+    platform::Animation::run(kShiftMs, this, [views, moved, from, y](qreal progress) {
+        const int now = from + qRound((y - from) * progress);
+        for (const QPointer<QWidget>& view : views) {
+            if (view) {
+                view->move(view->x(), view->y() + now - *moved);
+            }
+        }
+        *moved = now;
+    });
 }
 
 bool SetPwdViewController::passes(const QString& message) {

@@ -12,6 +12,10 @@ class KeyboardAccessoryBar;
 class TextField;
 }  // namespace platform
 
+namespace ui {
+class CodeCountdown;
+}
+
 namespace wallet {
 
 class YLPasswordTextFiled;
@@ -25,6 +29,8 @@ public:
     static const QString kSetTitle;
     static const QString kChangeTitle;
     static const QString kResetTitle;
+    // How far the reset mode lifts its fields while the new or the confirm field edits.
+    static constexpr int kResetShift = 124;
 
     explicit SetPwdViewController(QWidget* parent = nullptr);
     ~SetPwdViewController() override;
@@ -32,6 +38,11 @@ public:
     void sendPwd();
     void getMessageCode();
     void resignKeyboard();
+    // The send-code button's resend countdown: "再次发送(10s)" down to "再次发送(01s)", then
+    // "发送验证码" on the accent colour. The screen has no code to send; nothing starts it.
+    void startTime();
+    // How far the fields stand lifted now (0, or -kResetShift while the reset mode edits).
+    int shift() const { return m_shift; }
     void clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) override;
 
 protected:
@@ -43,6 +54,7 @@ private:
     // Shows the check's alert and answers false when message is not empty.
     bool passes(const QString& message);
     void wipe();
+    void shiftTo(int y);
 
     platform::TextField* phoneNum = nullptr;
     YLPasswordTextFiled* defaulttextFiled = nullptr;
@@ -51,7 +63,11 @@ private:
     QLabel* tips = nullptr;
     QPushButton* forgotBtn = nullptr;
     QPushButton* comfir = nullptr;
+    platform::TextField* smsCode = nullptr;
+    QPushButton* getSMS = nullptr;
     platform::KeyboardAccessoryBar* topView = nullptr;
+    ui::CodeCountdown* m_countdown = nullptr;
+    int m_shift = 0;
 
     bool m_ok = false;
     ui::FormRequest m_update;

@@ -1,5 +1,7 @@
 #include "wallet/WalletForm.h"
 
+#include <cmath>
+
 #include "core/Global.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
@@ -40,6 +42,23 @@ void markPayPasswordSet() {
 bool hasPayPassword() {
     return core::Session::shared().userInfo.value(QStringLiteral("paypassword")).toString() ==
            QLatin1String("1");
+}
+
+QString yuanText(const QJsonValue& fen) {
+    double value = 0;
+    if (fen.isString()) {
+        bool ok = false;
+        value = fen.toString().trimmed().toDouble(&ok);
+        if (!ok) {
+            value = 0;
+        }
+    } else if (fen.isDouble()) {
+        value = fen.toDouble();
+    }
+    if (!std::isfinite(value)) {
+        value = 0;
+    }
+    return core::Global::countNumAndChangeformat(QString::asprintf("%.2f", value / 100));
 }
 
 QString hashed(const QString& digits) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
 
 class QWidget;
@@ -28,6 +29,9 @@ void markPayPasswordSet();
 bool hasPayPassword();
 // The payment password as the service takes it.
 QString hashed(const QString& digits);
+// An amount in fen (a number or numeric text) as yuan with two decimals and thousands
+// separators ("1,234.56"); anything else, missing or not finite, reads 0.00.
+QString yuanText(const QJsonValue& fen);
 
 }  // namespace form
 }  // namespace wallet

@@ -1,9 +1,12 @@
 #include "wallet/WalletScenes.h"
 
 #include "ui/Routes.h"
+#include "wallet/CouponViewController.h"
 #include "wallet/MoneyResultViewController.h"
+#include "wallet/MyMoneyViewController.h"
 #include "wallet/SetPwdViewController.h"
-#include "wallet/WalletEntryViewController.h"
+#include "wallet/TradingInfoViewController.h"
+#include "wallet/TradingListViewController.h"
 
 namespace wallet {
 
@@ -15,8 +18,23 @@ void registerScenes() {
         return screen;
     });
     ui::routes::myMoney.registerScreen([](const QJsonObject& moneyInfo) {
-        auto* screen = new WalletEntryViewController;
+        auto* screen = new MyMoneyViewController;
         screen->setMoneyInfo(moneyInfo);
+        return screen;
+    });
+    ui::routes::tradingInfo.registerScreen([](const QJsonObject& tradingInfo) {
+        auto* screen = new TradingInfoViewController;
+        screen->setTradingInfo(tradingInfo);
+        return screen;
+    });
+    ui::routes::coupons.registerScreen([](const QJsonArray& couponInfo) {
+        auto* screen = new CouponViewController;
+        screen->setCouponInfo(couponInfo);
+        return screen;
+    });
+    ui::routes::tradingList.registerScreen([](const QString& typeId) {
+        auto* screen = new TradingListViewController;
+        screen->setTypeid(typeId);
         return screen;
     });
 }

@@ -18,6 +18,7 @@
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 #include "wallet/LMPopInputPasswordView.h"
+#include "wallet/NACustomCell.h"
 #include "wallet/WalletForm.h"
 
 namespace wallet {
@@ -53,8 +54,7 @@ QString WithdrawalsViewController::successText() {
 }
 
 QString WithdrawalsViewController::yuan(const QJsonValue& fen) {
-    const double value = fen.isString() ? fen.toString().toDouble() : fen.toDouble();
-    return core::Global::countNumAndChangeformat(QString::asprintf("%.2f", value / 100));
+    return form::yuanText(fen);
 }
 
 void WithdrawalsViewController::viewDidLoad() {
@@ -133,10 +133,34 @@ void WithdrawalsViewController::selectBank() {
         return;
     }
     QStringList rows;
+    QStringList icons;
     for (const QJsonValue& card : std::as_const(m_bindInfo)) {
         rows << cardTitle(card.toObject());
+        icons << card.toObject().value(QStringLiteral("icon")).toString();
     }
-    m_picker.open(ui::ZHPickView::initPickviewWithArray(rows, true), this);
+    const int wheelWidth = platform::Device::screenSize().width();
+    ui::ZHPickView* sheet = ui::ZHPickView::initPickviewWithRowViews(
+        rows, NACustomCell::kHeight,
+        [rows, icons, wheelWidth](int row) {
+            return new NACustomCell(rows.value(row), icons.value(row), wheelWidth);
+        },
+        true);
+    sheet->setPickViewColer(Qt::white);
+    sheet->setToolbarTitles(QStringLiteral("\u3000\u3000取消"), QStringLiteral("确定\u3000\u3000"),
+                            ui::theme::hex(ui::theme::kAccent));
+    // The middle row is highlighted, the one leaving it no longer.
+    platform::PickerWheel* wheel = sheet->pickerView();
+    const auto light = [wheel](int row, bool on) {
+        if (auto* cell = qobject_cast<NACustomCell*>(wheel->viewForRow(row, 0))) {
+            cell->setHighlighted(on);
+        }
+    };
+    connect(wheel, &platform::PickerWheel::rowDidComeToMiddle, sheet,
+            [light](int row, int) { light(row, true); });
+    connect(wheel, &platform::PickerWheel::rowDidLeaveMiddle, sheet,
+            [light](int row, int) { light(row, false); });
+    light(wheel->middleRow(0), true);
+    m_picker.open(sheet, this);
 }
 
 void WithdrawalsViewController::toobarDonBtnHaveClick(ui::ZHPickView* pickView,

@@ -28,20 +28,21 @@ bool isHash(const QString& text) {
 }  // namespace
 
 QStringList DemoWallet::paths() const {
-    return {QStringLiteral("/wallet/mywallet"),
-            QStringLiteral("/wallet/update"),
-            QStringLiteral("/wallet/checkpaypasswd"),
-            QStringLiteral("/sms/paypassword"),
-            QStringLiteral("/user/setpaypassword"),
-            QStringLiteral("/wallet/mybind"),
-            QStringLiteral("/chinapnr/bind"),
-            QStringLiteral("/withdraw/apply"),
-            QStringLiteral("/wallet/unbind"),
-            QStringLiteral("/wallet/support"),
-            QStringLiteral("/sms/bind"),
-            QStringLiteral("/wallet/bindverify"),
-            kProviderPage,
-            kProviderPage + QStringLiteral("/add")};
+    return QStringList{QStringLiteral("/wallet/mywallet"),
+                       QStringLiteral("/wallet/update"),
+                       QStringLiteral("/wallet/checkpaypasswd"),
+                       QStringLiteral("/sms/paypassword"),
+                       QStringLiteral("/user/setpaypassword"),
+                       QStringLiteral("/wallet/mybind"),
+                       QStringLiteral("/chinapnr/bind"),
+                       QStringLiteral("/withdraw/apply"),
+                       QStringLiteral("/wallet/unbind"),
+                       QStringLiteral("/wallet/support"),
+                       QStringLiteral("/sms/bind"),
+                       QStringLiteral("/wallet/bindverify"),
+                       kProviderPage,
+                       kProviderPage + QStringLiteral("/add")} +
+           flowPaths();
 }
 
 Response DemoWallet::handle(const RecordedRequest& request) {
@@ -54,6 +55,18 @@ Response DemoWallet::handle(const RecordedRequest& request) {
     }
     if (request.path == kProviderPage + QStringLiteral("/add")) {
         return providerAddCard(request);
+    }
+    if (request.path == kRegistPage) {
+        return registPage(request);
+    }
+    if (request.path == kRegistPage + QStringLiteral("/done")) {
+        return registDone(request);
+    }
+    if (request.path == kCouponDesk) {
+        return couponDesk();
+    }
+    if (request.path == kCouponDesk + QStringLiteral("/use")) {
+        return couponDeskUse(request);
     }
     const QString userId = service_ ? service_->accounts().signedInUser(request) : QString();
     if (userId.isEmpty()) {
@@ -92,7 +105,7 @@ Response DemoWallet::handle(const RecordedRequest& request) {
     if (request.path == QLatin1String("/withdraw/apply")) {
         return withdraw(userId, request);
     }
-    return refuse(QStringLiteral("未知接口"));
+    return flowHandle(userId, request);
 }
 
 QJsonArray DemoWallet::cards(const QString& userId) {
@@ -165,6 +178,8 @@ Response DemoWallet::withdraw(const QString& userId, const RecordedRequest& requ
         {QStringLiteral("bid"), bid},
         {QStringLiteral("bankaddress"), request.queryValue(QStringLiteral("bankaddress"))}});
     withdrawals_.insert(userId, rows);
+    addFlow(userId, QStringLiteral("2"), QStringLiteral("提现"), QStringLiteral("提现到银行卡"),
+            fen);
     return done();
 }
 
@@ -176,20 +191,20 @@ void DemoWallet::setPayPasswordHash(const QString& userId, const QString& md5) {
     }
 }
 
-// "/wallet/mywallet": the balance, what may be withdrawn, and the counts of cards and coupons.
+// "/wallet/mywallet": what may be withdrawn (fen), the provider account, the counts of cards and
+// coupons.
 Response DemoWallet::myWallet(const RecordedRequest& request) {
     const QString userId = service_ ? service_->accounts().signedInUser(request) : QString();
     if (userId.isEmpty()) {
         return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
     }
-    const QJsonObject user = service_->accounts().user(userId);
-    const double money = user.value(QStringLiteral("money")).toDouble();
-    const QString amount = QString::number(money, 'f', 2);
-    return Response::envelope(0, QJsonObject{{QStringLiteral("money"), amount},
-                                             {QStringLiteral("freetotal"), amount},
-                                             {QStringLiteral("ischinapnr"), QStringLiteral("1")},
-                                             {QStringLiteral("bindnum"), QStringLiteral("0")},
-                                             {QStringLiteral("couponnum"), QStringLiteral("0")}});
+    const QString fen = QString::number(balanceFen(userId), 'f', 0);
+    return Response::envelope(
+        0, QJsonObject{{QStringLiteral("freetotal"), fen},
+                       {QStringLiteral("ischinapnr"),
+                        hasProviderAccount(userId) ? QStringLiteral("1") : QStringLiteral("0")},
+                       {QStringLiteral("bindnum"), QString::number(cards(userId).size())},
+                       {QStringLiteral("couponnum"), QString::number(coupons(userId).size())}});
 }
 
 // "/wallet/update": "passwd" (the current password's MD5; empty for a first one), "newpasswd",

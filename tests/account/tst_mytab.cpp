@@ -209,8 +209,9 @@ private Q_SLOTS:
             auto* wallet = qobject_cast<ui::PlaceholderScreen*>(top());
             QVERIFY(wallet);
             const QJsonObject info = wallet->received().value("moneyInfo").toJsonObject();
-            QCOMPARE(info.value("money").toString(), QString("1234567.50"));
-            QCOMPARE(info.value("bindnum").toString(), QString("0"));
+            // The demo wallet's figures: the balance in fen and the two demo cards.
+            QCOMPARE(info.value("freetotal").toString(), QString("123456750"));
+            QCOMPARE(info.value("bindnum").toString(), QString("2"));
         }
     }
 

@@ -34,6 +34,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/SupportChatEntry.h"
+#include "wallet/CouponViewController.h"
 
 using app::AppDelegate;
 using app::PageController;
@@ -126,8 +127,9 @@ private Q_SLOTS:
         pushAndWait({{"type", "5"}, {"txt", ""}, {"aps", QJsonObject{{"alert", "新票券"}}}});
         QCOMPARE(f.screen.answerAlert(QStringLiteral("查看")), QStringLiteral("新票券"));
         QTRY_COMPARE(top()->objectName(), QStringLiteral("CouponViewController"));
-        auto* screen = qobject_cast<ui::PlaceholderScreen*>(top());
-        QCOMPARE(screen->receivedValue("couponInfo").toJsonArray(), coupons);
+        auto* screen = qobject_cast<wallet::CouponViewController*>(top());
+        QVERIFY(screen);
+        QCOMPARE(screen->couponInfo(), coupons);
         QCOMPARE(screen->title(), QStringLiteral("票券"));
     }
 

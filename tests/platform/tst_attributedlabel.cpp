@@ -83,6 +83,35 @@ private Q_SLOTS:
         QCOMPARE(label.heightForWidth(120), label.heightForWidth(4000) * 2);
     }
 
+    // Line spacing goes between wrapped lines only: n lines grow by n - 1 spacings, and a
+    // single line not at all.
+    void lineSpacing_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("spacing");
+        QTest::newRow("narrow, 5") << 120 << 5;
+        QTest::newRow("wide, 5") << 300 << 5;
+        QTest::newRow("narrow, 8") << 120 << 8;
+        QTest::newRow("one line") << 4000 << 5;
+    }
+    void lineSpacing() {
+        QFETCH(int, width);
+        QFETCH(int, spacing);
+        const QFont font = platform::PlainLabel::systemFontOfSize(14);
+        AttributedLabel label;
+        label.setRuns(
+            {{QStringLiteral("订单放款后的返佣已计入可提现余额。").repeated(4), font, Qt::black}});
+        label.setNumberOfLines(0);
+        const int plain = label.heightForWidth(width);
+        const int lineHeight = label.heightForWidth(4000);
+        const int lines = qRound(qreal(plain) / lineHeight);
+        label.setLineSpacing(spacing);
+        QCOMPARE(label.lineSpacing(), qreal(spacing));
+        QVERIFY(qAbs(label.heightForWidth(width) - (plain + (lines - 1) * spacing)) <= 1);
+        // Drawing stays inside the fitted height.
+        label.resize(width, label.heightForWidth(width));
+        QCOMPARE(rendered(label).height(), label.heightForWidth(width));
+    }
+
     void emptyRunsDrawNothing() {
         AttributedLabel label;
         QCOMPARE(label.text(), QString());

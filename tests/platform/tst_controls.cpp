@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -323,6 +325,84 @@ private Q_SLOTS:
         QCOMPARE(wheel.numberOfComponents(), 1);
         QCOMPARE(wheel.componentView(1), nullptr);
         QCOMPARE(wheel.selectedRowInComponent(0), 0);
+    }
+
+    // Rows as views: each row has its view at the given height; the row in the middle hears
+    // it comes and leaves, also when selected in code; a turn that comes to rest selects the
+    // row under the middle and says so.
+    void pickerWheelRowViews() {
+        PickerWheel wheel;
+        wheel.resize(375, PickerWheel::DefaultHeight);
+        const QStringList rows{"a", "b", "c", "d", "e", "f", "g", "h"};
+        wheel.setComponents({rows});
+        QSignalSpy came(&wheel, &PickerWheel::rowDidComeToMiddle);
+        QSignalSpy left(&wheel, &PickerWheel::rowDidLeaveMiddle);
+        QSignalSpy rested(&wheel, &PickerWheel::didEndDragAtRow);
+        QSignalSpy selected(&wheel, &PickerWheel::didSelectRow);
+        wheel.setRowViews(0, 50, [&rows](int row) {
+            auto* view = new QLabel(rows.value(row));
+            view->setObjectName(QStringLiteral("rowView"));
+            return view;
+        });
+        wheel.show();
+        for (int r = 0; r < rows.size(); ++r) {
+            auto* view = qobject_cast<QLabel*>(wheel.viewForRow(r, 0));
+            QVERIFY(view);
+            QCOMPARE(view->text(), rows.at(r));
+            QCOMPARE(
+                wheel.componentView(0)->visualItemRect(wheel.componentView(0)->item(r)).height(),
+                50);
+        }
+        QCOMPARE(wheel.titleForRow(3, 0), QStringLiteral("d"));
+        QCOMPARE(wheel.rowsInComponent(0), rows);
+        // Under the views the list draws no text of its own.
+        QCOMPARE(wheel.componentView(0)->item(3)->text(), QString());
+        QCOMPARE(wheel.middleRow(0), 0);
+        QCOMPARE(came.count(), 1);
+        QCOMPARE(came.last().at(0).toInt(), 0);
+
+        wheel.selectRow(2, 0);
+        QCOMPARE(wheel.middleRow(0), 2);
+        QCOMPARE(left.last().at(0).toInt(), 0);
+        QCOMPARE(came.last().at(0).toInt(), 2);
+        QCOMPARE(selected.count(), 0);  // in code
+
+        // Scrolling in code waits for nothing.
+        QListWidget* list0 = wheel.componentView(0);
+        list0->verticalScrollBar()->setValue(list0->verticalScrollBar()->value() + 30);
+        Clock::advance(PickerWheel::RestMs);
+        QCOMPARE(rested.count(), 0);
+        wheel.selectRow(2, 0);
+        // A turn: the list moves, nothing is chosen until it rests.
+        QListWidget* list = wheel.componentView(0);
+        list->verticalScrollBar()->setSliderPosition(list->verticalScrollBar()->value() + 100);
+        Clock::advance(PickerWheel::RestMs - 1);
+        QCOMPARE(rested.count(), 0);
+        Clock::advance(1);
+        QCOMPARE(rested.count(), 1);
+        const int row = rested.last().at(0).toInt();
+        QCOMPARE(row, 4);  // two rows of 50 further
+        QCOMPARE(wheel.selectedRowInComponent(0), row);
+        QCOMPARE(wheel.middleRow(0), row);
+        QCOMPARE(came.last().at(0).toInt(), row);
+        QCOMPARE(left.last().at(0).toInt(), 2);
+        QCOMPARE(selected.count(), 1);
+        // Turned past the end: the last row.
+        list->verticalScrollBar()->setSliderPosition(list->verticalScrollBar()->maximum());
+        Clock::advance(PickerWheel::RestMs);
+        QCOMPARE(rested.count(), 2);
+        QVERIFY(rested.last().at(0).toInt() >= rows.size() - 3);
+
+        // New rows are views too; the old middle row does not hear it leaves.
+        const int leftBefore = int(left.count());
+        wheel.reloadComponent(0, {"x", "y"});
+        QVERIFY(qobject_cast<QLabel*>(wheel.viewForRow(1, 0)));
+        QCOMPARE(left.count(), leftBefore);
+        QCOMPARE(wheel.middleRow(0), 1);
+        // A text wheel has no views.
+        PickerWheel plain;
+        plain.setComponents({rows});
+        QCOMPARE(plain.viewForRow(0, 0), nullptr);
     }
 
     void pickerWheelReload_data() {

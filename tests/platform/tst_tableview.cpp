@@ -142,6 +142,27 @@ private Q_SLOTS:
         QCOMPARE(CountedCell::alive, 0);
     }
 
+    // The background colour shows below the rows, and a coloured view inside a row keeps its
+    // own colour (it does not take the viewport's role).
+    void backgroundColour() {
+        makeTable();
+        source->sections = {2};
+        attach();
+        table->setBackgroundColor(QColor(0xF1F1F1));
+        QImage image = table->viewport()->grab().toImage();
+        QCOMPARE(image.pixelColor(10, 600), QColor(0xF1F1F1));
+        auto* band = new QWidget(table->cellForRowAtIndexPath(IndexPath(0, 0))->contentView());
+        band->setAutoFillBackground(true);
+        band->setBackgroundRole(QPalette::Window);
+        QPalette palette = band->palette();
+        palette.setColor(QPalette::Window, QColor(0x7B1AD9));
+        band->setPalette(palette);
+        band->setGeometry(0, 0, 50, 20);
+        band->show();
+        image = table->viewport()->grab().toImage();
+        QCOMPARE(image.pixelColor(5, 5), QColor(0x7B1AD9));
+    }
+
     void longListKeepsFewRowWidgets() {
         makeTable();
         source->sections = {10000};

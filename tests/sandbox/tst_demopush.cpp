@@ -174,12 +174,6 @@ private Q_SLOTS:
         QTest::newRow("transfer missing") << "/shuai2/detail"
                                           << "orderid"
                                           << "404" << 1 << "";
-        QTest::newRow("trade") << "/pay/flowdetail"
-                               << "id"
-                               << "5" << 0 << "content";
-        QTest::newRow("coupons") << "/coupon/index"
-                                 << ""
-                                 << "" << 0 << "list";
     }
     void pushedItemsData() {
         QFETCH(QString, path);

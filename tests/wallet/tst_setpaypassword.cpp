@@ -73,6 +73,64 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QLineEdit*>("phoneNum")->isEnabled());
     }
 
+    // Only the reset mode lifts its fields while the new or the confirm field edits, and puts
+    // them back when editing ends; the old field moves nothing.
+    void shift_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("lift");
+        QTest::newRow("reset, new") << kReset << "textFiled" << SetPwdViewController::kResetShift;
+        QTest::newRow("reset, confirm")
+            << kReset << "comfirtextFiled" << SetPwdViewController::kResetShift;
+        QTest::newRow("reset, old") << kReset << "defaulttextFiled" << 0;
+        QTest::newRow("change, new") << kChange << "textFiled" << 0;
+        QTest::newRow("set, confirm") << kSet << "comfirtextFiled" << 0;
+    }
+    void shift() {
+        QFETCH(QString, title);
+        QFETCH(QString, field);
+        QFETCH(int, lift);
+        open(title);
+        auto* button = screen->findChild<QPushButton*>("comfir");
+        auto* phone = screen->findChild<QLineEdit*>("phoneNum");
+        const int buttonY = button->y();
+        const int phoneY = phone->y();
+        h.type(screen, field.toLatin1().constData(), "12");
+        QCOMPARE(button->y(), buttonY - lift);
+        QCOMPARE(phone->y(), phoneY - lift);
+        QCOMPARE(screen->shift(), -lift);
+        // Moving from the new field to the confirm field keeps the lift.
+        if (lift != 0) {
+            h.type(screen, "comfirtextFiled", "3");
+            QCOMPARE(button->y(), buttonY - lift);
+        }
+        screen->resignKeyboard();
+        QCOMPARE(button->y(), buttonY);
+        QCOMPARE(phone->y(), phoneY);
+        QCOMPARE(screen->shift(), 0);
+    }
+
+    // The send-code button's countdown runs from 10 to 01 in virtual seconds, then offers
+    // "发送验证码" again.
+    void countdown() {
+        open(kChange);
+        auto* button = screen->findChild<QPushButton*>("getSMS");
+        QVERIFY(button);
+        screen->startTime();
+        QCOMPARE(button->text(), QStringLiteral("再次发送(10s)"));
+        QVERIFY(!button->isEnabled());
+        h.f.advance(1000);
+        QCOMPARE(button->text(), QStringLiteral("再次发送(09s)"));
+        h.f.advance(8000);
+        QCOMPARE(button->text(), QStringLiteral("再次发送(01s)"));
+        QVERIFY(!button->isEnabled());
+        h.f.advance(1000);
+        QCOMPARE(button->text(), QStringLiteral("发送验证码"));
+        QVERIFY(button->isEnabled());
+        h.f.advance(5000);
+        QCOMPARE(button->text(), QStringLiteral("发送验证码"));
+    }
+
     // The checks in their order; nothing is sent and the flag stays.
     void checks_data() {
         QTest::addColumn<QString>("title");

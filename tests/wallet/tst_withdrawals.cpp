@@ -1,14 +1,18 @@
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
 #include "kits/analytics/Analytics.h"
 #include "platform/PickerWheel.h"
+#include "platform/PlainLabel.h"
+#include "platform/RemoteImageView.h"
 #include "support/TestEnvironment.h"
 #include "ui/ZHPickView.h"
 #include "wallet/LMPopInputPasswordView.h"
 #include "wallet/MoneyResultViewController.h"
+#include "wallet/NACustomCell.h"
 #include "wallet/WalletScenes.h"
 #include "wallet/WalletTestSupport.h"
 #include "wallet/WithdrawalsViewController.h"
@@ -107,6 +111,57 @@ private Q_SLOTS:
         pickCard(0);
         QCOMPARE(text("banT"), QStringLiteral("招商银行(尾号1234)"));
         QCOMPARE(text("bankKai"), QStringLiteral("招商银行北京朝阳支行"));
+    }
+
+    // The picker's rows: the bank's icon and "bank(tail)", the middle one highlighted; it opens
+    // on the first card whatever was chosen before, and the row brought to the middle is chosen.
+    void pickerRows() {
+        QJsonArray cards = h.wallet->cards(h.userId);
+        cards.append(QJsonObject{{"id", "103"},
+                                 {"bankname", "中国银行"},
+                                 {"jbankaccount", "尾号9999"},
+                                 {"icon", ""},
+                                 {"bankaddress", "中国银行支行"}});
+        h.wallet->setCards(h.userId, cards);
+        open();
+        pickCard(2);
+        QCOMPARE(text("banT"), QStringLiteral("中国银行(尾号9999)"));
+        QTRY_VERIFY(!h.f.window->findChild<ui::ZHPickView*>(QStringLiteral("pickview")));
+
+        h.tap(screen, "selectBank");
+        auto* sheet = h.f.window->findChild<ui::ZHPickView*>(QStringLiteral("pickview"));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->cancelButton()->text(), QStringLiteral("\u3000\u3000取消"));
+        QCOMPARE(sheet->doneButton()->text(), QStringLiteral("确定\u3000\u3000"));
+        platform::PickerWheel* wheel = sheet->pickerView();
+        const QStringList titles{"招商银行(尾号1234)", "中国建设银行(尾号5678)",
+                                 "中国银行(尾号9999)"};
+        for (int r = 0; r < 3; ++r) {
+            auto* cell = qobject_cast<wallet::NACustomCell*>(wheel->viewForRow(r, 0));
+            QVERIFY(cell);
+            QCOMPARE(cell->label->text(), titles.at(r));
+            QCOMPARE(cell->height(), wallet::NACustomCell::kHeight);
+            QCOMPARE(cell->avatar->geometry(), QRect(50, 10, 30, 30));
+            QCOMPARE(cell->isHighlighted(), r == 0);
+            QCOMPARE(cell->iconOpacity(), r == 0 ? 1.0 : 0.5);
+            QCOMPARE(cell->label->palette().color(QPalette::WindowText),
+                     QColor(r == 0 ? 0x0000FF : 0x808080));
+        }
+        QCOMPARE(wheel->selectedRowInComponent(0), 0);
+        // A finger on the second card brings it to the middle and lights it.
+        QListWidget* list = wheel->componentView(0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        h.f.advance(platform::PickerWheel::RestMs);
+        QCOMPARE(wheel->selectedRowInComponent(0), 1);
+        QCOMPARE(wheel->middleRow(0), 1);
+        auto* second = qobject_cast<wallet::NACustomCell*>(wheel->viewForRow(1, 0));
+        auto* first = qobject_cast<wallet::NACustomCell*>(wheel->viewForRow(0, 0));
+        QVERIFY(second->isHighlighted());
+        QVERIFY(!first->isHighlighted());
+        h.f.tap(sheet->doneButton());
+        QCOMPARE(text("banT"), QStringLiteral("中国建设银行(尾号5678)"));
+        QCOMPARE(screen->selectIndex(), 1);
     }
 
     void checks_data() {

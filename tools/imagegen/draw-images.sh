@@ -359,3 +359,12 @@ crown huangguan3 '#AD8560'
     "${opts[@]}" "$out/yuan1.png"
 "$im" -size 60x60 xc:none -fill '#FFFFFF' -stroke '#BF8855' -strokewidth 4 \
     -draw 'circle 30,30 30,5' "${opts[@]}" "$out/yuan2.png"
+# Coupon stubs: the ticket's right end in the coupon's colour (red, brown; light grey once used
+# or expired, so the grey amount reads on it), a dashed tear line along the left edge and round
+# notches top and bottom.
+for stub in "q1:#D2372C" "q2:#613B1B" "q3:#E8E8E8"; do
+    "$im" -size 104x100 xc:"${stub#*:}" -fill '#FFFFFF' \
+        -draw 'circle 0,0 0,7' -draw 'circle 0,99 0,92' \
+        -stroke '#FFFFFF' -strokewidth 1 -draw 'stroke-dasharray 4 3 line 1,10 1,90' \
+        "${opts[@]}" "$out/${stub%%:*}.png"
+done
