@@ -1,6 +1,8 @@
 #include "transfers/TransferScenes.h"
 
+#include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
+#include "transfers/SaveZViewController.h"
 #include "ui/Routes.h"
 
 namespace transfers {
@@ -11,6 +13,14 @@ void registerScenes() {
         screen->pageType = pageType;
         return screen;
     });
+    ui::routes::findInfo.registerScreen([](const QJsonObject& info, const QString& pageinfo) {
+        auto* screen = new FindInfoViewController;
+        screen->findInfo = info;
+        screen->pageinfo = pageinfo;
+        return screen;
+    });
+    // The saved transfers stand for one's own lists until those are built.
+    ui::routes::myShuaiList.registerScreen([] { return new SaveZViewController; });
 }
 
 }  // namespace transfers

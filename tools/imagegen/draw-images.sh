@@ -353,3 +353,11 @@ crown huangguan3 '#AD8560'
     -fill '#FFFFFF' -draw 'polygon 9,17 12,10 24,10 27,17 30,17 30,26 6,26 6,17' \
     -fill '#7B1AD9' -draw 'circle 12,26 12,23' -draw 'circle 24,26 24,23' \
     "${opts[@]}" "$out/qxgw_sss_icon_car_y.png"
+
+# Transfer detail: the save heart, an outline while not saved and filled once saved.
+"$im" -size 44x44 xc:none -fill none -stroke '#7B1AD9' -strokewidth 3 \
+    -draw 'path "M 22,35 C 10,26 6,20 8,14 C 10,8 18,7 22,13 C 26,7 34,8 36,14 C 38,20 34,26 22,35 Z"' \
+    "${opts[@]}" "$out/qx_zd_icon_love_1.png"
+"$im" -size 44x44 xc:none -fill '#E40003' -stroke '#E40003' -strokewidth 3 \
+    -draw 'path "M 22,35 C 10,26 6,20 8,14 C 10,8 18,7 22,13 C 26,7 34,8 36,14 C 38,20 34,26 22,35 Z"' \
+    "${opts[@]}" "$out/qx_zd_icon_love_2.png"
