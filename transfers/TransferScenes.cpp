@@ -1,5 +1,6 @@
 #include "transfers/TransferScenes.h"
 
+#include "transfers/AddShuaiViewController.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
 #include "transfers/SaveZViewController.h"
@@ -19,6 +20,7 @@ void registerScenes() {
         screen->pageinfo = pageinfo;
         return screen;
     });
+    ui::routes::addShuai.registerScreen([] { return new AddShuaiViewController; });
     // The saved transfers stand for one's own lists until those are built.
     ui::routes::myShuaiList.registerScreen([] { return new SaveZViewController; });
 }

@@ -14,6 +14,8 @@ const QString kShuaiIndex = QStringLiteral("/shuai2/index");
 const QString kShuaiDetail = QStringLiteral("/shuai2/detail");
 const QString kShuaiQiang = QStringLiteral("/shuai2/qiang");
 const QString kShuaiCancel = QStringLiteral("/shuai2/cancel");
+const QString kShuaiPublish = QStringLiteral("/shuai2/publish");
+const QString kShuaiEdit = QStringLiteral("/shuai2/edit");
 // The demo consultant publishes under this marker; the real id comes from the accounts.
 const char* const kDemoPublisher = "demo";
 
@@ -132,7 +134,7 @@ DemoTransfers::DemoTransfers() {
 }
 
 QStringList DemoTransfers::paths() const {
-    return {kShuaiIndex, kShuaiDetail, kShuaiQiang, kShuaiCancel};
+    return {kShuaiIndex, kShuaiDetail, kShuaiQiang, kShuaiCancel, kShuaiPublish, kShuaiEdit};
 }
 
 QString DemoTransfers::demoUserId() const {
@@ -328,6 +330,99 @@ Response DemoTransfers::cancel(const RecordedRequest& request) {
     return Response::envelope(0, QJsonObject{});
 }
 
+Response DemoTransfers::publish(const RecordedRequest& request) {
+    const QString asker = service_ ? service_->accounts().signedInUser(request) : QString();
+    if (asker.isEmpty()) {
+        return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
+    }
+    const auto q = [&request](const char* key) {
+        return request.queryValue(QString::fromLatin1(key));
+    };
+    for (const char* key : {"catbigk", "i_money", "adcode", "agetypeid", "p_m", "zx", "content"}) {
+        if (q(key).trimmed().isEmpty()) {
+            return Response::envelope(1, QJsonValue(), QStringLiteral("请填写完整的转单信息"));
+        }
+    }
+    bool ok = false;
+    const double money = q("i_money").toDouble(&ok);
+    if (!ok || money <= 0 ||
+        (q("is_nm") != QLatin1String("1") && q("is_nm") != QLatin1String("2"))) {
+        return Response::envelope(1, QJsonValue(), QStringLiteral("转单信息有误"));
+    }
+    // Names from a transfer of the same type and place.
+    QString catname;
+    QString proname;
+    QString cityname;
+    for (const QJsonObject& r : records_) {
+        if (catname.isEmpty() && transferText(r, "catbigk") == q("catbigk") &&
+            transferText(r, "catk") == q("catk")) {
+            catname = transferText(r, "catname");
+        }
+        if (proname.isEmpty() && transferText(r, "adcode") == q("adcode")) {
+            proname = transferText(r, "proname");
+            cityname = transferText(r, "cityname");
+        }
+    }
+    const QJsonObject user = service_->accounts().user(asker);
+    int next = 5001;
+    for (const QJsonObject& r : records_) {
+        next = qMax(next, transferText(r, "orderid").toInt() + 1);
+    }
+    int cursor = 0;
+    for (const QJsonObject& r : records_) {
+        cursor = qMax(cursor, transferText(r, "cursor").toInt() + 1);
+    }
+    const QJsonObject r{
+        {QStringLiteral("orderid"), QString::number(next)},
+        {QStringLiteral("publisher"), asker},
+        {QStringLiteral("c_jname"), transferText(user, "nickname")},
+        {QStringLiteral("avatar"), transferText(user, "avatar")},
+        {QStringLiteral("catbigk"), q("catbigk")},
+        {QStringLiteral("catk"), q("catk")},
+        {QStringLiteral("catname"), catname.isEmpty() ? QStringLiteral("其他业务") : catname},
+        {QStringLiteral("i_money"), QString::number(money, 'f', 0)},
+        {QStringLiteral("proname"), proname},
+        {QStringLiteral("cityname"), cityname},
+        {QStringLiteral("adcode"), q("adcode")},
+        {QStringLiteral("ctime"), QString::number(QDateTime::currentMSecsSinceEpoch())},
+        {QStringLiteral("state"), QStringLiteral("open")},
+        {QStringLiteral("hashouse"), QStringLiteral("0")},
+        {QStringLiteral("hascar"), QStringLiteral("0")},
+        {QStringLiteral("i_typeid"), QStringLiteral("3")},
+        {QStringLiteral("cursor"), QString::number(cursor)},
+        {QStringLiteral("snum"), QStringLiteral("0")},
+        {QStringLiteral("viewnum"), QStringLiteral("0")},
+        {QStringLiteral("i_realname"), QString()},
+        {QStringLiteral("m_money"), QStringLiteral("0")},
+        {QStringLiteral("agetypeid"), q("agetypeid")},
+        {QStringLiteral("p_m"), q("p_m")},
+        {QStringLiteral("zc"), QString()},
+        {QStringLiteral("zx"), q("zx")},
+        {QStringLiteral("is_nm"), q("is_nm")},
+        {QStringLiteral("content"), q("content")},
+        {QStringLiteral("c_mobile"), transferText(user, "mobile")},
+    };
+    records_.prepend(r);
+    return Response::envelope(0, QJsonObject{{QStringLiteral("orderid"), QString::number(next)}});
+}
+
+Response DemoTransfers::edit(const RecordedRequest& request) {
+    const QString asker = service_ ? service_->accounts().signedInUser(request) : QString();
+    if (asker.isEmpty()) {
+        return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
+    }
+    const qsizetype at = find(request.queryValue(QStringLiteral("orderid")));
+    if (at < 0) {
+        return Response::envelope(1, QJsonValue(), kUnknownMessage);
+    }
+    QJsonObject& record = records_[at];
+    if (publisherId(record) != asker || transferText(record, "state") != QLatin1String("open")) {
+        return Response::envelope(1, QJsonValue(), kNotOwnMessage);
+    }
+    record.insert(QStringLiteral("content"), request.queryValue(QStringLiteral("content")));
+    return Response::envelope(0, QJsonObject{});
+}
+
 Response DemoTransfers::handle(const RecordedRequest& request) {
     const QString path = request.path;
     if (path == kShuaiIndex) {
@@ -341,6 +436,12 @@ Response DemoTransfers::handle(const RecordedRequest& request) {
     }
     if (path == kShuaiCancel) {
         return cancel(request);
+    }
+    if (path == kShuaiPublish) {
+        return publish(request);
+    }
+    if (path == kShuaiEdit) {
+        return edit(request);
     }
     return Response::envelope(1, QJsonValue(), QStringLiteral("unknown path"));
 }

@@ -24,6 +24,9 @@ class DemoService;
 // - "/shuai2/qiang" {"orderid"}: takes an open transfer; one's own, one already taken by the
 //   asker and one not open are refused.
 // - "/shuai2/cancel" {"orderid"}: the asker gives up a take.
+// - "/shuai2/publish" {"catbigk", "catk", "i_money", "adcode", "agetypeid", "p_m", "zx",
+//   "is_nm", "content"}: a new transfer by the asker, open at once; a missing field is refused.
+// - "/shuai2/edit" {"orderid", "content"}: the asker's own open transfer gets a new description.
 class DemoTransfers : public DemoModule {
 public:
     static constexpr int kTransferCount = 22;
@@ -32,6 +35,7 @@ public:
     static inline const QString kTakenMessage = QStringLiteral("您已接过此单");
     static inline const QString kClosedMessage = QStringLiteral("该转单当前不可接");
     static inline const QString kEmptyCatbigk = QStringLiteral("guoqiao");
+    static inline const QString kNotOwnMessage = QStringLiteral("只能修改自己待接单的转单");
 
     DemoTransfers();
 
@@ -56,6 +60,8 @@ private:
     Response detail(const RecordedRequest& request) const;
     Response qiang(const RecordedRequest& request);
     Response cancel(const RecordedRequest& request);
+    Response publish(const RecordedRequest& request);
+    Response edit(const RecordedRequest& request);
     QJsonObject row(const QJsonObject& record) const;
     QString publisherId(const QJsonObject& record) const;
     qsizetype find(const QString& orderid) const;
