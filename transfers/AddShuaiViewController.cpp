@@ -137,7 +137,8 @@ void AddShuaiViewController::addPickerRow(int picker, int top, const QString& na
     m_rowLabels[picker] = formLabel(row, name + QStringLiteral("Label"), kChoose, kValueColour);
     m_rowLabels[picker]->setGeometry(15 + kTitleWidth, 0, w - 30 - kTitleWidth - 20, kRow);
     auto* arrow = new QLabel(row);
-    arrow->setObjectName(QStringLiteral("arrow"));
+    arrow->setObjectName(name + QStringLiteral("Arrow"));
+    arrow->setVisible(!isEditMode());
     arrow->setText(QStringLiteral("›"));
     arrow->setGeometry(w - 25, 0, 12, kRow);
     auto* target = new QPushButton(row);
@@ -162,7 +163,7 @@ void AddShuaiViewController::buildForm(int w) {
     money->setLengthLimit(12);
     money->setPlaceholder(QStringLiteral("请输入"));
     money->setFont(ui::theme::font(15));
-    money->setGeometry(15 + kTitleWidth, 0, w - 30 - kTitleWidth - 40, kRow);
+    money->setGeometry(15 + kTitleWidth, 0, w - 30 - kTitleWidth - 40, kRow - 1);
     money->setInputAccessoryView(m_keyboardBar);
     moneyLabel = formLabel(amountRow, QStringLiteral("moneyLabel"), QString(), kValueColour);
     moneyLabel->setFont(ui::theme::font(14));
@@ -189,7 +190,7 @@ void AddShuaiViewController::buildForm(int w) {
     liushui->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
     liushui->setPlaceholder(QStringLiteral("请输入"));
     liushui->setFont(ui::theme::font(15));
-    liushui->setGeometry(15 + kTitleWidth, 0, w - 30 - kTitleWidth, kRow);
+    liushui->setGeometry(15 + kTitleWidth, 0, w - 30 - kTitleWidth, kRow - 1);
     liushui->setInputAccessoryView(m_keyboardBar);
     connect(liushui, &platform::TextField::editingDidEnd, this, [this] {
         if (!liushui->text().isEmpty()) {
