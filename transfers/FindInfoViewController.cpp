@@ -18,6 +18,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
 #include "transfers/FindViewController.h"
+#include "transfers/TransferChat.h"
 #include "transfers/TransferRecord.h"
 #include "ui/Form.h"
 #include "ui/Routes.h"
@@ -360,17 +361,9 @@ void FindInfoViewController::cancel() {
 }
 
 void FindInfoViewController::chatButton() {
-    const QString userId = TransferRecord::text(findInfo, "c_userid");
-    const QString name = TransferRecord::text(findInfo, "c_jname");
-    QString portrait = TransferRecord::text(findInfo, "avatar");
-    if (portrait.isEmpty()) {
-        portrait = QStringLiteral("add");
-    }
-    core::RCDataBaseManager::shareInstance().insertUserToDB(
-        kits::im::RCUserInfo(userId, name, portrait));
-    platform::ViewController* chat = ui::routes::conversation(1, userId);
-    chat->setTitle(QStringLiteral("与 %1 ").arg(name));
-    ui::ScreenPush::push(this, chat);
+    TransferChat::open(this, nullptr, TransferRecord::text(findInfo, "c_userid"),
+                       TransferRecord::text(findInfo, "c_jname"),
+                       TransferRecord::text(findInfo, "avatar"));
 }
 
 void FindInfoViewController::setSaved(bool saved) {

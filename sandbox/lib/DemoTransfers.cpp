@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <algorithm>
 
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoService.h"
@@ -16,6 +17,8 @@ const QString kShuaiQiang = QStringLiteral("/shuai2/qiang");
 const QString kShuaiCancel = QStringLiteral("/shuai2/cancel");
 const QString kShuaiPublish = QStringLiteral("/shuai2/publish");
 const QString kShuaiEdit = QStringLiteral("/shuai2/edit");
+const QString kShuaiTakers = QStringLiteral("/shuai2/juserinfo");
+const QString kShuaiComplete = QStringLiteral("/shuai2/complete");
 // The demo consultant publishes under this marker; the real id comes from the accounts.
 const char* const kDemoPublisher = "demo";
 
@@ -131,10 +134,15 @@ DemoTransfers::DemoTransfers() {
         };
         records_.append(r);
     }
+    // Takers of one of the demo consultant's open transfers; one of them gave up.
+    takes_[kTakenTransfer].insert(QStringLiteral("20001"), Take{false, now - 3600000});
+    takes_[kTakenTransfer].insert(QStringLiteral("20004"), Take{true, now - 2400000});
+    takes_[kTakenTransfer].insert(QStringLiteral("20006"), Take{false, now - 1200000});
 }
 
 QStringList DemoTransfers::paths() const {
-    return {kShuaiIndex, kShuaiDetail, kShuaiQiang, kShuaiCancel, kShuaiPublish, kShuaiEdit};
+    return {kShuaiIndex,   kShuaiDetail, kShuaiQiang,  kShuaiCancel,
+            kShuaiPublish, kShuaiEdit,   kShuaiTakers, kShuaiComplete};
 }
 
 QString DemoTransfers::demoUserId() const {
@@ -160,6 +168,7 @@ QJsonObject DemoTransfers::row(const QJsonObject& record) const {
     QJsonObject r = record;
     r.remove(QStringLiteral("state"));
     r.remove(QStringLiteral("publisher"));
+    r.remove(QStringLiteral("winner"));
     r.insert(QStringLiteral("c_userid"), publisherId(record));
     // The list-row coding: "1" open, "2" in trade, "4" completed, "10" under review.
     const bool taken = !takes_.value(transferText(record, "orderid")).isEmpty();
@@ -274,7 +283,10 @@ Response DemoTransfers::detail(const RecordedRequest& request) const {
     d.insert(QStringLiteral("isjie"), took ? QStringLiteral("1") : QStringLiteral("0"));
     d.insert(QStringLiteral("jcancel"),
              took && takes.value(asker).cancelled ? QStringLiteral("1") : QStringLiteral("0"));
-    d.insert(QStringLiteral("step"), took ? QStringLiteral("10") : QStringLiteral("0"));
+    const bool won = took && transferText(record, "winner") == asker;
+    d.insert(QStringLiteral("step"), won    ? QStringLiteral("30")
+                                     : took ? QStringLiteral("10")
+                                            : QStringLiteral("0"));
     const QString orderid = transferText(record, "orderid");
     d.insert(
         QStringLiteral("share"),
@@ -309,7 +321,7 @@ Response DemoTransfers::qiang(const RecordedRequest& request) {
     if (transferText(record, "state") != QLatin1String("open")) {
         return Response::envelope(1, QJsonValue(), kClosedMessage);
     }
-    takes_[orderid].insert(asker, Take{});
+    takes_[orderid].insert(asker, Take{false, QDateTime::currentMSecsSinceEpoch()});
     return Response::envelope(0, QJsonObject{});
 }
 
@@ -423,6 +435,78 @@ Response DemoTransfers::edit(const RecordedRequest& request) {
     return Response::envelope(0, QJsonObject{});
 }
 
+QString DemoTransfers::takerName(const QString& userId) const {
+    for (const TransferSeed& seed : kTransferSeeds) {
+        if (userId == QLatin1String(seed.publisher)) {
+            return QString::fromUtf8(seed.jname);
+        }
+    }
+    return service_ ? transferText(service_->accounts().user(userId), "nickname") : QString();
+}
+
+Response DemoTransfers::takers(const RecordedRequest& request) const {
+    const QString asker = service_ ? service_->accounts().signedInUser(request) : QString();
+    if (asker.isEmpty()) {
+        return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
+    }
+    const QString orderid = request.queryValue(QStringLiteral("orderid"));
+    const qsizetype at = find(orderid);
+    if (at < 0) {
+        return Response::envelope(1, QJsonValue(), kUnknownMessage);
+    }
+    const QJsonObject& record = records_.at(at);
+    if (publisherId(record) != asker) {
+        return Response::envelope(1, QJsonValue(), kNotOwnMessage);
+    }
+    QList<QPair<QString, Take>> list;
+    const QHash<QString, Take> takes = takes_.value(orderid);
+    for (auto it = takes.cbegin(); it != takes.cend(); ++it) {
+        list.append({it.key(), it.value()});
+    }
+    std::sort(list.begin(), list.end(),
+              [](const auto& a, const auto& b) { return a.second.otime < b.second.otime; });
+    QJsonArray rows;
+    for (const auto& [userId, take] : list) {
+        const bool won = transferText(record, "winner") == userId;
+        rows.append(
+            QJsonObject{{QStringLiteral("userid"), userId},
+                        {QStringLiteral("j_jname"), takerName(userId)},
+                        {QStringLiteral("avatar"), QString()},
+                        {QStringLiteral("otime"), QString::number(take.otime)},
+                        {QStringLiteral("step"), won              ? QStringLiteral("30")
+                                                 : take.cancelled ? QStringLiteral("20")
+                                                                  : QStringLiteral("10")},
+                        {QStringLiteral("stepname"), won              ? QStringLiteral("已成交")
+                                                     : take.cancelled ? QStringLiteral("已取消")
+                                                                      : QStringLiteral("已接单")}});
+    }
+    return Response::envelope(0, QJsonObject{{QStringLiteral("list"), rows}});
+}
+
+Response DemoTransfers::complete(const RecordedRequest& request) {
+    const QString asker = service_ ? service_->accounts().signedInUser(request) : QString();
+    if (asker.isEmpty()) {
+        return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
+    }
+    const QString orderid = request.queryValue(QStringLiteral("orderid"));
+    const QString taker = request.queryValue(QStringLiteral("userid"));
+    const qsizetype at = find(orderid);
+    if (at < 0) {
+        return Response::envelope(1, QJsonValue(), kUnknownMessage);
+    }
+    QJsonObject& record = records_[at];
+    if (publisherId(record) != asker || transferText(record, "state") != QLatin1String("open")) {
+        return Response::envelope(1, QJsonValue(), kNotOwnMessage);
+    }
+    const QHash<QString, Take> takes = takes_.value(orderid);
+    if (!takes.contains(taker) || takes.value(taker).cancelled) {
+        return Response::envelope(1, QJsonValue(), kNotTakerMessage);
+    }
+    record.insert(QStringLiteral("state"), QStringLiteral("done"));
+    record.insert(QStringLiteral("winner"), taker);
+    return Response::envelope(0, QJsonObject{});
+}
+
 Response DemoTransfers::handle(const RecordedRequest& request) {
     const QString path = request.path;
     if (path == kShuaiIndex) {
@@ -442,6 +526,12 @@ Response DemoTransfers::handle(const RecordedRequest& request) {
     }
     if (path == kShuaiEdit) {
         return edit(request);
+    }
+    if (path == kShuaiTakers) {
+        return takers(request);
+    }
+    if (path == kShuaiComplete) {
+        return complete(request);
     }
     return Response::envelope(1, QJsonValue(), QStringLiteral("unknown path"));
 }

@@ -27,6 +27,10 @@ class DemoService;
 // - "/shuai2/publish" {"catbigk", "catk", "i_money", "adcode", "agetypeid", "p_m", "zx",
 //   "is_nm", "content"}: a new transfer by the asker, open at once; a missing field is refused.
 // - "/shuai2/edit" {"orderid", "content"}: the asker's own open transfer gets a new description.
+// - "/shuai2/juserinfo" {"orderid"}: the takers of the asker's own transfer, step "10" taken,
+//   "20" given up, "30" the one it was completed with. kTakenTransfer has three, one given up.
+// - "/shuai2/complete" {"orderid", "userid"}: completes the asker's own open transfer with one
+//   of its takers.
 class DemoTransfers : public DemoModule {
 public:
     static constexpr int kTransferCount = 22;
@@ -35,6 +39,8 @@ public:
     static inline const QString kTakenMessage = QStringLiteral("您已接过此单");
     static inline const QString kClosedMessage = QStringLiteral("该转单当前不可接");
     static inline const QString kEmptyCatbigk = QStringLiteral("guoqiao");
+    static inline const QString kTakenTransfer = QStringLiteral("5002");
+    static inline const QString kNotTakerMessage = QStringLiteral("该用户没有接这一单");
     static inline const QString kNotOwnMessage = QStringLiteral("只能修改自己待接单的转单");
 
     DemoTransfers();
@@ -55,12 +61,16 @@ public:
 private:
     struct Take {
         bool cancelled = false;
+        qint64 otime = 0;
     };
     Response index(const RecordedRequest& request) const;
     Response detail(const RecordedRequest& request) const;
     Response qiang(const RecordedRequest& request);
     Response cancel(const RecordedRequest& request);
     Response publish(const RecordedRequest& request);
+    Response takers(const RecordedRequest& request) const;
+    Response complete(const RecordedRequest& request);
+    QString takerName(const QString& userId) const;
     Response edit(const RecordedRequest& request);
     QJsonObject row(const QJsonObject& record) const;
     QString publisherId(const QJsonObject& record) const;

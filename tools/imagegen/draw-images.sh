@@ -361,3 +361,10 @@ crown huangguan3 '#AD8560'
 "$im" -size 44x44 xc:none -fill '#E40003' -stroke '#E40003' -strokewidth 3 \
     -draw 'path "M 22,35 C 10,26 6,20 8,14 C 10,8 18,7 22,13 C 26,7 34,8 36,14 C 38,20 34,26 22,35 Z"' \
     "${opts[@]}" "$out/qx_zd_icon_love_2.png"
+
+# Choosing the taker: the chosen row's mark (a filled purple tick) and the others' empty ring.
+"$im" -size 44x44 xc:none -fill '#7B1AD9' -draw 'circle 22,22 22,3' -fill none \
+    -stroke '#FFFFFF' -strokewidth 4 -draw 'polyline 12,22 19,29 32,15' \
+    "${opts[@]}" "$out/qx_icon_dis_k_over.png"
+"$im" -size 44x44 xc:none -fill none -stroke '#C7C7C7' -strokewidth 3 \
+    -draw 'circle 22,22 22,4' "${opts[@]}" "$out/qx_icon_dis_k_02.png"
