@@ -322,7 +322,8 @@ private Q_SLOTS:
         QVERIFY(!screen->money->isEnabled());
         QVERIFY(!screen->isOpen->isEnabled());
         QVERIFY(screen->moneyLabel->isVisible());
-        QCOMPARE(screen->moneyLabel->text(), QStringLiteral("20.00"));
+        QCOMPARE(screen->moneyLabel->text(),
+                 QString::asprintf("%.2f", own.value("i_money").toString().toDouble() / 1e6));
         QCOMPARE(screen->rowLabel(AddShuaiViewController::TypePicker)->text(),
                  own.value("catname").toString());
         QCOMPARE(screen->xiangqing->text(), own.value("content").toString());
