@@ -19,6 +19,7 @@
 #include "platform/RemoteImageView.h"
 #include "transfers/FindViewController.h"
 #include "transfers/TransferChat.h"
+#include "transfers/TransferHeaderView.h"
 #include "transfers/TransferRecord.h"
 #include "ui/Form.h"
 #include "ui/Routes.h"
@@ -32,9 +33,7 @@ namespace {
 
 constexpr int kHeaderHeight = 150;
 constexpr int kRowHeight = 44;
-constexpr int kAvatarSize = 50;
 constexpr quint32 kRowTitle = 0x666666;
-constexpr quint32 kCount = 0xFE0000;
 
 const char* const kRowTitles[FindInfoViewController::RowCount] = {
     "客户姓名", "客户年龄", "婚姻状况", "客户流水", "资产情况", "征信情况"};
@@ -48,11 +47,6 @@ platform::PlainLabel* infoLabel(QWidget* parent, const QString& name, qreal size
     l->setFont(ui::theme::font(size));
     l->setTextColor(colour);
     return l;
-}
-
-QList<platform::AttributedLabel::Run> counter(const QString& title, const QString& number) {
-    return {platform::AttributedLabel::run(title, ui::theme::font(14), ui::theme::kText),
-            platform::AttributedLabel::run(number, ui::theme::font(14), kCount)};
 }
 
 }  // namespace
@@ -151,51 +145,10 @@ void FindInfoViewController::viewDidLoad() {
 }
 
 void FindInfoViewController::buildHeader(int w) {
-    m_titleBG = ui::theme::filledView(m_content, QStringLiteral("titleBG"), Qt::white);
-    m_titleBG->setGeometry(0, 1, w, kHeaderHeight);
-
-    auto* ring = new QWidget(m_titleBG);
-    ring->setObjectName(QStringLiteral("avatarRing"));
-    ring->setGeometry(14, 14, kAvatarSize + 2, kAvatarSize + 2);
-    ring->setStyleSheet(QStringLiteral("#avatarRing{border:2px solid #C7C7C7;border-radius:%1px;}")
-                            .arg((kAvatarSize + 2) / 2));
-    m_avatar = new platform::RemoteImageView(m_titleBG);
-    m_avatar->setObjectName(QStringLiteral("avatar"));
-    m_avatar->setGeometry(15, 15, kAvatarSize, kAvatarSize);
-    m_avatar->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
-    m_avatar->setCornerRadius(kAvatarSize / 2.0);
-    const QImage placeholder = platform::imageNamed(QStringLiteral("add")).toImage();
-    const QString avatar = TransferRecord::text(findInfo, "avatar");
-    m_avatar->setImageURL(avatar.isEmpty() ? QUrl() : QUrl(avatar), placeholder);
-
-    m_name = infoLabel(m_titleBG, QStringLiteral("publisherName"), 12, ui::theme::kSecondaryText);
-    m_name->setAlignment(Qt::AlignCenter);
-    m_name->setGeometry(0, 70, 80, 18);
-    m_catname = infoLabel(m_titleBG, QStringLiteral("catname"), 16, ui::theme::kText);
-    m_catname->setGeometry(85, 12, w - 85 - 90, 24);
-    statusLabel =
-        infoLabel(m_titleBG, QStringLiteral("statusLabel"), 13, ui::theme::kSecondaryText);
-    statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    statusLabel->setGeometry(w - 100, 12, 88, 24);
-    m_money = new platform::AttributedLabel(m_titleBG);
-    m_money->setObjectName(QStringLiteral("money"));
-    m_money->setGeometry(85, 40, 170, 30);
-    m_time = infoLabel(m_titleBG, QStringLiteral("timeLabel"), 12, ui::theme::kSecondaryText);
-    m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_time->setGeometry(w - 110, 46, 98, 18);
-    m_place = infoLabel(m_titleBG, QStringLiteral("place"), 13, ui::theme::kSecondaryText);
-    m_place->setGeometry(85, 74, w - 100, 20);
-
-    ui::theme::filledView(m_titleBG, QStringLiteral("counterLine"), ui::theme::hex(0xE5E5E5))
-        ->setGeometry(0, 104, w, 1);
-    m_snum = new platform::AttributedLabel(m_titleBG);
-    m_snum->setObjectName(QStringLiteral("snum"));
-    m_snum->setAlignment(Qt::AlignCenter);
-    m_snum->setGeometry(0, 105, w / 2, 45);
-    m_viewnum = new platform::AttributedLabel(m_titleBG);
-    m_viewnum->setObjectName(QStringLiteral("viewnum"));
-    m_viewnum->setAlignment(Qt::AlignCenter);
-    m_viewnum->setGeometry(w / 2, 105, w - w / 2, 45);
+    m_header = new TransferHeaderView(m_content);
+    m_header->setGeometry(0, 1, w, kHeaderHeight);
+    m_header->setAvatar(TransferRecord::text(findInfo, "avatar"));
+    statusLabel = m_header->statusLabel;
 }
 
 void FindInfoViewController::buildRows(int w) {
@@ -284,27 +237,14 @@ void FindInfoViewController::viewWillDisappear(bool animated) {
 
 void FindInfoViewController::fill() {
     const auto field = [this](const char* key) { return TransferRecord::text(findInfo, key); };
-    m_catname->setText(field("catname"));
-    m_time->setText(TransferRecord::relativeTime(field("ctime")));
-    m_name->setText(field("c_jname"));
-    m_snum->setRuns(counter(QStringLiteral("转单数 "), field("snum")));
-    m_viewnum->setRuns(counter(QStringLiteral("查看数 "), field("viewnum")));
-    m_money->setRuns(
-        {platform::AttributedLabel::run(TransferRecord::wan(field("i_money")),
-                                        QFont(QFont().family(), 22), ui::theme::kAccent),
-         platform::AttributedLabel::run(QStringLiteral(" 万"), QFont(QFont().family(), 12),
-                                        ui::theme::kAccent)});
-    m_place->setText(QStringLiteral("%1 %2").arg(field("proname"), field("cityname")));
+    m_header->fill(findInfo);
     m_rowValues[NameRow]->setText(field("i_realname"));
     m_rowValues[AgeRow]->setText(TransferRecord::ageText(field("agetypeid")));
     m_rowValues[MarriageRow]->setText(TransferRecord::marriageText(field("p_m")));
     m_rowValues[TurnoverRow]->setText(TransferRecord::wanYuan(field("m_money")));
     m_rowValues[AssetsRow]->setText(TransferRecord::assetsText(field("zc")));
     m_rowValues[CreditRow]->setText(TransferRecord::creditText(field("zx")));
-    if (const auto look = TransferRecord::detailStatus(field("status"))) {
-        statusLabel->setText(look->text);
-        statusLabel->setTextColor(look->colour);
-    }
+    m_header->showStatus(field("status"));
     showButtons();
 }
 

@@ -99,16 +99,8 @@ private:
 
     QScrollArea* m_scrollView = nullptr;
     QWidget* m_content = nullptr;
-    QWidget* m_titleBG = nullptr;
     QWidget* m_textBG = nullptr;
-    platform::RemoteImageView* m_avatar = nullptr;
-    platform::PlainLabel* m_catname = nullptr;
-    platform::PlainLabel* m_time = nullptr;
-    platform::PlainLabel* m_name = nullptr;
-    platform::AttributedLabel* m_money = nullptr;
-    platform::PlainLabel* m_place = nullptr;
-    platform::AttributedLabel* m_snum = nullptr;
-    platform::AttributedLabel* m_viewnum = nullptr;
+    class TransferHeaderView* m_header = nullptr;
     platform::PlainLabel* m_xiangqing = nullptr;
     platform::PlainLabel* m_rowValues[RowCount] = {};
     QPointer<platform::BarButtonItem> m_saveButton;

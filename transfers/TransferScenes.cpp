@@ -3,6 +3,7 @@
 #include "transfers/AddShuaiViewController.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
+#include "transfers/MyZhuanInfoViewController.h"
 #include "transfers/SaveZViewController.h"
 #include "ui/Routes.h"
 
@@ -16,6 +17,12 @@ void registerScenes() {
     });
     ui::routes::findInfo.registerScreen([](const QJsonObject& info, const QString& pageinfo) {
         auto* screen = new FindInfoViewController;
+        screen->findInfo = info;
+        screen->pageinfo = pageinfo;
+        return screen;
+    });
+    ui::routes::myZhuanInfo.registerScreen([](const QJsonObject& info, const QString& pageinfo) {
+        auto* screen = new MyZhuanInfoViewController;
         screen->findInfo = info;
         screen->pageinfo = pageinfo;
         return screen;

@@ -9,6 +9,7 @@
 #include "platform/TableView.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindListViewController.h"
+#include "transfers/MyZhuanInfoViewController.h"
 #include "transfers/ShuaiTableViewCell.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
@@ -306,7 +307,9 @@ private Q_SLOTS:
         // A second tap while the detail is on its way sends nothing.
         screen->didSelectRowAtIndexPath(screen->requirementList(), platform::IndexPath(0, index));
         QTRY_COMPARE(f.nav->viewControllers().size(), 2);
-        QCOMPARE(f.server->requestCount(kDetail), 1);
+        f.settleRequests();
+        // One's own detail asks once more for itself.
+        QCOMPARE(f.server->requestCount(kDetail), own ? 2 : 1);
         QCOMPARE(f.query(f.server->lastRequest(kDetail), "orderid"), orderid);
         platform::ViewController* top = f.nav->topViewController();
         QCOMPARE(top->objectName(), screenName);
@@ -314,6 +317,9 @@ private Q_SLOTS:
         if (auto* detail = qobject_cast<transfers::FindInfoViewController*>(top)) {
             QCOMPARE(detail->pageinfo, pageinfo);
             QCOMPARE(detail->findInfo.value("orderid").toString(), orderid);
+        } else if (auto* own = qobject_cast<transfers::MyZhuanInfoViewController*>(top)) {
+            QCOMPARE(own->pageinfo, pageinfo);
+            QCOMPARE(own->findInfo.value("orderid").toString(), orderid);
         } else {
             auto* standIn = qobject_cast<ui::PlaceholderScreen*>(top);
             QVERIFY(standIn);

@@ -368,3 +368,8 @@ crown huangguan3 '#AD8560'
     "${opts[@]}" "$out/qx_icon_dis_k_over.png"
 "$im" -size 44x44 xc:none -fill none -stroke '#C7C7C7' -strokewidth 3 \
     -draw 'circle 22,22 22,4' "${opts[@]}" "$out/qx_icon_dis_k_02.png"
+
+# One's own transfer: the edit button, a purple pencil.
+"$im" -size 44x44 xc:none -fill none -stroke '#7B1AD9' -strokewidth 3 \
+    -draw 'polygon 12,32 14,25 29,10 34,15 19,30' -draw 'line 26,13 31,18' \
+    -draw 'line 10,36 34,36' "${opts[@]}" "$out/qx_zd_icon_edit.png"
