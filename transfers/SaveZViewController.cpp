@@ -73,7 +73,11 @@ void SaveZViewController::resizeEvent(QResizeEvent* event) {
 
 void SaveZViewController::viewDidAppear(bool animated) {
     platform::ViewController::viewDidAppear(animated);
-    if (core::Session::shared().isLogin) {
+    appeared();
+}
+
+void SaveZViewController::appeared() {
+    if (m_table && core::Session::shared().isLogin) {
         m_table->refreshHeader()->beginRefreshing();
     }
 }

@@ -41,6 +41,8 @@ public:
     platform::TableView* saveZhuanTableView() const { return m_table; }
     ui::EmptyStateView* emptyState() const { return m_empty; }
 
+    // Shown again: reads the saved transfers while signed in (through the pull).
+    void appeared();
     // Reads the saved transfers again (the pull's action).
     void refresh();
     // Shows or removes the empty-list notice.

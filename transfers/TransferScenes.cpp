@@ -3,8 +3,8 @@
 #include "transfers/AddShuaiViewController.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
+#include "transfers/MyShuaiListViewController.h"
 #include "transfers/MyZhuanInfoViewController.h"
-#include "transfers/SaveZViewController.h"
 #include "ui/Routes.h"
 
 namespace transfers {
@@ -28,8 +28,7 @@ void registerScenes() {
         return screen;
     });
     ui::routes::addShuai.registerScreen([] { return new AddShuaiViewController; });
-    // The saved transfers stand for one's own lists until those are built.
-    ui::routes::myShuaiList.registerScreen([] { return new SaveZViewController; });
+    ui::routes::myShuaiList.registerScreen([] { return new MyShuaiListViewController; });
 }
 
 }  // namespace transfers

@@ -19,6 +19,12 @@ const QString kShuaiPublish = QStringLiteral("/shuai2/publish");
 const QString kShuaiEdit = QStringLiteral("/shuai2/edit");
 const QString kShuaiTakers = QStringLiteral("/shuai2/juserinfo");
 const QString kShuaiComplete = QStringLiteral("/shuai2/complete");
+const QString kShuaiMyPublish = QStringLiteral("/shuai2/mypublish");
+const QString kShuaiMyList = QStringLiteral("/shuai2/mylist");
+// Transfers of others the demo consultant took: open, given up, completed with them.
+const char* const kDemoTakesOpen[] = {"5006", "5009", "5011", "5014", "5020"};
+const char* const kDemoTakeGivenUp = "5017";
+const char* const kDemoTakeWon = "5010";
 // The demo consultant publishes under this marker; the real id comes from the accounts.
 const char* const kDemoPublisher = "demo";
 
@@ -134,6 +140,20 @@ DemoTransfers::DemoTransfers() {
         };
         records_.append(r);
     }
+    // Three the demo consultant withdrew: only their publisher still sees them.
+    const char* const withdrawn[][3] = {
+        {"押车", "chedi", "cd_yc"}, {"工薪贷", "xinyong", "xy_gx"}, {"二押", "fangdi", "fd_ez"}};
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject r = records_.at(1);
+        r.insert(QStringLiteral("orderid"), QString::number(5901 + i));
+        r.insert(QStringLiteral("catname"), QString::fromUtf8(withdrawn[i][0]));
+        r.insert(QStringLiteral("catbigk"), QString::fromLatin1(withdrawn[i][1]));
+        r.insert(QStringLiteral("catk"), QString::fromLatin1(withdrawn[i][2]));
+        r.insert(QStringLiteral("ctime"), QString::number(now - qint64(30 + i) * 86400000));
+        r.insert(QStringLiteral("cursor"), QString::number(800000 - i));
+        r.insert(QStringLiteral("state"), QStringLiteral("withdrawn"));
+        withdrawn_.append(r);
+    }
     // Takers of one of the demo consultant's open transfers; one of them gave up.
     takes_[kTakenTransfer].insert(QStringLiteral("20001"), Take{false, now - 3600000});
     takes_[kTakenTransfer].insert(QStringLiteral("20004"), Take{true, now - 2400000});
@@ -141,8 +161,8 @@ DemoTransfers::DemoTransfers() {
 }
 
 QStringList DemoTransfers::paths() const {
-    return {kShuaiIndex,   kShuaiDetail, kShuaiQiang,  kShuaiCancel,
-            kShuaiPublish, kShuaiEdit,   kShuaiTakers, kShuaiComplete};
+    return {kShuaiIndex, kShuaiDetail, kShuaiQiang,    kShuaiCancel,    kShuaiPublish,
+            kShuaiEdit,  kShuaiTakers, kShuaiComplete, kShuaiMyPublish, kShuaiMyList};
 }
 
 QString DemoTransfers::demoUserId() const {
@@ -507,8 +527,98 @@ Response DemoTransfers::complete(const RecordedRequest& request) {
     return Response::envelope(0, QJsonObject{});
 }
 
+void DemoTransfers::seedDemoTakes() {
+    const QString demo = demoUserId();
+    if (demoTakesSeeded_ || demo.isEmpty()) {
+        return;
+    }
+    demoTakesSeeded_ = true;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    int i = 0;
+    for (const char* id : kDemoTakesOpen) {
+        takes_[QString::fromLatin1(id)].insert(demo, Take{false, now - 7200000 * ++i});
+    }
+    takes_[QString::fromLatin1(kDemoTakeGivenUp)].insert(demo, Take{true, now - 86400000});
+    takes_[QString::fromLatin1(kDemoTakeWon)].insert(demo, Take{false, now - 172800000});
+    const qsizetype won = find(QString::fromLatin1(kDemoTakeWon));
+    if (won >= 0) {
+        records_[won].insert(QStringLiteral("winner"), demo);
+    }
+}
+
+QJsonObject DemoTransfers::ownRow(const QJsonObject& record, bool published,
+                                  const QString& asker) const {
+    QJsonObject r = row(record);
+    const QString state = transferText(record, "state");
+    const QString orderid = transferText(record, "orderid");
+    QString status;
+    QString name;
+    if (state == QLatin1String("review")) {
+        status = QStringLiteral("10");
+        name = QStringLiteral("审核中");
+    } else if (state == QLatin1String("withdrawn")) {
+        status = published ? QStringLiteral("3") : QStringLiteral("5");
+        name = published ? QStringLiteral("自己已取消") : QStringLiteral("对方已取消");
+    } else if (state == QLatin1String("done")) {
+        status = QStringLiteral("4");
+        name = QStringLiteral("已完结");
+    } else if (!published && takes_.value(orderid).value(asker).cancelled) {
+        status = QStringLiteral("3");
+        name = QStringLiteral("自己已取消");
+    } else if (!takes_.value(orderid).isEmpty()) {
+        status = QStringLiteral("2");
+        name = QStringLiteral("交易中");
+    } else {
+        status = QStringLiteral("1");
+        name = QStringLiteral("等待接单");
+    }
+    r.insert(QStringLiteral("status"), status);
+    r.insert(QStringLiteral("statusname"), name);
+    return r;
+}
+
+Response DemoTransfers::mine(const RecordedRequest& request, bool published) {
+    const QString asker = service_ ? service_->accounts().signedInUser(request) : QString();
+    if (asker.isEmpty()) {
+        return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
+    }
+    QList<QJsonObject> all;
+    for (const QJsonObject& r : records_) {
+        const bool own = publisherId(r) == asker;
+        const bool took = takes_.value(transferText(r, "orderid")).contains(asker);
+        if (published ? own : took) {
+            all.append(ownRow(r, published, asker));
+        }
+    }
+    if (published && asker == demoUserId()) {
+        for (const QJsonObject& r : withdrawn_) {
+            all.append(ownRow(r, true, asker));
+        }
+    }
+    qsizetype from = 0;
+    const QString cursor = request.queryValue(QStringLiteral("cursor"));
+    if (request.queryValue(QStringLiteral("action")) == QLatin1String("2") && !cursor.isEmpty()) {
+        from = all.size();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (transferText(all.at(i), "cursor") == cursor) {
+                from = i + 1;
+                break;
+            }
+        }
+    }
+    QJsonArray page;
+    for (qsizetype i = from; i < all.size() && page.size() < 6; ++i) {
+        page.append(all.at(i));
+    }
+    return Response::envelope(0, QJsonObject{{QStringLiteral("list"), page}});
+}
+
 Response DemoTransfers::handle(const RecordedRequest& request) {
+    seedDemoTakes();
     const QString path = request.path;
+    if (path == kShuaiMyPublish || path == kShuaiMyList) {
+        return mine(request, path == kShuaiMyPublish);
+    }
     if (path == kShuaiIndex) {
         return index(request);
     }

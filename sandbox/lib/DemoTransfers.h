@@ -31,6 +31,9 @@ class DemoService;
 //   "20" given up, "30" the one it was completed with. kTakenTransfer has three, one given up.
 // - "/shuai2/complete" {"orderid", "userid"}: completes the asker's own open transfer with one
 //   of its takers.
+// - "/shuai2/mypublish", "/shuai2/mylist": the asker's own transfers and the transfers the
+//   asker took, paged like the market, "statusname" by the asker's side ("等待接单", "交易中",
+//   "自己已取消", "已完结"...). The demo consultant has more than six of each; a new user none.
 class DemoTransfers : public DemoModule {
 public:
     static constexpr int kTransferCount = 22;
@@ -69,6 +72,9 @@ private:
     Response cancel(const RecordedRequest& request);
     Response publish(const RecordedRequest& request);
     Response takers(const RecordedRequest& request) const;
+    Response mine(const RecordedRequest& request, bool published);
+    void seedDemoTakes();
+    QJsonObject ownRow(const QJsonObject& record, bool published, const QString& asker) const;
     Response complete(const RecordedRequest& request);
     QString takerName(const QString& userId) const;
     Response edit(const RecordedRequest& request);
@@ -79,6 +85,8 @@ private:
     DemoService* service_ = nullptr;
     QList<QJsonObject> records_;                  // newest first
     QHash<QString, QHash<QString, Take>> takes_;  // orderid -> taker -> take
+    QList<QJsonObject> withdrawn_;                // the demo consultant's cancelled transfers
+    bool demoTakesSeeded_ = false;
 };
 
 }  // namespace sandbox
