@@ -37,6 +37,13 @@ void MyShuaiListViewController::viewDidLoad() {
         [this](const platform::Notification&) { pageReload(); });
 }
 
+void MyShuaiListViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    if (m_tabs) {
+        m_tabs->setGeometry(rect());  // the strip's pages fill the page
+    }
+}
+
 platform::NavigationController* MyShuaiListViewController::stack() const {
     if (parentnavigationController) {
         return parentnavigationController;

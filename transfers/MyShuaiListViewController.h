@@ -46,6 +46,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     platform::NavigationController* stack() const;
