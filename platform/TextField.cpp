@@ -153,6 +153,10 @@ void TextField::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+KeyboardAccessoryBar* TextField::inputAccessoryView() const {
+    return m_accessory;
+}
+
 void TextField::setInputAccessoryView(KeyboardAccessoryBar* bar) {
     if (m_accessory) {
         m_accessory->detach(this);

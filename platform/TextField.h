@@ -30,7 +30,7 @@ public:
     QString placeholder() const { return placeholderText(); }
 
     void setInputAccessoryView(KeyboardAccessoryBar* bar);
-    KeyboardAccessoryBar* inputAccessoryView() const { return m_accessory; }
+    KeyboardAccessoryBar* inputAccessoryView() const;
 
     bool isEditing() const { return hasFocus(); }
 

@@ -18,6 +18,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
 #include "transfers/FindViewController.h"
+#include "transfers/QiangViewController.h"
 #include "transfers/TransferChat.h"
 #include "transfers/TransferHeaderView.h"
 #include "transfers/TransferRecord.h"
@@ -266,8 +267,9 @@ void FindInfoViewController::qiang() {
                        QPointer<FindInfoViewController> self(this);
                        platform::AlertView::showAlert(ui::form::kTitle, kTakenText, {ui::form::kOk},
                                                       this, [self](int) {
-                                                          if (self && self->afterTake) {
-                                                              self->afterTake(self);
+                                                          // Then the take overlay.
+                                                          if (self) {
+                                                              self->openQiang();
                                                           }
                                                       });
                        platform::NotificationCenter::defaultCenter().postNotification(
@@ -276,6 +278,13 @@ void FindInfoViewController::qiang() {
                        findInfo.insert(QStringLiteral("isjie"), QStringLiteral("1"));
                        fill();
                    });
+}
+
+void FindInfoViewController::openQiang() {
+    auto* overlay = new QiangViewController;
+    overlay->qiangInfo = findInfo;
+    overlay->qiangInfo1 = findInfo;
+    ui::ScreenPush::push(this, overlay);
 }
 
 void FindInfoViewController::cancel() {

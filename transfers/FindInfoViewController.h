@@ -65,9 +65,8 @@ public:
     void saveClick();
     void shareClick();
 
-    // Another screen opened after a successful take ("确定" of its alert), given the detail
-    // and the navigation stack; the take overlay uses it.
-    std::function<void(FindInfoViewController*)> afterTake;
+    // The take overlay, pushed above this detail after a successful take.
+    void openQiang();
 
     const core::saveDetailModel& saveModel() const { return m_saveModel; }
     bool isSaved() const { return m_saved; }

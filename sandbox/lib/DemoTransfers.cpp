@@ -21,6 +21,7 @@ const QString kShuaiTakers = QStringLiteral("/shuai2/juserinfo");
 const QString kShuaiComplete = QStringLiteral("/shuai2/complete");
 const QString kShuaiMyPublish = QStringLiteral("/shuai2/mypublish");
 const QString kShuaiMyList = QStringLiteral("/shuai2/mylist");
+const QString kShuaiSave = QStringLiteral("/shuai/save");
 // Transfers of others the demo consultant took: open, given up, completed with them.
 const char* const kDemoTakesOpen[] = {"5006", "5009", "5011", "5014", "5020"};
 const char* const kDemoTakeGivenUp = "5017";
@@ -155,14 +156,14 @@ DemoTransfers::DemoTransfers() {
         withdrawn_.append(r);
     }
     // Takers of one of the demo consultant's open transfers; one of them gave up.
-    takes_[kTakenTransfer].insert(QStringLiteral("20001"), Take{false, now - 3600000});
-    takes_[kTakenTransfer].insert(QStringLiteral("20004"), Take{true, now - 2400000});
-    takes_[kTakenTransfer].insert(QStringLiteral("20006"), Take{false, now - 1200000});
+    takes_[kTakenTransfer].insert(QStringLiteral("20001"), Take{false, now - 3600000, QString()});
+    takes_[kTakenTransfer].insert(QStringLiteral("20004"), Take{true, now - 2400000, QString()});
+    takes_[kTakenTransfer].insert(QStringLiteral("20006"), Take{false, now - 1200000, QString()});
 }
 
 QStringList DemoTransfers::paths() const {
-    return {kShuaiIndex, kShuaiDetail, kShuaiQiang,    kShuaiCancel,    kShuaiPublish,
-            kShuaiEdit,  kShuaiTakers, kShuaiComplete, kShuaiMyPublish, kShuaiMyList};
+    return {kShuaiIndex,  kShuaiDetail,   kShuaiQiang,     kShuaiCancel, kShuaiPublish, kShuaiEdit,
+            kShuaiTakers, kShuaiComplete, kShuaiMyPublish, kShuaiMyList, kShuaiSave};
 }
 
 QString DemoTransfers::demoUserId() const {
@@ -341,7 +342,7 @@ Response DemoTransfers::qiang(const RecordedRequest& request) {
     if (transferText(record, "state") != QLatin1String("open")) {
         return Response::envelope(1, QJsonValue(), kClosedMessage);
     }
-    takes_[orderid].insert(asker, Take{false, QDateTime::currentMSecsSinceEpoch()});
+    takes_[orderid].insert(asker, Take{false, QDateTime::currentMSecsSinceEpoch(), QString()});
     return Response::envelope(0, QJsonObject{});
 }
 
@@ -536,10 +537,11 @@ void DemoTransfers::seedDemoTakes() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     int i = 0;
     for (const char* id : kDemoTakesOpen) {
-        takes_[QString::fromLatin1(id)].insert(demo, Take{false, now - 7200000 * ++i});
+        takes_[QString::fromLatin1(id)].insert(demo, Take{false, now - 7200000 * ++i, QString()});
     }
-    takes_[QString::fromLatin1(kDemoTakeGivenUp)].insert(demo, Take{true, now - 86400000});
-    takes_[QString::fromLatin1(kDemoTakeWon)].insert(demo, Take{false, now - 172800000});
+    takes_[QString::fromLatin1(kDemoTakeGivenUp)].insert(demo,
+                                                         Take{true, now - 86400000, QString()});
+    takes_[QString::fromLatin1(kDemoTakeWon)].insert(demo, Take{false, now - 172800000, QString()});
     const qsizetype won = find(QString::fromLatin1(kDemoTakeWon));
     if (won >= 0) {
         records_[won].insert(QStringLiteral("winner"), demo);
@@ -613,9 +615,34 @@ Response DemoTransfers::mine(const RecordedRequest& request, bool published) {
     return Response::envelope(0, QJsonObject{{QStringLiteral("list"), page}});
 }
 
+Response DemoTransfers::saveOrganisation(const RecordedRequest& request) {
+    const QString asker = service_ ? service_->accounts().signedInUser(request) : QString();
+    if (asker.isEmpty()) {
+        return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
+    }
+    const QString orderid = request.queryValue(QStringLiteral("orderid"));
+    if (find(orderid) < 0) {
+        return Response::envelope(1, QJsonValue(), kUnknownMessage);
+    }
+    const QString org = request.queryValue(QStringLiteral("orgtype"));
+    const QStringList codes{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                            QStringLiteral("4"), QStringLiteral("6")};
+    if (!codes.contains(org)) {
+        return Response::envelope(1, QJsonValue(), QStringLiteral("机构类型有误"));
+    }
+    if (!takes_.value(orderid).contains(asker)) {
+        return Response::envelope(1, QJsonValue(), QStringLiteral("您没有接这一单"));
+    }
+    takes_[orderid][asker].orgtype = org;
+    return Response::envelope(0, QJsonObject{});
+}
+
 Response DemoTransfers::handle(const RecordedRequest& request) {
     seedDemoTakes();
     const QString path = request.path;
+    if (path == kShuaiSave) {
+        return saveOrganisation(request);
+    }
     if (path == kShuaiMyPublish || path == kShuaiMyList) {
         return mine(request, path == kShuaiMyPublish);
     }

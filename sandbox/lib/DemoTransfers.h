@@ -34,6 +34,7 @@ class DemoService;
 // - "/shuai2/mypublish", "/shuai2/mylist": the asker's own transfers and the transfers the
 //   asker took, paged like the market, "statusname" by the asker's side ("等待接单", "交易中",
 //   "自己已取消", "已完结"...). The demo consultant has more than six of each; a new user none.
+// - "/shuai/save" {"orderid", "orgtype"}: the taker's organisation ("1" to "4", "6").
 class DemoTransfers : public DemoModule {
 public:
     static constexpr int kTransferCount = 22;
@@ -65,6 +66,7 @@ private:
     struct Take {
         bool cancelled = false;
         qint64 otime = 0;
+        QString orgtype;
     };
     Response index(const RecordedRequest& request) const;
     Response detail(const RecordedRequest& request) const;
@@ -73,6 +75,7 @@ private:
     Response publish(const RecordedRequest& request);
     Response takers(const RecordedRequest& request) const;
     Response mine(const RecordedRequest& request, bool published);
+    Response saveOrganisation(const RecordedRequest& request);
     void seedDemoTakes();
     QJsonObject ownRow(const QJsonObject& record, bool published, const QString& asker) const;
     Response complete(const RecordedRequest& request);

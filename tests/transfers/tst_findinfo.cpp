@@ -15,6 +15,7 @@
 #include "platform/PlainLabel.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
+#include "transfers/QiangViewController.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -78,6 +79,16 @@ class FindInfoTest : public QObject {
         const QJsonObject info = detail(orderid);
         QVERIFY(!info.isEmpty());
         show(info);
+    }
+
+    // Takes the transfer; the alert's "确定" brings the take overlay, and back comes the detail.
+    void takeAndComeBack() {
+        f.tap(screen->comfirBtn);
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert();
+        QTRY_VERIFY(qobject_cast<transfers::QiangViewController*>(f.nav->topViewController()));
+        f.nav->popViewController(false);
+        QTRY_COMPARE(f.nav->topViewController(), screen.data());
     }
 
     QString heart() const { return screen->saveButton()->property("imageName").toString(); }
@@ -239,6 +250,8 @@ private Q_SLOTS:
         QVERIFY(screen->cancelBtn->isVisible());
         QVERIFY(screen->chatBtn->isVisible());
         f.answerAlert();
+        // Its "确定" shows the take overlay above the detail.
+        QTRY_VERIFY(qobject_cast<transfers::QiangViewController*>(f.nav->topViewController()));
         QCOMPARE(f.server->requestCount(QStringLiteral("/shuai2/detail")), 0);
         const auto events = kits::analytics::Analytics::shared().records();
         QVERIFY(std::any_of(events.begin(), events.end(), [](const auto& r) {
@@ -270,9 +283,7 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(int, sent);
         open(kOpen);
-        f.tap(screen->comfirBtn);
-        QTRY_VERIFY(f.topAlert());
-        f.answerAlert();
+        takeAndComeBack();
         f.tap(screen->cancelBtn);
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.alertMessages(), QStringList{FindInfoViewController::kCancelQuestion});
@@ -299,9 +310,7 @@ private Q_SLOTS:
 
     void aFailedCancelStays() {
         open(kOpen);
-        f.tap(screen->comfirBtn);
-        QTRY_VERIFY(f.topAlert());
-        f.answerAlert();
+        takeAndComeBack();
         f.server->replyEnvelope(kCancel, 1, QJsonValue(), QStringLiteral("您没有接这一单"));
         f.tap(screen->cancelBtn);
         QTRY_VERIFY(f.topAlert());

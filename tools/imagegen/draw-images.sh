@@ -373,3 +373,8 @@ crown huangguan3 '#AD8560'
 "$im" -size 44x44 xc:none -fill none -stroke '#7B1AD9' -strokewidth 3 \
     -draw 'polygon 12,32 14,25 29,10 34,15 19,30' -draw 'line 26,13 31,18' \
     -draw 'line 10,36 34,36' "${opts[@]}" "$out/qx_zd_icon_edit.png"
+
+# Take overlay: the call button, purple at rest, darker while pressed, grey until usable.
+phone_button qx_ui_phonedown '#7B1AD9'
+phone_button qx_ui_phonenormal '#4C1F85'
+phone_button qx_ui_phoneunable '#CCCCCC'
