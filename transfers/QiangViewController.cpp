@@ -84,7 +84,7 @@ void QiangViewController::viewDidLoad() {
     done->setTextColor(ui::theme::kText);
     done->setAlignment(Qt::AlignCenter);
     done->setWordWrap(true);
-    done->setText(QStringLiteral("您已接单，请选择您的机构类型后联系转单人。"));
+    done->setText(QStringLiteral("您已接单，请选择机构类型后联系转单人。"));
     done->setGeometry(20, 30, w - 40, 50);
 
     QWidget* row = ui::theme::filledView(this, QStringLiteral("jigouRow"), Qt::white);
