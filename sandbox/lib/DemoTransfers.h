@@ -12,6 +12,9 @@ namespace sandbox {
 
 class DemoService;
 
+// A transfer record's field as text (numbers as their whole decimal text).
+QString transferText(const QJsonObject& record, const char* key);
+
 // The transfer market of the demo service: one market for every user, so two applications
 // against the same service see each other's transfers and takes.
 //
