@@ -31,6 +31,7 @@
 #include "platform/ImageNamed.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationBar.h"
+#include "platform/PhoneCall.h"
 #include "platform/PlainLabel.h"
 #include "platform/StatusBarNotice.h"
 #include "platform/UserDefaults.h"
@@ -86,6 +87,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     m_window = std::make_unique<platform::Window>();
     m_window->installEventFilter(this);
     AppScenes::registerScenes();
+    platform::PhoneCall::install();  // tel: addresses ask before "calling"
     LaunchSteps::mark("window");
 
     // Only what the first frame shows runs before it. The secret store is another process,

@@ -21,8 +21,11 @@ bool isAsciiDigit(QChar c) {
 // goes back to the text before it), so a paste too long for the field is not cut to fit.
 class EditRule : public QValidator {
 public:
-    EditRule(bool digitsOnly, int lengthLimit, QObject* parent)
-        : QValidator(parent), m_digitsOnly(digitsOnly), m_lengthLimit(lengthLimit) {}
+    EditRule(bool digitsOnly, bool decimal, int lengthLimit, QObject* parent)
+        : QValidator(parent),
+          m_digitsOnly(digitsOnly),
+          m_decimal(decimal),
+          m_lengthLimit(lengthLimit) {}
 
     State validate(QString& input, int&) const override {
         if (m_lengthLimit > 0 && input.size() > m_lengthLimit) {
@@ -31,11 +34,18 @@ public:
         if (m_digitsOnly && !std::all_of(input.cbegin(), input.cend(), isAsciiDigit)) {
             return Invalid;
         }
+        if (m_decimal && (input.count(QLatin1Char('.')) > 1 ||
+                          !std::all_of(input.cbegin(), input.cend(), [](QChar c) {
+                              return isAsciiDigit(c) || c == QLatin1Char('.');
+                          }))) {
+            return Invalid;
+        }
         return Acceptable;
     }
 
 private:
     bool m_digitsOnly;
+    bool m_decimal;
     int m_lengthLimit;
 };
 
@@ -66,6 +76,9 @@ void TextField::setKeyboardType(KeyboardType type) {
         case KeyboardType::Url:
             hints = Qt::ImhUrlCharactersOnly;
             break;
+        case KeyboardType::DecimalPad:
+            hints = Qt::ImhFormattedNumbersOnly;
+            break;
         case KeyboardType::Default:
             break;
     }
@@ -92,8 +105,8 @@ void TextField::setLengthLimit(int limit) {
 // Typed text goes through the rule; pasted text is first filtered to digits in keyPressEvent.
 void TextField::updateEditRule() {
     const QValidator* old = validator();
-    if (digitsOnly() || m_lengthLimit > 0) {
-        setValidator(new EditRule(digitsOnly(), m_lengthLimit, this));
+    if (digitsOnly() || decimal() || m_lengthLimit > 0) {
+        setValidator(new EditRule(digitsOnly(), decimal(), m_lengthLimit, this));
     } else {
         setValidator(nullptr);
     }
@@ -110,10 +123,19 @@ void TextField::setPlaceholder(const QString& text) {
 }
 
 void TextField::insertFiltered(const QString& text) {
+    // A decimal pad keeps one point: the first pasted one when the field has none yet.
+    QString kept = this->text();
+    if (hasSelectedText()) {
+        kept.remove(selectionStart(), selectedText().size());
+    }
+    bool point = !decimal() || kept.contains(QLatin1Char('.'));
     QString digits;
     for (const QChar c : text) {
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             digits.append(c);
+        } else if (c == QLatin1Char('.') && !point) {
+            digits.append(c);
+            point = true;
         }
     }
     if (!digits.isEmpty()) {
@@ -123,12 +145,16 @@ void TextField::insertFiltered(const QString& text) {
 
 void TextField::keyPressEvent(QKeyEvent* event) {
     // "138 0013-8000" pasted into a phone field keeps its digits instead of being refused whole.
-    if (digitsOnly() && event->matches(QKeySequence::Paste)) {
+    if ((digitsOnly() || decimal()) && event->matches(QKeySequence::Paste)) {
         insertFiltered(QGuiApplication::clipboard()->text());
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+KeyboardAccessoryBar* TextField::inputAccessoryView() const {
+    return m_accessory;
 }
 
 void TextField::setInputAccessoryView(KeyboardAccessoryBar* bar) {

@@ -8,13 +8,14 @@ namespace platform {
 class KeyboardAccessoryBar;
 
 // A one-line text field with the phone's keyboard types: a number or phone keyboard accepts
-// only digits (typed or pasted). An edit that would make the text longer than the length limit
-// is refused whole (a long paste is not cut to fit). Emits editingDidBegin / editingDidEnd when
-// it gains and loses the focus; an accessory bar set on it shows while it edits.
+// only digits (typed or pasted), a decimal pad digits and one decimal point. An edit that would
+// make the text longer than the length limit is refused whole (a long paste is not cut to fit).
+// Emits editingDidBegin / editingDidEnd when it gains and loses the focus; an accessory bar set on
+// it shows while it edits.
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
-    enum class KeyboardType { Default, Number, Phone, Email, Url };
+    enum class KeyboardType { Default, Number, Phone, Email, Url, DecimalPad };
 
     explicit TextField(QWidget* parent = nullptr);
 
@@ -29,7 +30,7 @@ public:
     QString placeholder() const { return placeholderText(); }
 
     void setInputAccessoryView(KeyboardAccessoryBar* bar);
-    KeyboardAccessoryBar* inputAccessoryView() const { return m_accessory; }
+    KeyboardAccessoryBar* inputAccessoryView() const;
 
     bool isEditing() const { return hasFocus(); }
 
@@ -44,6 +45,7 @@ protected:
 
 private:
     bool digitsOnly() const;
+    bool decimal() const { return m_keyboardType == KeyboardType::DecimalPad; }
     void insertFiltered(const QString& text);
     void updateEditRule();
 

@@ -1,6 +1,8 @@
 #include "platform/TextView.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QTextCursor>
 
 namespace platform {
 
@@ -11,6 +13,55 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setPlaceholderColor(QColor(0x8E, 0x8E, 0x93));  // the phone's system grey
     // Pasted rich text arrives as plain text: this view never holds formatting.
     setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { enforceLimit(); });
+}
+
+void TextView::setLengthLimit(int limit) {
+    m_lengthLimit = qMax(0, limit);
+    m_accepted.clear();
+    enforceLimit();
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent* event) {
+    m_composing = !event->preeditString().isEmpty();
+    QPlainTextEdit::inputMethodEvent(event);
+    if (!m_composing) {
+        enforceLimit();
+    }
+}
+
+void TextView::enforceLimit() {
+    if (m_enforcing) {
+        return;
+    }
+    const QString text = toPlainText();
+    if (m_lengthLimit <= 0 || m_composing || text.size() <= m_lengthLimit) {
+        if (!m_composing) {
+            m_accepted = text;
+        }
+        return;
+    }
+    m_enforcing = true;
+    QString kept;
+    int cursorAt = 0;
+    if (m_accepted.size() >= m_lengthLimit && m_accepted.size() <= text.size()) {
+        // The view was full: the edit that made it longer does not happen.
+        kept = m_accepted;
+        cursorAt = qMin(int(kept.size()), textCursor().position() - int(text.size() - kept.size()));
+    } else {
+        int end = m_lengthLimit;
+        if (text.at(end - 1).isHighSurrogate()) {
+            --end;  // never half a character
+        }
+        kept = text.left(end);
+        cursorAt = qMin(int(kept.size()), textCursor().position());
+    }
+    setPlainText(kept);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(qMax(0, cursorAt));
+    setTextCursor(cursor);
+    m_accepted = kept;
+    m_enforcing = false;
 }
 
 void TextView::setPlaceholder(const QString& text) {

@@ -7,6 +7,9 @@ namespace platform {
 
 // A multi-line plain-text view whose placeholder shows while it is empty. Emits
 // editingDidBegin / editingDidEnd like TextField, so the keyboard accessory bar can serve it.
+// With a length limit (UTF-16 units), an edit of a full view that would make it longer is
+// undone, and a longer text (a paste into a view with room) is cut to the limit once no
+// input-method composition is pending; a composition itself is never cut.
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -20,6 +23,11 @@ public:
     QString text() const { return toPlainText(); }
     void setText(const QString& text) { setPlainText(text); }
 
+    // 0: no limit.
+    void setLengthLimit(int limit);
+    int lengthLimit() const { return m_lengthLimit; }
+    bool isComposing() const { return m_composing; }
+
 Q_SIGNALS:
     void editingDidBegin();
     void editingDidEnd();
@@ -27,6 +35,15 @@ Q_SIGNALS:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    void enforceLimit();
+
+    int m_lengthLimit = 0;
+    bool m_composing = false;
+    bool m_enforcing = false;
+    QString m_accepted;  // the text after the last accepted edit
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PagingScrollView.h"
 #include "platform/SegmentedControl.h"
+#include "transfers/AddShuaiViewController.h"
 #include "transfers/FindListViewController.h"
 #include "ui/LoginGate.h"
 #include "ui/Routes.h"
@@ -30,8 +31,9 @@ void FindViewController::viewDidLoad() {
     m_scrollView->setBounces(true);
     m_findList = new FindListViewController;
     m_findList->parentnavigationController = navigationController();
-    // The publish form and one's own transfers come from their own feature.
-    m_pages = {m_findList, ui::routes::addShuai(), ui::routes::myShuaiList()};
+    auto* publish = new AddShuaiViewController;
+    publish->findViewController = this;
+    m_pages = {m_findList, publish, ui::routes::myShuaiList()};
     QList<QWidget*> views;
     for (const QPointer<platform::ViewController>& page : m_pages) {
         page->setProperty("parentnavigationController",

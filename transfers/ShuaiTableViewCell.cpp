@@ -77,6 +77,11 @@ ShuaiTableViewCell::ShuaiTableViewCell() : platform::TableViewCell(kIdentifier) 
     timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     timeLabel->setGeometry(w - 110, 72, 98, 18);
 
+    occupationLabel = makeLabel(content, QStringLiteral("occupationLabel"), 12, kGrey);
+    occupationLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    occupationLabel->setGeometry(w - 100, 46, 88, 18);
+    occupationLabel->hide();
+
     auto* line = ui::theme::filledView(content, QStringLiteral("line"), QColor::fromRgb(0xE5E5E5));
     line->setGeometry(0, kHeight - 1, w, 1);
 }
@@ -112,6 +117,11 @@ void ShuaiTableViewCell::setInfo(const QJsonObject& record) {
     carIcon->setVisible(car);
     nameLabel->setText(field("c_jname"));
     placeLabel->setText(QStringLiteral("%1 %2").arg(field("proname"), field("cityname")));
+    occupationLabel->setText(TransferRecord::occupationText(field("i_typeid")));
+}
+
+void ShuaiTableViewCell::setShowsOccupation(bool shows) {
+    occupationLabel->setVisible(shows);
 }
 
 }  // namespace transfers

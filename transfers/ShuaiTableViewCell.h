@@ -28,6 +28,8 @@ public:
 
     // Fills every view from a list row (a reused cell shows nothing of its last row).
     void setInfo(const QJsonObject& record);
+    // My lists also show the customer's occupation.
+    void setShowsOccupation(bool shows);
 
     platform::PlainLabel* statusLabel = nullptr;      // status text in the status colour
     platform::RemoteImageView* avatarView = nullptr;  // round, in a grey ring
@@ -38,6 +40,7 @@ public:
     QLabel* carIcon = nullptr;
     platform::PlainLabel* nameLabel = nullptr;
     platform::PlainLabel* placeLabel = nullptr;
+    platform::PlainLabel* occupationLabel = nullptr;  // hidden unless shown
 };
 
 }  // namespace transfers

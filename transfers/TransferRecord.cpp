@@ -86,6 +86,33 @@ QString TransferRecord::occupationText(const QString& code) {
     return text.isEmpty() ? QStringLiteral("其他") : text;
 }
 
+std::optional<TransferRecord::StatusLook> TransferRecord::detailStatus(const QString& status) {
+    switch (status.trimmed().toInt()) {
+        case 10:
+            return StatusLook{QStringLiteral("审核中"), QColor::fromRgb(0xE40003)};
+        case 20:
+            return StatusLook{QString(), QColor::fromRgb(0x00BC00)};
+        case 30:
+            return StatusLook{QStringLiteral("已完结"), ui::theme::hex(ui::theme::kAccent)};
+        default:
+            return std::nullopt;
+    }
+}
+
+core::saveDetailModel TransferRecord::saveModel(const QJsonObject& detail) {
+    core::saveDetailModel model;
+    model.saveOrderId = text(detail, "orderid");
+    model.userName = text(detail, "c_jname");
+    model.titleStr = text(detail, "catname");
+    model.moneyStr = text(detail, "i_money");
+    model.proStr = text(detail, "proname");
+    model.cityStr = text(detail, "cityname");
+    model.statusStr = text(detail, "statusname");
+    model.timeStr = text(detail, "ctime");
+    model.imgStr = text(detail, "avatar");
+    return model;
+}
+
 QString TransferRecord::relativeTime(const QString& ms) {
     return core::Global::compareCurrentTime(ms);
 }

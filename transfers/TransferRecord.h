@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QJsonObject>
 #include <QString>
+#include <optional>
+
+#include "core/saveDetailModel.h"
 
 namespace transfers {
 
@@ -28,6 +31,17 @@ public:
     static QString assetsText(const QString& code);
     static QString creditText(const QString& code);
     static QString occupationText(const QString& code);  // anything else is "其他"
+
+    // The detail's status label ("status" by its integer value): 10 "审核中", 20 empty, 30
+    // "已完结"; nothing for any other status, whose label keeps what it shows.
+    struct StatusLook {
+        QString text;
+        QColor colour;
+    };
+    static std::optional<StatusLook> detailStatus(const QString& status);
+
+    // The record a saved transfer keeps, from a detail.
+    static core::saveDetailModel saveModel(const QJsonObject& detail);
 
     // Relative publication time ("刚刚", "%ld分前") of a millisecond text.
     static QString relativeTime(const QString& ms);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <algorithm>
 
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoService.h"
@@ -14,6 +15,17 @@ const QString kShuaiIndex = QStringLiteral("/shuai2/index");
 const QString kShuaiDetail = QStringLiteral("/shuai2/detail");
 const QString kShuaiQiang = QStringLiteral("/shuai2/qiang");
 const QString kShuaiCancel = QStringLiteral("/shuai2/cancel");
+const QString kShuaiPublish = QStringLiteral("/shuai2/publish");
+const QString kShuaiEdit = QStringLiteral("/shuai2/edit");
+const QString kShuaiTakers = QStringLiteral("/shuai2/juserinfo");
+const QString kShuaiComplete = QStringLiteral("/shuai2/complete");
+const QString kShuaiMyPublish = QStringLiteral("/shuai2/mypublish");
+const QString kShuaiMyList = QStringLiteral("/shuai2/mylist");
+const QString kShuaiSave = QStringLiteral("/shuai/save");
+// Transfers of others the demo consultant took: open, given up, completed with them.
+const char* const kDemoTakesOpen[] = {"5006", "5009", "5011", "5014", "5020"};
+const char* const kDemoTakeGivenUp = "5017";
+const char* const kDemoTakeWon = "5010";
 // The demo consultant publishes under this marker; the real id comes from the accounts.
 const char* const kDemoPublisher = "demo";
 
@@ -80,13 +92,13 @@ const TransferSeed kTransferSeeds[DemoTransfers::kTransferCount] = {
      "open", false, false, "曹先生"},
 };
 
+}  // namespace
+
 QString transferText(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     return v.isString() ? v.toString()
                         : (v.isDouble() ? QString::number(v.toDouble(), 'f', 0) : QString());
 }
-
-}  // namespace
 
 DemoTransfers::DemoTransfers() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -129,10 +141,29 @@ DemoTransfers::DemoTransfers() {
         };
         records_.append(r);
     }
+    // Three the demo consultant withdrew: only their publisher still sees them.
+    const char* const withdrawn[][3] = {
+        {"押车", "chedi", "cd_yc"}, {"工薪贷", "xinyong", "xy_gx"}, {"二押", "fangdi", "fd_ez"}};
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject r = records_.at(1);
+        r.insert(QStringLiteral("orderid"), QString::number(5901 + i));
+        r.insert(QStringLiteral("catname"), QString::fromUtf8(withdrawn[i][0]));
+        r.insert(QStringLiteral("catbigk"), QString::fromLatin1(withdrawn[i][1]));
+        r.insert(QStringLiteral("catk"), QString::fromLatin1(withdrawn[i][2]));
+        r.insert(QStringLiteral("ctime"), QString::number(now - qint64(30 + i) * 86400000));
+        r.insert(QStringLiteral("cursor"), QString::number(800000 - i));
+        r.insert(QStringLiteral("state"), QStringLiteral("withdrawn"));
+        withdrawn_.append(r);
+    }
+    // Takers of one of the demo consultant's open transfers; one of them gave up.
+    takes_[kTakenTransfer].insert(QStringLiteral("20001"), Take{false, now - 3600000, QString()});
+    takes_[kTakenTransfer].insert(QStringLiteral("20004"), Take{true, now - 2400000, QString()});
+    takes_[kTakenTransfer].insert(QStringLiteral("20006"), Take{false, now - 1200000, QString()});
 }
 
 QStringList DemoTransfers::paths() const {
-    return {kShuaiIndex, kShuaiDetail, kShuaiQiang, kShuaiCancel};
+    return {kShuaiIndex,  kShuaiDetail,   kShuaiQiang,     kShuaiCancel, kShuaiPublish, kShuaiEdit,
+            kShuaiTakers, kShuaiComplete, kShuaiMyPublish, kShuaiMyList, kShuaiSave};
 }
 
 QString DemoTransfers::demoUserId() const {
@@ -158,6 +189,7 @@ QJsonObject DemoTransfers::row(const QJsonObject& record) const {
     QJsonObject r = record;
     r.remove(QStringLiteral("state"));
     r.remove(QStringLiteral("publisher"));
+    r.remove(QStringLiteral("winner"));
     r.insert(QStringLiteral("c_userid"), publisherId(record));
     // The list-row coding: "1" open, "2" in trade, "4" completed, "10" under review.
     const bool taken = !takes_.value(transferText(record, "orderid")).isEmpty();
@@ -272,7 +304,10 @@ Response DemoTransfers::detail(const RecordedRequest& request) const {
     d.insert(QStringLiteral("isjie"), took ? QStringLiteral("1") : QStringLiteral("0"));
     d.insert(QStringLiteral("jcancel"),
              took && takes.value(asker).cancelled ? QStringLiteral("1") : QStringLiteral("0"));
-    d.insert(QStringLiteral("step"), took ? QStringLiteral("10") : QStringLiteral("0"));
+    const bool won = took && transferText(record, "winner") == asker;
+    d.insert(QStringLiteral("step"), won    ? QStringLiteral("30")
+                                     : took ? QStringLiteral("10")
+                                            : QStringLiteral("0"));
     const QString orderid = transferText(record, "orderid");
     d.insert(
         QStringLiteral("share"),
@@ -307,7 +342,7 @@ Response DemoTransfers::qiang(const RecordedRequest& request) {
     if (transferText(record, "state") != QLatin1String("open")) {
         return Response::envelope(1, QJsonValue(), kClosedMessage);
     }
-    takes_[orderid].insert(asker, Take{});
+    takes_[orderid].insert(asker, Take{false, QDateTime::currentMSecsSinceEpoch(), QString()});
     return Response::envelope(0, QJsonObject{});
 }
 
@@ -328,8 +363,44 @@ Response DemoTransfers::cancel(const RecordedRequest& request) {
     return Response::envelope(0, QJsonObject{});
 }
 
+QString DemoTransfers::takerName(const QString& userId) const {
+    for (const TransferSeed& seed : kTransferSeeds) {
+        if (userId == QLatin1String(seed.publisher)) {
+            return QString::fromUtf8(seed.jname);
+        }
+    }
+    return service_ ? transferText(service_->accounts().user(userId), "nickname") : QString();
+}
+
+void DemoTransfers::seedDemoTakes() {
+    const QString demo = demoUserId();
+    if (demoTakesSeeded_ || demo.isEmpty()) {
+        return;
+    }
+    demoTakesSeeded_ = true;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    int i = 0;
+    for (const char* id : kDemoTakesOpen) {
+        takes_[QString::fromLatin1(id)].insert(demo, Take{false, now - 7200000 * ++i, QString()});
+    }
+    takes_[QString::fromLatin1(kDemoTakeGivenUp)].insert(demo,
+                                                         Take{true, now - 86400000, QString()});
+    takes_[QString::fromLatin1(kDemoTakeWon)].insert(demo, Take{false, now - 172800000, QString()});
+    const qsizetype won = find(QString::fromLatin1(kDemoTakeWon));
+    if (won >= 0) {
+        records_[won].insert(QStringLiteral("winner"), demo);
+    }
+}
+
 Response DemoTransfers::handle(const RecordedRequest& request) {
+    seedDemoTakes();
     const QString path = request.path;
+    if (path == kShuaiSave) {
+        return saveOrganisation(request);
+    }
+    if (path == kShuaiMyPublish || path == kShuaiMyList) {
+        return mine(request, path == kShuaiMyPublish);
+    }
     if (path == kShuaiIndex) {
         return index(request);
     }
@@ -341,6 +412,18 @@ Response DemoTransfers::handle(const RecordedRequest& request) {
     }
     if (path == kShuaiCancel) {
         return cancel(request);
+    }
+    if (path == kShuaiPublish) {
+        return publish(request);
+    }
+    if (path == kShuaiEdit) {
+        return edit(request);
+    }
+    if (path == kShuaiTakers) {
+        return takers(request);
+    }
+    if (path == kShuaiComplete) {
+        return complete(request);
     }
     return Response::envelope(1, QJsonValue(), QStringLiteral("unknown path"));
 }

@@ -562,6 +562,52 @@ private Q_SLOTS:
         QCOMPARE(plain.accessibleName(), QStringLiteral("请输入手机号"));
     }
 
+    // A decimal pad takes digits and one point, typed or pasted; anything else is refused.
+    void decimalPadTakesOneNumber_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("digits and a point") << ""
+                                            << "12.5"
+                                            << ""
+                                            << "12.5";
+        QTest::newRow("a second point typed") << ""
+                                              << "1.2.5"
+                                              << ""
+                                              << "1.25";
+        QTest::newRow("letters typed") << ""
+                                       << "1a2"
+                                       << ""
+                                       << "12";
+        QTest::newRow("a pasted amount keeps its first point") << ""
+                                                               << ""
+                                                               << "¥1,234.5.6万"
+                                                               << "1234.56";
+        QTest::newRow("a paste after a point adds no point") << "3."
+                                                             << ""
+                                                             << "0.5"
+                                                             << "3.05";
+    }
+    void decimalPadTakesOneNumber() {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        TextField field;
+        field.setKeyboardType(TextField::KeyboardType::DecimalPad);
+        field.setText(before);
+        field.setCursorPosition(int(before.size()));
+        if (!typed.isEmpty()) {
+            QTest::keyClicks(&field, typed);
+        }
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keySequence(&field, QKeySequence::Paste);
+        }
+        QCOMPARE(field.text(), after);
+    }
+
     // The bar sits where the phone's keyboard would begin, the bottom of the window; a field
     // down there gets it right above instead, so the field being edited is never covered.
     void accessoryBarShowsAtTheBottomOfTheWindow() {

@@ -2,11 +2,20 @@
 
 // What the transfer market tests share: the product fixture (its catalogue answers the type
 // request) with the demo market added and the market's screens registered.
+#include "core/RCDataBaseManager.h"
 #include "products/ProductsTestSupport.h"
 #include "sandbox/lib/DemoTransfers.h"
 #include "transfers/TransferScenes.h"
 
 namespace transferstest {
+
+// The signed-in user's database outlives a test: its saved transfers go first.
+inline void forgetSaved() {
+    auto& db = core::RCDataBaseManager::shareInstance();
+    for (const core::saveDetailModel& m : db.getALLZhuanFromDB()) {
+        db.deleteZhuanFromDB(m.saveOrderId);
+    }
+}
 
 class Fixture : public productstest::Fixture {
 public:

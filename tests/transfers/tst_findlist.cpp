@@ -7,7 +7,9 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
+#include "transfers/FindInfoViewController.h"
 #include "transfers/FindListViewController.h"
+#include "transfers/MyZhuanInfoViewController.h"
 #include "transfers/ShuaiTableViewCell.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
@@ -305,15 +307,26 @@ private Q_SLOTS:
         // A second tap while the detail is on its way sends nothing.
         screen->didSelectRowAtIndexPath(screen->requirementList(), platform::IndexPath(0, index));
         QTRY_COMPARE(f.nav->viewControllers().size(), 2);
-        QCOMPARE(f.server->requestCount(kDetail), 1);
+        f.settleRequests();
+        // One's own detail asks once more for itself.
+        QCOMPARE(f.server->requestCount(kDetail), own ? 2 : 1);
         QCOMPARE(f.query(f.server->lastRequest(kDetail), "orderid"), orderid);
-        auto* detail = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
-        QVERIFY(detail);
-        QCOMPARE(detail->objectName(), screenName);
-        QCOMPARE(detail->title(), title);
-        QCOMPARE(detail->receivedValue("pageinfo").toString(), pageinfo);
-        QCOMPARE(detail->receivedValue("findInfo").toJsonObject().value("orderid").toString(),
-                 orderid);
+        platform::ViewController* top = f.nav->topViewController();
+        QCOMPARE(top->objectName(), screenName);
+        QCOMPARE(top->title(), title);
+        if (auto* detail = qobject_cast<transfers::FindInfoViewController*>(top)) {
+            QCOMPARE(detail->pageinfo, pageinfo);
+            QCOMPARE(detail->findInfo.value("orderid").toString(), orderid);
+        } else if (auto* own = qobject_cast<transfers::MyZhuanInfoViewController*>(top)) {
+            QCOMPARE(own->pageinfo, pageinfo);
+            QCOMPARE(own->findInfo.value("orderid").toString(), orderid);
+        } else {
+            auto* standIn = qobject_cast<ui::PlaceholderScreen*>(top);
+            QVERIFY(standIn);
+            QCOMPARE(standIn->receivedValue("pageinfo").toString(), pageinfo);
+            QCOMPARE(standIn->receivedValue("findInfo").toJsonObject().value("orderid").toString(),
+                     orderid);
+        }
         QVERIFY(f.overlaysClear());
     }
 
@@ -331,5 +344,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FindListTest)
+BROKER_TEST_MAIN(FindListTest)
 #include "tst_findlist.moc"

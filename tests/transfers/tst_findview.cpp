@@ -139,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FindViewTest)
+BROKER_TEST_MAIN(FindViewTest)
 #include "tst_findview.moc"

@@ -1,6 +1,7 @@
 // The transfer record's reading rules: money in 万, the code tables and the list colours.
 #include <QtTest>
 
+#include "support/TestEnvironment.h"
 #include "transfers/TransferRecord.h"
 
 using transfers::TransferRecord;
@@ -120,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TransferRecordTest)
+BROKER_TEST_MAIN(TransferRecordTest)
 #include "tst_transferrecord.moc"

@@ -368,3 +368,27 @@ for stub in "q1:#D2372C" "q2:#613B1B" "q3:#E8E8E8"; do
         -stroke '#FFFFFF' -strokewidth 1 -draw 'stroke-dasharray 4 3 line 1,10 1,90' \
         "${opts[@]}" "$out/${stub%%:*}.png"
 done
+# Transfer detail: the save heart, an outline while not saved and filled once saved.
+"$im" -size 44x44 xc:none -fill none -stroke '#7B1AD9' -strokewidth 3 \
+    -draw 'path "M 22,35 C 10,26 6,20 8,14 C 10,8 18,7 22,13 C 26,7 34,8 36,14 C 38,20 34,26 22,35 Z"' \
+    "${opts[@]}" "$out/qx_zd_icon_love_1.png"
+"$im" -size 44x44 xc:none -fill '#E40003' -stroke '#E40003' -strokewidth 3 \
+    -draw 'path "M 22,35 C 10,26 6,20 8,14 C 10,8 18,7 22,13 C 26,7 34,8 36,14 C 38,20 34,26 22,35 Z"' \
+    "${opts[@]}" "$out/qx_zd_icon_love_2.png"
+
+# Choosing the taker: the chosen row's mark (a filled purple tick) and the others' empty ring.
+"$im" -size 44x44 xc:none -fill '#7B1AD9' -draw 'circle 22,22 22,3' -fill none \
+    -stroke '#FFFFFF' -strokewidth 4 -draw 'polyline 12,22 19,29 32,15' \
+    "${opts[@]}" "$out/qx_icon_dis_k_over.png"
+"$im" -size 44x44 xc:none -fill none -stroke '#C7C7C7' -strokewidth 3 \
+    -draw 'circle 22,22 22,4' "${opts[@]}" "$out/qx_icon_dis_k_02.png"
+
+# One's own transfer: the edit button, a purple pencil.
+"$im" -size 44x44 xc:none -fill none -stroke '#7B1AD9' -strokewidth 3 \
+    -draw 'polygon 12,32 14,25 29,10 34,15 19,30' -draw 'line 26,13 31,18' \
+    -draw 'line 10,36 34,36' "${opts[@]}" "$out/qx_zd_icon_edit.png"
+
+# Take overlay: the call button, purple at rest, darker while pressed, grey until usable.
+phone_button qx_ui_phonedown '#7B1AD9'
+phone_button qx_ui_phonenormal '#4C1F85'
+phone_button qx_ui_phoneunable '#CCCCCC'

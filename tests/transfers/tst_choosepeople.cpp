@@ -1,0 +1,221 @@
+// The takers of one's own transfer: the detail's page and the chooser, the counts told, the
+// chats, and completing the transfer with the chosen taker.
+#include <QPushButton>
+
+#include "TransfersTestSupport.h"
+#include "core/RCDataBaseManager.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlainLabel.h"
+#include "platform/RefreshHeader.h"
+#include "platform/TableView.h"
+#include "transfers/ChoosePeopleViewController.h"
+#include "transfers/ChooseTableViewCell.h"
+#include "ui/EmptyStateView.h"
+#include "ui/PlaceholderScreen.h"
+
+using transfers::ChoosePeopleViewController;
+
+namespace {
+const QString kComplete = QStringLiteral("/shuai2/complete");
+const QString kNoTakers = QStringLiteral("5019");  // the demo consultant's, open, not taken
+}  // namespace
+
+class ChoosePeopleTest : public QObject {
+    Q_OBJECT
+    transferstest::Fixture f;
+    QPointer<ChoosePeopleViewController> screen;
+    QStringList counts;
+    QStringList statuses;
+
+    void open(bool page, const QString& orderid = sandbox::DemoTransfers::kTakenTransfer) {
+        f.setUpMarket();
+        f.signIn();
+        counts.clear();
+        statuses.clear();
+        auto& centre = platform::NotificationCenter::defaultCenter();
+        centre.addObserver(
+            this, ChoosePeopleViewController::kCountNotification,
+            [this](const platform::Notification& n) { counts.append(n.object.toString()); });
+        centre.addObserver(
+            this, ChoosePeopleViewController::kStatusNotification,
+            [this](const platform::Notification& n) { statuses.append(n.object.toString()); });
+        screen = new ChoosePeopleViewController;
+        screen->infoDictionary = QJsonObject{{"orderid", orderid}};
+        if (page) {
+            screen->currentStatic = QStringLiteral("MyZhuan");
+        }
+        f.nav->pushViewController(screen, false);
+        QTRY_VERIFY(screen->isVisible());
+        QTRY_COMPARE(f.server->requestCount(ChoosePeopleViewController::kPath), 1);
+        f.settleRequests();
+        QCOMPARE(f.query(f.server->lastRequest(ChoosePeopleViewController::kPath), "orderid"),
+                 orderid);
+    }
+
+    QStringList names() const {
+        QStringList list;
+        for (const QJsonObject& row : screen->userArr()) {
+            list.append(row.value("j_jname").toString());
+        }
+        return list;
+    }
+    transfers::ChooseTableViewCell* cell(int row) const {
+        return qobject_cast<transfers::ChooseTableViewCell*>(
+            screen->peopleListTableview()->cellForRowAtIndexPath(platform::IndexPath(0, row)));
+    }
+    void tapRow(int row) {
+        screen->didSelectRowAtIndexPath(screen->peopleListTableview(), platform::IndexPath(0, row));
+    }
+
+private Q_SLOTS:
+    void cleanup() {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        f.tearDown();
+    }
+
+    void thePageListsEveryTaker() {
+        open(true);
+        QTRY_COMPARE(names(), (QStringList{"李经理", "陈经理", "许经理"}));
+        QCOMPARE(screen->userArr().at(1).value("step").toString(), QStringLiteral("20"));
+        QCOMPARE(cell(1)->status->text(), QStringLiteral("已取消"));
+        QVERIFY(!cell(0)->selectImageView->isVisibleTo(cell(0)));
+        QVERIFY(!screen->confirmButton()->isVisible());
+        QCOMPARE(screen->heightForHeaderInSection(screen->peopleListTableview(), 0), 0);
+        QCOMPARE(counts.last(), QStringLiteral("3"));
+        QVERIFY(!screen->emptyState()->isVisible());
+        // A tap anywhere on the row opens the chat.
+        tapRow(2);
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        auto* chat = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
+        QVERIFY(chat);
+        QCOMPARE(chat->receivedValue("targetId").toString(), QStringLiteral("20006"));
+        QCOMPARE(chat->receivedValue("conversationType").toInt(), 1);
+        QCOMPARE(chat->title(), QStringLiteral("与 许经理 "));
+        const auto user = core::RCDataBaseManager::shareInstance().getUserByUserId("20006");
+        QVERIFY(user.has_value());
+        QCOMPARE(user->portraitUri, QStringLiteral("add"));
+    }
+
+    void theChooserLeavesOutThoseWhoGaveUp() {
+        open(false);
+        QTRY_COMPARE(names(), (QStringList{"李经理", "许经理"}));
+        QCOMPARE(counts.last(), QStringLiteral("2"));
+        QCOMPARE(screen->title(), QStringLiteral("选择接单人"));
+        QVERIFY(screen->confirmButton()->isVisible());
+        QCOMPARE(screen->confirmButton()->text(), QStringLiteral("确定"));
+        std::unique_ptr<QWidget> header(
+            screen->viewForHeaderInSection(screen->peopleListTableview(), 0));
+        QCOMPARE(static_cast<QLabel*>(header.get())->text(),
+                 ChoosePeopleViewController::kHeaderText);
+        QVERIFY(cell(0)->selectImageView->property("chosen").toBool());
+        QVERIFY(!cell(1)->selectImageView->property("chosen").toBool());
+        // A row tap moves the mark and opens nothing; its message button opens the chat.
+        tapRow(1);
+        QCOMPARE(screen->cellNum(), 1);
+        QVERIFY(cell(1)->selectImageView->property("chosen").toBool());
+        QCOMPARE(f.nav->topViewController(), screen.data());
+        cell(0)->messageButton->click();
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        QCOMPARE(f.nav->topViewController()->title(), QStringLiteral("与 李经理 "));
+    }
+
+    void completionWithTheFirstRowUntapped() {
+        open(false);
+        QTRY_COMPARE(screen->userArr().size(), 2);
+        f.tap(screen->confirmButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{ChoosePeopleViewController::kCompleteQuestion});
+        f.answerAlert(QStringLiteral("再考虑一下"));
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kComplete), 0);
+        f.tap(screen->confirmButton());
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(f.server->requestCount(kComplete), 1);
+        const sandbox::RecordedRequest sent = f.server->lastRequest(kComplete);
+        QCOMPARE(f.query(sent, "orderid"), sandbox::DemoTransfers::kTakenTransfer);
+        QCOMPARE(f.query(sent, "userid"), QStringLiteral("20001"));
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("转单已完结。")});
+        QCOMPARE(statuses, QStringList{"30"});
+        QTRY_VERIFY(!screen || f.nav->topViewController() != screen.data());
+        f.answerAlert();
+        QVERIFY(f.overlaysClear());
+    }
+
+    void aFailedCompletionKeepsTheChoice() {
+        open(false);
+        QTRY_COMPARE(screen->userArr().size(), 2);
+        tapRow(1);
+        f.server->replyEnvelope(kComplete, 1, QJsonValue(), QStringLiteral("该用户没有接这一单"));
+        f.tap(screen->confirmButton());
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(f.alertMessages(), QStringList{QStringLiteral("该用户没有接这一单")});
+        f.answerAlert();  // its "确定" does nothing
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kComplete), 1);
+        QCOMPARE(f.query(f.server->lastRequest(kComplete), "userid"), QStringLiteral("20006"));
+        QCOMPARE(screen->cellNum(), 1);
+        QCOMPARE(f.nav->topViewController(), screen.data());
+        QVERIFY(statuses.isEmpty());
+        QVERIFY(f.overlaysClear());
+    }
+
+    void aShorterReloadChoosesTheFirstAgain() {
+        open(false);
+        QTRY_COMPARE(screen->userArr().size(), 2);
+        tapRow(1);
+        f.server->replyEnvelope(
+            ChoosePeopleViewController::kPath, 0,
+            QJsonObject{{"list", QJsonArray{QJsonObject{{"userid", "20001"},
+                                                        {"j_jname", "李经理"},
+                                                        {"step", "10"},
+                                                        {"stepname", "已接单"}}}}});
+        screen->reload();
+        QTRY_COMPARE(screen->userArr().size(), 1);
+        QCOMPARE(screen->cellNum(), 0);
+        QCOMPARE(counts.last(), QStringLiteral("1"));
+        // An empty pull keeps the rows; an empty reload empties them.
+        f.server->replyEnvelope(ChoosePeopleViewController::kPath, 0,
+                                QJsonObject{{"list", QJsonArray()}});
+        const int before = f.server->requestCount(ChoosePeopleViewController::kPath);
+        screen->peopleListTableview()->triggerRefresh();
+        QTRY_COMPARE(f.server->requestCount(ChoosePeopleViewController::kPath), before + 1);
+        f.settleRequests();
+        QCOMPARE(screen->userArr().size(), 1);
+        screen->reload();
+        QTRY_COMPARE(screen->userArr().size(), 0);
+        QCOMPARE(screen->confirmButton()->text(), QStringLiteral("返回"));
+    }
+
+    void withoutTakers_data() {
+        QTest::addColumn<bool>("page");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("the page") << true << ChoosePeopleViewController::kPageEmptyText;
+        QTest::newRow("the chooser") << false << ChoosePeopleViewController::kChooserEmptyText;
+    }
+    void withoutTakers() {
+        QFETCH(bool, page);
+        QFETCH(QString, notice);
+        open(page, kNoTakers);
+        QTRY_VERIFY(screen->emptyState()->isVisible());
+        QCOMPARE(screen->emptyState()->text(), notice);
+        QCOMPARE(counts.last(), QStringLiteral("0"));
+        if (page) {
+            return;
+        }
+        std::unique_ptr<QWidget> header(
+            screen->viewForHeaderInSection(screen->peopleListTableview(), 0));
+        QCOMPARE(static_cast<QLabel*>(header.get())->text(), QString());
+        QCOMPARE(screen->confirmButton()->text(), QStringLiteral("返回"));
+        f.tap(screen->confirmButton());
+        QTRY_VERIFY(!screen || f.nav->topViewController() != screen.data());
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kComplete), 0);
+        QVERIFY(!f.topAlert());
+    }
+};
+
+BROKER_TEST_MAIN(ChoosePeopleTest)
+#include "tst_choosepeople.moc"

@@ -1,0 +1,427 @@
+// The taker's transfer detail: what each state shows, taking and cancelling against the demo
+// market, the chat's user record, saving on the device and sharing.
+#include <QAbstractButton>
+#include <QPushButton>
+
+#include "TransfersTestSupport.h"
+#include "core/RCDataBaseManager.h"
+#include "core/Session.h"
+#include "kits/analytics/Analytics.h"
+#include "kits/share/ShareKit.h"
+#include "platform/AttributedLabel.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Hud.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlainLabel.h"
+#include "transfers/FindInfoViewController.h"
+#include "transfers/FindViewController.h"
+#include "transfers/QiangViewController.h"
+#include "ui/PlaceholderScreen.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+#include "ui/share/ShareSheet.h"
+
+using transfers::FindInfoViewController;
+
+namespace {
+const QString kOpen = QStringLiteral("5001");    // another publisher's open transfer
+const QString kReview = QStringLiteral("5004");  // under review
+const QString kDone = QStringLiteral("5005");    // completed
+const QString kQiang = QStringLiteral("/shuai2/qiang");
+const QString kCancel = QStringLiteral("/shuai2/cancel");
+}  // namespace
+
+class FindInfoTest : public QObject {
+    Q_OBJECT
+    transferstest::Fixture f;
+    QPointer<FindInfoViewController> screen;
+    int reloads = 0;
+
+    // The detail as the signed-in asker gets it from the market.
+    QJsonObject detail(const QString& orderid) {
+        QJsonObject result;
+        bool done = false;
+        core::Global::getData(
+            QStringLiteral("/shuai2/detail"), {{QStringLiteral("orderid"), orderid}}, nullptr,
+            [&](const QJsonValue& data) {
+                result = data.toObject();
+                done = true;
+            },
+            [&](const QString&) { done = true; });
+        [&] { QTRY_VERIFY(done); }();
+        return result;
+    }
+
+    void setUp() {
+        f.setUpMarket();
+        f.signIn();
+        transferstest::forgetSaved();
+        reloads = 0;
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, transfers::FindViewController::kReloadNotification,
+            [this](const platform::Notification&) { ++reloads; });
+    }
+
+    // Pushes the detail of info as the market list does, through the route.
+    void show(const QJsonObject& info, const QString& pageinfo = QStringLiteral("qianginfo")) {
+        platform::ViewController* made = ui::routes::findInfo(info, pageinfo);
+        screen = qobject_cast<FindInfoViewController*>(made);
+        QVERIFY(screen);
+        screen->setTitle(QStringLiteral("转单详情"));
+        ui::ScreenPush::push(f.nav->topViewController(), screen);
+        QTRY_COMPARE(f.nav->topViewController(), screen.data());
+        QTRY_VERIFY(screen->isVisible());
+        f.server->clearRequests();
+    }
+
+    void open(const QString& orderid) {
+        setUp();
+        const QJsonObject info = detail(orderid);
+        QVERIFY(!info.isEmpty());
+        show(info);
+    }
+
+    // Takes the transfer; the alert's "确定" brings the take overlay, and back comes the detail.
+    void takeAndComeBack() {
+        f.tap(screen->comfirBtn);
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert();
+        QTRY_VERIFY(qobject_cast<transfers::QiangViewController*>(f.nav->topViewController()));
+        f.nav->popViewController(false);
+        QTRY_COMPARE(f.nav->topViewController(), screen.data());
+    }
+
+    QString heart() const { return screen->saveButton()->property("imageName").toString(); }
+
+private Q_SLOTS:
+    void init() { kits::share::ShareKit::shared().reset(); }
+    void cleanup() {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        f.tearDown();
+    }
+
+    void eachStateShowsItsButtons_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("isjie");
+        QTest::addColumn<QString>("jcancel");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("shown");  // t take, c cancel, h chat
+        QTest::addColumn<QString>("tips");
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<QString>("statusText");  // "-" when the label keeps its own
+        QTest::newRow("under review") << "10"
+                                      << "0"
+                                      << "0"
+                                      << "0"
+                                      << ""
+                                      << "转单审核中" << false << "审核中";
+        QTest::newRow("open, not taken") << "20"
+                                         << "0"
+                                         << "0"
+                                         << "0"
+                                         << "t"
+                                         << "" << false << "";
+        QTest::newRow("open, taken") << "20"
+                                     << "1"
+                                     << "0"
+                                     << "10"
+                                     << "ch"
+                                     << "" << false << "";
+        QTest::newRow("open, cancelled whatever isjie") << "20"
+                                                        << "1"
+                                                        << "1"
+                                                        << "10"
+                                                        << ""
+                                                        << "本单已被您取消" << true << "";
+        QTest::newRow("in trade") << "25"
+                                  << "1"
+                                  << "0"
+                                  << "10"
+                                  << "ch"
+                                  << "" << false << "-";
+        QTest::newRow("completed with me") << "30"
+                                           << "1"
+                                           << "0"
+                                           << "30"
+                                           << ""
+                                           << "我已成功接单" << false << "已完结";
+        QTest::newRow("completed with another") << "30"
+                                                << "1"
+                                                << "0"
+                                                << "10"
+                                                << ""
+                                                << "本单已完结" << false << "已完结";
+        QTest::newRow("status as a number") << "20"
+                                            << "0"
+                                            << "0"
+                                            << "0"
+                                            << "t"
+                                            << "" << false << "";
+        QTest::newRow("unknown status") << "40"
+                                        << "1"
+                                        << "0"
+                                        << "30"
+                                        << ""
+                                        << "" << false << "-";
+    }
+    void eachStateShowsItsButtons() {
+        QFETCH(QString, status);
+        QFETCH(QString, isjie);
+        QFETCH(QString, jcancel);
+        QFETCH(QString, step);
+        QFETCH(QString, shown);
+        QFETCH(QString, tips);
+        QFETCH(bool, grey);
+        QFETCH(QString, statusText);
+        setUp();
+        QJsonObject info = detail(kOpen);
+        if (QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("status as a number")) {
+            info.insert("status", 20);
+        } else {
+            info.insert("status", status);
+        }
+        info.insert("isjie", isjie);
+        info.insert("jcancel", jcancel);
+        info.insert("step", step);
+        show(info);
+        QCOMPARE(screen->comfirBtn->isVisible(), shown.contains('t'));
+        QCOMPARE(screen->cancelBtn->isVisible(), shown.contains('c'));
+        QCOMPARE(screen->chatBtn->isVisible(), shown.contains('h'));
+        QCOMPARE(screen->tips->isVisible(), !tips.isEmpty());
+        QCOMPARE(screen->tips->text(), tips);
+        if (!tips.isEmpty()) {
+            QCOMPARE(screen->tips->palette().color(QPalette::WindowText) == QColor(0xCCCCCC), grey);
+        }
+        if (statusText != QLatin1String("-")) {
+            QCOMPARE(screen->statusLabel->text(), statusText);
+        } else {
+            QCOMPARE(screen->statusLabel->text(), QString());  // left as laid out
+        }
+        if (status == QLatin1String("10")) {
+            QCOMPARE(screen->statusLabel->palette().color(QPalette::WindowText), QColor(0xE40003));
+        } else if (status == QLatin1String("30")) {
+            QCOMPARE(screen->statusLabel->palette().color(QPalette::WindowText), QColor(0x7B1AD9));
+        }
+        f.settleRequests();
+        QCOMPARE(f.server->requests().size(),
+                 f.server->requestCount(
+                     QStringLiteral("/sentinel")));  // the screen never fetches the transfer
+    }
+
+    void showsTheTransfer() {
+        setUp();
+        QJsonObject info = detail(kOpen);
+        info.insert("agetypeid", "9");
+        info.insert("m_money", "123456");
+        info.insert("p_m", "1");
+        info.insert("snum", "3");
+        info.insert("viewnum", "47");
+        show(info);
+        QCOMPARE(screen->rowValue(FindInfoViewController::NameRow)->text(),
+                 info.value("i_realname").toString());
+        QCOMPARE(screen->rowValue(FindInfoViewController::AgeRow)->text(), QString());
+        QCOMPARE(screen->rowValue(FindInfoViewController::MarriageRow)->text(),
+                 QStringLiteral("未知"));
+        QCOMPARE(screen->rowValue(FindInfoViewController::TurnoverRow)->text(),
+                 QStringLiteral("0.12 万元"));
+        QCOMPARE(screen->findChild<platform::AttributedLabel*>("money")->text(),
+                 QStringLiteral("300.00 万"));
+        QCOMPARE(screen->findChild<platform::AttributedLabel*>("snum")->text(),
+                 QStringLiteral("转单数 3"));
+        QCOMPARE(screen->findChild<platform::AttributedLabel*>("viewnum")->text(),
+                 QStringLiteral("查看数 47"));
+        QVERIFY(f.showsText(info.value("content").toString()));
+        QVERIFY(f.showsText(QStringLiteral("北京市 北京市")));
+    }
+
+    void aTakeSwapsTheButtonsWithoutARequest() {
+        open(kOpen);
+        QVERIFY(screen->comfirBtn->isVisible());
+        f.tap(screen->comfirBtn);
+        f.tapAgain(screen->comfirBtn);  // a second tap while the take is on its way
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.server->requestCount(kQiang), 1);
+        QCOMPARE(f.query(f.server->lastRequest(kQiang), "orderid"), kOpen);
+        QCOMPARE(f.alertMessages(), QStringList{FindInfoViewController::kTakenText});
+        QCOMPARE(reloads, 1);
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(screen->findInfo.value("isjie").toString(), QStringLiteral("1"));
+        QVERIFY(!screen->comfirBtn->isVisible());
+        QVERIFY(screen->cancelBtn->isVisible());
+        QVERIFY(screen->chatBtn->isVisible());
+        f.answerAlert();
+        // Its "确定" shows the take overlay above the detail.
+        QTRY_VERIFY(qobject_cast<transfers::QiangViewController*>(f.nav->topViewController()));
+        QCOMPARE(f.server->requestCount(QStringLiteral("/shuai2/detail")), 0);
+        const auto events = kits::analytics::Analytics::shared().records();
+        QVERIFY(std::any_of(events.begin(), events.end(), [](const auto& r) {
+            return r.kind == QLatin1String("event") && r.name == QLatin1String("jie_detail_jie");
+        }));
+    }
+
+    void aFailedTakeChangesNothing() {
+        open(kOpen);
+        f.server->replyEnvelope(kQiang, 1, QJsonValue(), QStringLiteral("该转单当前不可接"));
+        f.tap(screen->comfirBtn);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("该转单当前不可接")});
+        f.answerAlert();
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(reloads, 0);
+        QVERIFY(screen->comfirBtn->isVisible());
+        QVERIFY(!screen->cancelBtn->isVisible());
+        QCOMPARE(screen->findInfo.value("isjie").toString(), QStringLiteral("0"));
+    }
+
+    void cancelAsksFirst_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("再考虑一下") << "再考虑一下" << 0;
+        QTest::newRow("确定") << "确定" << 1;
+    }
+    void cancelAsksFirst() {
+        QFETCH(QString, answer);
+        QFETCH(int, sent);
+        open(kOpen);
+        takeAndComeBack();
+        f.tap(screen->cancelBtn);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{FindInfoViewController::kCancelQuestion});
+        QCOMPARE(f.buttonTitles(f.topAlert()), (QStringList{"再考虑一下", "确定"}));
+        f.answerAlert(answer);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCancel), sent);
+        if (sent == 0) {
+            QVERIFY(!f.topAlert());
+            QCOMPARE(f.nav->topViewController(), screen.data());
+            return;
+        }
+        QCOMPARE(f.query(f.server->lastRequest(kCancel), "orderid"), kOpen);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{FindInfoViewController::kCancelledText});
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.nav->topViewController(), screen.data());  // until the alert is answered
+        f.answerAlert();
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        QCOMPARE(reloads, 1);  // the take's only
+        // The market knows: the asker's detail now shows the cancelled take.
+        QCOMPARE(detail(kOpen).value("jcancel").toString(), QStringLiteral("1"));
+    }
+
+    void aFailedCancelStays() {
+        open(kOpen);
+        takeAndComeBack();
+        f.server->replyEnvelope(kCancel, 1, QJsonValue(), QStringLiteral("您没有接这一单"));
+        f.tap(screen->cancelBtn);
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(f.alertMessages(), QStringList{QStringLiteral("您没有接这一单")});
+        f.answerAlert();
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCancel), 1);  // its "确定" sends nothing more
+        QCOMPARE(f.nav->topViewController(), screen.data());
+        QVERIFY(screen->cancelBtn->isVisible());
+    }
+
+    void theChatStoresThePublisher_data() {
+        QTest::addColumn<QString>("avatar");
+        QTest::addColumn<QString>("portrait");
+        QTest::newRow("no avatar") << ""
+                                   << "add";
+        QTest::newRow("an avatar") << "https://img.example/a.png"
+                                   << "https://img.example/a.png";
+    }
+    void theChatStoresThePublisher() {
+        QFETCH(QString, avatar);
+        QFETCH(QString, portrait);
+        setUp();
+        QJsonObject info = detail(kOpen);
+        info.insert("isjie", "1");
+        info.insert("avatar", avatar);
+        show(info);
+        f.tap(screen->chatBtn);
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        auto* chat = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
+        QVERIFY(chat);
+        QCOMPARE(chat->objectName(), QStringLiteral("ConversationViewController"));
+        QCOMPARE(chat->receivedValue("conversationType").toInt(), 1);
+        QCOMPARE(chat->receivedValue("targetId").toString(), QStringLiteral("20001"));
+        QCOMPARE(chat->title(), QStringLiteral("与 李经理 "));
+        const auto user = core::RCDataBaseManager::shareInstance().getUserByUserId("20001");
+        QVERIFY(user.has_value());
+        QCOMPARE(user->name, QStringLiteral("李经理"));
+        QCOMPARE(user->portraitUri, portrait);
+    }
+
+    void theHeartKeepsTheTransfer() {
+        open(kOpen);
+        QCOMPARE(heart(), FindInfoViewController::kUnsavedIcon);
+        Q_EMIT screen->saveButton()->triggered();
+        QCOMPARE(platform::Hud::visibleText(), QStringLiteral("收藏成功"));
+        QCOMPARE(heart(), FindInfoViewController::kSavedIcon);
+        auto& db = core::RCDataBaseManager::shareInstance();
+        QVERIFY(db.getZhuanFromDB(kOpen));
+        const core::saveDetailModel stored = db.getALLZhuanFromDB().value(0);
+        QCOMPARE(stored, screen->saveModel());
+        QCOMPARE(stored.titleStr, QStringLiteral("房产抵押"));
+        QCOMPARE(stored.userName, QStringLiteral("李经理"));
+        QCOMPARE(stored.moneyStr, QStringLiteral("300000000"));
+        f.advance(platform::Hud::kDefaultDurationMs + 100);
+        QCOMPARE(platform::Hud::visibleText(), QString());
+
+        // Leaving and coming back: still saved.
+        f.nav->popViewController(false);
+        QTRY_VERIFY(!screen);
+        show(detail(kOpen));
+        QCOMPARE(heart(), FindInfoViewController::kSavedIcon);
+        Q_EMIT screen->saveButton()->triggered();
+        QCOMPARE(platform::Hud::visibleText(), QStringLiteral("取消收藏"));
+        QCOMPARE(heart(), FindInfoViewController::kUnsavedIcon);
+        QVERIFY(!db.getZhuanFromDB(kOpen));
+    }
+
+    void shares_data() {
+        QTest::addColumn<bool>("moments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("微信 leaves the sheet open")
+            << false << int(kits::share::ShareKit::kSuccess) << "分享成功" << true;
+        QTest::newRow("朋友圈 closes it")
+            << true << int(kits::share::ShareKit::kSuccess) << "分享成功" << false;
+        QTest::newRow("a failed 朋友圈") << true << 500 << "分享失败" << false;
+    }
+    void shares() {
+        QFETCH(bool, moments);
+        QFETCH(int, code);
+        QFETCH(QString, result);
+        QFETCH(bool, staysOpen);
+        kits::share::ShareKit::shared().setResponseCode(code);
+        open(kOpen);
+        Q_EMIT screen->shareButton()->triggered();
+        QTRY_VERIFY(screen->shareSheet()->isOpen());
+        screen->shareSheet()
+            ->panel()
+            ->findChild<QAbstractButton*>(moments ? QStringLiteral("pyqButton")
+                                                  : QStringLiteral("wxButton"))
+            ->click();
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("好")), result);
+        QTRY_COMPARE(screen->shareSheet()->isOpen(), staysOpen);
+        const QList<kits::share::ShareRecord> shares = kits::share::ShareKit::shared().shares();
+        QCOMPARE(shares.size(), 1);
+        const QJsonObject share = screen->findInfo.value("share").toObject();
+        QCOMPARE(shares.first().url, share.value("url").toString());
+        QCOMPARE(shares.first().text, share.value("content").toString());
+        QVERIFY(shares.first().url.startsWith(QStringLiteral("https://")));
+    }
+
+    void aTransferUnderReviewOffersNothing() {
+        open(kReview);
+        QVERIFY(!screen->comfirBtn->isVisible());
+        QCOMPARE(screen->tips->text(), QStringLiteral("转单审核中"));
+    }
+};
+
+BROKER_TEST_MAIN(FindInfoTest)
+#include "tst_findinfo.moc"

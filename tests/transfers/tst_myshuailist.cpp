@@ -1,0 +1,211 @@
+// One's own side of the market: the "我的" page's lists loaded by the reload notice, their
+// paging, notices, row colours and openings, and the saved transfers kept meanwhile.
+#include "TransfersTestSupport.h"
+#include "core/Pager.h"
+#include "core/RCDataBaseManager.h"
+#include "core/Session.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlainLabel.h"
+#include "platform/RefreshFooter.h"
+#include "platform/TableView.h"
+#include "transfers/FindInfoViewController.h"
+#include "transfers/FindViewController.h"
+#include "transfers/MyShuaiListViewController.h"
+#include "transfers/MyZhuanInfoViewController.h"
+#include "transfers/SaveZViewController.h"
+#include "transfers/ShuaiListViewController.h"
+#include "transfers/ShuaiTableViewCell.h"
+#include "transfers/TransferRecord.h"
+#include "ui/PagedList.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+
+using transfers::ShuaiListViewController;
+
+namespace {
+const QString kMyPublish = QStringLiteral("/shuai2/mypublish");
+const QString kMyList = QStringLiteral("/shuai2/mylist");
+}  // namespace
+
+class MyShuaiListTest : public QObject {
+    Q_OBJECT
+    transferstest::Fixture f;
+    QPointer<transfers::MyShuaiListViewController> mine;
+
+    // The "我的单子" page pushed alone, signed in, and the reload notice as the market sends it.
+    void open() {
+        f.setUpMarket();
+        f.signIn();
+        transferstest::forgetSaved();
+        mine = qobject_cast<transfers::MyShuaiListViewController*>(ui::routes::myShuaiList());
+        QVERIFY(mine);
+        ui::ScreenPush::push(f.nav->topViewController(), mine);
+        QTRY_VERIFY(mine->isVisible());
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kMyPublish), 0);  // nothing until the notice
+        platform::NotificationCenter::defaultCenter().postNotification(
+            transfers::FindViewController::kReloadNotification);
+        QTRY_COMPARE(f.server->requestCount(kMyPublish), 1);
+        QTRY_COMPARE(f.server->requestCount(kMyList), 1);
+        QTRY_VERIFY(!mine->page1()->list()->pager().isPending());
+        QTRY_VERIFY(!mine->page2()->list()->pager().isPending());
+    }
+
+    transfers::ShuaiTableViewCell* cellOf(ShuaiListViewController* page, int row) {
+        return qobject_cast<transfers::ShuaiTableViewCell*>(
+            page->list()->cellForRowAtIndexPath(page->shuaiList(), platform::IndexPath(0, row)));
+    }
+
+private Q_SLOTS:
+    void cleanup() { f.tearDown(); }
+
+    void theMarketsMinePageLoadsBothListsOnce() {
+        f.setUpMarket();
+        f.signIn();
+        transferstest::forgetSaved();
+        QJsonObject saved{{"orderid", "5001"}, {"catname", "房产抵押"}, {"statusname", "已完结"}};
+        QVERIFY(core::RCDataBaseManager::shareInstance().insertZhuanToDB(
+            transfers::TransferRecord::saveModel(saved)));
+        auto* market =
+            qobject_cast<transfers::FindViewController*>(ui::routes::transferMarket(QString()));
+        ui::ScreenPush::push(f.nav->topViewController(), market);
+        QTRY_VERIFY(market->isViewLoaded());
+        auto* page = qobject_cast<transfers::MyShuaiListViewController*>(market->page(2));
+        QVERIFY(page);
+        QTRY_COMPARE(f.server->requestCount(kMyPublish), 1);
+        QTRY_COMPARE(f.server->requestCount(kMyList), 1);
+        market->setPage(2, true);
+        QTRY_COMPARE(page->page3()->collectArr().size(), 1);
+        // A publication's notice reloads the server lists, the saved ones stay.
+        platform::NotificationCenter::defaultCenter().postNotification(
+            transfers::FindViewController::kReloadNotification);
+        QTRY_COMPARE(f.server->requestCount(kMyPublish), 2);
+        QTRY_COMPARE(f.server->requestCount(kMyList), 2);
+        QCOMPARE(page->page3()->collectArr().size(), 1);
+        QCOMPARE(f.query(f.server->lastRequest(kMyList), "offset"), QStringLiteral("6"));
+        QCOMPARE(f.query(f.server->lastRequest(kMyList), "action"), QString());
+    }
+
+    void bothListsPageToTheirEnd_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("转单") << 0 << kMyPublish;
+        QTest::newRow("接单") << 1 << kMyList;
+    }
+    void bothListsPageToTheirEnd() {
+        QFETCH(int, tab);
+        QFETCH(QString, path);
+        open();
+        ShuaiListViewController* page = tab == 0 ? mine->page1() : mine->page2();
+        QCOMPARE(page->list()->count(), 6);
+        const QString last = core::Pager::rowCursor(page->list()->row(5));
+        page->shuaiList()->triggerLoadMore();
+        QTRY_COMPARE(f.server->requestCount(path), 2);
+        QCOMPARE(f.query(f.server->lastRequest(path), "cursor"), last);
+        QCOMPARE(f.query(f.server->lastRequest(path), "action"), QStringLiteral("2"));
+        QTRY_VERIFY(!page->list()->pager().isPending());
+        QVERIFY(page->list()->count() > 6);
+        page->shuaiList()->triggerLoadMore();
+        QTRY_COMPARE(f.server->requestCount(path), 3);
+        QTRY_COMPARE(page->list()->refreshFooter()->state(),
+                     platform::RefreshFooter::State::NoMoreData);
+        page->reload();
+        QTRY_COMPARE(f.server->requestCount(path), 4);
+        QTRY_VERIFY(page->list()->refreshFooter()->state() !=
+                    platform::RefreshFooter::State::NoMoreData);
+    }
+
+    void rowsShowTheOwnSide() {
+        open();
+        QStringList published;
+        for (int i = 0; i < mine->page1()->list()->count(); ++i) {
+            published.append(mine->page1()->list()->row(i).value("statusname").toString());
+        }
+        QVERIFY(published.contains(QStringLiteral("交易中")));
+        QVERIFY(published.contains(QStringLiteral("审核中")));
+        for (int i = 0; i < mine->page1()->list()->count(); ++i) {
+            const QJsonObject row = mine->page1()->list()->row(i);
+            transfers::ShuaiTableViewCell* cell = cellOf(mine->page1(), i);
+            QCOMPARE(cell->statusLabel->text(), row.value("statusname").toString());
+            QCOMPARE(cell->occupationLabel->text(),
+                     transfers::TransferRecord::occupationText(row.value("i_typeid").toString()));
+            QVERIFY(cell->occupationLabel->isVisibleTo(cell));
+            if (row.value("status") == "10") {
+                QCOMPARE(cell->statusLabel->property("statusColor").value<QColor>(),
+                         QColor(0xE40003));
+            }
+        }
+    }
+
+    void emptyListsShowTheirNotices_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("转单") << 0 << ShuaiListViewController::kPublishedEmpty;
+        QTest::newRow("接单") << 1 << ShuaiListViewController::kTakenEmpty;
+    }
+    void emptyListsShowTheirNotices() {
+        QFETCH(int, tab);
+        QFETCH(QString, notice);
+        open();
+        ShuaiListViewController* page = tab == 0 ? mine->page1() : mine->page2();
+        f.server->replyEnvelope(page->url(), 0, QJsonObject{{"list", QJsonArray()}});
+        page->reload();
+        QTRY_VERIFY(page->list()->isShowingEmptyState());
+        QCOMPARE(page->list()->count(), 0);
+        QCOMPARE(page->list()->emptyText(), notice);
+    }
+
+    void rowsOpenTheirDetails_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("pageinfo");
+        QTest::newRow("转单") << 0 << "MyZhuanInfoViewController"
+                              << "我的转单详情"
+                              << "zhuaninfo";
+        QTest::newRow("接单") << 1 << "FindInfoViewController"
+                              << "转单详情"
+                              << "jieinfo";
+    }
+    void rowsOpenTheirDetails() {
+        QFETCH(int, tab);
+        QFETCH(QString, screenName);
+        QFETCH(QString, title);
+        QFETCH(QString, pageinfo);
+        open();
+        ShuaiListViewController* page = tab == 0 ? mine->page1() : mine->page2();
+        const QString orderid = page->list()->row(0).value("orderid").toString();
+        page->didSelectRowAtIndexPath(page->shuaiList(), platform::IndexPath(0, 0));
+        page->didSelectRowAtIndexPath(page->shuaiList(), platform::IndexPath(0, 0));
+        QTRY_VERIFY(f.nav->topViewController() != mine.data());
+        platform::ViewController* top = f.nav->topViewController();
+        QCOMPARE(top->objectName(), screenName);
+        QCOMPARE(top->title(), title);
+        QCOMPARE(f.query(f.server->requests(QStringLiteral("/shuai2/detail")).first(), "orderid"),
+                 orderid);
+        if (auto* own = qobject_cast<transfers::MyZhuanInfoViewController*>(top)) {
+            QCOMPARE(own->pageinfo, pageinfo);
+        } else {
+            auto* taken = qobject_cast<transfers::FindInfoViewController*>(top);
+            QVERIFY(taken);
+            QCOMPARE(taken->pageinfo, pageinfo);
+            QCOMPARE(f.server->requestCount(QStringLiteral("/shuai2/detail")), 1);
+        }
+    }
+
+    void aFailedDetailStaysOnTheList() {
+        open();
+        f.server->replyEnvelope(QStringLiteral("/shuai2/detail"), 1, QJsonValue(),
+                                QStringLiteral("转单不存在"));
+        mine->page2()->didSelectRowAtIndexPath(mine->page2()->shuaiList(),
+                                               platform::IndexPath(0, 0));
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("转单不存在")});
+        f.answerAlert();
+        QCOMPARE(f.nav->topViewController(), mine.data());
+        QVERIFY(f.overlaysClear());
+    }
+};
+
+BROKER_TEST_MAIN(MyShuaiListTest)
+#include "tst_myshuailist.moc"

@@ -1,0 +1,188 @@
+// The take overlay: shown above the taker's detail after a take, the call allowed only once
+// the share panel is closed or answered, the organisation saved with the take, and the call.
+#include <QPushButton>
+
+#include "TransfersTestSupport.h"
+#include "core/Session.h"
+#include "kits/share/ShareKit.h"
+#include "platform/PhoneCall.h"
+#include "platform/TextField.h"
+#include "platform/UrlOpener.h"
+#include "platform/Window.h"
+#include "transfers/FindInfoViewController.h"
+#include "transfers/QiangViewController.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+
+using transfers::QiangViewController;
+
+namespace {
+const QString kOpen = QStringLiteral("5001");  // another publisher's open transfer
+const QString kSave = QStringLiteral("/shuai/save");
+}  // namespace
+
+class QiangTest : public QObject {
+    Q_OBJECT
+    transferstest::Fixture f;
+    QPointer<transfers::FindInfoViewController> detail;
+    QPointer<QiangViewController> screen;
+
+    // Takes the transfer in its detail; the alert's "确定" brings the overlay.
+    void open(const QString& pageinfo = QString()) {
+        f.setUpMarket();
+        f.signIn();
+        QJsonObject info;
+        bool done = false;
+        core::Global::getData(QStringLiteral("/shuai2/detail"), {{"orderid", kOpen}}, nullptr,
+                              [&](const QJsonValue& data) {
+                                  info = data.toObject();
+                                  done = true;
+                              },
+                              {});
+        QTRY_VERIFY(done);
+        detail = qobject_cast<transfers::FindInfoViewController*>(
+            ui::routes::findInfo(info, QStringLiteral("save")));
+        ui::ScreenPush::push(f.nav->topViewController(), detail);
+        QTRY_VERIFY(detail->isVisible());
+        f.tap(detail->comfirBtn);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), transfers::FindInfoViewController::kTakenText);
+        QTRY_VERIFY(f.nav->topViewController() != detail.data());
+        screen = qobject_cast<QiangViewController*>(f.nav->topViewController());
+        QVERIFY(screen);
+        screen->pageinfo = pageinfo;
+        QTRY_VERIFY(screen->isVisible());
+        platform::UrlOpener::clearRequests();
+    }
+
+    QStringList dialled() const {
+        QStringList numbers;
+        for (const auto& request : platform::UrlOpener::requests()) {
+            numbers.append(request.url.toString());
+        }
+        return numbers;
+    }
+
+    void choose(const QString& text) {
+        screen->select();
+        QVERIFY(screen->isPick());
+        screen->toobarDonBtnHaveClick(screen->picker().pickView(), text);
+        QVERIFY(!screen->isPick());
+    }
+
+private Q_SLOTS:
+    void init() { kits::share::ShareKit::shared().reset(); }
+    void cleanup() { f.tearDown(); }
+
+    void itSitsAboveTheTakenDetail() {
+        open();
+        QCOMPARE(detail->pageinfo, QStringLiteral("qianginfo"));
+        QCOMPARE(detail->findInfo.value("isjie").toString(), QStringLiteral("1"));
+        QCOMPARE(detail->findInfo.value("j_userid").toString(), core::Session::shared().userId());
+        QVERIFY(screen->sharePanel());
+        QCOMPARE(platform::Window::overlayKind(screen->sharePanel()), platform::OverlayKind::Mask);
+        QVERIFY(!screen->callBtn->isEnabled());
+    }
+
+    void theCallWaitsForThePanel_data() {
+        QTest::addColumn<bool>("share");
+        QTest::newRow("closed") << false;
+        QTest::newRow("shared") << true;
+    }
+    void theCallWaitsForThePanel() {
+        QFETCH(bool, share);
+        kits::share::ShareKit::shared().setResponseCode(kits::share::ShareKit::kSuccess);
+        open();
+        screen->callPhone();
+        QVERIFY(dialled().isEmpty());
+        if (share) {
+            f.tap(screen->shareBtn);
+            QTRY_VERIFY(f.topAlert());
+            QCOMPARE(f.answerAlert(QStringLiteral("好")), QStringLiteral("分享成功"));
+            QCOMPARE(kits::share::ShareKit::shared().shares().size(), 1);
+        } else {
+            f.tap(screen->closeBtn);
+        }
+        f.advance(QiangViewController::kFadeMs + 50);
+        QTRY_VERIFY(screen->isCallAllowed());
+        if (share) {
+            // Faded, still on the window, touched by nothing.
+            QVERIFY(screen->sharePanel());
+            QVERIFY(screen->sharePanel()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        } else {
+            QTRY_VERIFY(!screen->sharePanel());
+        }
+        screen->callPhone();
+        QCOMPARE(dialled(), QStringList{QStringLiteral("tel:13900001000")});
+    }
+
+    void anInvalidNumberDialsNothing() {
+        open();
+        screen->qiangInfo.insert("c_mobile", "139;rm -rf");
+        f.tap(screen->closeBtn);
+        f.advance(QiangViewController::kFadeMs + 50);
+        QTRY_VERIFY(screen->isCallAllowed());
+        screen->callPhone();
+        QVERIFY(dialled().isEmpty());
+    }
+
+    void theOrganisationIsSaved_data() {
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QStringList>("sent");  // orgtype of each request, in order
+        QTest::newRow("其他 sends 6") << QStringList{"其他"} << QStringList{"6"};
+        QTest::newRow("互联网金融从业者 sends 4")
+            << QStringList{"互联网金融从业者"} << QStringList{"4"};
+        QTest::newRow("an unknown text keeps 银行")
+            << QStringList{"银行", "外星机构"} << QStringList{"1", "1"};
+        QTest::newRow("an unknown text first sends nothing")
+            << QStringList{"外星机构"} << QStringList();
+    }
+    void theOrganisationIsSaved() {
+        QFETCH(QStringList, choices);
+        QFETCH(QStringList, sent);
+        open();
+        for (const QString& choice : choices) {
+            choose(choice);
+            QCOMPARE(screen->jigou->text(), choice);
+        }
+        QVERIFY(screen->callBtn->isEnabled());
+        f.settleRequests();
+        const QList<sandbox::RecordedRequest> saves = f.server->requests(kSave);
+        QStringList codes;
+        for (const sandbox::RecordedRequest& r : saves) {
+            codes.append(f.query(r, "orgtype"));
+            QCOMPARE(f.query(r, "orderid"), kOpen);
+        }
+        QCOMPARE(codes, sent);
+        QVERIFY(!screen->qiangInfo.contains("is_save"));
+    }
+
+    void againMarksTheSavedTake() {
+        open(QStringLiteral("again"));
+        choose(QStringLiteral("房产经纪人"));
+        QTRY_COMPARE(screen->qiangInfo.value("is_save").toString(), QStringLiteral("1"));
+    }
+
+    void thePhoneAsksBeforeCalling_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("呼叫") << "呼叫" << QStringList{"13900001000"};
+        QTest::newRow("取消") << "取消" << QStringList();
+    }
+    void thePhoneAsksBeforeCalling() {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, calls);
+        f.setUpMarket();
+        platform::PhoneCall::clearCalls();
+        QVERIFY(!platform::PhoneCall::ask(QUrl(QStringLiteral("https://example.com"))));
+        QVERIFY(platform::PhoneCall::ask(platform::UrlOpener::telUrl("13900001000")));
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.topAlert()->title(), QStringLiteral("13900001000"));
+        QCOMPARE(f.buttonTitles(f.topAlert()), (QStringList{"取消", "呼叫"}));
+        f.answerAlert(answer);
+        QCOMPARE(platform::PhoneCall::calls(), calls);
+    }
+};
+
+BROKER_TEST_MAIN(QiangTest)
+#include "tst_qiang.moc"

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "platform/ViewController.h"
+#include "transfers/TransferTypeTree.h"
+#include "ui/FormRequest.h"
+#include "ui/PickerSheetHost.h"
+#include "ui/ZHPickViewDelegate.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace platform {
+class KeyboardAccessoryBar;
+class PlainLabel;
+class TextField;
+class TextView;
+}  // namespace platform
+
+namespace transfers {
+
+class FindViewController;
+
+// Publishing a customer's need as a transfer ("转单"): the business type, amount, place and the
+// customer's profile from pickers, and a description of at most 140 characters. In edit mode
+// ("update") only the description of one's own transfer can change.
+class AddShuaiViewController : public platform::ViewController, public ui::ZHPickViewDelegate {
+    Q_OBJECT
+public:
+    static inline const QString kPage = QStringLiteral("AddShuaiView");
+    static inline const QString kChoose = QStringLiteral("请选择");
+    static inline const QString kDescriptionPlaceholder = QStringLiteral("请输入(不多于140字)");
+    static constexpr int kDescriptionLimit = 140;
+    enum Picker { TypePicker, PlacePicker, AgePicker, MarriagePicker, AssetsPicker, CreditPicker };
+
+    explicit AddShuaiViewController(QWidget* parent = nullptr);
+    ~AddShuaiViewController() override;
+
+    // "update" for edit mode, with the transfer's detail in shuaiDetailDic; set before loading.
+    QString confirmStatic;
+    QJsonObject shuaiDetailDic;
+    // The container whose page this is; unset when pushed alone.
+    QPointer<FindViewController> findViewController;
+
+    bool isEditMode() const { return confirmStatic == QLatin1String("update"); }
+
+    void publish();
+    void Actiondo(int picker);
+    void closePick();
+    void resignKeyboard();
+    // Empties the form (publish mode) as when it is left.
+    void clearForm();
+
+    void toobarDonBtnHaveClick(ui::ZHPickView* pickView, const QString& resultString) override;
+    void toobarBackBtnHaveClick() override;
+
+    // The form's values.
+    QString catbigk, catk, adcode, agetypeid, p_m, zc, zx, is_nm, orderid;
+    bool isPick() const { return m_picker.isOpen(); }
+    ui::PickerSheetHost& picker() { return m_picker; }
+    const TransferTypeTree& typeTree() const { return m_types; }
+
+    platform::PlainLabel* rowLabel(int picker) const { return m_rowLabels[picker]; }
+    QPushButton* rowButton(int picker) const { return m_rowButtons[picker]; }
+    platform::TextField* money = nullptr;
+    platform::PlainLabel* moneyLabel = nullptr;  // edit mode
+    QLabel* wanMoney = nullptr;
+    platform::TextField* liushui = nullptr;
+    QCheckBox* isOpen = nullptr;
+    platform::TextView* xiangqing = nullptr;
+    QPushButton* comfirBtn = nullptr;
+
+public Q_SLOTS:
+    // The container leaves this page.
+    void pageWillDisappear();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* addRow(int top, const QString& name, const QString& title);
+    void addPickerRow(int picker, int top, const QString& name, const QString& title);
+    void buildForm(int w);
+    void fillForEdit();
+    void getProductType();
+    void sendEdit();
+    void sendPublish();
+
+    QScrollArea* m_scrollView = nullptr;
+    QWidget* m_content = nullptr;
+    platform::KeyboardAccessoryBar* m_keyboardBar = nullptr;
+    platform::PlainLabel* m_rowLabels[6] = {};
+    QPushButton* m_rowButtons[6] = {};
+    QString m_money;  // the turnover as typed
+    int m_openPicker = -1;
+    int m_restY = 0;
+    TransferTypeTree m_types;
+    ui::PickerSheetHost m_picker;
+    ui::FormRequest m_typeRequest;
+    ui::FormRequest m_submit;
+};
+
+}  // namespace transfers

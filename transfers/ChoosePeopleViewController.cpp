@@ -1,0 +1,265 @@
+#include "transfers/ChoosePeopleViewController.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QUrl>
+
+#include "core/Global.h"
+#include "platform/AlertView.h"
+#include "platform/Device.h"
+#include "platform/ImageNamed.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlainLabel.h"
+#include "platform/RefreshHeader.h"
+#include "platform/RemoteImageView.h"
+#include "platform/TableView.h"
+#include "transfers/ChooseTableViewCell.h"
+#include "transfers/TransferChat.h"
+#include "transfers/TransferRecord.h"
+#include "ui/EmptyStateView.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
+
+namespace transfers {
+
+namespace {
+const QColor kChooserGrey = QColor::fromRgbF(0.94f, 0.94f, 0.94f);
+constexpr int kChooserHeader = 35;
+}  // namespace
+
+ChoosePeopleViewController::ChoosePeopleViewController(QWidget* parent)
+    : platform::ViewController(parent), m_complete(this) {
+    setObjectName(QStringLiteral("ChoosePeopleViewController"));
+}
+
+ChoosePeopleViewController::~ChoosePeopleViewController() = default;
+
+void ChoosePeopleViewController::viewDidLoad() {
+    setTitle(QStringLiteral("选择接单人"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kChooserGrey);
+    setPalette(palette);
+
+    m_table = new platform::TableView(this, platform::TableView::Style::Plain);
+    m_table->setObjectName(QStringLiteral("peopleListTableview"));
+    m_table->setBackgroundColor(ui::theme::hex(0xF1F1F1));
+    m_table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+
+    m_confirmButton = ui::form::button(this, QStringLiteral("confirmButton"),
+                                       QStringLiteral("确定"), ui::theme::kAccent, 25);
+    connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
+    // A page shows no button: the detail's own bar does that.
+    m_confirmButton->setVisible(!isPage());
+
+    m_empty = new ui::EmptyStateView(isPage() ? kPageEmptyText : kChooserEmptyText, this);
+    m_empty->setObjectName(QStringLiteral("emptyState"));
+    m_empty->hide();
+    layOut();
+
+    load(Load::First);
+    m_table->setRefreshHeader(new platform::RefreshHeader(this, [this] { load(Load::Pull); }));
+}
+
+void ChoosePeopleViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    layOut();
+}
+
+void ChoosePeopleViewController::layOut() {
+    if (!m_table) {
+        return;
+    }
+    const int w = width();
+    const int buttonArea = isPage() ? 0 : 90;
+    m_table->setGeometry(0, 0, w, qMax(0, height() - buttonArea));
+    m_confirmButton->setGeometry(30, height() - 75, w - 60, 50);
+    const int screenHalf = platform::Device::screenSize().height() / 2;
+    m_empty->placeImageCenter(w, screenHalf - (isPage() ? 179 : 109));
+}
+
+void ChoosePeopleViewController::reload() {
+    load(Load::Reload);
+}
+
+void ChoosePeopleViewController::load(Load kind) {
+    core::Global::getData(
+        kPath, {{QStringLiteral("orderid"), TransferRecord::text(infoDictionary, "orderid")}}, this,
+        [this, kind](const QJsonValue& data) { loaded(kind, data); },
+        [this, kind](const QString& message) {
+            if (kind == Load::Pull && m_table->refreshHeader()) {
+                m_table->refreshHeader()->endRefreshing();
+            }
+            ui::form::alert(message, nullptr);  // its "确定" does nothing more
+        });
+}
+
+void ChoosePeopleViewController::loaded(Load kind, const QJsonValue& data) {
+    const QJsonArray list = data.toObject().value(QLatin1String("list")).toArray();
+    if (!(kind == Load::Pull && list.isEmpty())) {
+        m_userArr.clear();
+        for (const QJsonValue& v : list) {
+            const QJsonObject row = v.toObject();
+            if (!isPage() && TransferRecord::text(row, "step") == QLatin1String("20")) {
+                continue;  // gave up: not to be chosen
+            }
+            m_userArr.append(row);
+        }
+    }
+    // A reload that leaves the chosen row out chooses the first again.
+    if (m_cellNum >= m_userArr.size()) {
+        m_cellNum = 0;
+    }
+    m_table->reloadData();
+    if (m_table->refreshHeader()) {
+        m_table->refreshHeader()->endRefreshing();
+    }
+    tipBack();
+}
+
+void ChoosePeopleViewController::tipBack() {
+    m_empty->setVisible(m_userArr.isEmpty());
+    if (m_empty->isVisible()) {
+        m_empty->raise();
+    }
+}
+
+int ChoosePeopleViewController::numberOfRowsInSection(platform::TableView*, int) {
+    const int count = int(m_userArr.size());
+    platform::NotificationCenter::defaultCenter().postNotification(kCountNotification,
+                                                                   QString::number(count));
+    if (m_confirmButton) {
+        ui::form::setTitle(m_confirmButton,
+                           count > 0 ? QStringLiteral("确定") : QStringLiteral("返回"));
+    }
+    return count;
+}
+
+platform::TableViewCell* ChoosePeopleViewController::cellForRowAtIndexPath(
+    platform::TableView* tableView, const platform::IndexPath& indexPath) {
+    auto* cell = static_cast<ChooseTableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(ChooseTableViewCell::kIdentifier));
+    if (!cell) {
+        cell = new ChooseTableViewCell;
+    }
+    const QJsonObject row = m_userArr.value(indexPath.row);
+    const auto field = [&row](const char* key) { return TransferRecord::text(row, key); };
+    const QString avatar = field("avatar");
+    cell->avatarImageView->setImageURL(avatar.isEmpty() ? QUrl() : QUrl(avatar),
+                                       platform::imageNamed(QStringLiteral("add")).toImage());
+    cell->nameLabel->setText(field("j_jname"));
+    cell->tTime->setText(TransferRecord::relativeTime(field("otime")));
+    cell->status->setText(field("stepname"));
+    cell->status->setTextColor(field("step") == QLatin1String("30")
+                                   ? ui::theme::hex(0x00BC00)
+                                   : ui::theme::hex(ui::theme::kSecondaryText));
+    cell->messageButton->disconnect(this);
+    if (isPage()) {
+        cell->selectImageView->hide();
+        cell->backView->move(11, 0);
+        // A tap on the button is a tap on the row.
+        cell->messageButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    } else {
+        cell->selectImageView->show();
+        cell->selectImageView->setPixmap(
+            platform::imageNamed(indexPath.row == m_cellNum ? QStringLiteral("qx_icon_dis_k_over")
+                                                            : QStringLiteral("qx_icon_dis_k_02")));
+        cell->selectImageView->setProperty("chosen", indexPath.row == m_cellNum);
+        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        cell->messageButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        const int row = indexPath.row;
+        connect(cell->messageButton, &QPushButton::clicked, this,
+                [this, row] { openConversation(row); });
+    }
+    return cell;
+}
+
+int ChoosePeopleViewController::heightForRowAtIndexPath(platform::TableView*,
+                                                        const platform::IndexPath&) {
+    return ChooseTableViewCell::kHeight;
+}
+
+int ChoosePeopleViewController::heightForHeaderInSection(platform::TableView*, int) {
+    return isPage() ? 0 : kChooserHeader;
+}
+
+QWidget* ChoosePeopleViewController::viewForHeaderInSection(platform::TableView*, int) {
+    if (isPage()) {
+        return nullptr;
+    }
+    auto* header = new platform::PlainLabel;
+    header->setObjectName(QStringLiteral("chooseHeader"));
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, kChooserGrey);
+    header->setPalette(palette);
+    header->setFont(platform::PlainLabel::systemFontOfSize(11));
+    header->setTextColor(QColor::fromRgbF(0.51f, 0.51f, 0.51f));
+    header->setText(m_userArr.isEmpty() ? QString() : kHeaderText);
+    header->resize(width(), kChooserHeader);
+    return header;
+}
+
+void ChoosePeopleViewController::didSelectRowAtIndexPath(platform::TableView* tableView,
+                                                         const platform::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (isPage()) {
+        openConversation(indexPath.row);
+        return;
+    }
+    m_cellNum = indexPath.row;
+    m_table->reloadData();
+}
+
+void ChoosePeopleViewController::openConversation(int row) {
+    if (row < 0 || row >= m_userArr.size()) {
+        return;
+    }
+    const QJsonObject taker = m_userArr.at(row);
+    TransferChat::open(this, isPage() ? parentnavigationController.data() : nullptr,
+                       TransferRecord::text(taker, "userid"),
+                       TransferRecord::text(taker, "j_jname"),
+                       TransferRecord::text(taker, "avatar"));
+}
+
+void ChoosePeopleViewController::confirm() {
+    if (m_userArr.isEmpty()) {
+        if (navigationController()) {
+            navigationController()->popViewController(true);
+        }
+        return;
+    }
+    platform::AlertView::showAlert(ui::form::kTitle, kCompleteQuestion,
+                                   {QStringLiteral("再考虑一下"), ui::form::kOk}, this,
+                                   [this](int index) {
+                                       if (index == 1) {
+                                           complete();
+                                       }
+                                   });
+}
+
+void ChoosePeopleViewController::complete() {
+    // Never a row that is not listed.
+    if (m_cellNum < 0 || m_cellNum >= m_userArr.size()) {
+        return;
+    }
+    m_userId = TransferRecord::text(m_userArr.at(m_cellNum), "userid");
+    m_complete.getData(
+        QStringLiteral("/shuai2/complete"),
+        {{QStringLiteral("orderid"), TransferRecord::text(infoDictionary, "orderid")},
+         {QStringLiteral("userid"), m_userId}},
+        [this](const QJsonValue&) {
+            ui::form::alert(QStringLiteral("转单已完结。"), nullptr);
+            m_buttonStatus = QStringLiteral("30");
+            platform::NotificationCenter::defaultCenter().postNotification(kStatusNotification,
+                                                                           m_buttonStatus);
+            if (navigationController()) {
+                navigationController()->popViewController(true);
+            }
+        });
+}
+
+}  // namespace transfers

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+
+#include "platform/ViewController.h"
+
+namespace platform {
+class NavigationController;
+}
+
+namespace ui {
+class SCNavTabBarController;
+}
+
+namespace transfers {
+
+class SaveZViewController;
+class ShuaiListViewController;
+
+// The market's "我的" page: one's transfers ("转单"), takes ("接单") and saved transfers
+// ("收藏") under a strip. The two server lists load again on "mypublishreload".
+class MyShuaiListViewController : public platform::ViewController {
+    Q_OBJECT
+public:
+    static inline const QString kPage = QStringLiteral("MyShuaiListView");
+
+    explicit MyShuaiListViewController(QWidget* parent = nullptr);
+    ~MyShuaiListViewController() override;
+
+    // Given by the market container; pushed alone, the page's own stack serves.
+    QPointer<platform::NavigationController> parentnavigationController;
+
+    ShuaiListViewController* page1() const { return m_page1; }
+    ShuaiListViewController* page2() const { return m_page2; }
+    SaveZViewController* page3() const { return m_page3; }
+    ui::SCNavTabBarController* navTabBarController() const { return m_tabs; }
+
+    void pageReload();
+
+public Q_SLOTS:
+    // The market container chose this page.
+    void pageDidAppear();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    platform::NavigationController* stack() const;
+    void handOver();
+
+    ShuaiListViewController* m_page1 = nullptr;
+    ShuaiListViewController* m_page2 = nullptr;
+    SaveZViewController* m_page3 = nullptr;
+    ui::SCNavTabBarController* m_tabs = nullptr;
+};
+
+}  // namespace transfers

@@ -1,0 +1,28 @@
+#include "transfers/TransferChat.h"
+
+#include "core/RCDataBaseManager.h"
+#include "platform/NavigationItem.h"
+#include "platform/ViewController.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+
+namespace transfers {
+
+platform::ViewController* TransferChat::open(platform::ViewController* from,
+                                             platform::NavigationController* stack,
+                                             const QString& userId, const QString& name,
+                                             const QString& avatar) {
+    core::RCDataBaseManager::shareInstance().insertUserToDB(
+        kits::im::RCUserInfo(userId, name, avatar.isEmpty() ? QStringLiteral("add") : avatar));
+    platform::ViewController* chat = ui::routes::conversation(1, userId);
+    chat->setTitle(QStringLiteral("与 %1 ").arg(name));
+    from->navigationItem()->setBackBarButtonTitle(QString());
+    if (stack) {
+        ui::ScreenPush::push(stack, chat);
+    } else {
+        ui::ScreenPush::push(from, chat);
+    }
+    return chat;
+}
+
+}  // namespace transfers

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class NavigationController;
+class ViewController;
+}  // namespace platform
+
+namespace transfers {
+
+// Opens the private chat with another consultant of the market: their record goes to the
+// local user table first (an empty avatar as the portrait "add"), from which the chat reads
+// names and pictures; the chat is titled "与 <name> ".
+class TransferChat {
+public:
+    // Pushed on stack, or on from's own stack when stack is null.
+    static platform::ViewController* open(platform::ViewController* from,
+                                          platform::NavigationController* stack,
+                                          const QString& userId, const QString& name,
+                                          const QString& avatar);
+};
+
+}  // namespace transfers
