@@ -84,6 +84,9 @@ struct KitRelay::Impl {
     void onClosed(QWebSocket* socket);
     void imConnect(QWebSocket* socket, Client& client, const QJsonObject& frame);
     void imSend(QWebSocket* socket, Client& client, const QJsonObject& frame);
+    // Delivers or queues a message; its time, or -1 when the queue refused it.
+    qint64 deliver(const QString& senderUserId, const QString& targetId, const QString& objectName,
+                   const QByteArray& body, const QString& pushContent);
     QString userForToken(const QString& token) const;
     void answerRegistration(QWebSocket* socket, const QJsonObject& frame) const;
     QList<QWebSocket*> sockets(Service service, const QString& userId) const;
@@ -335,20 +338,39 @@ void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObjec
         fail(33003);  // invalid parameter
         return;
     }
+    const QJsonValue contentValue = frame.value(QStringLiteral("content"));
+    const QByteArray body =
+        contentValue.isString()
+            ? contentValue.toString().toUtf8()
+            : QJsonDocument(contentValue.toObject()).toJson(QJsonDocument::Compact);
+    const qint64 now = deliver(client.userId, targetId, objectName, body,
+                               stringField(frame, QStringLiteral("pushContent")));
+    if (now < 0) {
+        fail(30002);
+        return;
+    }
+    send(socket, {{QStringLiteral("type"), QStringLiteral("sent")},
+                  {QStringLiteral("messageId"), messageId},
+                  {QStringLiteral("sentTime"), now}});
+}
+
+qint64 KitRelay::Impl::deliver(const QString& senderUserId, const QString& targetId,
+                               const QString& objectName, const QByteArray& body,
+                               const QString& pushContent) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const QJsonObject content = frame.value(QStringLiteral("content")).toObject();
+    // The sender is the one this connection signed in as, never what the frame claims.
     const QJsonObject message{{QStringLiteral("type"), QStringLiteral("message")},
-                              {QStringLiteral("senderUserId"), client.userId},
+                              {QStringLiteral("senderUserId"), senderUserId},
                               {QStringLiteral("objectName"), objectName},
-                              {QStringLiteral("content"), content},
+                              {QStringLiteral("content"), QString::fromUtf8(body)},
+                              {QStringLiteral("pushContent"), pushContent},
                               {QStringLiteral("sentTime"), now}};
     const QList<QWebSocket*> targets = sockets(Service::Im, targetId);
     if (targets.isEmpty()) {
         QList<QJsonObject>& list = queued[targetId];
         if (queued.size() > kMaxQueuedUsers) {
             queued.remove(targetId);
-            fail(30002);
-            return;
+            return -1;
         }
         if (list.size() >= kMaxQueuedPerUser) {
             list.removeFirst();  // the oldest waiting message gives way
@@ -358,14 +380,22 @@ void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObjec
     for (QWebSocket* target : targets) {
         send(target, message);
     }
-    relayed.append({client.userId, targetId, objectName, content, !targets.isEmpty()});
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    relayed.append({senderUserId, targetId, objectName, body,
+                    doc.isObject() ? doc.object() : QJsonObject(), pushContent,
+                    !targets.isEmpty()});
     if (relayed.size() > kMaxRecorded) {
         relayed.removeFirst();
     }
-    send(socket, {{QStringLiteral("type"), QStringLiteral("sent")},
-                  {QStringLiteral("messageId"), messageId},
-                  {QStringLiteral("sentTime"), now}});
-    Q_EMIT q->messageRelayed(client.userId, targetId);
+    Q_EMIT q->messageRelayed(senderUserId, targetId);
+    return now;
+}
+
+void KitRelay::sendAs(const QString& senderUserId, const QString& targetId,
+                      const QString& objectName, const QByteArray& body,
+                      const QString& pushContent) {
+    d->deliver(senderUserId, targetId, objectName, body, pushContent);
 }
 
 QList<QWebSocket*> KitRelay::Impl::sockets(Service service, const QString& userId) const {
