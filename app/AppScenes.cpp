@@ -3,6 +3,7 @@
 #include "account/AccountScenes.h"
 #include "app/PageController.h"
 #include "home/HomeScenes.h"
+#include "messages/MessageScenes.h"
 #include "platform/SceneRegistry.h"
 #include "products/ProductScenes.h"
 #include "transfers/TransferScenes.h"
@@ -16,6 +17,7 @@ void AppScenes::registerScenes() {
     transfers::registerScenes();
     home::registerScenes();
     wallet::registerScenes();
+    messages::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
 }
 
