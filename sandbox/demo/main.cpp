@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "sandbox/lib/DemoChatPeers.h"
 #include "sandbox/lib/DemoHome.h"
+#include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoOrders.h"
 #include "sandbox/lib/DemoPartners.h"
 #include "sandbox/lib/DemoProducts.h"
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
     demo.addModule(std::make_unique<sandbox::DemoProducts>());
     demo.addModule(std::make_unique<sandbox::DemoOrders>());
     demo.addModule(std::make_unique<sandbox::DemoTransfers>());
+    auto* chatNotices = static_cast<sandbox::DemoMessages*>(
+        demo.addModule(std::make_unique<sandbox::DemoMessages>()));
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {
@@ -132,6 +136,14 @@ int main(int argc, char** argv) {
     users.setLookup([&demo](const QString& userId) { return demo.accounts().user(userId); });
     users.install();
     sandbox::SupportAgent agent(&relay);
+    // Chat: notices reach the peer's app; two partners of the demo consultant answer chats,
+    // 朱琳 agrees to exchange numbers and 马超 refuses.
+    chatNotices->setRelay(&relay);
+    sandbox::DemoChatPeers chatPeers(&relay);
+    chatPeers.addPeer({demo.accounts().userIdForMobile(QStringLiteral("13700000014")),
+                       QStringLiteral("13700000014"), true});
+    chatPeers.addPeer({demo.accounts().userIdForMobile(QStringLiteral("13700000013")),
+                       QStringLiteral("13700000013"), false});
     print(QStringLiteral("Push a notification: %1 (or GET %2?type=2&txt=1001&alert=...&alias=)")
               .arg(server.baseUrl().resolved(QUrl(QStringLiteral("/demo"))).toString(),
                    server.baseUrl().resolved(QUrl(QStringLiteral("/demo/push"))).toString()));

@@ -21,7 +21,7 @@ class DemoService;
 //
 // The demo consultant (DemoAccounts::kDemoMobile) has joined a team and has 14 partners, all of
 // them accounts the user directory knows, some without an avatar; the new user
-// (kDemoNewUserMobile) has none and has not joined.
+// (kDemoNewUserMobile) has one, the demo consultant, and has not joined.
 class DemoPartners : public DemoModule {
 public:
     static constexpr int kDemoPartnerCount = 14;
