@@ -353,3 +353,9 @@ crown huangguan3 '#AD8560'
     -fill '#FFFFFF' -draw 'polygon 9,17 12,10 24,10 27,17 30,17 30,26 6,26 6,17' \
     -fill '#7B1AD9' -draw 'circle 12,26 12,23' -draw 'circle 24,26 24,23' \
     "${opts[@]}" "$out/qxgw_sss_icon_car_y.png"
+
+# Chat number card: a purple handset in a purple ring, on transparent.
+"$im" -size 104x104 xc:none -fill none -stroke '#7B1AD9' -strokewidth 5 \
+    -draw 'circle 52,52 52,8' -stroke none -fill '#7B1AD9' \
+    -draw 'path "M 36,30 C 30,34 30,44 36,56 C 44,70 56,78 66,78 C 72,78 76,74 76,70 L 68,62 C 66,60 62,60 60,62 L 56,66 C 50,62 44,56 40,50 L 44,46 C 46,44 46,40 44,38 Z"' \
+    "${opts[@]}" "$out/qx_ui_phonenormal.png"
