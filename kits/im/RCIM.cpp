@@ -1,5 +1,6 @@
 #include "kits/im/RCIM.h"
 
+#include <QBuffer>
 #include <QJsonDocument>
 #include <QWebSocket>
 
@@ -89,6 +90,8 @@ void RCIM::reset() {
         delete send.timer;
     }
     pending_.clear();
+    uploads_.clear();
+    downloads_.clear();
     closeStore();
     unread_.clear();
     deviceToken_.clear();
@@ -137,7 +140,8 @@ void RCIM::connectWithToken(const QString& token, const QObject* context, Succes
         return;
     }
 
-    socket_ = relay::newSocket(this, kMaxMessageBytes);
+    // Large enough for a photo on its way back from the kits' cloud.
+    socket_ = relay::newSocket(this, kMaxFileBytes * 4 / 3 + 1024);
     connect(socket_, &QWebSocket::connected, this, &RCIM::onSocketConnected);
     connect(socket_, &QWebSocket::textMessageReceived, this, &RCIM::onSocketText);
     connect(socket_, &QWebSocket::disconnected, this, &RCIM::onSocketClosed);
@@ -161,6 +165,8 @@ void RCIM::disconnect(bool isReceivePush) {
     const bool wasOpen = socket_ != nullptr;
     dropSocket();
     userId_.clear();
+    uploads_.clear();
+    downloads_.clear();
     // Sign-out: the next user must not see this one's history.
     closeStore();
     unread_.clear();
@@ -265,6 +271,14 @@ void RCIM::onFrame(const QJsonObject& frame) {
     } else if (type == QLatin1String("sendFailed")) {
         finishSend(jsonInteger(frame, QStringLiteral("messageId")),
                    int(jsonInteger(frame, QStringLiteral("code"), Error_NotConnected)), 0);
+    } else if (type == QLatin1String("uploaded") || type == QLatin1String("uploadFailed")) {
+        const auto done = uploads_.take(jsonInteger(frame, QStringLiteral("uploadId")));
+        if (done) {
+            done(type == QLatin1String("uploaded") ? jsonString(frame, QStringLiteral("uri"))
+                                                   : QString());
+        }
+    } else if (type == QLatin1String("file")) {
+        onFile(frame);
     } else if (type == QLatin1String("kicked")) {
         // Another device signed in with this user.
         dropSocket();
@@ -390,13 +404,98 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
         sent_.removeFirst();
     }
     pending_[wireId].timer->start();
+    const auto photo = std::dynamic_pointer_cast<RCImageMessage>(content);
+    if (photo && photo->imageUri.isEmpty() && !photo->originalImage.isNull()) {
+        // The full photo goes to the kits' cloud first; the message names it.
+        QImage full = photo->originalImage;
+        if (full.width() > kMaxPhotoSide || full.height() > kMaxPhotoSide) {
+            full = full.scaled(kMaxPhotoSide, kMaxPhotoSide, Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation);
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        full.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 70);
+        if (jpeg.isEmpty() || jpeg.size() > kMaxFileBytes) {
+            QMetaObject::invokeMethod(
+                this, [this, wireId] { finishSend(wireId, Error_InvalidParameter, 0); },
+                Qt::QueuedConnection);
+            return message;
+        }
+        const qint64 uploadId = nextUploadId_++;
+        uploads_.insert(uploadId, [this, wireId, photo, pushContent](const QString& uri) {
+            if (!pending_.contains(wireId)) {
+                return;  // timed out meanwhile
+            }
+            if (uri.isEmpty()) {
+                finishSend(wireId, Error_ServerUnavailable, 0);
+                return;
+            }
+            photo->imageUri = uri;
+            if (store_) {
+                store_->setBody(wireId, photo->encode());
+            }
+            transmit(wireId, pushContent);
+        });
+        sendFrame(QJsonObject{{QStringLiteral("type"), QStringLiteral("upload")},
+                              {QStringLiteral("uploadId"), uploadId},
+                              {QStringLiteral("data"), QString::fromLatin1(jpeg.toBase64())}});
+        return message;
+    }
+    transmit(wireId, pushContent);
+    return message;
+}
+
+void RCIM::transmit(qint64 wireId, const QString& pushContent) {
+    const auto it = pending_.constFind(wireId);
+    if (it == pending_.constEnd() || !it->message.content) {
+        return;
+    }
+    const RCMessage& message = it->message;
     sendFrame(QJsonObject{{QStringLiteral("type"), QStringLiteral("send")},
                           {QStringLiteral("messageId"), wireId},
-                          {QStringLiteral("targetId"), targetId},
+                          {QStringLiteral("targetId"), message.targetId},
                           {QStringLiteral("objectName"), message.objectName},
-                          {QStringLiteral("content"), QString::fromUtf8(body)},
+                          {QStringLiteral("content"), QString::fromUtf8(message.content->encode())},
                           {QStringLiteral("pushContent"), pushContent}});
-    return message;
+}
+
+void RCIM::downloadFile(const QString& uri, const QObject* context,
+                        std::function<void(const QByteArray&)> done) {
+    PendingDownload download{const_cast<QObject*>(context), context != nullptr, std::move(done)};
+    if (!socket_ || userId_.isEmpty() || !uri.startsWith(QLatin1String("rcfile:"))) {
+        QMetaObject::invokeMethod(
+            this,
+            [download] {
+                if ((!download.hasContext || download.context) && download.done) {
+                    download.done(QByteArray());
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    const bool asked = downloads_.contains(uri);
+    downloads_.insert(uri, download);
+    if (!asked) {
+        sendFrame(QJsonObject{{QStringLiteral("type"), QStringLiteral("download")},
+                              {QStringLiteral("uri"), uri}});
+    }
+}
+
+void RCIM::onFile(const QJsonObject& frame) {
+    const QString uri = jsonString(frame, QStringLiteral("uri"));
+    QByteArray data =
+        QByteArray::fromBase64(frame.value(QStringLiteral("data")).toString().toLatin1());
+    if (data.size() > kMaxFileBytes) {
+        data.clear();
+    }
+    const QList<PendingDownload> waiting = downloads_.values(uri);
+    downloads_.remove(uri);
+    for (const PendingDownload& download : waiting) {
+        if ((!download.hasContext || download.context) && download.done) {
+            download.done(data);
+        }
+    }
 }
 
 void RCIM::finishSend(qint64 messageId, int code, qint64 sentTime) {

@@ -134,6 +134,10 @@ public:
                           const QString& pushContent, const QObject* context = nullptr,
                           SendSuccess success = {}, SendError error = {});
     qint64 sendTextMessage(const QString& targetId, const QString& text);
+    // The full photo of an image message from the kits' cloud; done gets empty bytes when it is
+    // not there. Runs later, unless context is gone.
+    void downloadFile(const QString& uri, const QObject* context,
+                      std::function<void(const QByteArray&)> done);
     // Stores a message as if it had been sent or received, without sending anything.
     RCMessage insertMessage(int type, const QString& targetId, const QString& senderUserId,
                             int direction, int sentStatus, RCMessageContentPtr content);
@@ -153,6 +157,9 @@ public:
     static constexpr int kConnectTimeoutMs = 15000;
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
     static constexpr int kSendTimeoutMs = 15000;
+    // Photos go to the kits' cloud at most this large (JPEG, longest side kMaxPhotoSide).
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+    static constexpr int kMaxPhotoSide = 1280;
     static inline const QString kTextMessageType = QStringLiteral("RC:TxtMsg");
 
 Q_SIGNALS:
@@ -184,6 +191,8 @@ private:
     void receive(const QJsonObject& frame);
     void sendFrame(const QJsonObject& frame);
     void finishSend(qint64 messageId, int code, qint64 sentTime);
+    void transmit(qint64 wireId, const QString& pushContent);
+    void onFile(const QJsonObject& frame);
     void loadUnread();
 
     QString appKey_;
@@ -212,6 +221,14 @@ private:
         platform::Timer* timer = nullptr;
     };
     QHash<qint64, PendingSend> pending_;
+    QHash<qint64, std::function<void(const QString& uri)>> uploads_;  // by upload id: done("")
+    struct PendingDownload {
+        QPointer<QObject> context;
+        bool hasContext = false;
+        std::function<void(const QByteArray&)> done;
+    };
+    QMultiHash<QString, PendingDownload> downloads_;
+    qint64 nextUploadId_ = 1;
     std::unique_ptr<RCMessageStore> store_;
     QHash<QString, int> unread_;
     QString deviceToken_;

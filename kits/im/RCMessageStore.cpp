@@ -166,6 +166,11 @@ bool RCMessageStore::setReceivedStatus(qint64 messageId, int status) {
     return s.run() && sqlite3_changes(m_db) > 0;
 }
 
+bool RCMessageStore::setBody(qint64 messageId, const QByteArray& body) {
+    StoreStatement s(m_db, "UPDATE messages SET body = ? WHERE id = ?", {body, messageId});
+    return s.run() && sqlite3_changes(m_db) > 0;
+}
+
 QList<RCMessageStore::Row> RCMessageStore::history(int type, const QString& targetId,
                                                    qint64 beforeId, int count) {
     QList<Row> rows;

@@ -42,6 +42,7 @@ public:
     qint64 insert(const RCMessage& message, const QByteArray& body, bool unread);
     bool setSentStatus(qint64 messageId, int status, qint64 sentTime);
     bool setReceivedStatus(qint64 messageId, int status);
+    bool setBody(qint64 messageId, const QByteArray& body);
     // The count messages before beforeId (0: the latest), oldest first.
     QList<Row> history(int type, const QString& targetId, qint64 beforeId, int count);
     std::optional<Row> message(qint64 messageId);

@@ -78,12 +78,17 @@ struct KitRelay::Impl {
     QString pushRegistrationError;
     QList<RelayedMessage> relayed;              // the latest kMaxRecorded
     QHash<QString, QList<QJsonObject>> queued;  // target user -> message frames
+    QHash<QString, QByteArray> files;           // the kits' cloud: uri -> bytes
+    QStringList fileOrder;                      // oldest first, for the bound
+    int nextFile = 1;
 
     void accept();
     void onText(QWebSocket* socket, const QString& text);
     void onClosed(QWebSocket* socket);
     void imConnect(QWebSocket* socket, Client& client, const QJsonObject& frame);
     void imSend(QWebSocket* socket, Client& client, const QJsonObject& frame);
+    void imUpload(QWebSocket* socket, const Client& client, const QJsonObject& frame);
+    void imDownload(QWebSocket* socket, const Client& client, const QJsonObject& frame);
     // Delivers or queues a message; its time, or -1 when the queue refused it.
     qint64 deliver(const QString& senderUserId, const QString& targetId, const QString& objectName,
                    const QByteArray& body, const QString& pushContent);
@@ -177,6 +182,9 @@ void KitRelay::Impl::accept() {
         const QString path = socket->requestUrl().path();
         if (path == QLatin1String("/im")) {
             client.service = Service::Im;
+            // Photos go up to the kits' cloud over the same connection.
+            socket->setMaxAllowedIncomingMessageSize(quint64(kMaxFileFrameBytes));
+            socket->setMaxAllowedIncomingFrameSize(quint64(kMaxFileFrameBytes));
         } else if (path == QLatin1String("/push")) {
             client.service = Service::Push;
         } else if (path == QLatin1String("/kf")) {
@@ -221,10 +229,16 @@ void KitRelay::Impl::onText(QWebSocket* socket, const QString& text) {
     Client& client = it->second;
     switch (client.service) {
         case Service::Im:
-            if (type == QLatin1String("connect")) {
+            if (type == QLatin1String("upload")) {
+                imUpload(socket, client, frame);
+            } else if (text.size() > kMaxFrameBytes) {
+                return;  // only uploads may be large
+            } else if (type == QLatin1String("connect")) {
                 imConnect(socket, client, frame);
             } else if (type == QLatin1String("send")) {
                 imSend(socket, client, frame);
+            } else if (type == QLatin1String("download")) {
+                imDownload(socket, client, frame);
             }
             break;
         case Service::Push:
@@ -390,6 +404,41 @@ qint64 KitRelay::Impl::deliver(const QString& senderUserId, const QString& targe
     }
     Q_EMIT q->messageRelayed(senderUserId, targetId);
     return now;
+}
+
+void KitRelay::Impl::imUpload(QWebSocket* socket, const Client& client, const QJsonObject& frame) {
+    const qint64 uploadId = integerField(frame, QStringLiteral("uploadId"));
+    const QByteArray data =
+        QByteArray::fromBase64(frame.value(QStringLiteral("data")).toString().toLatin1());
+    if (client.userId.isEmpty() || data.isEmpty() || data.size() > kMaxFileBytes) {
+        send(socket, {{QStringLiteral("type"), QStringLiteral("uploadFailed")},
+                      {QStringLiteral("uploadId"), uploadId}});
+        return;
+    }
+    const QString uri = QStringLiteral("rcfile:%1").arg(nextFile++);
+    files.insert(uri, data);
+    fileOrder.append(uri);
+    while (fileOrder.size() > kMaxFiles) {
+        files.remove(fileOrder.takeFirst());
+    }
+    send(socket, {{QStringLiteral("type"), QStringLiteral("uploaded")},
+                  {QStringLiteral("uploadId"), uploadId},
+                  {QStringLiteral("uri"), uri}});
+}
+
+void KitRelay::Impl::imDownload(QWebSocket* socket, const Client& client,
+                                const QJsonObject& frame) {
+    const QString uri = frame.value(QStringLiteral("uri")).toString();
+    QJsonObject answer{{QStringLiteral("type"), QStringLiteral("file")},
+                       {QStringLiteral("uri"), uri}};
+    if (!client.userId.isEmpty() && files.contains(uri)) {
+        answer.insert(QStringLiteral("data"), QString::fromLatin1(files.value(uri).toBase64()));
+    }
+    send(socket, answer);
+}
+
+int KitRelay::storedFileCount() const {
+    return int(d->files.size());
 }
 
 void KitRelay::sendAs(const QString& senderUserId, const QString& targetId,

@@ -36,6 +36,10 @@ public:
     static constexpr int kMaxQueuedPerUser = 100;
     static constexpr int kMaxQueuedUsers = 1000;
     static constexpr qint64 kMaxFrameBytes = 64 * 1024;
+    // The kits' cloud: photos of IM messages, kept in memory, the oldest going first.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+    static constexpr qint64 kMaxFileFrameBytes = kMaxFileBytes * 4 / 3 + 1024;
+    static constexpr int kMaxFiles = 200;
 
     explicit KitRelay(QObject* parent = nullptr);
     ~KitRelay() override;
@@ -58,6 +62,7 @@ public:
     void sendStatus(const QString& userId, int status);
     QList<RelayedMessage> relayedMessages() const;
     int queuedMessageCount(const QString& userId) const;
+    int storedFileCount() const;
     // Sends a message as if userId had sent it from a connected app (demo peers, tests).
     void sendAs(const QString& senderUserId, const QString& targetId, const QString& objectName,
                 const QByteArray& body, const QString& pushContent = {});

@@ -3,9 +3,12 @@
 #include <QJsonDocument>
 
 #include "ChatTestSupport.h"
+#include "kits/im/RCImageMessage.h"
+#include "kits/im/views/RCImageMessageCell.h"
 #include "messages/GetPhontCell.h"
 #include "messages/NotificationMessageCell.h"
 #include "messages/phonMessageCell.h"
+#include "platform/Camera.h"
 #include "support/TestEnvironment.h"
 
 using namespace chattest;
@@ -274,6 +277,51 @@ private Q_SLOTS:
         QCOMPARE(chat->conversationDataRepository.size(), 2);
         // Shown, so not unread.
         QCOMPARE(kits::im::RCIM::shared()->unreadCount(kPeer), 0);
+    }
+
+    // A photo: its thumbnail in the message, the full photo on the kits' cloud, its notice; the
+    // peer's photo opens full screen from the cloud.
+    void photosBothWays() {
+        platform::Camera::setScript(
+            [] { return platform::Camera::generatedPhoto(7, QSize(2000, 1500)); });
+        f.openChat();
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.tap(QStringLiteral("pluginButton"));
+        f.tap(QStringLiteral("pluginItem1002"));
+        QTRY_COMPARE(peerGot.count(), 1);
+        const auto photo =
+            peerGot.at(0).at(0).value<kits::im::RCMessage>().contentAs<kits::im::RCImageMessage>();
+        QVERIFY(photo);
+        QVERIFY(!QImage::fromData(photo->thumbnailJpeg, "JPEG").isNull());
+        QVERIFY(photo->imageUri.startsWith(QStringLiteral("rcfile:")));
+        QCOMPARE(f.relay->storedFileCount(), 1);
+        QTRY_COMPARE(f.notices().size(), 1);
+        QCOMPARE(f.notices().at(0).queryValue("content"), QStringLiteral("小王发来一张图片"));
+        QByteArray full;
+        bool done = false;
+        f.peer->downloadFile(photo->imageUri, nullptr, [&](const QByteArray& data) {
+            full = data;
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        const QImage fullImage = QImage::fromData(full, "JPEG");
+        QCOMPARE(fullImage.size(), QSize(1280, 960));
+
+        // Back from the peer: the row shows the thumbnail, a tap the full photo.
+        f.peerSends(photo);
+        QTRY_COMPARE(f.cells<kits::im::RCImageMessageCell>().size(), 2);
+        kits::im::RCImageMessageCell* received = nullptr;
+        for (auto* cell : f.cells<kits::im::RCImageMessageCell>()) {
+            if (cell->model().messageDirection == kits::im::MessageDirection_Receive) {
+                received = cell;
+            }
+        }
+        QVERIFY(received);
+        f.chat->showImage(received->image,
+                          received->model().contentAs<kits::im::RCImageMessage>()->imageUri);
+        QTRY_VERIFY(f.visible<QLabel>(QStringLiteral("imagePreview")));
+        QCOMPARE(f.visible<QLabel>(QStringLiteral("imagePreview"))->pixmap().width(), 375);
+        platform::Camera::setScript({});
     }
 
     // A send that fails leaves the button ready and tells the service nothing.

@@ -287,7 +287,14 @@ void RCConversationViewController::sendPhoto(const QImage& image) {
     sendMessage(RCImageMessage::messageWithImage(image), QStringLiteral("[图片]"));
 }
 
-void RCConversationViewController::showImage(const QImage& image) {
+void RCConversationViewController::showImage(const QImage& image, const QString& imageUri) {
+    if (!imageUri.isEmpty()) {
+        RCIM::shared()->downloadFile(imageUri, this, [this, image](const QByteArray& data) {
+            const QImage full = QImage::fromData(data, "JPEG");
+            showImage(full.isNull() ? image : full);
+        });
+        return;
+    }
     platform::Window* window = platform::Window::keyWindow();
     if (!window || image.isNull()) {
         return;

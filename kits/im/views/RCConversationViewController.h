@@ -80,7 +80,8 @@ public:
     void removeItemFromPluginBoard(int tag);
     void openAlbum();
     void openCamera();
-    void showImage(const QImage& image);
+    // Full screen: the full photo from the kits' cloud when the message names one, else image.
+    void showImage(const QImage& image, const QString& imageUri = QString());
 
     // TableViewDataSource / TableViewDelegate
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;

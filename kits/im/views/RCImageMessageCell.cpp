@@ -42,7 +42,9 @@ void RCImageMessageCell::mouseReleaseEvent(QMouseEvent* event) {
     RCMessageCell::mouseReleaseEvent(event);
     if (!image.isNull() && messageContentView->geometry().contains(
                                messageContentView->parentWidget()->mapFrom(this, event->pos()))) {
-        Q_EMIT imageTapped(image);
+        const auto photo = model().contentAs<RCImageMessage>();
+        Q_EMIT imageTapped(image,
+                           photo && photo->originalImage.isNull() ? photo->imageUri : QString());
     }
 }
 

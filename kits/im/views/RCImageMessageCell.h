@@ -13,7 +13,7 @@ public:
     QSize contentSize(int width) const override;
 
 Q_SIGNALS:
-    void imageTapped(const QImage& image);
+    void imageTapped(const QImage& image, const QString& imageUri);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
