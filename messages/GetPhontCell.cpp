@@ -13,7 +13,8 @@ GetPhontCell::GetPhontCell(const QString& reuseIdentifier, QWidget* parent)
     allowsLongPressMenu = false;
     messageBG = new QWidget(messageContentView);
     messageBG->setObjectName(QStringLiteral("messageBG"));
-    messageBG->setGeometry(0, 0, 200, 60);
+    // The card is 200 wide; the phone circle reaches past it to 235 and must not be clipped.
+    messageBG->setGeometry(0, 0, 235, 60);
     auto* bar = new QWidget(messageBG);
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("background:white;border-radius:5px;"));

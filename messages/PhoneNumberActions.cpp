@@ -17,6 +17,7 @@ namespace messages {
 PhoneNumberActions::PhoneNumberActions(ConversationViewController* screen)
     : QObject(screen), m_screen(screen) {
     platform::PhoneCall::instance();
+    platform::SmsComposer::answerSmsUrls();
 }
 
 QString PhoneNumberActions::number() const {

@@ -1,10 +1,12 @@
 #include "platform/SmsComposer.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/Device.h"
+#include "platform/UrlOpener.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -23,6 +25,29 @@ void SmsComposer::setCanSendText(bool can) {
 QList<SmsComposer::Record> SmsComposer::records() {
     return g_records;
 }
+void SmsComposer::answerSmsUrls() {
+    static bool answering = false;
+    if (answering) {
+        return;
+    }
+    answering = true;
+    QObject::connect(UrlOpener::instance(), &UrlOpener::telephonyRequested, UrlOpener::instance(),
+                     [](const QUrl& url) {
+                         if (url.scheme() != QLatin1String("sms") || !canSendText()) {
+                             return;
+                         }
+                         auto* composer = new SmsComposer;
+                         composer->setRecipients({url.path()});
+                         QPointer<SmsComposer> guard(composer);
+                         composer->present([guard](Result) {
+                             if (guard) {
+                                 guard->hide();
+                                 guard->deleteLater();
+                             }
+                         });
+                     });
+}
+
 void SmsComposer::reset() {
     g_canSendText = true;
     g_records.clear();

@@ -26,6 +26,8 @@ public:
     static bool canSendText();
     static void setCanSendText(bool can);
     static QList<Record> records();
+    // From now on, sms: addresses the URL opener accepts open the editor for their number.
+    static void answerSmsUrls();
     static void reset();
 
     explicit SmsComposer(QWidget* parent = nullptr);

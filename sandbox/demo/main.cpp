@@ -139,6 +139,13 @@ int main(int argc, char** argv) {
     // Chat: notices reach the peer's app; two partners of the demo consultant answer chats,
     // 朱琳 agrees to exchange numbers and 马超 refuses.
     chatNotices->setRelay(&relay);
+    // The new consultant lists the demo consultant, so two windows signed in as the two demo
+    // accounts can open a chat with each other.
+    if (auto* partners = demo.module<sandbox::DemoPartners>()) {
+        partners->listPartner(
+            demo.accounts().userIdForMobile(sandbox::DemoAccounts::kDemoNewUserMobile),
+            demo.accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile));
+    }
     sandbox::DemoChatPeers chatPeers(&relay);
     chatPeers.addPeer({demo.accounts().userIdForMobile(QStringLiteral("13700000014")),
                        QStringLiteral("13700000014"), true});

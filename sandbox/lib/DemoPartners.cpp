@@ -66,11 +66,12 @@ void DemoPartners::attach(DemoService& service) {
         addPartner(demo, id, now - kAgoMinutes[i] * 60 * 1000, QString::number(i * 3 % 17),
                    QString::number(1000 + i * 1234.5, 'f', 1), avatar);
     }
-    // The new consultant lists the demo consultant, so two applications signed in as the two
-    // demo accounts can open a chat with each other.
-    const QString newcomer = accounts_->userIdForMobile(DemoAccounts::kDemoNewUserMobile);
-    if (!newcomer.isEmpty()) {
-        addPartner(newcomer, demo, now, QStringLiteral("0"), QStringLiteral("0.0"), QString());
+}
+
+void DemoPartners::listPartner(const QString& ownerId, const QString& partnerId) {
+    if (accounts_ && !accounts_->user(ownerId).isEmpty() && !accounts_->user(partnerId).isEmpty()) {
+        addPartner(ownerId, partnerId, QDateTime::currentMSecsSinceEpoch(), QStringLiteral("0"),
+                   QStringLiteral("0.0"), QString());
     }
 }
 

@@ -21,7 +21,7 @@ class DemoService;
 //
 // The demo consultant (DemoAccounts::kDemoMobile) has joined a team and has 14 partners, all of
 // them accounts the user directory knows, some without an avatar; the new user
-// (kDemoNewUserMobile) has one, the demo consultant, and has not joined.
+// (kDemoNewUserMobile) has none and has not joined.
 class DemoPartners : public DemoModule {
 public:
     static constexpr int kDemoPartnerCount = 14;
@@ -36,6 +36,8 @@ public:
     QList<QJsonObject> partnersOf(const QString& userId) const { return partners_.value(userId); }
     // The owner of the team the user joined; empty when none.
     QString teamOf(const QString& userId) const { return team_.value(userId); }
+    // Lists partnerId among ownerId's partners (newest), without a team; both must be accounts.
+    void listPartner(const QString& ownerId, const QString& partnerId);
     // The registration code of a user ("regcode" of the account).
     QString regcodeOf(const QString& userId) const;
 

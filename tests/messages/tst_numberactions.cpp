@@ -132,6 +132,24 @@ private Q_SLOTS:
         QCOMPARE(platform::SmsComposer::records().at(0).body, QString(""));
     }
 
+    // Before version 8 the number goes out as an sms: address, which the editor answers.
+    void textMessagesOnOldSystems() {
+        platform::Device::setSystemVersion(QStringLiteral("7.1"));
+        platform::UrlOpener::setRecordOnly(false);
+        auto* chat = f.openChat();
+        chat->phoneNum = kPeerPhone;
+        chat->PhoneBack();
+        testsupport::ScreenFixture::answerAlert(QStringLiteral("发短信"));
+        platform::UrlOpener::setRecordOnly(true);
+        QCOMPARE(platform::UrlOpener::requests().size(), 1);
+        QCOMPARE(platform::UrlOpener::requests().at(0).url.scheme(), QStringLiteral("sms"));
+        auto* composer = f.visible<platform::SmsComposer>();
+        QVERIFY(composer);
+        QCOMPARE(composer->recipients(), QStringList{kPeerPhone});
+        f.tap(QStringLiteral("smsCancel"));
+        QTRY_VERIFY(!f.visible<platform::SmsComposer>());
+    }
+
     // A new contact on both roads: the peer's name as prefix, one mobile number.
     void newContact_data() {
         QTest::addColumn<QString>("version");

@@ -207,10 +207,16 @@ private Q_SLOTS:
         me.disconnect(false);
     }
 
-    // The new consultant's partner list holds the demo consultant, for a chat between the two.
+    // The demo lists the demo consultant among the new consultant's partners, for a chat
+    // between the two; unknown accounts are not listed.
     void newConsultantListsTheDemoConsultant() {
         auto* partners = m_demo->module<sandbox::DemoPartners>();
-        const auto list = partners->partnersOf(idOf(DemoAccounts::kDemoNewUserMobile));
+        const QString newcomer = idOf(DemoAccounts::kDemoNewUserMobile);
+        QVERIFY(partners->partnersOf(newcomer).isEmpty());
+        partners->listPartner(newcomer, QStringLiteral("no-such-user"));
+        QVERIFY(partners->partnersOf(newcomer).isEmpty());
+        partners->listPartner(newcomer, idOf(DemoAccounts::kDemoMobile));
+        const auto list = partners->partnersOf(newcomer);
         QCOMPARE(list.size(), 1);
         QCOMPARE(list.at(0).value("userid").toString(), idOf(DemoAccounts::kDemoMobile));
         QCOMPARE(partners->partnersOf(idOf(DemoAccounts::kDemoMobile)).size(),

@@ -412,10 +412,22 @@ QSize RCConversationViewController::sizeForItemAtIndexPath(int row) {
     const RCMessage& message = conversationDataRepository.at(row);
     const QString id =
         m_factories.contains(message.objectName) ? message.objectName : kUnknownIdentifier;
-    // A detached row of the kind measures the message.
+    // A message's height changes only with the width: measured once by a detached row.
+    if (m_heightWidth != width()) {
+        m_heights.clear();
+        m_heightWidth = width();
+    }
+    const auto known = m_heights.constFind(message.messageId);
+    if (known != m_heights.constEnd()) {
+        return {width(), known.value()};
+    }
     std::unique_ptr<RCMessageCell> probe(m_factories.value(id)(id));
     probe->setDataModel(message);
-    return {width(), probe->rowHeight(width())};
+    const int height = probe->rowHeight(width());
+    if (message.messageId != 0) {
+        m_heights.insert(message.messageId, height);
+    }
+    return {width(), height};
 }
 
 void RCConversationViewController::willDisplayMessageCell(RCMessageCell* cell, int row) {

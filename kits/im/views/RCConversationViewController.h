@@ -113,6 +113,8 @@ private:
     void markShownRead();
 
     QHash<QString, CellFactory> m_factories;
+    QHash<qint64, int> m_heights;  // by message id, at m_heightWidth
+    int m_heightWidth = -1;
     QList<QPair<int, QPushButton*>> m_pluginItems;
     bool m_moved = false;
 };

@@ -11,6 +11,8 @@ namespace kits::im {
 RCMessageCell::RCMessageCell(const QString& reuseIdentifier, QWidget* parent)
     : platform::TableViewCell(reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
+    // The conversation's grey shows between the bubbles.
+    setBackgroundColor(QColor(0xF1, 0xF1, 0xF1));
     portraitImageView = new QLabel(contentView());
     portraitImageView->setObjectName(QStringLiteral("portraitImageView"));
     portraitImageView->setAlignment(Qt::AlignCenter);
