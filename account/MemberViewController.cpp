@@ -167,8 +167,9 @@ void MemberViewController::openConversation(int row) {
     if (userId.isEmpty()) {
         return;
     }
-    platform::ViewController* chat = ui::routes::conversation(1, userId);
-    chat->setTitle(QStringLiteral("与 %1 ").arg(nickname));
+    const QString title = QStringLiteral("与 %1 ").arg(nickname);
+    platform::ViewController* chat = ui::routes::conversation(1, userId, title);
+    chat->setTitle(title);
     core::RCDataBaseManager::shareInstance().insertUserToDB(
         kits::im::RCUserInfo(userId, nickname, avatar.isEmpty() ? QStringLiteral("add") : avatar));
     ui::ScreenPush::push(m_nav.data(), chat);

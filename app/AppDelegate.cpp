@@ -26,6 +26,7 @@
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
 #include "kits/push/PushKit.h"
+#include "messages/MessageTypes.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
@@ -48,10 +49,6 @@ const QString kFirstLaunch = QStringLiteral("firstLaunch");
 const QString kVersion = QStringLiteral("verison");  // spelled so in the stored defaults
 
 }  // namespace
-
-const QStringList AppDelegate::kMessageTypes = {
-    QStringLiteral("RBK:ProductMessage"), QStringLiteral("RBK:PhoneMsg"),
-    QStringLiteral("RBK:PhoneAgree"), QStringLiteral("RBK:PhoneReject")};
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     g_shared = this;
@@ -201,7 +198,7 @@ void AppDelegate::startKits() {
                       std::numeric_limits<double>::epsilon();
     AppKits::setIMPortraitSize(iPhone && tall ? QSize(56, 56) : QSize(46, 46));
 
-    AppKits::configureIMMessages(kMessageTypes, IMInfoSource::shared(),  // 9
+    AppKits::configureIMMessages(messages::applicationMessageTypes(), IMInfoSource::shared(),  // 9
                                  IMInfoSource::shared(), this);
     connect(kits::push::PushKit::shared(), &kits::push::PushKit::remoteNotificationReceived, this,
             &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);

@@ -113,7 +113,6 @@ public:
     bool prefersLightStatusBar() const { return m_lightStatusBar; }
 
     // The custom IM message types, in the order they are registered.
-    static const QStringList kMessageTypes;
 
 Q_SIGNALS:
     // The window's first frame is on the screen (once per launch).

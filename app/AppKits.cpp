@@ -127,12 +127,12 @@ void AppKits::setIMPortraitSize(QSize size) {
     kits::im::RCIM::shared()->globalConversationPortraitSize = size;
 }
 
-void AppKits::configureIMMessages(const QStringList& messageTypes,
+void AppKits::configureIMMessages(const QList<kits::im::RCMessageType>& messageTypes,
                                   kits::im::RCIMUserInfoDataSource* userSource,
                                   kits::im::RCIMGroupInfoDataSource* groupSource,
                                   kits::im::RCIMReceiveMessageDelegate* receiver) {
     auto* im = kits::im::RCIM::shared();
-    for (const QString& type : messageTypes) {
+    for (const kits::im::RCMessageType& type : messageTypes) {
         record(QStringLiteral("im.registerMessageType"));
         im->registerMessageType(type);
     }

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "kits/im/RCMessageContent.h"
 #include "kits/im/RCUserInfo.h"
 
 namespace kits::im {
@@ -51,7 +52,7 @@ public:
     // Custom message types (object names, registered in this order), round avatars, the user
     // and group information source, the receive delegate; typing status, read receipts and
     // unknown messages (with their notifications) on, the kit's own notifications off.
-    static void configureIMMessages(const QStringList& messageTypes,
+    static void configureIMMessages(const QList<kits::im::RCMessageType>& messageTypes,
                                     kits::im::RCIMUserInfoDataSource* userSource,
                                     kits::im::RCIMGroupInfoDataSource* groupSource,
                                     kits::im::RCIMReceiveMessageDelegate* receiver);

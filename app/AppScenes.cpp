@@ -4,6 +4,7 @@
 #include "app/PageController.h"
 #include "home/HomeScenes.h"
 #include "orders/OrderScenes.h"
+#include "messages/MessageScenes.h"
 #include "platform/SceneRegistry.h"
 #include "products/ProductScenes.h"
 #include "quickapply/QuickApplyScenes.h"
@@ -20,6 +21,7 @@ void AppScenes::registerScenes() {
     wallet::registerScenes();
     quickapply::registerScenes();
     orders::registerScenes();
+    messages::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
 }
 

@@ -154,8 +154,9 @@ void PushPageRouter::loaded(const QString& type, const QString& idNum,
             core::RCDataBaseManager::shareInstance().insertUserToDB(kits::im::RCUserInfo(
                 userId, name, core::jsonText(user.value(QStringLiteral("avatar")))));
         }
-        push(stack, ui::routes::conversation(kits::im::ConversationType_Private, idNum),
-             QStringLiteral("与 %1 ").arg(name), type);
+        const QString title = QStringLiteral("与 %1 ").arg(name);
+        push(stack, ui::routes::conversation(kits::im::ConversationType_Private, idNum, title),
+             title, type);
     }
 }
 

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 constexpr int kDot = 7;
-constexpr int kSpacing = 9;
+constexpr int kDotSpacing = 9;
 constexpr int kHeight = 37;
 }  // namespace
 
@@ -53,7 +53,7 @@ void PageControl::setCurrentPageIndicatorTintColor(const QColor& color) {
 }
 
 QSize PageControl::sizeForNumberOfPages(int count) const {
-    return {count <= 0 ? 0 : count * kDot + (count - 1) * kSpacing, kHeight};
+    return {count <= 0 ? 0 : count * kDot + (count - 1) * kDotSpacing, kHeight};
 }
 
 QSize PageControl::sizeHint() const {
@@ -63,7 +63,7 @@ QSize PageControl::sizeHint() const {
 QRect PageControl::dotRect(int index) const {
     const int total = sizeForNumberOfPages(m_count).width();
     const int x0 = (width() - total) / 2;
-    return {x0 + index * (kDot + kSpacing), (height() - kDot) / 2, kDot, kDot};
+    return {x0 + index * (kDot + kDotSpacing), (height() - kDot) / 2, kDot, kDot};
 }
 
 void PageControl::paintEvent(QPaintEvent*) {

@@ -14,8 +14,9 @@ platform::ViewController* TransferChat::open(platform::ViewController* from,
                                              const QString& avatar) {
     core::RCDataBaseManager::shareInstance().insertUserToDB(
         kits::im::RCUserInfo(userId, name, avatar.isEmpty() ? QStringLiteral("add") : avatar));
-    platform::ViewController* chat = ui::routes::conversation(1, userId);
-    chat->setTitle(QStringLiteral("与 %1 ").arg(name));
+    const QString title = QStringLiteral("与 %1 ").arg(name);
+    platform::ViewController* chat = ui::routes::conversation(1, userId, title);
+    chat->setTitle(title);
     from->navigationItem()->setBackBarButtonTitle(QString());
     if (stack) {
         ui::ScreenPush::push(stack, chat);

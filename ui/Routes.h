@@ -78,9 +78,9 @@ inline const Route<QJsonObject, QString> myZhuanInfo{
     "MyZhuanInfoViewController", "我的转单详情", {"findInfo", "pageinfo"}};
 inline const Route<> addShuai{"AddShuaiViewController", "转单"};
 inline const Route<> myShuaiList{"MyShuaiListViewController", "我的"};
-// messages/: a conversation with one user (type 1: private) or group.
-inline const Route<int, QString> conversation{
-    "ConversationViewController", "聊天", {"conversationType", "targetId"}};
+// messages/: a conversation with one user (type 1: private) or group, titled "与 <name> ".
+inline const Route<int, QString, QString> conversation{
+    "ConversationViewController", "聊天", {"conversationType", "targetId", "title"}};
 // wallet/: a trade's detail, the coupons, and the result page after opening a payment account.
 inline const Route<QJsonObject> tradingInfo{
     "TradingInfoViewController", "交易明细", {"tradingInfo"}};

@@ -1,5 +1,6 @@
 #include "kits/im/RCIM.h"
 
+#include <QBuffer>
 #include <QJsonDocument>
 #include <QWebSocket>
 
@@ -7,12 +8,37 @@
 #include "kits/KitCloud.h"
 #include "kits/RelaySocket.h"
 #include "kits/SharedInstance.h"
+#include "kits/im/RCImageMessage.h"
+#include "kits/im/RCMessageStore.h"
+#include "kits/im/RCTextMessage.h"
+#include "kits/im/RCUnknownMessage.h"
+#include "kits/im/RCVoiceMessage.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "platform/Timer.h"
 
 namespace kits::im {
 
 namespace {
 constexpr int kMaxSentRecords = 200;
+constexpr int kMaxStoredSendBytes = 48 * 1024;  // a body leaves room for the frame around it
+
+QList<RCMessageType> builtInTypes() {
+    return {RCMessageType::of<RCTextMessage>(), RCMessageType::of<RCImageMessage>(),
+            RCMessageType::of<RCVoiceMessage>()};
+}
+
+// A body as it travels: text (JSON) in the frame; an object from an older client is taken as
+// its JSON text.
+QByteArray frameBody(const QJsonValue& value) {
+    if (value.isString()) {
+        return value.toString().toUtf8();
+    }
+    if (value.isObject()) {
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    }
+    return {};
+}
 }  // namespace
 
 RCIM* RCIM::shared() {
@@ -25,7 +51,7 @@ void RCIM::resetShared() {
     }
 }
 
-RCIM::RCIM(QObject* parent) : QObject(parent) {
+RCIM::RCIM(QObject* parent) : QObject(parent), messageTypes_(builtInTypes()) {
     connectTimer_ = new platform::Timer(this);
     connectTimer_->setSingleShot(true);
     connectTimer_->setInterval(kConnectTimeoutMs);
@@ -39,6 +65,8 @@ RCIM::~RCIM() {
     SharedInstance<RCIM>::forget(this);
     attemptPending_ = false;
     dropSocket();
+    // The blocks of unanswered sends never run.
+    pending_.clear();
 }
 
 void RCIM::reset() {
@@ -53,10 +81,18 @@ void RCIM::reset() {
     lastDisconnectKeptPush_ = false;
     statusDelegate_ = nullptr;
     receiveDelegate_ = nullptr;
+    chatReceiveDelegate_ = nullptr;
     userInfoSource_ = nullptr;
     groupInfoSource_ = nullptr;
     currentUserInfo_ = RCUserInfo();
-    messageTypes_.clear();
+    messageTypes_ = builtInTypes();
+    for (const PendingSend& send : std::as_const(pending_)) {
+        delete send.timer;
+    }
+    pending_.clear();
+    uploads_.clear();
+    downloads_.clear();
+    closeStore();
     unread_.clear();
     deviceToken_.clear();
     sent_.clear();
@@ -104,7 +140,8 @@ void RCIM::connectWithToken(const QString& token, const QObject* context, Succes
         return;
     }
 
-    socket_ = relay::newSocket(this, kMaxMessageBytes);
+    // Large enough for a photo on its way back from the kits' cloud.
+    socket_ = relay::newSocket(this, kMaxFileBytes * 4 / 3 + 1024);
     connect(socket_, &QWebSocket::connected, this, &RCIM::onSocketConnected);
     connect(socket_, &QWebSocket::textMessageReceived, this, &RCIM::onSocketText);
     connect(socket_, &QWebSocket::disconnected, this, &RCIM::onSocketClosed);
@@ -128,6 +165,12 @@ void RCIM::disconnect(bool isReceivePush) {
     const bool wasOpen = socket_ != nullptr;
     dropSocket();
     userId_.clear();
+    uploads_.clear();
+    downloads_.clear();
+    // Sign-out: the next user must not see this one's history.
+    closeStore();
+    unread_.clear();
+    Q_EMIT unreadCountChanged();
     if (wasOpen || status_ != ConnectionStatus_SignOut) {
         setStatus(ConnectionStatus_SignOut);
     }
@@ -198,6 +241,9 @@ void RCIM::onFrame(const QJsonObject& frame) {
         }
         connectTimer_->stop();
         userId_ = userId;
+        if (!store_ || store_->userId() != userId) {
+            openStore(userId);
+        }
         setStatus(ConnectionStatus_Connected);
         finishAttempt([userId](Attempt& a) {
             if (a.success) {
@@ -220,11 +266,19 @@ void RCIM::onFrame(const QJsonObject& frame) {
     } else if (type == QLatin1String("message")) {
         receive(frame);
     } else if (type == QLatin1String("sent")) {
-        Q_EMIT messageSent(jsonInteger(frame, QStringLiteral("messageId")));
+        finishSend(jsonInteger(frame, QStringLiteral("messageId")), 0,
+                   jsonInteger(frame, QStringLiteral("sentTime")));
     } else if (type == QLatin1String("sendFailed")) {
-        Q_EMIT messageSendFailed(
-            jsonInteger(frame, QStringLiteral("messageId")),
-            int(jsonInteger(frame, QStringLiteral("code"), Error_NotConnected)));
+        finishSend(jsonInteger(frame, QStringLiteral("messageId")),
+                   int(jsonInteger(frame, QStringLiteral("code"), Error_NotConnected)), 0);
+    } else if (type == QLatin1String("uploaded") || type == QLatin1String("uploadFailed")) {
+        const auto done = uploads_.take(jsonInteger(frame, QStringLiteral("uploadId")));
+        if (done) {
+            done(type == QLatin1String("uploaded") ? jsonString(frame, QStringLiteral("uri"))
+                                                   : QString());
+        }
+    } else if (type == QLatin1String("file")) {
+        onFile(frame);
     } else if (type == QLatin1String("kicked")) {
         // Another device signed in with this user.
         dropSocket();
@@ -241,6 +295,7 @@ void RCIM::onFrame(const QJsonObject& frame) {
 
 void RCIM::receive(const QJsonObject& frame) {
     RCMessage message;
+    // The relay stamps the sender it authenticated.
     message.senderUserId = jsonString(frame, QStringLiteral("senderUserId"));
     message.objectName = jsonString(frame, QStringLiteral("objectName"));
     if (message.senderUserId.isEmpty() || message.objectName.isEmpty()) {
@@ -248,16 +303,31 @@ void RCIM::receive(const QJsonObject& frame) {
     }
     message.conversationType = ConversationType_Private;
     message.targetId = message.senderUserId;
-    message.content = frame.value(QStringLiteral("content")).toObject();
+    const QByteArray body = frameBody(frame.value(QStringLiteral("content")));
+    message.content = createContent(message.objectName, body);
     message.messageDirection = MessageDirection_Receive;
-    message.messageId = nextMessageId_++;
+    message.sentStatus = SentStatus_RECEIVED;
+    message.receivedStatus = ReceivedStatus_UNREAD;
     message.sentTime = jsonInteger(frame, QStringLiteral("sentTime"));
     const int left = int(qMax<qint64>(0, jsonInteger(frame, QStringLiteral("left"))));
+    const int flag = message.content->persistentFlag();
+    const bool counted = (flag & MessagePersistent_ISCOUNTED) != 0;
+    if (store_ && (flag & MessagePersistent_ISPERSISTED)) {
+        message.messageId = store_->insert(message, body, counted);
+    }
+    if (message.messageId == 0) {
+        message.messageId = nextMessageId_++;
+    }
 
-    unread_[message.targetId] += 1;
-    Q_EMIT unreadCountChanged();
+    if (counted) {
+        unread_[message.targetId] += 1;
+        Q_EMIT unreadCountChanged();
+    }
     Q_EMIT messageReceived(message);
     if (auto* delegate = receiveDelegate_.get()) {
+        delegate->onRCIMReceiveMessage(message, left);
+    }
+    if (auto* delegate = chatReceiveDelegate_.get()) {
         delegate->onRCIMReceiveMessage(message, left);
     }
 }
@@ -279,32 +349,321 @@ void RCIM::sendFrame(const QJsonObject& frame) {
     }
 }
 
-qint64 RCIM::sendMessage(const QString& targetId, const QString& objectName,
-                         const QJsonObject& content) {
-    if (!socket_ || userId_.isEmpty() || targetId.isEmpty() || objectName.isEmpty()) {
-        return 0;
-    }
+RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentPtr content,
+                            const QString& pushContent, const QObject* context, SendSuccess success,
+                            SendError error) {
     RCMessage message;
+    message.conversationType = type;
     message.targetId = targetId;
     message.senderUserId = userId_;
-    message.objectName = objectName;
+    message.objectName = content ? content->objectName() : QString();
     message.content = content;
     message.messageDirection = MessageDirection_Send;
-    message.messageId = nextMessageId_++;
+    message.sentStatus = SentStatus_SENDING;
+    message.receivedStatus = ReceivedStatus_READ;
+    message.sentTime = platform::Clock::nowMs();
+    const QByteArray body = content ? content->encode() : QByteArray();
+    const bool stored =
+        store_ && content && (content->persistentFlag() & MessagePersistent_ISPERSISTED) != 0;
+    if (stored) {
+        message.messageId = store_->insert(message, body, false);
+    }
+    if (message.messageId == 0) {
+        message.messageId = nextMessageId_++;
+    }
+    const qint64 wireId = message.messageId;
+
+    PendingSend send;
+    send.message = message;
+    send.context = const_cast<QObject*>(context);
+    send.hasContext = context != nullptr;
+    send.success = std::move(success);
+    send.error = std::move(error);
+    send.timer = new platform::Timer(this);
+    send.timer->setSingleShot(true);
+    send.timer->setInterval(kSendTimeoutMs);
+    connect(send.timer, &platform::Timer::timeout, this,
+            [this, wireId] { finishSend(wireId, Error_ResponseTimeout, 0); });
+    pending_.insert(wireId, send);
+
+    int immediateError = 0;
+    if (!socket_ || userId_.isEmpty()) {
+        immediateError = Error_NotConnected;
+    } else if (targetId.isEmpty() || !content || message.objectName.isEmpty() ||
+               type != ConversationType_Private || body.size() > kMaxStoredSendBytes) {
+        immediateError = Error_InvalidParameter;
+    }
+    if (immediateError != 0) {
+        QMetaObject::invokeMethod(
+            this, [this, wireId, immediateError] { finishSend(wireId, immediateError, 0); },
+            Qt::QueuedConnection);
+        return message;
+    }
     sent_.append(message);
     if (sent_.size() > kMaxSentRecords) {
         sent_.removeFirst();
     }
+    pending_[wireId].timer->start();
+    const auto photo = std::dynamic_pointer_cast<RCImageMessage>(content);
+    if (photo && photo->imageUri.isEmpty() && !photo->originalImage.isNull()) {
+        // The full photo goes to the kits' cloud first; the message names it.
+        QImage full = photo->originalImage;
+        if (full.width() > kMaxPhotoSide || full.height() > kMaxPhotoSide) {
+            full = full.scaled(kMaxPhotoSide, kMaxPhotoSide, Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation);
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        full.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 70);
+        if (jpeg.isEmpty() || jpeg.size() > kMaxFileBytes) {
+            QMetaObject::invokeMethod(
+                this, [this, wireId] { finishSend(wireId, Error_InvalidParameter, 0); },
+                Qt::QueuedConnection);
+            return message;
+        }
+        const qint64 uploadId = nextUploadId_++;
+        uploads_.insert(uploadId, [this, wireId, photo, pushContent](const QString& uri) {
+            if (!pending_.contains(wireId)) {
+                return;  // timed out meanwhile
+            }
+            if (uri.isEmpty()) {
+                finishSend(wireId, Error_ServerUnavailable, 0);
+                return;
+            }
+            photo->imageUri = uri;
+            if (store_) {
+                store_->setBody(wireId, photo->encode());
+            }
+            transmit(wireId, pushContent);
+        });
+        sendFrame(QJsonObject{{QStringLiteral("type"), QStringLiteral("upload")},
+                              {QStringLiteral("uploadId"), uploadId},
+                              {QStringLiteral("data"), QString::fromLatin1(jpeg.toBase64())}});
+        return message;
+    }
+    transmit(wireId, pushContent);
+    return message;
+}
+
+void RCIM::transmit(qint64 wireId, const QString& pushContent) {
+    const auto it = pending_.constFind(wireId);
+    if (it == pending_.constEnd() || !it->message.content) {
+        return;
+    }
+    const RCMessage& message = it->message;
     sendFrame(QJsonObject{{QStringLiteral("type"), QStringLiteral("send")},
-                          {QStringLiteral("messageId"), message.messageId},
-                          {QStringLiteral("targetId"), targetId},
-                          {QStringLiteral("objectName"), objectName},
-                          {QStringLiteral("content"), content}});
-    return message.messageId;
+                          {QStringLiteral("messageId"), wireId},
+                          {QStringLiteral("targetId"), message.targetId},
+                          {QStringLiteral("objectName"), message.objectName},
+                          {QStringLiteral("content"), QString::fromUtf8(message.content->encode())},
+                          {QStringLiteral("pushContent"), pushContent}});
+}
+
+void RCIM::downloadFile(const QString& uri, const QObject* context,
+                        std::function<void(const QByteArray&)> done) {
+    PendingDownload download{const_cast<QObject*>(context), context != nullptr, std::move(done)};
+    if (!socket_ || userId_.isEmpty() || !uri.startsWith(QLatin1String("rcfile:"))) {
+        QMetaObject::invokeMethod(
+            this,
+            [download] {
+                if ((!download.hasContext || download.context) && download.done) {
+                    download.done(QByteArray());
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    const bool asked = downloads_.contains(uri);
+    downloads_.insert(uri, download);
+    if (!asked) {
+        sendFrame(QJsonObject{{QStringLiteral("type"), QStringLiteral("download")},
+                              {QStringLiteral("uri"), uri}});
+    }
+}
+
+void RCIM::onFile(const QJsonObject& frame) {
+    const QString uri = jsonString(frame, QStringLiteral("uri"));
+    QByteArray data =
+        QByteArray::fromBase64(frame.value(QStringLiteral("data")).toString().toLatin1());
+    if (data.size() > kMaxFileBytes) {
+        data.clear();
+    }
+    const QList<PendingDownload> waiting = downloads_.values(uri);
+    downloads_.remove(uri);
+    for (const PendingDownload& download : waiting) {
+        if ((!download.hasContext || download.context) && download.done) {
+            download.done(data);
+        }
+    }
+}
+
+void RCIM::finishSend(qint64 messageId, int code, qint64 sentTime) {
+    auto it = pending_.find(messageId);
+    if (it == pending_.end()) {
+        return;
+    }
+    PendingSend send = std::move(it.value());
+    pending_.erase(it);
+    send.timer->deleteLater();
+    send.message.sentStatus = code == 0 ? SentStatus_SENT : SentStatus_FAILED;
+    if (sentTime > 0) {
+        send.message.sentTime = sentTime;
+    }
+    if (store_) {
+        store_->setSentStatus(messageId, send.message.sentStatus, sentTime);
+    }
+    if (code == 0) {
+        Q_EMIT messageSent(messageId);
+    } else {
+        Q_EMIT messageSendFailed(messageId, code);
+    }
+    if (send.hasContext && send.context.isNull()) {
+        return;
+    }
+    if (code == 0 && send.success) {
+        send.success(send.message);
+    } else if (code != 0 && send.error) {
+        send.error(code, send.message);
+    }
 }
 
 qint64 RCIM::sendTextMessage(const QString& targetId, const QString& text) {
-    return sendMessage(targetId, kTextMessageType, QJsonObject{{QStringLiteral("content"), text}});
+    if (!socket_ || userId_.isEmpty() || targetId.isEmpty()) {
+        return 0;
+    }
+    return sendMessage(ConversationType_Private, targetId, std::make_shared<RCTextMessage>(text),
+                       text)
+        .messageId;
+}
+
+RCMessage RCIM::insertMessage(int type, const QString& targetId, const QString& senderUserId,
+                              int direction, int sentStatus, RCMessageContentPtr content) {
+    RCMessage message;
+    message.conversationType = type;
+    message.targetId = targetId;
+    message.senderUserId = senderUserId;
+    message.objectName = content ? content->objectName() : QString();
+    message.content = content;
+    message.messageDirection = direction;
+    message.sentStatus = sentStatus;
+    message.receivedStatus = ReceivedStatus_READ;
+    message.sentTime = platform::Clock::nowMs();
+    if (store_ && content) {
+        message.messageId = store_->insert(message, content->encode(), false);
+    }
+    if (message.messageId == 0) {
+        message.messageId = nextMessageId_++;
+    }
+    return message;
+}
+
+void RCIM::registerMessageType(const RCMessageType& type) {
+    if (type.objectName.isEmpty() || !type.create) {
+        return;
+    }
+    for (RCMessageType& known : messageTypes_) {
+        if (known.objectName == type.objectName) {
+            known = type;
+            return;
+        }
+    }
+    messageTypes_.append(type);
+}
+
+QStringList RCIM::registeredMessageTypes() const {
+    // The application's own, after the built-in ones.
+    QStringList names;
+    for (qsizetype i = builtInTypes().size(); i < messageTypes_.size(); ++i) {
+        names << messageTypes_.at(i).objectName;
+    }
+    return names;
+}
+
+RCMessageContentPtr RCIM::createContent(const QString& objectName, const QByteArray& body) const {
+    for (const RCMessageType& type : messageTypes_) {
+        if (type.objectName == objectName) {
+            RCMessageContentPtr content = type.create();
+            if (content) {
+                content->decode(body.size() > RCMessageContent::kMaxBodyBytes ? QByteArray()
+                                                                              : body);
+                return content;
+            }
+        }
+    }
+    return std::make_shared<RCUnknownMessage>(objectName,
+                                              body.left(RCMessageContent::kMaxBodyBytes));
+}
+
+bool RCIM::openStore(const QString& userId) {
+    closeStore();
+    store_ = RCMessageStore::open(platform::Paths::documentsDir(), userId);
+    loadUnread();
+    return store_ != nullptr;
+}
+
+void RCIM::closeStore() {
+    store_.reset();
+}
+
+void RCIM::loadUnread() {
+    unread_.clear();
+    if (store_) {
+        for (const auto& row : store_->conversations({ConversationType_Private})) {
+            if (row.unread > 0) {
+                unread_.insert(row.targetId, row.unread);
+            }
+        }
+    }
+    Q_EMIT unreadCountChanged();
+}
+
+QList<RCMessage> RCIM::getLatestMessages(int type, const QString& targetId, int count) const {
+    return getHistoryMessages(type, targetId, 0, count);
+}
+
+QList<RCMessage> RCIM::getHistoryMessages(int type, const QString& targetId, qint64 oldestMessageId,
+                                          int count) const {
+    QList<RCMessage> messages;
+    if (!store_) {
+        return messages;
+    }
+    for (const auto& row : store_->history(type, targetId, oldestMessageId, count)) {
+        RCMessage message = row.message;
+        message.content = createContent(message.objectName, row.body);
+        messages.append(message);
+    }
+    return messages;
+}
+
+bool RCIM::setMessageReceivedStatus(qint64 messageId, int receivedStatus) {
+    return store_ && store_->setReceivedStatus(messageId, receivedStatus);
+}
+
+bool RCIM::clearMessages(int type, const QString& targetId) {
+    const bool done = store_ && store_->deleteConversation(type, targetId);
+    if (type == ConversationType_Private && unread_.remove(targetId) > 0) {
+        Q_EMIT unreadCountChanged();
+    }
+    return done;
+}
+
+QList<RCConversation> RCIM::getConversationList(const QList<int>& conversationTypes) const {
+    QList<RCConversation> list;
+    if (!store_) {
+        return list;
+    }
+    for (const auto& row : store_->conversations(conversationTypes)) {
+        RCConversation conversation;
+        conversation.conversationType = row.conversationType;
+        conversation.targetId = row.targetId;
+        conversation.lastMessage = row.last.message;
+        conversation.lastMessage.content =
+            createContent(row.last.message.objectName, row.last.body);
+        conversation.unreadMessageCount = row.unread;
+        list.append(conversation);
+    }
+    return list;
 }
 
 void RCIM::setConnectionStatusDelegate(RCIMConnectionStatusDelegate* delegate) {
@@ -319,6 +678,12 @@ void RCIM::setReceiveMessageDelegate(RCIMReceiveMessageDelegate* delegate) {
 RCIMReceiveMessageDelegate* RCIM::receiveMessageDelegate() const {
     return receiveDelegate_.get();
 }
+void RCIM::setChatReceiveMessageDelegate(RCIMReceiveMessageDelegate* delegate) {
+    chatReceiveDelegate_ = delegate;
+}
+RCIMReceiveMessageDelegate* RCIM::chatReceiveMessageDelegate() const {
+    return chatReceiveDelegate_.get();
+}
 void RCIM::setUserInfoDataSource(RCIMUserInfoDataSource* source) {
     userInfoSource_ = source;
 }
@@ -330,12 +695,6 @@ void RCIM::setGroupInfoDataSource(RCIMGroupInfoDataSource* source) {
 }
 RCIMGroupInfoDataSource* RCIM::groupInfoDataSource() const {
     return groupInfoSource_.get();
-}
-
-void RCIM::registerMessageType(const QString& objectName) {
-    if (!objectName.isEmpty() && !messageTypes_.contains(objectName)) {
-        messageTypes_.append(objectName);
-    }
 }
 
 int RCIM::totalUnreadPrivateCount() const {
@@ -351,6 +710,9 @@ int RCIM::getUnreadCount(const QList<int>& conversationTypes) const {
 }
 
 void RCIM::clearMessagesUnreadStatus(const QString& targetId) {
+    if (store_) {
+        store_->clearUnread(ConversationType_Private, targetId);
+    }
     if (unread_.remove(targetId) > 0) {
         Q_EMIT unreadCountChanged();
     }

@@ -10,13 +10,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "kits/DelegateRef.h"
+#include "kits/im/RCConversation.h"
 #include "kits/im/RCIMConnectionStatusDelegate.h"
 #include "kits/im/RCIMGroupInfoDataSource.h"
 #include "kits/im/RCIMReceiveMessageDelegate.h"
 #include "kits/im/RCIMUserInfoDataSource.h"
 #include "kits/im/RCMessage.h"
+#include "kits/im/RCMessageContent.h"
 #include "kits/im/RCStatusDefs.h"
 #include "kits/im/RCUserInfo.h"
 
@@ -27,6 +30,8 @@ class Timer;
 }
 
 namespace kits::im {
+
+class RCMessageStore;
 
 // The IM client. It connects to the kits' relay (KitCloud::endpoint("im")) over a WebSocket
 // with the user's token, reports connection statuses to its delegate and carries messages
@@ -67,8 +72,12 @@ public:
     // Tests: reports status as if the connection had changed so.
     void simulateConnectionStatus(int status);
 
+    // The application's receiver of every message.
     void setReceiveMessageDelegate(RCIMReceiveMessageDelegate* delegate);
     RCIMReceiveMessageDelegate* receiveMessageDelegate() const;
+    // One chat screen's receiver, told after the application's; a later one replaces it.
+    void setChatReceiveMessageDelegate(RCIMReceiveMessageDelegate* delegate);
+    RCIMReceiveMessageDelegate* chatReceiveMessageDelegate() const;
     void setUserInfoDataSource(RCIMUserInfoDataSource* source);
     RCIMUserInfoDataSource* userInfoDataSource() const;
     void setGroupInfoDataSource(RCIMGroupInfoDataSource* source);
@@ -77,9 +86,29 @@ public:
     RCUserInfo currentUserInfo() const { return currentUserInfo_; }
     void setCurrentUserInfo(const RCUserInfo& info) { currentUserInfo_ = info; }
 
-    // Custom message types by object name, in registration order.
-    void registerMessageType(const QString& objectName);
-    QStringList registeredMessageTypes() const { return messageTypes_; }
+    // Message classes by object name, in registration order (the built-in text, image and
+    // voice types come first and are always known). A later registration of a name replaces
+    // the earlier class.
+    void registerMessageType(const RCMessageType& type);
+    QStringList registeredMessageTypes() const;
+    // A content of the class registered for objectName, filled from body; an RCUnknownMessage
+    // for a name nobody registered.
+    RCMessageContentPtr createContent(const QString& objectName, const QByteArray& body) const;
+
+    // The signed-in user's stored history, open while connected (the relay's user) or after
+    // openStore; closed by disconnect (sign-out).
+    bool openStore(const QString& userId);
+    void closeStore();
+    RCMessageStore* store() const { return store_.get(); }
+    // The latest count messages of a conversation, oldest first; then the count before a
+    // message (history in pages).
+    QList<RCMessage> getLatestMessages(int type, const QString& targetId, int count) const;
+    QList<RCMessage> getHistoryMessages(int type, const QString& targetId, qint64 oldestMessageId,
+                                        int count) const;
+    bool setMessageReceivedStatus(qint64 messageId, int receivedStatus);
+    // Deletes a conversation's stored messages and its unread count.
+    bool clearMessages(int type, const QString& targetId);
+    QList<RCConversation> getConversationList(const QList<int>& conversationTypes) const;
 
     // Unread counts of private conversations: received messages count up until cleared.
     int unreadCount(const QString& targetId) const { return unread_.value(targetId); }
@@ -94,11 +123,24 @@ public:
     void setDeviceToken(const QString& token) { deviceToken_ = token; }
     QString deviceToken() const { return deviceToken_; }
 
-    // Sends to a user through the relay. Returns the message's local id, or 0 when not
-    // connected or the arguments are unusable (then messageSendFailed follows, queued).
-    qint64 sendMessage(const QString& targetId, const QString& objectName,
-                       const QJsonObject& content);
+    using SendSuccess = std::function<void(const RCMessage& message)>;
+    using SendError = std::function<void(int code, const RCMessage& message)>;
+    // Sends content to a private conversation through the relay, with the text the peer's
+    // notification shows. The message is stored first (when its type is stored) and returned
+    // with its id and the sending status; exactly one of the blocks runs later, unless context
+    // is gone: success once the relay took it, error when it did not (not connected, refused,
+    // or no answer within kSendTimeoutMs). messageSent / messageSendFailed follow too.
+    RCMessage sendMessage(int type, const QString& targetId, RCMessageContentPtr content,
+                          const QString& pushContent, const QObject* context = nullptr,
+                          SendSuccess success = {}, SendError error = {});
     qint64 sendTextMessage(const QString& targetId, const QString& text);
+    // The full photo of an image message from the kits' cloud; done gets empty bytes when it is
+    // not there. Runs later, unless context is gone.
+    void downloadFile(const QString& uri, const QObject* context,
+                      std::function<void(const QByteArray&)> done);
+    // Stores a message as if it had been sent or received, without sending anything.
+    RCMessage insertMessage(int type, const QString& targetId, const QString& senderUserId,
+                            int direction, int sentStatus, RCMessageContentPtr content);
     QList<RCMessage> sentMessages() const { return sent_; }
 
     // Display settings the launch makes; the kit's screens read them.
@@ -114,6 +156,10 @@ public:
 
     static constexpr int kConnectTimeoutMs = 15000;
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    static constexpr int kSendTimeoutMs = 15000;
+    // Photos go to the kits' cloud at most this large (JPEG, longest side kMaxPhotoSide).
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+    static constexpr int kMaxPhotoSide = 1280;
     static inline const QString kTextMessageType = QStringLiteral("RC:TxtMsg");
 
 Q_SIGNALS:
@@ -144,6 +190,10 @@ private:
     void onFrame(const QJsonObject& frame);
     void receive(const QJsonObject& frame);
     void sendFrame(const QJsonObject& frame);
+    void finishSend(qint64 messageId, int code, qint64 sentTime);
+    void transmit(qint64 wireId, const QString& pushContent);
+    void onFile(const QJsonObject& frame);
+    void loadUnread();
 
     QString appKey_;
     QString token_;
@@ -157,14 +207,33 @@ private:
     bool lastDisconnectKeptPush_ = false;
     DelegateRef<RCIMConnectionStatusDelegate> statusDelegate_;
     DelegateRef<RCIMReceiveMessageDelegate> receiveDelegate_;
+    DelegateRef<RCIMReceiveMessageDelegate> chatReceiveDelegate_;
     DelegateRef<RCIMUserInfoDataSource> userInfoSource_;
     DelegateRef<RCIMGroupInfoDataSource> groupInfoSource_;
     RCUserInfo currentUserInfo_;
-    QStringList messageTypes_;
+    QList<RCMessageType> messageTypes_;
+    struct PendingSend {
+        RCMessage message;
+        QPointer<QObject> context;
+        bool hasContext = false;
+        SendSuccess success;
+        SendError error;
+        platform::Timer* timer = nullptr;
+    };
+    QHash<qint64, PendingSend> pending_;
+    QHash<qint64, std::function<void(const QString& uri)>> uploads_;  // by upload id: done("")
+    struct PendingDownload {
+        QPointer<QObject> context;
+        bool hasContext = false;
+        std::function<void(const QByteArray&)> done;
+    };
+    QMultiHash<QString, PendingDownload> downloads_;
+    qint64 nextUploadId_ = 1;
+    std::unique_ptr<RCMessageStore> store_;
     QHash<QString, int> unread_;
     QString deviceToken_;
     QList<RCMessage> sent_;
-    qint64 nextMessageId_ = 1;
+    qint64 nextMessageId_ = qint64(1) << 40;  // apart from the store's row ids
 };
 
 }  // namespace kits::im

@@ -1,24 +1,34 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <memory>
 
+#include "kits/im/RCMessageContent.h"
 #include "kits/im/RCStatusDefs.h"
 
 namespace kits::im {
 
-// One IM message. The content is the message type's JSON (a text message: {"content": text}).
+// One IM message: where it belongs, who sent it, how far it got, and its content (built from
+// the registered class of its object name; an RCUnknownMessage for an unregistered one; null
+// only for a message that was never filled).
 struct RCMessage {
     int conversationType = ConversationType_Private;
     QString targetId;  // the conversation's partner: the receiver of a sent message, the sender
                        // of a received one
     QString senderUserId;
     QString objectName;  // "RC:TxtMsg", or a registered custom type such as "RBK:PhoneMsg"
-    QJsonObject content;
+    RCMessageContentPtr content;
     int messageDirection = MessageDirection_Send;
-    qint64 messageId = 0;  // local id
+    qint64 messageId = 0;  // local id (the store's row id once stored)
     qint64 sentTime = 0;   // ms since 1970, the relay's time
+    int sentStatus = SentStatus_SENDING;
+    int receivedStatus = ReceivedStatus_UNREAD;
+
+    template <typename T>
+    std::shared_ptr<T> contentAs() const {
+        return std::dynamic_pointer_cast<T>(content);
+    }
 };
 
 }  // namespace kits::im

@@ -35,11 +35,33 @@ enum ErrorCode {
 
 enum ConversationType {
     ConversationType_Private = 1,
+    ConversationType_Discussion = 2,
+    ConversationType_Group = 3,
+    ConversationType_ChatRoom = 4,
+    ConversationType_System = 6,
+    ConversationType_AppService = 7,
 };
 
 enum MessageDirection {
     MessageDirection_Send = 1,
     MessageDirection_Receive = 2,
+};
+
+// Where a message stands on the sending side.
+enum SentStatus {
+    SentStatus_SENDING = 10,
+    SentStatus_FAILED = 20,
+    SentStatus_SENT = 30,
+    SentStatus_RECEIVED = 40,
+    SentStatus_READ = 50,
+};
+
+// The received status of a message. It belongs to the application: the kit stores whatever it
+// is given and never changes it on its own (reading a message clears its unread mark only).
+enum ReceivedStatus {
+    ReceivedStatus_UNREAD = 0,
+    ReceivedStatus_READ = 1,
+    ReceivedStatus_LISTENED = 2,
 };
 
 enum AvatarStyle {

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "sandbox/lib/Chaos.h"
+#include "sandbox/lib/DemoChatPeers.h"
+#include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoModules.h"
+#include "sandbox/lib/DemoPartners.h"
 #include "sandbox/lib/DemoPushDesk.h"
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
     sandbox::Server server;
     sandbox::DemoService demo(&server);
     sandbox::addDemoModules(demo);
+    auto* chatNotices = demo.module<sandbox::DemoMessages>();
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {
@@ -148,6 +152,21 @@ int main(int argc, char** argv) {
     users.setLookup([&demo](const QString& userId) { return demo.accounts().user(userId); });
     users.install();
     sandbox::SupportAgent agent(&relay);
+    // Chat: notices reach the peer's app; two partners of the demo consultant answer chats,
+    // 朱琳 agrees to exchange numbers and 马超 refuses.
+    chatNotices->setRelay(&relay);
+    // The new consultant lists the demo consultant, so two windows signed in as the two demo
+    // accounts can open a chat with each other.
+    if (auto* partners = demo.module<sandbox::DemoPartners>()) {
+        partners->listPartner(
+            demo.accounts().userIdForMobile(sandbox::DemoAccounts::kDemoNewUserMobile),
+            demo.accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile));
+    }
+    sandbox::DemoChatPeers chatPeers(&relay);
+    chatPeers.addPeer({demo.accounts().userIdForMobile(QStringLiteral("13700000014")),
+                       QStringLiteral("13700000014"), true});
+    chatPeers.addPeer({demo.accounts().userIdForMobile(QStringLiteral("13700000013")),
+                       QStringLiteral("13700000013"), false});
     print(QStringLiteral("Push a notification: %1 (or GET %2?type=2&txt=1001&alert=...&alias=)")
               .arg(server.baseUrl().resolved(QUrl(QStringLiteral("/demo"))).toString(),
                    server.baseUrl().resolved(QUrl(QStringLiteral("/demo/push"))).toString()));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "sandbox/lib/DemoHome.h"
+#include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoOrders.h"
 #include "sandbox/lib/DemoPartners.h"
 #include "sandbox/lib/DemoProducts.h"
@@ -21,6 +22,7 @@ void addDemoModules(DemoService& demo) {
     demo.addModule(std::make_unique<DemoOrders>(true));
     demo.addModule(std::make_unique<DemoTransfers>());
     demo.addModule(std::make_unique<DemoQuickApply>());
+    demo.addModule(std::make_unique<DemoMessages>());
 }
 
 }  // namespace sandbox

@@ -68,6 +68,13 @@ void DemoPartners::attach(DemoService& service) {
     }
 }
 
+void DemoPartners::listPartner(const QString& ownerId, const QString& partnerId) {
+    if (accounts_ && !accounts_->user(ownerId).isEmpty() && !accounts_->user(partnerId).isEmpty()) {
+        addPartner(ownerId, partnerId, QDateTime::currentMSecsSinceEpoch(), QStringLiteral("0"),
+                   QStringLiteral("0.0"), QString());
+    }
+}
+
 QString DemoPartners::regcodeOf(const QString& userId) const {
     return accounts_ ? accounts_->user(userId).value(QStringLiteral("regcode")).toString()
                      : QString();

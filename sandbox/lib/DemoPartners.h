@@ -36,6 +36,8 @@ public:
     QList<QJsonObject> partnersOf(const QString& userId) const { return partners_.value(userId); }
     // The owner of the team the user joined; empty when none.
     QString teamOf(const QString& userId) const { return team_.value(userId); }
+    // Lists partnerId among ownerId's partners (newest), without a team; both must be accounts.
+    void listPartner(const QString& ownerId, const QString& partnerId);
     // The registration code of a user ("regcode" of the account).
     QString regcodeOf(const QString& userId) const;
 

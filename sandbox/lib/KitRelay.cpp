@@ -78,12 +78,20 @@ struct KitRelay::Impl {
     QString pushRegistrationError;
     QList<RelayedMessage> relayed;              // the latest kMaxRecorded
     QHash<QString, QList<QJsonObject>> queued;  // target user -> message frames
+    QHash<QString, QByteArray> files;           // the kits' cloud: uri -> bytes
+    QStringList fileOrder;                      // oldest first, for the bound
+    int nextFile = 1;
 
     void accept();
     void onText(QWebSocket* socket, const QString& text);
     void onClosed(QWebSocket* socket);
     void imConnect(QWebSocket* socket, Client& client, const QJsonObject& frame);
     void imSend(QWebSocket* socket, Client& client, const QJsonObject& frame);
+    void imUpload(QWebSocket* socket, const Client& client, const QJsonObject& frame);
+    void imDownload(QWebSocket* socket, const Client& client, const QJsonObject& frame);
+    // Delivers or queues a message; its time, or -1 when the queue refused it.
+    qint64 deliver(const QString& senderUserId, const QString& targetId, const QString& objectName,
+                   const QByteArray& body, const QString& pushContent);
     QString userForToken(const QString& token) const;
     void answerRegistration(QWebSocket* socket, const QJsonObject& frame) const;
     QList<QWebSocket*> sockets(Service service, const QString& userId) const;
@@ -174,6 +182,9 @@ void KitRelay::Impl::accept() {
         const QString path = socket->requestUrl().path();
         if (path == QLatin1String("/im")) {
             client.service = Service::Im;
+            // Photos go up to the kits' cloud over the same connection.
+            socket->setMaxAllowedIncomingMessageSize(quint64(kMaxFileFrameBytes));
+            socket->setMaxAllowedIncomingFrameSize(quint64(kMaxFileFrameBytes));
         } else if (path == QLatin1String("/push")) {
             client.service = Service::Push;
         } else if (path == QLatin1String("/kf")) {
@@ -218,10 +229,16 @@ void KitRelay::Impl::onText(QWebSocket* socket, const QString& text) {
     Client& client = it->second;
     switch (client.service) {
         case Service::Im:
-            if (type == QLatin1String("connect")) {
+            if (type == QLatin1String("upload")) {
+                imUpload(socket, client, frame);
+            } else if (text.size() > kMaxFrameBytes) {
+                return;  // only uploads may be large
+            } else if (type == QLatin1String("connect")) {
                 imConnect(socket, client, frame);
             } else if (type == QLatin1String("send")) {
                 imSend(socket, client, frame);
+            } else if (type == QLatin1String("download")) {
+                imDownload(socket, client, frame);
             }
             break;
         case Service::Push:
@@ -335,20 +352,39 @@ void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObjec
         fail(33003);  // invalid parameter
         return;
     }
+    const QJsonValue contentValue = frame.value(QStringLiteral("content"));
+    const QByteArray body =
+        contentValue.isString()
+            ? contentValue.toString().toUtf8()
+            : QJsonDocument(contentValue.toObject()).toJson(QJsonDocument::Compact);
+    const qint64 now = deliver(client.userId, targetId, objectName, body,
+                               stringField(frame, QStringLiteral("pushContent")));
+    if (now < 0) {
+        fail(30002);
+        return;
+    }
+    send(socket, {{QStringLiteral("type"), QStringLiteral("sent")},
+                  {QStringLiteral("messageId"), messageId},
+                  {QStringLiteral("sentTime"), now}});
+}
+
+qint64 KitRelay::Impl::deliver(const QString& senderUserId, const QString& targetId,
+                               const QString& objectName, const QByteArray& body,
+                               const QString& pushContent) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const QJsonObject content = frame.value(QStringLiteral("content")).toObject();
+    // The sender is the one this connection signed in as, never what the frame claims.
     const QJsonObject message{{QStringLiteral("type"), QStringLiteral("message")},
-                              {QStringLiteral("senderUserId"), client.userId},
+                              {QStringLiteral("senderUserId"), senderUserId},
                               {QStringLiteral("objectName"), objectName},
-                              {QStringLiteral("content"), content},
+                              {QStringLiteral("content"), QString::fromUtf8(body)},
+                              {QStringLiteral("pushContent"), pushContent},
                               {QStringLiteral("sentTime"), now}};
     const QList<QWebSocket*> targets = sockets(Service::Im, targetId);
     if (targets.isEmpty()) {
         QList<QJsonObject>& list = queued[targetId];
         if (queued.size() > kMaxQueuedUsers) {
             queued.remove(targetId);
-            fail(30002);
-            return;
+            return -1;
         }
         if (list.size() >= kMaxQueuedPerUser) {
             list.removeFirst();  // the oldest waiting message gives way
@@ -358,14 +394,57 @@ void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObjec
     for (QWebSocket* target : targets) {
         send(target, message);
     }
-    relayed.append({client.userId, targetId, objectName, content, !targets.isEmpty()});
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    relayed.append({senderUserId, targetId, objectName, body,
+                    doc.isObject() ? doc.object() : QJsonObject(), pushContent,
+                    !targets.isEmpty()});
     if (relayed.size() > kMaxRecorded) {
         relayed.removeFirst();
     }
-    send(socket, {{QStringLiteral("type"), QStringLiteral("sent")},
-                  {QStringLiteral("messageId"), messageId},
-                  {QStringLiteral("sentTime"), now}});
-    Q_EMIT q->messageRelayed(client.userId, targetId);
+    Q_EMIT q->messageRelayed(senderUserId, targetId);
+    return now;
+}
+
+void KitRelay::Impl::imUpload(QWebSocket* socket, const Client& client, const QJsonObject& frame) {
+    const qint64 uploadId = integerField(frame, QStringLiteral("uploadId"));
+    const QByteArray data =
+        QByteArray::fromBase64(frame.value(QStringLiteral("data")).toString().toLatin1());
+    if (client.userId.isEmpty() || data.isEmpty() || data.size() > kMaxFileBytes) {
+        send(socket, {{QStringLiteral("type"), QStringLiteral("uploadFailed")},
+                      {QStringLiteral("uploadId"), uploadId}});
+        return;
+    }
+    const QString uri = QStringLiteral("rcfile:%1").arg(nextFile++);
+    files.insert(uri, data);
+    fileOrder.append(uri);
+    while (fileOrder.size() > kMaxFiles) {
+        files.remove(fileOrder.takeFirst());
+    }
+    send(socket, {{QStringLiteral("type"), QStringLiteral("uploaded")},
+                  {QStringLiteral("uploadId"), uploadId},
+                  {QStringLiteral("uri"), uri}});
+}
+
+void KitRelay::Impl::imDownload(QWebSocket* socket, const Client& client,
+                                const QJsonObject& frame) {
+    const QString uri = frame.value(QStringLiteral("uri")).toString();
+    QJsonObject answer{{QStringLiteral("type"), QStringLiteral("file")},
+                       {QStringLiteral("uri"), uri}};
+    if (!client.userId.isEmpty() && files.contains(uri)) {
+        answer.insert(QStringLiteral("data"), QString::fromLatin1(files.value(uri).toBase64()));
+    }
+    send(socket, answer);
+}
+
+int KitRelay::storedFileCount() const {
+    return int(d->files.size());
+}
+
+void KitRelay::sendAs(const QString& senderUserId, const QString& targetId,
+                      const QString& objectName, const QByteArray& body,
+                      const QString& pushContent) {
+    d->deliver(senderUserId, targetId, objectName, body, pushContent);
 }
 
 QList<QWebSocket*> KitRelay::Impl::sockets(Service service, const QString& userId) const {

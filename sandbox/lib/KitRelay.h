@@ -15,7 +15,9 @@ struct RelayedMessage {
     QString senderUserId;
     QString targetId;
     QString objectName;
-    QJsonObject content;
+    QByteArray body;               // the encoded content, as it travelled
+    QJsonObject content;           // the body read as a JSON object (empty when it is not one)
+    QString pushContent;           // what the target's notification would show
     bool deliveredAtOnce = false;  // false: the target was offline and gets it on connecting
 };
 
@@ -34,6 +36,10 @@ public:
     static constexpr int kMaxQueuedPerUser = 100;
     static constexpr int kMaxQueuedUsers = 1000;
     static constexpr qint64 kMaxFrameBytes = 64 * 1024;
+    // The kits' cloud: photos of IM messages, kept in memory, the oldest going first.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+    static constexpr qint64 kMaxFileFrameBytes = kMaxFileBytes * 4 / 3 + 1024;
+    static constexpr int kMaxFiles = 200;
 
     explicit KitRelay(QObject* parent = nullptr);
     ~KitRelay() override;
@@ -56,6 +62,10 @@ public:
     void sendStatus(const QString& userId, int status);
     QList<RelayedMessage> relayedMessages() const;
     int queuedMessageCount(const QString& userId) const;
+    int storedFileCount() const;
+    // Sends a message as if userId had sent it from a connected app (demo peers, tests).
+    void sendAs(const QString& senderUserId, const QString& targetId, const QString& objectName,
+                const QByteArray& body, const QString& pushContent = {});
 
     // Push: delivers {"type":"notification","payload":payload} to every push connection whose
     // alias is alias (the user id the app set). Returns how many apps it reached.

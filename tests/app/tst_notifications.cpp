@@ -478,7 +478,9 @@ private Q_SLOTS:
         QCOMPARE(m_server.lastRequest("/userbase/getuserbaseinfo").queryValue("userids"), "2001");
         QCOMPARE(top()->title(), QStringLiteral("与 老王 "));
         QCOMPARE(topPlaceholder()->received(),
-                 (QVariantMap{{"conversationType", 1}, {"targetId", QStringLiteral("2001")}}));
+                 (QVariantMap{{"conversationType", 1},
+                              {"targetId", QStringLiteral("2001")},
+                              {"title", QStringLiteral("与 老王 ")}}));
         const auto user = core::RCDataBaseManager::shareInstance().getUserByUserId("2001");
         QVERIFY(user.has_value());
         QCOMPARE(user->name, QStringLiteral("老王"));

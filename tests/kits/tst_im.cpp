@@ -9,6 +9,8 @@
 
 #include "kits/KitCloud.h"
 #include "kits/im/RCIM.h"
+#include "kits/im/RCTextMessage.h"
+#include "kits/im/RCUnknownMessage.h"
 #include "platform/Clock.h"
 #include "sandbox/lib/KitRelay.h"
 #include "support/TestEnvironment.h"
@@ -273,7 +275,7 @@ void TestIM::twoClientsExchangeTextMessages() {
     QCOMPARE(message.senderUserId, QStringLiteral("alice"));
     QCOMPARE(message.targetId, QStringLiteral("alice"));
     QCOMPARE(message.objectName, QStringLiteral("RC:TxtMsg"));
-    QCOMPARE(message.content.value(QStringLiteral("content")).toString(), text);
+    QCOMPARE(message.contentAs<kits::im::RCTextMessage>()->content, text);
     QCOMPARE(message.messageDirection, int(kits::im::MessageDirection_Receive));
     QVERIFY(message.sentTime > 0);
     QCOMPARE(bobsDelegate.messages.size(), 1);
@@ -283,14 +285,20 @@ void TestIM::twoClientsExchangeTextMessages() {
     QCOMPARE(alice->sentMessages().size(), 1);
     QCOMPARE(alice->sentMessages().at(0).targetId, QStringLiteral("bob"));
 
-    // And back, with a custom type carrying its JSON content unchanged.
+    // And back, with a type alice never registered: kept with its body unchanged.
     QSignalSpy aliceReceived(alice, &RCIM::messageReceived);
-    const QJsonObject custom{{QStringLiteral("KEY_TXTMSG_CONTENT"), QStringLiteral("13800138000")}};
-    QVERIFY(bob.sendMessage(QStringLiteral("alice"), QStringLiteral("RBK:PhoneMsg"), custom) > 0);
+    const QByteArray custom = R"({"KEY_TXTMSG_CONTENT":"13800138000"})";
+    QVERIFY(bob.sendMessage(1, QStringLiteral("alice"),
+                            std::make_shared<kits::im::RCUnknownMessage>(
+                                QStringLiteral("RBK:PhoneMsg"), custom),
+                            QStringLiteral("push"))
+                .messageId > 0);
     QTRY_COMPARE(aliceReceived.count(), 1);
     const auto reply = aliceReceived.at(0).at(0).value<RCMessage>();
     QCOMPARE(reply.objectName, QStringLiteral("RBK:PhoneMsg"));
-    QCOMPARE(reply.content, custom);
+    QVERIFY(reply.contentAs<kits::im::RCUnknownMessage>());
+    QCOMPARE(reply.content->encode(), custom);
+    QCOMPARE(relay->relayedMessages().last().pushContent, QStringLiteral("push"));
     QCOMPARE(relay->relayedMessages().size(), 2);
 
     // Over a set of conversation types only the private ones count; the others have none.
@@ -319,7 +327,7 @@ void TestIM::offlineTargetGetsMessagesOnConnecting() {
     bob.setReceiveMessageDelegate(&recorder);
     QVERIFY(connectAs(&bob, QStringLiteral("bob")));
     QTRY_COMPARE(recorder.messages.size(), 2);
-    QCOMPARE(recorder.messages.at(0).content.value(QStringLiteral("content")).toString(),
+    QCOMPARE(recorder.messages.at(0).contentAs<kits::im::RCTextMessage>()->content,
              QStringLiteral("one"));
     QCOMPARE(recorder.lefts, (QList<int>{1, 0}));
     QCOMPARE(bob.unreadCount(QStringLiteral("alice")), 2);
@@ -401,7 +409,7 @@ void TestIM::malformedFramesAreIgnored() {
     connectRecording(RCIM::shared(), QStringLiteral("demo-token-u1"), this, outcome);
     QTRY_COMPARE(outcome->calls, QStringList{QStringLiteral("success:1234")});
     QTRY_COMPARE(messages.messages.size(), 1);
-    QVERIFY(messages.messages.at(0).content.isEmpty());
+    QVERIFY(messages.messages.at(0).contentAs<kits::im::RCTextMessage>()->content.isEmpty());
     QCOMPARE(messages.lefts, QList<int>{3});
     QCOMPARE(RCIM::shared()->connectionStatus(), int(kits::im::ConnectionStatus_Connected));
 }
@@ -449,7 +457,10 @@ void TestIM::launchSettingsAreRecorded() {
     RCIM* im = RCIM::shared();
     for (const char* type : {"RBK:ProductMessage", "RBK:PhoneMsg", "RBK:PhoneAgree",
                              "RBK:PhoneReject", "RBK:PhoneMsg"}) {
-        im->registerMessageType(QString::fromLatin1(type));
+        const QString name = QString::fromLatin1(type);
+        im->registerMessageType(
+            {name, 3,
+             [name] { return std::make_shared<kits::im::RCUnknownMessage>(name, QByteArray()); }});
     }
     QCOMPARE(im->registeredMessageTypes(), (QStringList{"RBK:ProductMessage", "RBK:PhoneMsg",
                                                         "RBK:PhoneAgree", "RBK:PhoneReject"}));

@@ -123,7 +123,8 @@ private Q_SLOTS:
                               << "ConversationViewController"
                               << "ConversationViewController"
                               << QVariantMap{{"conversationType", 1},
-                                             {"targetId", QStringLiteral("2001")}};
+                                             {"targetId", QStringLiteral("2001")},
+                                             {"title", QStringLiteral("与 张三 ")}};
         QTest::newRow("coupons") << "coupons"
                                  << "CouponViewController"
                                  << "CouponViewController"
@@ -145,7 +146,8 @@ private Q_SLOTS:
         } else if (route == "findInfo") {
             screen = ui::routes::findInfo(order, QStringLiteral("jieinfo"));
         } else if (route == "conversation") {
-            screen = ui::routes::conversation(1, QStringLiteral("2001"));
+            screen =
+                ui::routes::conversation(1, QStringLiteral("2001"), QStringLiteral("与 张三 "));
         } else if (route == "coupons") {
             screen = ui::routes::coupons(QJsonArray{QJsonObject{{"id", 1}}});
         } else {

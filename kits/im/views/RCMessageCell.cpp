@@ -1,0 +1,155 @@
+#include "kits/im/views/RCMessageCell.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "kits/im/RCIM.h"
+#include "platform/Timer.h"
+
+namespace kits::im {
+
+RCMessageCell::RCMessageCell(const QString& reuseIdentifier, QWidget* parent)
+    : platform::TableViewCell(reuseIdentifier, parent) {
+    setSelectionStyle(SelectionStyle::None);
+    // The conversation's grey shows between the bubbles.
+    setBackgroundColor(QColor(0xF1, 0xF1, 0xF1));
+    portraitImageView = new QLabel(contentView());
+    portraitImageView->setObjectName(QStringLiteral("portraitImageView"));
+    portraitImageView->setAlignment(Qt::AlignCenter);
+    portraitImageView->setTextFormat(Qt::PlainText);
+    portraitImageView->setStyleSheet(
+        QStringLiteral("background:#C9C9C9;color:white;border-radius:20px;"));
+    nicknameLabel = new QLabel(contentView());
+    nicknameLabel->setObjectName(QStringLiteral("nicknameLabel"));
+    nicknameLabel->setTextFormat(Qt::PlainText);
+    nicknameLabel->setStyleSheet(QStringLiteral("color:#888888;font-size:11px;"));
+    messageContentView = new QWidget(contentView());
+    messageContentView->setObjectName(QStringLiteral("messageContentView"));
+    replaceStatusViews();
+    m_pressTimer = new platform::Timer(this);
+    m_pressTimer->setSingleShot(true);
+    m_pressTimer->setInterval(kLongPressMs);
+    connect(m_pressTimer, &platform::Timer::timeout, this, &RCMessageCell::longPress);
+}
+
+void RCMessageCell::replaceStatusViews() {
+    delete statusView;
+    delete receiptView;
+    delete messageFailedStatusView;
+    statusView = new QLabel(contentView());
+    statusView->setObjectName(QStringLiteral("statusView"));
+    statusView->setTextFormat(Qt::PlainText);
+    statusView->setStyleSheet(QStringLiteral("color:#999999;font-size:10px;"));
+    receiptView = new QLabel(contentView());
+    receiptView->setObjectName(QStringLiteral("receiptView"));
+    receiptView->setTextFormat(Qt::PlainText);
+    receiptView->setStyleSheet(QStringLiteral("color:#999999;font-size:10px;"));
+    messageFailedStatusView = new QWidget(contentView());
+    statusView->hide();
+    receiptView->hide();
+    messageFailedStatusView->hide();
+}
+
+void RCMessageCell::setDataModel(const RCMessage& model) {
+    m_model = model;
+    showPortrait();
+    nicknameLabel->setVisible(!isSent());
+    refreshStatus();
+    layoutCell();
+}
+
+void RCMessageCell::showPortrait() {
+    const QString userId = m_model.senderUserId;
+    portraitImageView->setText(userId.left(1));
+    portraitImageView->setToolTip(QString());
+    nicknameLabel->setText(userId);
+    portraitImageView->show();
+    RCIMUserInfoDataSource* source = RCIM::shared()->userInfoDataSource();
+    if (!source || userId.isEmpty()) {
+        return;
+    }
+    QPointer<RCMessageCell> self(this);
+    source->getUserInfoWithUserId(userId, [self, userId](const RCUserInfo& info) {
+        // The row may show another message by now.
+        if (!self || self->m_model.senderUserId != userId || info.name.isEmpty()) {
+            return;
+        }
+        self->nicknameLabel->setText(info.name);
+        self->portraitImageView->setText(info.name.left(1));
+        self->portraitImageView->setToolTip(info.name);
+    });
+}
+
+void RCMessageCell::refreshStatus() {
+    if (!statusView) {
+        return;
+    }
+    const bool sent = isSent();
+    statusView->setVisible(sent && (m_model.sentStatus == SentStatus_SENDING ||
+                                    m_model.sentStatus == SentStatus_FAILED));
+    statusView->setText(m_model.sentStatus == SentStatus_FAILED ? QStringLiteral("发送失败")
+                                                                : QStringLiteral("发送中"));
+    receiptView->setVisible(sent && m_model.sentStatus == SentStatus_READ);
+    receiptView->setText(QStringLiteral("已读"));
+}
+
+QSize RCMessageCell::contentSize(int width) const {
+    Q_UNUSED(width);
+    return {0, 0};
+}
+
+int RCMessageCell::rowHeight(int width) const {
+    const int name = isSent() ? 0 : kNameHeight;
+    return qMax(kPortraitSide, name + contentSize(width).height()) + 2 * kMargin;
+}
+
+void RCMessageCell::layoutCell() {
+    const int width = contentView()->width() > 0 ? contentView()->width() : this->width();
+    const QSize content = contentSize(width);
+    if (isSent()) {
+        portraitImageView->setGeometry(width - kMargin - kPortraitSide, kMargin, kPortraitSide,
+                                       kPortraitSide);
+        messageContentView->setGeometry(width - 2 * kMargin - kPortraitSide - content.width(),
+                                        kMargin, content.width(), content.height());
+        statusView->setGeometry(messageContentView->x() - 52, kMargin, 50, 16);
+        receiptView->setGeometry(messageContentView->x() - 30, kMargin, 28, 16);
+    } else {
+        portraitImageView->setGeometry(kMargin, kMargin, kPortraitSide, kPortraitSide);
+        nicknameLabel->setGeometry(2 * kMargin + kPortraitSide, kMargin - 4, 200, kNameHeight);
+        messageContentView->setGeometry(2 * kMargin + kPortraitSide, kMargin + kNameHeight,
+                                        content.width(), content.height());
+    }
+}
+
+void RCMessageCell::resizeEvent(QResizeEvent* event) {
+    platform::TableViewCell::resizeEvent(event);
+    layoutCell();
+}
+
+void RCMessageCell::mousePressEvent(QMouseEvent* event) {
+    m_pressTimer->start();
+    platform::TableViewCell::mousePressEvent(event);
+}
+
+void RCMessageCell::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressTimer->stop();
+    platform::TableViewCell::mouseReleaseEvent(event);
+}
+
+void RCMessageCell::longPress() {
+    m_pressTimer->stop();
+    if (allowsLongPressMenu) {
+        Q_EMIT longPressed(m_model.messageId, messageContentView);
+    }
+}
+
+void RCMessageCell::prepareForReuse() {
+    platform::TableViewCell::prepareForReuse();
+    m_pressTimer->stop();
+    m_model = RCMessage();
+    nicknameLabel->clear();
+    portraitImageView->clear();
+    portraitImageView->show();
+}
+
+}  // namespace kits::im

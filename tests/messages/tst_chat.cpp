@@ -1,0 +1,377 @@
+// The chat screen and the exchange of mobile numbers, driven as a user would, against the
+// sandbox service, the kits' relay (a second IM client plays the peer) and real SQLite files.
+#include <QJsonDocument>
+
+#include "ChatTestSupport.h"
+#include "kits/im/RCImageMessage.h"
+#include "kits/im/views/RCImageMessageCell.h"
+#include "messages/GetPhontCell.h"
+#include "messages/NotificationMessageCell.h"
+#include "messages/phonMessageCell.h"
+#include "platform/Camera.h"
+#include "support/TestEnvironment.h"
+
+using namespace chattest;
+using messages::ConversationViewController;
+using messages::MyDefinedPhoneMessage;
+using messages::MyDefinedPhoneMessageAgree;
+using messages::MyDefinedPhoneMessageReject;
+
+namespace {
+const QString kRequest = QStringLiteral("我想要和您交换联系方式，您是否同意");
+const QString kAgree = QStringLiteral("同意了交换联系方式的申请");
+const QString kReject = QStringLiteral("拒绝了交换联系方式的申请");
+
+QJsonObject bodyOf(const sandbox::RelayedMessage& message) {
+    return QJsonDocument::fromJson(message.body).object();
+}
+}  // namespace
+
+class TestChat : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    void loadingAsksForThePeersRecord() {
+        ConversationViewController* chat = f.openChat();
+        QTRY_COMPARE(f.server->requestCount("/userbase/getuserbaseinfo"), 1);
+        QCOMPARE(f.server->requests("/userbase/getuserbaseinfo").at(0).queryValue("userids"),
+                 kPeer);
+        QTRY_VERIFY(core::RCDataBaseManager::shareInstance().getUserByUserId(kPeer).has_value());
+        QCOMPARE(core::RCDataBaseManager::shareInstance().getUserByUserId(kPeer)->name,
+                 QStringLiteral("对方"));
+        QCOMPARE(chat->askPhone->text(), QStringLiteral("交换手机号"));
+        QVERIFY(chat->askPhone->isEnabled());
+        // Only the album and the camera stay on the plug-in board.
+        QCOMPARE(chat->pluginBoardItems(), (QList<int>{kits::im::PLUGIN_BOARD_ITEM_ALBUM_TAG,
+                                                       kits::im::PLUGIN_BOARD_ITEM_CAMERA_TAG}));
+        QCOMPARE(kits::im::RCIM::shared()->chatReceiveMessageDelegate(),
+                 static_cast<kits::im::RCIMReceiveMessageDelegate*>(chat));
+    }
+
+    // A request: its body, the waiting look after the report, its notice; no second request
+    // from a second tap before the report.
+    void sendingARequest_data() {
+        QTest::addColumn<QString>("myPhone");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::newRow("with my number")
+            << kMyPhone
+            << QJsonObject{{"KEY_TXTMSG_CONTENT", kRequest}, {"KEY_TXTMSG_EXTRA", kMyPhone}};
+        QTest::newRow("without a phone entry")
+            << QString() << QJsonObject{{"KEY_TXTMSG_CONTENT", kRequest}};
+    }
+    void sendingARequest() {
+        QFETCH(QString, myPhone);
+        QFETCH(QJsonObject, body);
+        f.tearDown();
+        f.setUp(myPhone);
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        ConversationViewController* chat = f.openChat();
+        testsupport::ScreenFixture::tap(chat->askPhone);
+        // The button takes no second tap before the send report.
+        QVERIFY(!chat->askPhone->isEnabled());
+        chat->exchangePhone();
+        QTRY_COMPARE(chat->askPhone->text(), QStringLiteral("请求中..."));
+        QVERIFY(!chat->askPhone->isEnabled());
+        QTRY_COMPARE(peerGot.count(), 1);
+        QCOMPARE(f.relay->relayedMessages().size(), 1);
+        const sandbox::RelayedMessage sent = f.relay->relayedMessages().at(0);
+        QCOMPARE(sent.objectName, QStringLiteral("RBK:PhoneMsg"));
+        QCOMPARE(bodyOf(sent), body);
+        QVERIFY(!sent.body.contains("KEY_TXTMSG_EXTREIMAGE"));
+        QCOMPARE(sent.pushContent, kRequest);
+        QCOMPARE(sent.senderUserId, kMe);
+        QTRY_COMPARE(f.notices().size(), 1);
+        const sandbox::RecordedRequest notice = f.notices().at(0);
+        QCOMPARE(notice.queryValue("userid"), kPeer);
+        QCOMPARE(notice.queryValue("content"), QStringLiteral("小王发来一条申请"));
+        QVERIFY(notice.query.hasQueryItem("title"));
+        QCOMPARE(notice.queryValue("title"), QString());
+        QCOMPARE(notice.queryValue("txt"), kMe);
+        QCOMPARE(notice.queryValue("name"), QStringLiteral("小王"));
+        QTRY_VERIFY(f.showsText(QStringLiteral("您已经成功向对方提出交换手机号码申请")));
+        QCOMPARE(f.cells<messages::NotificationMessageCell>().size(), 1);
+    }
+
+    // The peer's answer to our request.
+    void peerAnswers_data() {
+        QTest::addColumn<bool>("agrees");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("agrees") << true << QStringLiteral("对方手机号: 13900139000") << kPeerPhone;
+        QTest::newRow("refuses") << false << QStringLiteral("对方拒绝了您交换手机号码的申请")
+                                 << QString("");
+    }
+    void peerAnswers() {
+        QFETCH(bool, agrees);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        ConversationViewController* chat = f.openChat();
+        f.tap(QStringLiteral("askPhone"));
+        QTRY_VERIFY(chat->isWaiting());
+        if (agrees) {
+            f.peerSends(Fixture::defined<MyDefinedPhoneMessageAgree>(kAgree, kPeerPhone));
+        } else {
+            f.peerSends(Fixture::defined<MyDefinedPhoneMessageReject>(kReject, QString("")));
+        }
+        QTRY_VERIFY(f.showsText(shown));
+        QCOMPARE(chat->askPhone->text(), QStringLiteral("交换手机号"));
+        QVERIFY(chat->askPhone->isEnabled());
+        QCOMPARE(core::RCDataBaseManager::shareInstance().getPhoneNum(kPeer), stored);
+        QCOMPARE(chat->isAgree_recevie, agrees);
+        // The number card hides the portrait; the next tap shows the card locally.
+        if (agrees) {
+            QCOMPARE(f.cells<messages::GetPhontCell>().size(), 1);
+            QVERIFY(!f.cells<messages::GetPhontCell>().at(0)->portraitImageView->isVisible());
+        }
+    }
+
+    // Agreements that must not count, and one with an unusable number.
+    void untrustedAgreements_data() {
+        QTest::addColumn<bool>("requested");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("answer to our request") << true << kPeer << kPeerPhone << true;
+        QTest::newRow("no request of ours pending") << false << kPeer << kPeerPhone << false;
+        QTest::newRow("from another conversation")
+            << true << QStringLiteral("other1") << kPeerPhone << false;
+        QTest::newRow("not a mobile number") << true << kPeer << QStringLiteral("12345") << false;
+        QTest::newRow("a link as number")
+            << true << kPeer << QStringLiteral("javascript:alert(1)") << false;
+    }
+    void untrustedAgreements() {
+        QFETCH(bool, requested);
+        QFETCH(QString, from);
+        QFETCH(QString, number);
+        QFETCH(bool, counts);
+        ConversationViewController* chat = f.openChat();
+        if (requested) {
+            f.tap(QStringLiteral("askPhone"));
+            QTRY_VERIFY(chat->isWaiting());
+        }
+        std::unique_ptr<kits::im::RCIM> other;
+        kits::im::RCIM* sender = f.peer.get();
+        if (from != kPeer) {
+            other = std::make_unique<kits::im::RCIM>();
+            other->initWithAppKey(QStringLiteral("appkey"));
+            QVERIFY(Fixture::connectAs(other.get(), from));
+            sender = other.get();
+        }
+        QSignalSpy received(kits::im::RCIM::shared(), &kits::im::RCIM::messageReceived);
+        sender->sendMessage(1, kMe, Fixture::defined<MyDefinedPhoneMessageAgree>(kAgree, number),
+                            kAgree);
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(chat->isAgree_recevie, counts);
+        QCOMPARE(core::RCDataBaseManager::shareInstance().getPhoneNum(kPeer),
+                 counts ? number : QString(""));
+        QCOMPARE(core::RCDataBaseManager::shareInstance().getPhoneNum(from),
+                 counts ? number : QString(""));
+        // Only the peer's own answer ends the wait.
+        QCOMPARE(chat->isWaiting(), requested && from != kPeer);
+    }
+
+    // The user answers the peer's request card; the answer survives reopening.
+    void answeringARequest_data() {
+        QTest::addColumn<bool>("agree");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("agree") << true << "RBK:PhoneAgree" << kPeerPhone
+                               << QStringLiteral("小王发来一条消息");
+        QTest::newRow("refuse") << false << "RBK:PhoneReject" << QString("")
+                                << QStringLiteral("小王发来一条消息");
+    }
+    void answeringARequest() {
+        QFETCH(bool, agree);
+        QFETCH(QString, sent);
+        QFETCH(QString, stored);
+        QFETCH(QString, notice);
+        f.openChat();
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.peerSends(Fixture::defined<MyDefinedPhoneMessage>(kRequest, kPeerPhone));
+        QTRY_COMPARE(f.cells<messages::phonMessageCell>().size(), 1);
+        messages::phonMessageCell* card = f.cells<messages::phonMessageCell>().at(0);
+        QVERIFY(f.showsText(QStringLiteral("我想要和您交换手机号，您是否同意")));
+        QVERIFY(card->agree->isEnabled() && card->reject->isEnabled());
+        QVERIFY(!card->allowsLongPressMenu);
+        testsupport::ScreenFixture::tap(agree ? card->agree : card->reject);
+        QVERIFY(!card->agree->isEnabled() && !card->reject->isEnabled());
+        QTRY_COMPARE(peerGot.count(), 1);
+        QCOMPARE(f.peerReceived(peerGot), QStringList{sent});
+        const sandbox::RelayedMessage answer = f.relay->relayedMessages().last();
+        QCOMPARE(answer.pushContent, agree ? kAgree : kReject);
+        QCOMPARE(bodyOf(answer).value("KEY_TXTMSG_EXTRA").toString(),
+                 agree ? kMyPhone : QString(""));
+        QVERIFY(bodyOf(answer).contains("KEY_TXTMSG_EXTRA"));
+        QTRY_COMPARE(f.notices().size(), 1);
+        QCOMPARE(f.notices().at(0).queryValue("content"), notice);
+        QCOMPARE(core::RCDataBaseManager::shareInstance().getPhoneNum(kPeer), stored);
+        if (agree) {
+            QTRY_VERIFY(f.showsText(QStringLiteral("对方手机号: 13900139000")));
+        } else {
+            QTRY_VERIFY(f.showsText(QStringLiteral("您已经拒绝了对方提出交换手机号码申请")));
+        }
+
+        // Reopened, the answered card stays grey; the button follows the stored number.
+        ConversationViewController* again = f.openChat();
+        QTRY_COMPARE(f.cells<messages::phonMessageCell>().size(), 1);
+        card = f.cells<messages::phonMessageCell>().at(0);
+        QVERIFY(!card->agree->isEnabled() && !card->reject->isEnabled());
+        QCOMPARE(again->isAgree_recevie, agree);
+        QCOMPARE(again->phoneNum, kPeerPhone);  // the peer's request names it
+    }
+
+    void unansweredCardStaysAnswerableAfterReopening() {
+        f.openChat();
+        f.peerSends(Fixture::defined<MyDefinedPhoneMessage>(kRequest, kPeerPhone));
+        ConversationViewController* again = f.openChat();
+        QTRY_COMPARE(f.cells<messages::phonMessageCell>().size(), 1);
+        auto* card = f.cells<messages::phonMessageCell>().at(0);
+        QVERIFY(card->agree->isEnabled());
+        QCOMPARE(again->phoneNum, kPeerPhone);
+        QVERIFY(!again->isAgree_recevie);
+    }
+
+    // With the number known the button adds a card for this side only.
+    void knownNumberGivesALocalCard() {
+        core::RCDataBaseManager::shareInstance().insertPhoneNum(kPeer, kPeerPhone);
+        ConversationViewController* chat = f.openChat();
+        QVERIFY(chat->isAgree_recevie);
+        f.tap(QStringLiteral("askPhone"));
+        f.tap(QStringLiteral("askPhone"));
+        QTRY_COMPARE(f.cells<messages::GetPhontCell>().size(), 2);
+        QVERIFY(f.showsText(QStringLiteral("对方手机号: 13900139000")));
+        f.settle();
+        QVERIFY(f.relay->relayedMessages().isEmpty());
+        QVERIFY(f.notices().isEmpty());
+        QCOMPARE(chat->askPhone->text(), QStringLiteral("交换手机号"));
+        // Stored as sent by us, so it is there after reopening too.
+        f.openChat();
+        QTRY_COMPARE(f.cells<messages::GetPhontCell>().size(), 2);
+    }
+
+    void chatWithOneself() {
+        ConversationViewController* chat = f.openChat(kMe);
+        QVERIFY(chat->isAgree_recevie);
+        QCOMPARE(chat->phoneNum, kMyPhone);
+        f.tap(QStringLiteral("askPhone"));
+        QTRY_VERIFY(f.showsText(QStringLiteral("对方手机号: 13800138000")));
+        f.settle();
+        QVERIFY(f.relay->relayedMessages().isEmpty());
+    }
+
+    // Text from the peer is plain text; the user's text goes with its notice.
+    void textBothWays() {
+        ConversationViewController* chat = f.openChat();
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.type(QStringLiteral("inputTextView"), QStringLiteral("你好"));
+        f.tap(QStringLiteral("sendButton"));
+        QTRY_COMPARE(peerGot.count(), 1);
+        QTRY_COMPARE(f.notices().size(), 1);
+        QCOMPARE(f.notices().at(0).queryValue("content"), QStringLiteral("小王发来一条消息"));
+        f.peerSends(std::make_shared<kits::im::RCTextMessage>(QStringLiteral("<b>hi</b>")));
+        QTRY_VERIFY(f.showsText(QStringLiteral("<b>hi</b>")));
+        QCOMPARE(chat->conversationDataRepository.size(), 2);
+        // Shown, so not unread.
+        QCOMPARE(kits::im::RCIM::shared()->unreadCount(kPeer), 0);
+    }
+
+    // A photo: its thumbnail in the message, the full photo on the kits' cloud, its notice; the
+    // peer's photo opens full screen from the cloud.
+    void photosBothWays() {
+        platform::Camera::setScript(
+            [] { return platform::Camera::generatedPhoto(7, QSize(2000, 1500)); });
+        f.openChat();
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.tap(QStringLiteral("pluginButton"));
+        f.tap(QStringLiteral("pluginItem1002"));
+        QTRY_COMPARE(peerGot.count(), 1);
+        const auto photo =
+            peerGot.at(0).at(0).value<kits::im::RCMessage>().contentAs<kits::im::RCImageMessage>();
+        QVERIFY(photo);
+        QVERIFY(!QImage::fromData(photo->thumbnailJpeg, "JPEG").isNull());
+        QVERIFY(photo->imageUri.startsWith(QStringLiteral("rcfile:")));
+        QCOMPARE(f.relay->storedFileCount(), 1);
+        QTRY_COMPARE(f.notices().size(), 1);
+        QCOMPARE(f.notices().at(0).queryValue("content"), QStringLiteral("小王发来一张图片"));
+        QByteArray full;
+        bool done = false;
+        f.peer->downloadFile(photo->imageUri, nullptr, [&](const QByteArray& data) {
+            full = data;
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        const QImage fullImage = QImage::fromData(full, "JPEG");
+        QCOMPARE(fullImage.size(), QSize(1280, 960));
+
+        // Back from the peer: the row shows the thumbnail, a tap the full photo.
+        f.peerSends(photo);
+        QTRY_COMPARE(f.cells<kits::im::RCImageMessageCell>().size(), 2);
+        kits::im::RCImageMessageCell* received = nullptr;
+        for (auto* cell : f.cells<kits::im::RCImageMessageCell>()) {
+            if (cell->model().messageDirection == kits::im::MessageDirection_Receive) {
+                received = cell;
+            }
+        }
+        QVERIFY(received);
+        f.chat->showImage(received->image,
+                          received->model().contentAs<kits::im::RCImageMessage>()->imageUri);
+        QTRY_VERIFY(f.visible<QLabel>(QStringLiteral("imagePreview")));
+        QCOMPARE(f.visible<QLabel>(QStringLiteral("imagePreview"))->pixmap().width(), 375);
+        platform::Camera::setScript({});
+    }
+
+    // A send that fails leaves the button ready and tells the service nothing.
+    void failedSendSendsNoNotice() {
+        ConversationViewController* chat = f.openChat();
+        kits::im::RCIM::shared()->simulateConnectionStatus(kits::im::ConnectionStatus_Connected);
+        f.relay->stop();
+        QTRY_VERIFY(kits::im::RCIM::shared()->connectedUserId().isEmpty());
+        f.tap(QStringLiteral("askPhone"));
+        QTRY_VERIFY(chat->askPhone->isEnabled());
+        QCOMPARE(chat->askPhone->text(), QStringLiteral("交换手机号"));
+        f.type(QStringLiteral("inputTextView"), QStringLiteral("在吗"));
+        f.tap(QStringLiteral("sendButton"));
+        QTRY_VERIFY(f.showsText(QStringLiteral("发送失败")));
+        f.settle();
+        QVERIFY(f.notices().isEmpty());
+    }
+
+    // The state comes back from the stored history, also after the client restarts.
+    void reopeningRebuildsTheState() {
+        ConversationViewController* chat = f.openChat();
+        f.peerSends(
+            Fixture::defined<MyDefinedPhoneMessage>(kRequest, QStringLiteral("13700000001")));
+        f.peerSends(Fixture::defined<MyDefinedPhoneMessage>(kRequest, kPeerPhone));
+        QCOMPARE(chat->phoneNum, kPeerPhone);
+        // A restart: the store is closed and opened again from its file.
+        kits::im::RCIM::shared()->closeStore();
+        QVERIFY(kits::im::RCIM::shared()->openStore(kMe));
+        ConversationViewController* again = f.openChat();
+        QCOMPARE(again->phoneNum, kPeerPhone);
+        QVERIFY(!again->isAgree_recevie);
+        QCOMPARE(again->askPhone->text(), QStringLiteral("交换手机号"));
+        QTRY_COMPARE(f.cells<messages::phonMessageCell>().size(), 2);
+    }
+
+    // Our request stays pending across a reopening: the agreement still counts.
+    void pendingRequestSurvivesReopening() {
+        ConversationViewController* chat = f.openChat();
+        f.tap(QStringLiteral("askPhone"));
+        QTRY_VERIFY(chat->isWaiting());
+        ConversationViewController* again = f.openChat();
+        QVERIFY(!again->isWaiting());
+        f.peerSends(Fixture::defined<MyDefinedPhoneMessageAgree>(kAgree, kPeerPhone));
+        QTRY_VERIFY(again->isAgree_recevie);
+        QCOMPARE(core::RCDataBaseManager::shareInstance().getPhoneNum(kPeer), kPeerPhone);
+    }
+
+private:
+    Fixture f;
+};
+
+BROKER_TEST_MAIN(TestChat)
+#include "tst_chat.moc"

@@ -1,0 +1,98 @@
+// The kit's conversation list as the message tab's root: rows, unread badges, opening a chat,
+// deleting a conversation and the connection status in the bar.
+#include "ChatTestSupport.h"
+#include "kits/im/views/RCConversationCell.h"
+#include "kits/im/views/RCConversationListViewController.h"
+#include "messages/MessageScenes.h"
+#include "platform/SceneRegistry.h"
+#include "support/TestEnvironment.h"
+#include "ui/Routes.h"
+
+using namespace chattest;
+using kits::im::RCConversationCell;
+using kits::im::RCConversationListViewController;
+
+class TestConversationList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { messages::registerScenes(); }
+    void init() {
+        f.setUp();
+        platform::ViewController* root = ui::routes::messages();
+        list = qobject_cast<RCConversationListViewController*>(root);
+        QVERIFY(list);
+        f.nav->pushViewController(list, false);
+    }
+    void cleanup() { f.tearDown(); }
+
+    void rowsFollowTheMessages() {
+        QCOMPARE(list->objectName(), QStringLiteral("MessageViewController"));
+        QVERIFY(list->emptyConversationView->isVisible());
+        QVERIFY(f.showsText(QStringLiteral("暂无会话")));
+        f.peerSends(Fixture::defined<messages::MyDefinedPhoneMessage>(
+            QStringLiteral("我想要和您交换联系方式，您是否同意"), kPeerPhone));
+        QTRY_COMPARE(list->conversationListDataSource.size(), 1);
+        QVERIFY(!list->emptyConversationView->isVisible());
+        auto* row = qobject_cast<RCConversationCell*>(
+            list->conversationListTableView->cellForRowAtIndexPath(platform::IndexPath(0, 0)));
+        QVERIFY(row);
+        QCOMPARE(row->messageContentLabel->text(),
+                 QStringLiteral("我想要和您交换联系方式，您是否同意"));
+        QCOMPARE(row->conversationTitle->text(), kPeer);
+        QCOMPARE(row->bubbleTipView->text(), QStringLiteral("1"));
+        QVERIFY(row->bubbleTipView->isVisible());
+        QCOMPARE(kits::im::RCIM::shared()->getUnreadCount({1, 2, 4, 3, 7, 6}), 1);
+
+        // The row opens the chat, which reads the message; back, the badge is gone.
+        f.tapView(row);
+        auto* chat =
+            qobject_cast<messages::ConversationViewController*>(f.nav->topViewController());
+        QVERIFY(chat);
+        QCOMPARE(chat->title(), QStringLiteral("与 peer1 "));
+        QCOMPARE(chat->targetId, kPeer);
+        QVERIFY(chat->hidesBottomBarWhenPushed());
+        QTRY_COMPARE(kits::im::RCIM::shared()->unreadCount(kPeer), 0);
+        f.nav->popViewController(false);
+        QTRY_VERIFY(list->isVisible());
+        row = qobject_cast<RCConversationCell*>(
+            list->conversationListTableView->cellForRowAtIndexPath(platform::IndexPath(0, 0)));
+        QVERIFY(!row->bubbleTipView->isVisible());
+    }
+
+    void deletingAConversation() {
+        core::RCDataBaseManager::shareInstance().insertPhoneNum(kPeer, kPeerPhone);
+        f.peerSends(std::make_shared<kits::im::RCTextMessage>(QStringLiteral("hi")));
+        QTRY_COMPARE(list->conversationListDataSource.size(), 1);
+        list->commitEditingStyle(list->conversationListTableView,
+                                 platform::TableViewCellEditingStyle::Delete,
+                                 platform::IndexPath(0, 0));
+        QVERIFY(list->conversationListDataSource.isEmpty());
+        QVERIFY(kits::im::RCIM::shared()->getLatestMessages(1, kPeer, 10).isEmpty());
+        QCOMPARE(core::RCDataBaseManager::shareInstance().getPhoneNum(kPeer), QString(""));
+        QCOMPARE(kits::im::RCIM::shared()->unreadCount(kPeer), 0);
+    }
+
+    void connectionStatusInTheBar_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("connected") << 0 << "消息";
+        QTest::newRow("connecting") << 10 << "连接中...";
+        QTest::newRow("network gone") << 1 << "未连接";
+    }
+    void connectionStatusInTheBar() {
+        QFETCH(int, status);
+        QFETCH(QString, title);
+        kits::im::RCIM::shared()->simulateConnectionStatus(status);
+        QCOMPARE(list->title(), title);
+        kits::im::RCIM::shared()->simulateConnectionStatus(0);
+        QCOMPARE(list->title(), QStringLiteral("消息"));
+    }
+
+private:
+    Fixture f;
+    QPointer<RCConversationListViewController> list;
+};
+
+BROKER_TEST_MAIN(TestConversationList)
+#include "tst_conversationlist.moc"
