@@ -353,3 +353,16 @@ crown huangguan3 '#AD8560'
     -fill '#FFFFFF' -draw 'polygon 9,17 12,10 24,10 27,17 30,17 30,26 6,26 6,17' \
     -fill '#7B1AD9' -draw 'circle 12,26 12,23' -draw 'circle 24,26 24,23' \
     "${opts[@]}" "$out/qxgw_sss_icon_car_y.png"
+
+# Declaration steps: a purple dot for a step reached, a ring in the pending brown for one ahead.
+"$im" -size 32x32 xc:none -fill '#7B1AD9' -draw 'circle 16,16 16,3' \
+    -fill '#FFFFFF' -draw 'circle 16,16 16,11' "${opts[@]}" "$out/yuan1.png"
+"$im" -size 32x32 xc:none -fill '#FFFFFF' -stroke '#CC9966' -strokewidth 3 \
+    -draw 'circle 16,16 16,4' "${opts[@]}" "$out/yuan2.png"
+
+# Product choice marks: a purple disc with a white tick (chosen), a grey ring (free).
+"$im" -size 50x50 xc:none -fill '#7B1AD9' -draw 'circle 25,25 25,3' \
+    -fill none -stroke '#FFFFFF' -strokewidth 5 -draw 'polyline 14,26 22,34 37,17' \
+    "${opts[@]}" "$out/qx_icon_dis_k_over.png"
+"$im" -size 50x50 xc:none -fill '#FFFFFF' -stroke '#CCCCCC' -strokewidth 3 \
+    -draw 'circle 25,25 25,4' "${opts[@]}" "$out/qx_icon_dis_k_02.png"
