@@ -302,6 +302,21 @@ private Q_SLOTS:
         QVERIFY(!f.showsText(text));
     }
 
+    // A reply that ends the session takes the overlay away and shows nothing.
+    void sessionEndClearsTheOverlay() {
+        open();
+        typeAmount("60");
+        pickTerm(11, 0);
+        pickType(2, 0);
+        f.server->replyEnvelope(kSearch, -5, QJsonValue(), QStringLiteral("请重新登录"));
+        f.tap(startButton());
+        QTRY_COMPARE(f.sessionEnds, 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.nav->topViewController(), screen.data());
+        QCOMPARE(field("moneyD")->text(), QStringLiteral("60.00"));
+    }
+
     // Sending twice while the proposals load sends once.
     void oneSearchAtATime() {
         open();
