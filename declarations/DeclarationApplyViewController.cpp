@@ -118,6 +118,8 @@ void DeclarationApplyViewController::viewDidLoad() {
     scrollView->setObjectName(QStringLiteral("scrollView"));
     scrollView->setFrameShape(QFrame::NoFrame);
     scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As on the phone, no bar over the content's right edge; the wheel and a drag still scroll.
+    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView->setWidgetResizable(false);
     scrollView->setFocusPolicy(Qt::NoFocus);
     m_content = new QWidget;

@@ -31,7 +31,7 @@ public:
     static inline const QString kPath = QStringLiteral("/quick2/createorder");
     static constexpr int kOneProductHeight = 150;
     static constexpr int kRowHeight = 50;
-    static constexpr int kButtonHeight = 44;
+    static constexpr int kButtonHeight = 50;
 
     explicit DeclarationApplyViewController(QWidget* parent = nullptr);
     ~DeclarationApplyViewController() override;

@@ -31,6 +31,8 @@ void DeclarationProductInfoViewController::viewDidLoad() {
     scrollView->setObjectName(QStringLiteral("scrollView"));
     scrollView->setFrameShape(QFrame::NoFrame);
     scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As on the phone, no bar over the content's right edge; the wheel and a drag still scroll.
+    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView->setWidgetResizable(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("scrollContent"));

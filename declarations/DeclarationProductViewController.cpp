@@ -91,7 +91,7 @@ void DeclarationProductViewController::viewDidLoad() {
     resultT = new platform::AttributedLabel(m_bottomBar);
     resultT->setObjectName(QStringLiteral("resultT"));
     startBtn = ui::form::button(m_bottomBar, QStringLiteral("startBtn"), QStringLiteral("下一步"),
-                                ui::theme::kDisabled, 20);
+                                ui::theme::kDisabled, 25);
     connect(startBtn, &QPushButton::clicked, this, [this] { start(); });
 
     // The band that tells a choice is made; out of sight above the screen until then.
@@ -129,12 +129,13 @@ void DeclarationProductViewController::layOut() {
     }
     const int w = width();
     const int h = height();
-    m_steps->setGeometry(0, 0, w, DeclarationSteps::kHeight);
-    dataList->setGeometry(0, DeclarationSteps::kHeight, w,
-                          qMax(0, h - DeclarationSteps::kHeight - kBottomBarHeight));
+    // The steps take the band's height, so the band covers them and no row when it comes down.
+    m_steps->setGeometry(0, 0, w, kBandHeight);
+    dataList->setGeometry(0, kBandHeight, w, qMax(0, h - kBandHeight - kBottomBarHeight));
     m_bottomBar->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
     resultT->setGeometry(15, 0, w / 2 - 15, kBottomBarHeight);
-    startBtn->setGeometry(w - 135, 12, 120, 40);
+    startBtn->setGeometry(w - 135, (kBottomBarHeight - startBtn->height()) / 2, 120,
+                          startBtn->height());
     titleBG->resize(w, kBandHeight);
     selectIcon->setGeometry(20, (kBandHeight - 25) / 2, 25, 25);
     titleT->setGeometry(55, 0, w - 70, kBandHeight);
@@ -258,8 +259,8 @@ platform::TableViewCell* DeclarationProductViewController::cellForRowAtIndexPath
     const int row = indexPath.row;
     const QJsonObject product = m_dataSource.at(row).toObject();
     cell->setInfo(product);
+    cell->setChoiceMarkShown(true);
     QLabel* mark = cell->selectBtn;
-    mark->show();
     mark->setProperty("tag", row + kMarkTagBase);
     mark->setPixmap(platform::imageNamed(m_selectPro.contains(productNumber(product)) ? kChosenMark
                                                                                       : kFreeMark));

@@ -55,10 +55,11 @@ void DeclarationSteps::resizeEvent(QResizeEvent* event) {
 
 void DeclarationSteps::layOut() {
     const int column = width() / 3;
+    const int top = qMax(0, (height() - kHeight) / 2);
     for (int i = 0; i < 3; ++i) {
         const int centre = column * i + column / 2;
-        m_dots[i]->setGeometry(centre - kDot / 2, 12, kDot, kDot);
-        m_titles[i]->setGeometry(column * i, 34, column, 20);
+        m_dots[i]->setGeometry(centre - kDot / 2, top + 12, kDot, kDot);
+        m_titles[i]->setGeometry(column * i, top + 34, column, 20);
     }
 }
 
@@ -68,7 +69,8 @@ void DeclarationSteps::paintEvent(QPaintEvent*) {
     // The track joining the dots.
     const int column = width() / 3;
     p.setPen(QPen(ui::theme::hex(ui::theme::kBorder), 1));
-    p.drawLine(column / 2 + kDot / 2 + 4, 20, column * 2 + column / 2 - kDot / 2 - 4, 20);
+    const int y = qMax(0, (height() - kHeight) / 2) + 20;
+    p.drawLine(column / 2 + kDot / 2 + 4, y, column * 2 + column / 2 - kDot / 2 - 4, y);
 }
 
 }  // namespace declarations

@@ -160,6 +160,8 @@ void DeclarationViewController::buildRows(int w) {
     percent->setGeometry(w - 35, fieldY, 20, kFieldHeight);
 
     for (platform::TextField* f : {moneyD, serverT}) {
+        // Editing starts with a tap, never on its own when the form opens.
+        f->setFocusPolicy(Qt::ClickFocus);
         f->setInputAccessoryView(m_keyboardBar);
         connect(f, &platform::TextField::editingDidEnd, this, [this, f] { fieldEnded(f); });
     }

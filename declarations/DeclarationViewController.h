@@ -42,7 +42,7 @@ public:
     static inline const QString kDealRate = QStringLiteral("成单利率");
     static inline const QString kFeeRate = QStringLiteral("成单费率");
     static constexpr int kRowTop = 74;
-    static constexpr int kButtonHeight = 44;
+    static constexpr int kButtonHeight = 50;
 
     explicit DeclarationViewController(QWidget* parent = nullptr);
     ~DeclarationViewController() override;

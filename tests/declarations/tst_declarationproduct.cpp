@@ -152,6 +152,8 @@ private Q_SLOTS:
         QCOMPARE(countText(), QStringLiteral("已选 1 款"));
         QVERIFY(startLooksEnabled());
         QTRY_COMPARE(band->y(), 0);
+        // Down, the band covers the steps and no row.
+        QVERIFY(band->geometry().bottom() < screen->table()->geometry().top());
         QVERIFY(screen->findChild<platform::PlainLabel*>("titleT")->isVisible());
         tapMark(2);
         tapMark(1);
@@ -200,6 +202,10 @@ private Q_SLOTS:
         QCOMPARE(cell(1)->selectBtn->pixmap().toImage(), chosen);
         QCOMPARE(cell(0)->selectBtn->pixmap().toImage(), free);
         QVERIFY(cell(0)->selectBtn->isVisible());
+        // The mark has its own place beside the rate's badge, inside the row.
+        QVERIFY(!cell(0)->selectBtn->geometry().intersects(cell(0)->productCpBG->geometry()));
+        QVERIFY(cell(0)->contentView()->rect().contains(cell(0)->selectBtn->geometry()));
+        QVERIFY(!cell(0)->productName->geometry().intersects(cell(0)->productCpBG->geometry()));
         screen->table()->reloadData();
         QTRY_VERIFY(cell(1));
         QCOMPARE(cell(1)->selectBtn->pixmap().toImage(), chosen);
