@@ -53,6 +53,17 @@ public:
         QTRY_COMPARE(picker->pickerView()->selectedRowInComponent(component), row);
     }
 
+    // The page names the analytics kit heard begin, in order.
+    static QStringList pagesBegun() {
+        QStringList pages;
+        for (const auto& r : kits::analytics::Analytics::shared().records()) {
+            if (r.kind == QLatin1String("pageBegin")) {
+                pages.append(r.name);
+            }
+        }
+        return pages;
+    }
+
     int events(const QString& name) const {
         int n = 0;
         for (const auto& r : kits::analytics::Analytics::shared().records()) {

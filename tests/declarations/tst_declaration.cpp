@@ -210,6 +210,41 @@ private Q_SLOTS:
         QTRY_VERIFY(f.overlaysClear());
     }
 
+    // Back from the choice the form keeps its values; sending again makes a new, empty choice.
+    void valuesSurviveTheChoice() {
+        open();
+        typeAmount("10");
+        pickTerm(11, 0);
+        pickType(1, 0);
+        typeRate("0.8");
+        f.tap(startButton());
+        QTRY_VERIFY(qobject_cast<DeclarationProductViewController*>(f.nav->topViewController()));
+        QPointer<DeclarationProductViewController> first =
+            qobject_cast<DeclarationProductViewController*>(f.nav->topViewController());
+        QVERIFY(first->dataSource().size() >= 3);
+        first->selected(0);
+        QCOMPARE(first->productTotal(), 1);
+        f.nav->popViewController(false);
+        QTRY_COMPARE(f.nav->topViewController(), screen.data());
+        QCOMPARE(field("moneyD")->text(), QStringLiteral("10.00"));
+        QCOMPARE(field("timeD")->text(), QStringLiteral("12月"));
+        QCOMPARE(field("typeD")->text(), QStringLiteral("信用贷款 工薪贷"));
+        QCOMPARE(field("serverT")->text(), QStringLiteral("0.80"));
+        typeAmount("20");
+        f.tap(startButton());
+        QTRY_COMPARE(f.server->requestCount(kSearch), 2);
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        auto* second = qobject_cast<DeclarationProductViewController*>(f.nav->topViewController());
+        QVERIFY(second && second != first.data());
+        QCOMPARE(second->productTotal(), 0);
+        QCOMPARE(second->daikuanInfo().value(0), QStringLiteral("20.00"));
+        QCOMPARE(f.server->lastRequest(kSearch).queryValue("i_money"),
+                 QStringLiteral("20000000.00"));
+        QCOMPARE(declarationstest::Fixture::pagesBegun().first(), DeclarationViewController::kPage);
+        QVERIFY(declarationstest::Fixture::pagesBegun().contains(
+            DeclarationProductViewController::kPage));
+    }
+
     // The rate row follows the type: hidden and emptied for typeid "1", shown empty again.
     void rateRowFollowsTheType() {
         open();

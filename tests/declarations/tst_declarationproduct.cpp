@@ -17,6 +17,7 @@
 #include "ui/PhotoSection.h"
 #include "ui/ProductHeader.h"
 #include "ui/ScreenPush.h"
+#include "ui/web/PlainWebView.h"
 
 using declarations::DeclarationApplyViewController;
 using declarations::DeclarationProductInfoViewController;
@@ -258,6 +259,13 @@ private Q_SLOTS:
         QCOMPARE(sheet->productInfo().value("productnum").toString(), num);
         QCOMPARE(sheet->header()->productName()->text(),
                  f.catalogue()->detail(num).value("title").toString());
+        // The description page lies under the header.
+        if (sheet->web()) {
+            QVERIFY(sheet->web()->mapTo(sheet, QPoint(0, 0)).y() >
+                    sheet->header()->geometry().bottom());
+        }
+        QVERIFY(declarationstest::Fixture::pagesBegun().contains(
+            DeclarationProductInfoViewController::kPage));
         QTRY_VERIFY(f.overlaysClear());
         f.nav->popViewController(false);
         QTRY_COMPARE(f.nav->topViewController(), screen.data());
