@@ -286,6 +286,30 @@ private Q_SLOTS:
         QCOMPARE(top->property("flag").toString(), QStringLiteral("backtop"));
     }
 
+    // A refused upload: one alert, no order request; the next submit uploads every photo again.
+    void failedUploadSendsNothing() {
+        open({demoEntry("1001")}, {"60.00", "12月", "2", "fangdi", "fd_yz", "1.20"});
+        addCameraPhoto(slotAt(0));
+        addCameraPhoto(slotAt(1));
+        addCameraPhoto(slotAt(2));
+        f.server->replyEnvelope(kUpload, 1, QJsonValue(), QStringLiteral("上传失败"));
+        f.tap(submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), core::PhotoUpload::kFailureText);
+        QTRY_VERIFY(f.overlaysClear());
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kCreate), 0);
+        QCOMPARE(f.server->requestCount(kUpload), 3);
+        f.server->removeHandler(kUpload);
+        f.demo->install();
+        f.tap(submitButton());
+        QTRY_COMPARE(f.server->requestCount(kCreate), 1);
+        QCOMPARE(f.server->requestCount(kUpload), 6);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), ui::PhotoFormSubmit::kSuccessText);
+        QCOMPARE(f.demo->module<sandbox::DemoOrders>()->orderCount(), 1);
+    }
+
     // 12.5 万 goes as twelve and a half million with six decimals; a refusal keeps the photos.
     void refusalKeepsThePhotos() {
         open({demoEntry("1001")}, {"12.50", "12月", "2", "fangdi", "fd_yz", "1.20"});
