@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -12,6 +13,12 @@
 #include "ui/PlaceholderScreen.h"
 
 namespace ui {
+
+// Every route's title by registry identifier (the screen tour names its pictures with them).
+inline QHash<QString, QString>& routeTitles() {
+    static QHash<QString, QString> titles;
+    return titles;
+}
 
 // One destination between features: a screen made from typed arguments, kept in the scene
 // registry under id. The feature that owns the screen registers its factory once
@@ -31,7 +38,9 @@ public:
         : m_id(QString::fromLatin1(id)),
           m_className(className ? QString::fromLatin1(className) : m_id),
           m_title(QString::fromUtf8(title)),
-          m_names(argumentNames) {}
+          m_names(argumentNames) {
+        routeTitles().insert(m_id, m_title);
+    }
 
     const QString& id() const { return m_id; }
     const QString& className() const { return m_className; }

@@ -1,0 +1,272 @@
+// The screen tour: the application against the demo service in this process, offscreen, and a
+// picture of every screen it has (signed out, signed in with filled lists, signed in as a new
+// consultant with empty ones) and of each kind of alert, with an index page.
+// Usage: screen-tour OUTPUT_DIR (tools/screen-tour.sh runs it).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/AppScenes.h"
+#include "app/PageController.h"
+#include "core/Session.h"
+#include "kits/location/LocationKit.h"
+#include "platform/ActionSheet.h"
+#include "platform/AlertView.h"
+#include "platform/Animation.h"
+#include "platform/Clock.h"
+#include "platform/Hud.h"
+#include "platform/NavigationController.h"
+#include "platform/SceneRegistry.h"
+#include "platform/Window.h"
+#include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoModules.h"
+#include "sandbox/lib/DemoProducts.h"
+#include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/KitRelay.h"
+#include "sandbox/lib/Server.h"
+#include "support/AppFixture.h"
+#include "support/DemoSignIn.h"
+#include "support/Monkey.h"
+#include "support/ScreenFixture.h"
+#include "support/TestEnvironment.h"
+#include "ui/Route.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+
+namespace {
+
+struct Shot {
+    QString file;
+    QString title;
+    QString pass;
+};
+
+// Screens a tour does not push: the tab bar controller itself and what is presented rather
+// than pushed.
+const QStringList kSkipped = {app::AppScenes::kMainPage, QStringLiteral("loginScene")};
+
+class Tour {
+public:
+    explicit Tour(const QString& out) : m_out(out) {}
+
+    bool run() {
+        if (!m_server.start() || !m_relay.start()) {
+            std::fprintf(stderr, "screen-tour: cannot start the demo service\n");
+            return false;
+        }
+        m_demo = std::make_unique<sandbox::DemoService>(&m_server);
+        sandbox::addDemoModules(*m_demo);
+        if (!m_demo->loadData()) {
+            return false;
+        }
+        m_demo->install();
+        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
+        m_relay.setAcceptDemoTokens(true);
+        kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
+        platform::Animation::setInstant(true);
+        m_app = std::make_unique<app::AppDelegate>();
+        m_app->didFinishLaunchingWithOptions();
+        testsupport::Monkey::settle();
+
+        pass(QStringLiteral("signed out"));
+        signIn(sandbox::DemoAccounts::kDemoMobile);
+        pass(QStringLiteral("signed in"));
+        alerts();
+        signIn(sandbox::DemoAccounts::kDemoNewUserMobile);
+        pass(QStringLiteral("new consultant"));
+        return writeIndex();
+    }
+
+private:
+    void signIn(const QString& mobile) {
+        reset();
+        core::Session::shared().apiBaseURL = m_server.baseUrl();
+        testsupport::signInThroughService(mobile, sandbox::DemoAccounts::kDemoCode);
+        testsupport::Monkey::settle();
+    }
+
+    app::PageController* page() const { return m_app->pageController(); }
+
+    // The home tab on its root, nothing presented, no alert or overlay.
+    void reset() {
+        testsupport::ScreenFixture::dismissAlerts();
+        if (platform::Window* window = platform::Window::keyWindow()) {
+            window->removeOverlays(platform::kAllOverlayKinds);
+        }
+        if (!page()) {
+            return;
+        }
+        // A screen under the sign-in that asks again as soon as it shows brings the sign-in
+        // back: a few tries, then the picture shows what is there.
+        for (int tries = 0; tries < 3 && page()->presentedViewController(); ++tries) {
+            page()->dismissViewController(false);
+            testsupport::Monkey::settle();
+        }
+        if (page()->presentedViewController()) {
+            QStringList paths;
+            for (const auto& request : m_server.requests()) {
+                paths.append(request.path);
+            }
+            std::printf("sign-in keeps coming back; last requests: %s\n",
+                        qPrintable(paths.mid(qMax<qsizetype>(0, paths.size() - 12)).join(u' ')));
+        }
+        page()->setSelectedIndex(0);
+        if (auto* nav =
+                qobject_cast<platform::NavigationController*>(page()->selectedViewController())) {
+            nav->popToRootViewController(false);
+        }
+        testsupport::Monkey::settle();
+    }
+
+    void shoot(const QString& name, const QString& title, const QString& passName) {
+        testsupport::Monkey::settle();
+        platform::Window* window = platform::Window::keyWindow();
+        if (!window) {
+            return;
+        }
+        QString file = name;
+        file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+        file = QStringLiteral("%1-%2.png").arg(m_shots.size() + 1, 3, 10, QChar(u'0')).arg(file);
+        window->grab().save(QDir(m_out).filePath(file));
+        m_shots.append({file, title, passName});
+        std::printf("%s  %s (%s)\n", qPrintable(file), qPrintable(title), qPrintable(passName));
+        std::fflush(stdout);
+    }
+
+    // Pushes screen on the home tab's stack and takes its picture.
+    void visit(platform::ViewController* screen, const QString& id, const QString& passName) {
+        reset();
+        auto* nav = qobject_cast<platform::NavigationController*>(page()->selectedViewController());
+        if (!screen || !nav) {
+            delete screen;
+            return;
+        }
+        const QString title = ui::routeTitles().value(id, id);
+        if (screen->title().isEmpty()) {
+            screen->setTitle(title);
+        }
+        ui::ScreenPush::Style style;
+        style.animated = false;
+        ui::ScreenPush::push(nav, screen, style);
+        shoot(id, title + QStringLiteral(" · ") + id, passName);
+    }
+
+    void pass(const QString& passName) {
+        reset();
+        for (int tab = 0; tab < 5; ++tab) {
+            reset();
+            page()->setSelectedIndex(tab);
+            shoot(QStringLiteral("tab%1").arg(tab), QStringLiteral("标签 %1").arg(tab), passName);
+        }
+        QStringList ids = platform::SceneRegistry::identifiers();
+        ids.sort();
+        for (const QString& id : ids) {
+            if (kSkipped.contains(id)) {
+                continue;
+            }
+            visit(platform::SceneRegistry::instantiate<>(id), id, passName);
+        }
+        for (const auto& [id, make] : withArguments()) {
+            visit(make(), id, passName);
+        }
+    }
+
+    // Screens that need a record: made from the demo service's own data.
+    QList<std::pair<QString, std::function<platform::ViewController*()>>> withArguments() {
+        auto* catalogue = m_demo->module<sandbox::DemoProducts>();
+        const QJsonObject product =
+            catalogue
+                ? catalogue->detail(catalogue->products().first().value("productnum").toString())
+                : QJsonObject();
+        return {
+            {ui::routes::productInfo.id(), [product] { return ui::routes::productInfo(product); }},
+            {ui::routes::applyProduct.id(),
+             [product] {
+                 return ui::routes::applyProduct(
+                     QJsonObject{{"i_money", "5000000"},
+                                 {"i_deadline", "12"},
+                                 {"cp", "0.8"},
+                                 {"scp", "0.5"},
+                                 {"productnum", product.value("productnum")}},
+                     product);
+             }},
+            {ui::routes::quickApplyProduct.id(),
+             [product] { return ui::routes::quickApplyProduct(product); }},
+        };
+    }
+
+    void alerts() {
+        const QString passName = QStringLiteral("alerts");
+        reset();
+        platform::AlertView::showAlert(QStringLiteral("提示"),
+                                       QStringLiteral("确定要取消本单交易吗"),
+                                       {QStringLiteral("再考虑一下"), QStringLiteral("确定")});
+        shoot(QStringLiteral("alert"), QStringLiteral("提示框"), passName);
+        reset();
+        platform::Hud::showText(QStringLiteral("收藏成功"), QStringLiteral("请耐心等待审核结果"));
+        shoot(QStringLiteral("hud"), QStringLiteral("提示浮层"), passName);
+        reset();
+        auto* sheet =
+            new platform::ActionSheet(QString(), nullptr, QStringLiteral("取消"), {},
+                                      {QStringLiteral("拍照"), QStringLiteral("从手机相册中选择")});
+        sheet->showInView(platform::Window::keyWindow());
+        shoot(QStringLiteral("sheet"), QStringLiteral("选择菜单"), passName);
+        reset();
+    }
+
+    bool writeIndex() {
+        QFile file(QDir(m_out).filePath(QStringLiteral("index.html")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            return false;
+        }
+        QTextStream html(&file);
+        html << "<!doctype html><meta charset=\"utf-8\"><title>Screen tour</title>\n"
+                "<style>body{font-family:sans-serif;background:#eee}"
+                "figure{display:inline-block;margin:8px;vertical-align:top;width:250px}"
+                "img{width:250px;border:1px solid #ccc;background:#fff}"
+                "figcaption{font-size:12px}</style>\n";
+        QString current;
+        for (const Shot& shot : m_shots) {
+            if (shot.pass != current) {
+                current = shot.pass;
+                html << "<h2>" << current.toHtmlEscaped() << "</h2>\n";
+            }
+            html << "<figure><img src=\"" << shot.file << "\"><figcaption>"
+                 << shot.title.toHtmlEscaped() << "</figcaption></figure>\n";
+        }
+        std::printf("%lld pictures, index: %s\n", qlonglong(m_shots.size()),
+                    qPrintable(file.fileName()));
+        return true;
+    }
+
+    QString m_out;
+    sandbox::Server m_server;
+    sandbox::KitRelay m_relay;
+    std::unique_ptr<sandbox::DemoService> m_demo;
+    std::unique_ptr<app::AppDelegate> m_app;
+    QList<Shot> m_shots;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testsupport::initEnvironment();
+    platform::Clock::useRealTime();
+    QApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: screen-tour OUTPUT_DIR\n");
+        return 2;
+    }
+    QDir().mkpath(args.at(1));
+    Tour tour(args.at(1));
+    return tour.run() ? 0 : 1;
+}
