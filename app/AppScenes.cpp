@@ -2,6 +2,7 @@
 
 #include "account/AccountScenes.h"
 #include "app/PageController.h"
+#include "declarations/DeclarationScenes.h"
 #include "home/HomeScenes.h"
 #include "orders/OrderScenes.h"
 #include "messages/MessageScenes.h"
@@ -16,6 +17,7 @@ namespace app {
 void AppScenes::registerScenes() {
     account::registerScenes();
     products::registerScenes();
+    declarations::registerScenes();
     transfers::registerScenes();
     home::registerScenes();
     wallet::registerScenes();

@@ -10,15 +10,12 @@
 #include "platform/NavigationItem.h"
 #include "ui/Form.h"
 #include "ui/PhotoSection.h"
-#include "ui/PhotoSlotUpload.h"
-#include "ui/Routes.h"
-#include "ui/ScreenPush.h"
 #include "ui/Theme.h"
 
 namespace products {
 
 ApplyProductViewController::ApplyProductViewController(QWidget* parent)
-    : platform::ViewController(parent), m_request(this) {
+    : platform::ViewController(parent) {
     setObjectName(QStringLiteral("ApplyProductViewController"));
     setHidesBottomBarWhenPushed(true);
 }
@@ -48,7 +45,7 @@ void ApplyProductViewController::viewDidLoad() {
     comfirBtn = ui::form::button(this, QStringLiteral("comfirBtn"), QStringLiteral("提交申请"),
                                  ui::theme::kAccent, kButtonHeight / 2);
     connect(comfirBtn, &QPushButton::clicked, this, [this] { applyProduct(); });
-    m_upload = new ui::PhotoSlotUpload(this, &m_loading);
+    m_submit = new ui::PhotoFormSubmit(this, m_section, kPath);
     layoutViews();
 }
 
@@ -83,36 +80,7 @@ void ApplyProductViewController::viewWillDisappear(bool animated) {
 }
 
 void ApplyProductViewController::applyProduct() {
-    kits::analytics::Analytics::shared().event(kEvent);
-    // A second tap while the photos or the application are on their way sends nothing.
-    if (m_upload->isRunning() || m_loading.isLoading() || m_request.isBusy()) {
-        return;
-    }
-    if (!m_section->checkComplete()) {
-        return;
-    }
-    m_loading.beginLoading();
-    m_upload->start(m_section->photoSlots(), [this](const QVariantMap& photos) {
-        QVariantMap params = m_param.toVariantMap();
-        params.insert(photos);
-        addRequirement(params);
-    });
-}
-
-void ApplyProductViewController::addRequirement(const QVariantMap& params) {
-    // The request keeps its own overlay up from here on.
-    m_loading.endLoading();
-    m_request.getData(kPath, params, [this](const QJsonValue&) {
-        ui::form::alert(kSuccessText, nullptr);
-        platform::ViewController* orders = ui::routes::orders();
-        if (!orders) {
-            return;
-        }
-        orders->setTitle(QStringLiteral("我的订单"));
-        // Its back button goes to the stack's second screen, past this finished form.
-        orders->setProperty("flag", QStringLiteral("backtop"));
-        ui::ScreenPush::push(this, orders, ui::ScreenPush::backTitled(QString()));
-    });
+    m_submit->submit(m_param.toVariantMap());
 }
 
 }  // namespace products

@@ -5,15 +5,13 @@
 #include <QVariantMap>
 
 #include "platform/ViewController.h"
-#include "ui/FormRequest.h"
-#include "ui/WindowLoading.h"
+#include "ui/PhotoFormSubmit.h"
 
 class QPushButton;
 class QScrollArea;
 
 namespace ui {
 class PhotoSection;
-class PhotoSlotUpload;
 }  // namespace ui
 
 namespace products {
@@ -25,10 +23,9 @@ class ApplyProductViewController : public platform::ViewController {
     Q_OBJECT
 public:
     static inline const QString kPage = QStringLiteral("ProductApplyView");
-    static inline const QString kEvent = QStringLiteral("submit_order");
+    static inline const QString kEvent = ui::PhotoFormSubmit::kEvent;
     static inline const QString kPath = QStringLiteral("/order2/add");
-    static inline const QString kSuccessText =
-        QStringLiteral("恭喜你提交成功，请耐心等待审核结果。");
+    static inline const QString kSuccessText = ui::PhotoFormSubmit::kSuccessText;
     static constexpr int kButtonHeight = 44;
     static constexpr int kEmptyContentHeight = 30;
 
@@ -56,7 +53,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void addRequirement(const QVariantMap& params);
     void layoutViews();
 
     QJsonObject m_param;
@@ -65,9 +61,7 @@ private:
     QWidget* m_content = nullptr;
     QPushButton* comfirBtn = nullptr;
     ui::PhotoSection* m_section = nullptr;
-    ui::PhotoSlotUpload* m_upload = nullptr;
-    ui::WindowLoading m_loading;
-    ui::FormRequest m_request;
+    ui::PhotoFormSubmit* m_submit = nullptr;
 };
 
 }  // namespace products

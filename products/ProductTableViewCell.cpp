@@ -101,6 +101,21 @@ ProductTableViewCell::ProductTableViewCell() : platform::TableViewCell(kIdentifi
     separator->setGeometry(15, kHeightWithTags - 1, w - 15, 1);
 }
 
+void ProductTableViewCell::setChoiceMarkShown(bool shown) {
+    const int w = platform::Device::screenSize().width();
+    constexpr int kMark = 25;
+    const int room = shown ? kMark + 10 : 0;
+    const int textWidth = w - kFirstBadgeX - kCpSize - 30 - room;
+    productName->resize(textWidth, productName->height());
+    productCpName->resize(textWidth, productCpName->height());
+    productFanshi->resize(textWidth, productFanshi->height());
+    productCpBG->move(w - 15 - kCpSize - room, productCpBG->y());
+    productCp->setGeometry(productCpBG->geometry());
+    selectBtn->setGeometry(w - 15 - kMark, productCpBG->y() + (kCpSize - kMark) / 2, kMark, kMark);
+    selectBtn->setScaledContents(true);
+    selectBtn->setVisible(shown);
+}
+
 bool ProductTableViewCell::hasTags(const QJsonObject& record) {
     const QJsonValue tags = record.value(QLatin1String("tags"));
     return tags.isArray() && !tags.toArray().isEmpty();

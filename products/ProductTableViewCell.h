@@ -46,6 +46,9 @@ public:
     // added (badges) go first.
     void setInfo(const QJsonObject& record);
     QList<QPushButton*> badges() const;
+    // The product choice's mark at the right edge: the rate's badge and the texts move left to
+    // make room for it. Hidden (the lists), everything keeps its place.
+    void setChoiceMarkShown(bool shown);
 
     platform::RemoteImageView* productLogo = nullptr;
     platform::PlainLabel* productName = nullptr;

@@ -7,10 +7,14 @@
 namespace products {
 
 void ProductTypeMenu::load(const QJsonArray& types) {
-    m_productType = QJsonArray{QJsonObject{{m_all, QJsonArray{m_all}}}};
+    m_productType = QJsonArray();
     m_nameForKey.clear();
-    m_nameForKey.insert(m_all, QString());
-    m_nameForKey.insert(m_all + m_all, QString());
+    m_nameForLei.clear();
+    if (!m_all.isEmpty()) {
+        m_productType.append(QJsonObject{{m_all, QJsonArray{m_all}}});
+        m_nameForKey.insert(m_all, QString());
+        m_nameForKey.insert(m_all + m_all, QString());
+    }
     for (const QJsonValue& value : types) {
         if (!value.isObject()) {
             continue;
@@ -18,19 +22,24 @@ void ProductTypeMenu::load(const QJsonArray& types) {
         const QJsonObject type = value.toObject();
         const QString name = core::jsonText(type.value(QLatin1String("name")));
         m_nameForKey.insert(name, core::jsonText(type.value(QLatin1String("k"))));
+        m_nameForLei.insert(name, core::jsonText(type.value(QLatin1String("typeid"))));
         const QJsonArray sub = type.value(QLatin1String("subdata")).toArray();
         QJsonArray entries;
         if (sub.isEmpty()) {
             entries.append(name);
         } else {
-            entries.append(m_all);
-            m_nameForKey.insert(name + m_all, QString());
+            if (!m_all.isEmpty()) {
+                entries.append(m_all);
+                m_nameForKey.insert(name + m_all, QString());
+            }
             for (const QJsonValue& s : sub) {
                 const QJsonObject subType = s.toObject();
                 const QString subName = core::jsonText(subType.value(QLatin1String("name")));
                 entries.append(subName);
                 m_nameForKey.insert(name + subName,
                                     core::jsonText(subType.value(QLatin1String("k"))));
+                m_nameForLei.insert(name + subName,
+                                    core::jsonText(subType.value(QLatin1String("typeid"))));
             }
         }
         m_productType.append(QJsonObject{{name, entries}});
@@ -64,6 +73,9 @@ ProductTypeMenu::Choice ProductTypeMenu::choose(const QString& result) const {
     choice.label = first.isEmpty() ? m_all : (second.isEmpty() || second == m_all ? first : second);
     choice.catbigk = m_nameForKey.value(first);
     choice.catsmallk = m_nameForKey.value(first + second);
+    choice.first = first;
+    choice.second = second;
+    choice.typeId = m_nameForLei.value(first + second);
     return choice;
 }
 

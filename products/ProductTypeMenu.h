@@ -10,8 +10,9 @@ namespace products {
 // The two-level loan-type menu built from "/quick2/getproducttype": the picker's list of
 // one-entry objects (a category's name mapped to "全部类型" and its sub-types' names, or to its
 // own name alone when it has none) and the key table from picker texts to the keys sent as
-// "catbigk" / "catsmallk". Before a type list has loaded the menu is empty and a choice sends
-// both keys empty.
+// "catbigk" / "catsmallk", and to the "typeid" of each category and sub-type. Before a type list
+// has loaded the menu is empty and a choice sends both keys empty. A menu made with an empty
+// `all` has no entry for every type (the declaration form's).
 class ProductTypeMenu {
 public:
     static inline const QString kAll = QStringLiteral("全部类型");
@@ -23,6 +24,9 @@ public:
         QString label;  // what the menu's cell shows
         QString catbigk;
         QString catsmallk;
+        QString first;   // the category's name
+        QString second;  // the sub-type's name (the category's own when it has none)
+        QString typeId;  // the "typeid" under first + second; empty when there is none
     };
 
     // Rebuilds both from the reply's "list"; entries that are not objects are skipped.
@@ -31,6 +35,8 @@ public:
 
     QJsonArray productType() const { return m_productType; }
     const QHash<QString, QString>& nameForKey() const { return m_nameForKey; }
+    // Category name, and category name + sub-type name, to "typeid".
+    const QHash<QString, QString>& nameForLei() const { return m_nameForLei; }
 
     // The picker's result "first##second" (or an empty one from an empty picker) as a choice.
     // A second text that is not in the first's list (left from another category) is taken as
@@ -43,6 +49,7 @@ private:
     QString m_all;
     QJsonArray m_productType;
     QHash<QString, QString> m_nameForKey;
+    QHash<QString, QString> m_nameForLei;
 };
 
 }  // namespace products

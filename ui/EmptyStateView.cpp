@@ -35,14 +35,36 @@ void EmptyStateView::setText(const QString& text) {
     setAccessibleName(text);
 }
 
+QString EmptyStateView::detailText() const {
+    return m_detail ? m_detail->text() : QString();
+}
+
+void EmptyStateView::setDetailText(const QString& text) {
+    if (!m_detail) {
+        m_detail = new platform::PlainLabel(this);
+        m_detail->setObjectName(QStringLiteral("emptyDetail"));
+        m_detail->setAlignment(Qt::AlignCenter);
+        m_detail->setFont(m_text->font());
+        m_detail->setTextColor(theme::hex(theme::kText));
+    }
+    m_detail->setText(text);
+    m_detail->setAccessibleName(text);
+    m_detail->setVisible(!text.isEmpty());
+    resize(width(), text.isEmpty() ? kHeight : kHeight + kTextHeight);
+}
+
 void EmptyStateView::placeImageCenter(int width, int centerY) {
-    setGeometry(0, centerY - kImageHeight / 2, width, kHeight);
+    setGeometry(0, centerY - kImageHeight / 2, width,
+                detailText().isEmpty() ? kHeight : kHeight + kTextHeight);
 }
 
 void EmptyStateView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_image->setGeometry((width() - kImageWidth) / 2, 0, kImageWidth, kImageHeight);
     m_text->setGeometry(0, kTextTop, width(), kTextHeight);
+    if (m_detail) {
+        m_detail->setGeometry(0, kTextTop + kTextHeight, width(), kTextHeight);
+    }
 }
 
 }  // namespace ui

@@ -27,9 +27,13 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+    // A second line kTextHeight under the first (empty: none); the view grows to hold it.
+    QString detailText() const;
+    void setDetailText(const QString& text);
 
     QLabel* imageView() const { return m_image; }
     platform::PlainLabel* textLabel() const { return m_text; }
+    platform::PlainLabel* detailLabel() const { return m_detail; }
 
     // Places the view across width with the image's centre at centerY.
     void placeImageCenter(int width, int centerY);
@@ -40,6 +44,7 @@ protected:
 private:
     QLabel* m_image = nullptr;
     platform::PlainLabel* m_text = nullptr;
+    platform::PlainLabel* m_detail = nullptr;
 };
 
 }  // namespace ui

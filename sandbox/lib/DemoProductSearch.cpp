@@ -46,6 +46,8 @@ Response DemoProducts::productSearch(const RecordedRequest& request) const {
         row.insert(QStringLiteral("iscp"), p.value(QStringLiteral("iscp")));
         row.insert(QStringLiteral("isservice"), p.value(QStringLiteral("isservice")));
         row.insert(QStringLiteral("loantype"), p.value(QStringLiteral("loantype")));
+        // The declaration's summary shows the category on the product's badge.
+        row.insert(QStringLiteral("catbigname"), p.value(QStringLiteral("catbigname")));
         list.append(row);
     }
     return Response::envelope(0, QJsonObject{{QStringLiteral("list"), list},

@@ -496,15 +496,17 @@ QJsonArray DemoProducts::productTypes() {
                            {QStringLiteral("name"), QString::fromUtf8(name)},
                            {QStringLiteral("typeid"), QString::number(typeId)}};
     };
+    // A sub-type's "typeid" picks the declaration's rate: "1" none, "2" the deal rate, any other
+    // the service-fee rate.
     QJsonObject fangdi = sub("fangdi", "房产抵押", 1);
     fangdi.insert(QStringLiteral("subdata"),
-                  QJsonArray{sub("fd_yz", "一押", 11), sub("fd_ez", "二押", 12)});
+                  QJsonArray{sub("fd_yz", "一押", 2), sub("fd_ez", "二押", 2)});
     QJsonObject xinyong = sub("xinyong", "信用贷款", 2);
     xinyong.insert(QStringLiteral("subdata"),
-                   QJsonArray{sub("xy_gx", "工薪贷", 21), sub("xy_sy", "生意贷", 22)});
+                   QJsonArray{sub("xy_gx", "工薪贷", 3), sub("xy_sy", "生意贷", 3)});
     QJsonObject chedi = sub("chedi", "车辆抵押", 3);
     chedi.insert(QStringLiteral("subdata"),
-                 QJsonArray{sub("cd_yz", "押证", 31), sub("cd_yc", "押车", 32)});
+                 QJsonArray{sub("cd_yz", "押证", 1), sub("cd_yc", "押车", 2)});
     QJsonObject qiye = sub("qiye", "企业贷款", 4);
     qiye.insert(QStringLiteral("subdata"), QJsonArray());  // an empty list of sub-types
     return QJsonArray{fangdi, xinyong, chedi, qiye, sub("guoqiao", "过桥垫资", 5)};  // no list

@@ -251,6 +251,7 @@ private Q_SLOTS:
             found.append(row.toObject().value("productnum").toString());
             QVERIFY(row.toObject().contains("cp"));
             QVERIFY(row.toObject().contains("scp"));
+            QVERIFY(!row.toObject().value("catbigname").toString().isEmpty());
         }
         for (const QString& n : numbers) {
             QVERIFY2(found.contains(n), qPrintable(n));

@@ -1,0 +1,103 @@
+#include "declarations/DeclarationHelpSheet.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "platform/Animation.h"
+#include "platform/Device.h"
+#include "platform/ImageNamed.h"
+#include "platform/PlainLabel.h"
+#include "platform/Window.h"
+#include "ui/Theme.h"
+
+namespace declarations {
+
+namespace {
+constexpr quint32 kSheetColour = 0xF2F2F2;
+constexpr quint32 kHelpText = 0x1B1B1B;
+}  // namespace
+
+DeclarationHelpSheet::DeclarationHelpSheet(bool feeRate) {
+    setObjectName(QStringLiteral("helpV"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ui::theme::hex(kSheetColour));
+    setPalette(palette);
+    const QSize screen = platform::Device::screenSize();
+    const int w = screen.width();
+    const int h = screen.height();
+    resize(w, h);
+
+    const int lineY = (h - 20) / 2 - 64;
+    auto* line = new QLabel(this);
+    line->setObjectName(QStringLiteral("helpLine"));
+    line->setPixmap(platform::imageNamed(QStringLiteral("qx_app_line_up")));
+    line->setScaledContents(true);
+    line->setGeometry(30, lineY, w - 60, 1);
+
+    m_title = new platform::PlainLabel(this);
+    m_title->setObjectName(QStringLiteral("helpTitle"));
+    m_title->setText(feeRate ? QStringLiteral("成单费率") : QStringLiteral("成单利率"));
+    m_title->setFontNamed(ui::theme::kFontName, 18);
+    m_title->setTextColor(kHelpText);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setGeometry(0, lineY - 48, w, 21);
+
+    m_text = new platform::PlainLabel(this);
+    m_text->setObjectName(QStringLiteral("helpText"));
+    m_text->setText(feeRate ? QStringLiteral("您最终与客户成交的服务费率。")
+                            : QStringLiteral("您最终与客户的成交利率。"));
+    m_text->setFontNamed(ui::theme::kFontName, 14);
+    m_text->setTextColor(kHelpText);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setGeometry(30, lineY + 18, w - 60, 21);
+
+    m_close = new QPushButton(QStringLiteral("我知道啦"), this);
+    m_close->setObjectName(QStringLiteral("helpClose"));
+    m_close->setFocusPolicy(Qt::NoFocus);
+    m_close->setFont(ui::theme::font(15));
+    m_close->setStyleSheet(
+        QStringLiteral("QPushButton { color: #999999; background: transparent; "
+                       "border: 1px solid #CCCCCC; border-radius: 25px; }"));
+    m_close->setGeometry((w - 150) / 2, h - 143, 150, 50);
+    connect(m_close, &QPushButton::clicked, this, &DeclarationHelpSheet::closeRequested);
+}
+
+void DeclarationHelpSheet::slideIn() {
+    platform::Window* window = platform::Window::keyWindow();
+    if (!window) {
+        deleteLater();
+        return;
+    }
+    window->addOverlay(this, platform::OverlayKind::Sheet);
+    move(0, window->height());
+    show();
+    raise();
+    slideTo(kTop, kInMs, {});
+}
+
+void DeclarationHelpSheet::slideOut() {
+    if (m_leaving) {
+        return;
+    }
+    m_leaving = true;
+    const int bottom = parentWidget() ? parentWidget()->height() : height();
+    slideTo(bottom, kOutMs, [this] {
+        if (platform::Window* window = platform::Window::keyWindow();
+            window && platform::Window::isOverlay(this)) {
+            window->removeOverlay(this);
+        } else {
+            deleteLater();
+        }
+    });
+}
+
+void DeclarationHelpSheet::slideTo(int y, int ms, std::function<void()> done) {
+    const int from = this->y();
+    platform::Animation::run(
+        ms, this, [this, from, y](qreal t) { move(0, from + qRound((y - from) * t)); },
+        std::move(done));
+}
+
+}  // namespace declarations

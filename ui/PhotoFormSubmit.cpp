@@ -1,0 +1,61 @@
+#include "ui/PhotoFormSubmit.h"
+
+#include <utility>
+
+#include "kits/analytics/Analytics.h"
+#include "platform/ViewController.h"
+#include "ui/Form.h"
+#include "ui/PhotoSection.h"
+#include "ui/PhotoSlotUpload.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+
+namespace ui {
+
+PhotoFormSubmit::PhotoFormSubmit(platform::ViewController* screen, PhotoSection* section,
+                                 QString path)
+    : QObject(screen),
+      m_screen(screen),
+      m_section(section),
+      m_path(std::move(path)),
+      m_request(this),
+      m_upload(new PhotoSlotUpload(this, &m_loading)) {}
+
+PhotoFormSubmit::~PhotoFormSubmit() = default;
+
+bool PhotoFormSubmit::isBusy() const {
+    return m_upload->isRunning() || m_loading.isLoading() || m_request.isBusy();
+}
+
+void PhotoFormSubmit::submit(const QVariantMap& fixed) {
+    kits::analytics::Analytics::shared().event(kEvent);
+    // A second tap while the photos or the request are on their way sends nothing.
+    if (isBusy() || !m_section || !m_section->checkComplete()) {
+        return;
+    }
+    m_loading.beginLoading();
+    m_upload->start(m_section->photoSlots(), [this, fixed](const QVariantMap& photos) {
+        QVariantMap params = fixed;
+        params.insert(photos);
+        addRequirement(params);
+    });
+}
+
+void PhotoFormSubmit::addRequirement(const QVariantMap& params) {
+    // The request keeps its own overlay up from here on.
+    m_loading.endLoading();
+    m_request.getData(m_path, params, [this](const QJsonValue&) {
+        form::alert(kSuccessText, nullptr);
+        platform::ViewController* orders = routes::orders();
+        if (!orders || !m_screen) {
+            delete orders;
+            return;
+        }
+        orders->setTitle(kOrdersTitle);
+        // Its back button goes to the stack's second screen, past this finished form.
+        orders->setProperty("flag", QStringLiteral("backtop"));
+        ScreenPush::push(m_screen, orders, ScreenPush::backTitled(QString()));
+    });
+}
+
+}  // namespace ui
