@@ -6,6 +6,7 @@
 #include "platform/SceneRegistry.h"
 #include "products/ProductScenes.h"
 #include "transfers/TransferScenes.h"
+#include "valuation/ValuationScenes.h"
 #include "wallet/WalletScenes.h"
 
 namespace app {
@@ -14,6 +15,7 @@ void AppScenes::registerScenes() {
     account::registerScenes();
     products::registerScenes();
     transfers::registerScenes();
+    valuation::registerScenes();
     home::registerScenes();
     wallet::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });

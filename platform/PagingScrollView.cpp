@@ -156,6 +156,9 @@ void PagingScrollView::moveTo(QPoint pos) {
         return;
     }
     const int dx = pos.x() - m_pressPos.x();
+    if (!m_scrollEnabled) {
+        return;
+    }
     if (!m_dragging && qAbs(dx) > kDragThreshold) {
         m_dragging = true;
         Q_EMIT draggingStarted();
@@ -235,7 +238,7 @@ void PagingScrollView::mouseReleaseEvent(QMouseEvent* event) {
 void PagingScrollView::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
     const int step = qAbs(delta.x()) >= qAbs(delta.y()) ? delta.x() : 0;
-    if (step == 0) {
+    if (step == 0 || !m_scrollEnabled) {
         event->ignore();
         return;
     }

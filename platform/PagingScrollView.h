@@ -33,6 +33,10 @@ public:
     // the edges.
     void setBounces(bool bounces) { m_bounces = bounces; }
     bool bounces() const { return m_bounces; }
+    // Whether a finger (or the wheel) may move the pages; off, only code moves them and a tap
+    // is still reported. On by default.
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
     // A finger is moving the pages.
     bool isDragging() const { return m_dragging; }
 
@@ -78,6 +82,7 @@ private:
     QPoint m_pressPos;
     int m_pressOffset = 0;
     bool m_bounces = false;
+    bool m_scrollEnabled = true;
 };
 
 }  // namespace platform

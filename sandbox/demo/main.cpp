@@ -15,6 +15,7 @@
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/DemoTransfers.h"
 #include "sandbox/lib/DemoUserDirectory.h"
+#include "sandbox/lib/DemoValuation.h"
 #include "sandbox/lib/DemoWallet.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     demo.addModule(std::make_unique<sandbox::DemoProducts>());
     demo.addModule(std::make_unique<sandbox::DemoOrders>());
     demo.addModule(std::make_unique<sandbox::DemoTransfers>());
+    demo.addModule(std::make_unique<sandbox::DemoValuation>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {

@@ -1,0 +1,31 @@
+#include "valuation/roomInfoViewController.h"
+
+#include "ui/Form.h"
+#include "ui/SCNavTabBarController.h"
+#include "valuation/haveRoomCerViewController.h"
+#include "valuation/noneRoomCerViewController.h"
+
+namespace valuation {
+
+roomInfoViewController::roomInfoViewController(QWidget* parent) : platform::ViewController(parent) {
+    setObjectName(QStringLiteral("roomInfoViewController"));
+}
+
+void roomInfoViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    m_noneRoomCer = new noneRoomCerViewController;
+    m_noneRoomCer->parentnavigationController = parentnavigationController;
+    m_noneRoomCer->setTitle(QStringLiteral("无房本"));
+    m_haveRoomCer = new haveRoomCerViewController;
+    m_haveRoomCer->parentnavigationController = parentnavigationController;
+    m_haveRoomCer->setTitle(QStringLiteral("有房本"));
+
+    m_navTabbarController = new ui::SCNavTabBarController;
+    m_navTabbarController->setIsShadow(true);
+    m_navTabbarController->setSubViewControllers({m_noneRoomCer, m_haveRoomCer});
+    m_navTabbarController->setShowArrowButton(false);
+    m_navTabbarController->setNavTabBarColor(Qt::white);
+    m_navTabbarController->addParentController(this);
+}
+
+}  // namespace valuation
