@@ -122,6 +122,8 @@ void haveRoomCerViewController::clickedButtonAtIndex(platform::AlertView* alertV
         return;
     }
     createHaveRoomView();
+    // Hiding the old form handed the focus on to the new one: no field of it should edit.
+    ui::form::endEditing(this);
     if (buttonIndex == 1) {
         platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
         center.postNotification(notifications::kJumpToSegment);

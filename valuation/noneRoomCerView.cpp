@@ -39,15 +39,17 @@ constexpr int kCommunityLift = -90;
 constexpr int kRemarksLift = -240;
 constexpr int kRowsPerSection[] = {3, 4, 2};
 
+QString secondaryText() {
+    return ui::theme::hex(ui::theme::kSecondaryText).name();
+}
+
 QLabel* valueLabel(QWidget* parent, const QString& name) {
     auto* label = new QLabel(noneRoomCerView::kChoose, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(ui::theme::font(15));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, ui::theme::hex(ui::theme::kSecondaryText));
-    label->setPalette(pal);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(secondaryText()));
     return label;
 }
 
@@ -60,9 +62,8 @@ platform::TextField* formField(QWidget* parent, const QString& name, const QStri
     field->setFont(ui::theme::font(15));
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setFrame(false);
-    QPalette pal = field->palette();
-    pal.setColor(QPalette::Text, ui::theme::hex(ui::theme::kSecondaryText));
-    field->setPalette(pal);
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { color: %1; background: transparent; }").arg(secondaryText()));
     field->setInputAccessoryView(bar);
     // The return key ends editing.
     QObject::connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });

@@ -164,6 +164,7 @@ void noneRoomCerViewController::clickedButtonAtIndex(platform::AlertView* alertV
         return;
     }
     noneRoomCer1->clear();
+    noneRoomCer1->resignKeyboard();
     if (buttonIndex == 1) {
         platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
         center.postNotification(notifications::kJumpToSegment);

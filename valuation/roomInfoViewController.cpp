@@ -1,5 +1,7 @@
 #include "valuation/roomInfoViewController.h"
 
+#include <QResizeEvent>
+
 #include "ui/Form.h"
 #include "ui/SCNavTabBarController.h"
 #include "valuation/haveRoomCerViewController.h"
@@ -26,6 +28,14 @@ void roomInfoViewController::viewDidLoad() {
     m_navTabbarController->setShowArrowButton(false);
     m_navTabbarController->setNavTabBarColor(Qt::white);
     m_navTabbarController->addParentController(this);
+}
+
+void roomInfoViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    // The strip and its pages fill the page whatever size the valuation home gives it.
+    if (m_navTabbarController) {
+        m_navTabbarController->setGeometry(rect());
+    }
 }
 
 }  // namespace valuation

@@ -32,6 +32,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ui::SCNavTabBarController* m_navTabbarController = nullptr;

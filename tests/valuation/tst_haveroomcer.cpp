@@ -296,6 +296,8 @@ private Q_SLOTS:
         QCOMPARE(screen->form()->inputTextField->text(), QString());
         QCOMPARE(shown(), QStringLiteral("+..."));
         QVERIFY(f.overlaysClear());
+        // The new form does not start editing (its keyboard bar would cover the records).
+        QVERIFY(!f.visible<platform::KeyboardAccessoryBar>());
     }
 
     // An upload answered without "fileurl" fails the attempt: its alert, nothing sent; the next
