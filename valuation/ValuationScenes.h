@@ -2,7 +2,7 @@
 
 namespace valuation {
 
-// Puts the valuation screens on their routes (the valuation home).
+// Puts the valuation screens on their routes (the valuation home and its records page).
 void registerScenes();
 
 }  // namespace valuation

@@ -160,7 +160,8 @@ QString DemoValuation::fill(const RecordedRequest& request, const QString& atype
             return QStringLiteral("房本照片最多4张");
         }
         for (const QString& img : imgs) {
-            if (!service_->isStoredFile(img)) {
+            const bool demoPhoto = img.startsWith(base() + QStringLiteral("static/valuation/cert"));
+            if (!service_->isStoredFile(img) && !demoPhoto) {
                 return QStringLiteral("请重新上传房本照片");
             }
         }
@@ -220,6 +221,22 @@ QString DemoValuation::fill(const RecordedRequest& request, const QString& atype
     return {};
 }
 
+QJsonObject DemoValuation::served(QJsonObject record) const {
+    // The demo's own photos and pages are kept as paths: the service's address is known only
+    // once it listens.
+    const auto absolute = [this](const QString& address) {
+        return address.startsWith(QLatin1String("http")) ? address : base() + address;
+    };
+    QJsonArray imgs;
+    for (const QJsonValue& img : record.value(QStringLiteral("imgs")).toArray()) {
+        imgs.append(absolute(img.toString()));
+    }
+    record.insert(QStringLiteral("imgs"), imgs);
+    record.insert(QStringLiteral("kfurl"),
+                  absolute(record.value(QStringLiteral("kfurl")).toString()));
+    return record;
+}
+
 QJsonObject DemoValuation::newRecord(const QString& atype) {
     return {{QStringLiteral("acode"), QStringLiteral("PG%1").arg(nextCode_++)},
             {QStringLiteral("status"), QStringLiteral("1")},
@@ -232,7 +249,7 @@ QJsonObject DemoValuation::newRecord(const QString& atype) {
             {QStringLiteral("creditvalue"), QString()},
             {QStringLiteral("faildremarks"), QString()},
             {QStringLiteral("orderid"), QString()},
-            {QStringLiteral("kfurl"), base() + QStringLiteral("h5/assess.html")},
+            {QStringLiteral("kfurl"), QStringLiteral("h5/assess.html")},
             {QStringLiteral("kefu"),
              QJsonObject{{QStringLiteral("dataurl"), QString()},
                          {QStringLiteral("citycode"), QStringLiteral("110000")},
@@ -323,7 +340,7 @@ Response DemoValuation::list(const RecordedRequest& request) {
     for (qsizetype i = from; i < shown.size() && rows.size() < size; ++i) {
         QJsonObject row;
         for (const QString& key : kRowKeys) {
-            row.insert(key, shown[i].value(key));
+            row.insert(key, served(shown[i]).value(key));
         }
         rows.append(row);
     }
@@ -336,7 +353,7 @@ Response DemoValuation::detail(const RecordedRequest& request) {
     if (index < 0) {
         return Response::envelope(kRefused, QJsonValue(), QStringLiteral("评估记录不存在"));
     }
-    QJsonObject record = records_[userId][index];
+    QJsonObject record = served(records_[userId][index]);
     const QString status = text(record, QStringLiteral("status"));
     QJsonArray steps{QJsonObject{{QStringLiteral("title"), QStringLiteral("提交评估")},
                                  {QStringLiteral("time"), record["ctime"]},
@@ -427,7 +444,7 @@ void DemoValuation::seed(const QString& userId) {
             QJsonArray imgs;
             const int count = i == 4 ? kPhotoCount : 1 + i % 3;
             for (int p = 1; p <= count; ++p) {
-                imgs.append(base() + kPhotoPath.arg(p).mid(1));
+                imgs.append(kPhotoPath.arg(p).mid(1));
             }
             record.insert(QStringLiteral("imgs"), imgs);
             record.insert(QStringLiteral("zonename"), QStringLiteral("阳光花园"));

@@ -53,6 +53,8 @@ private:
     // Checks the request's fields for its kind into record; an error message or "".
     QString fill(const RecordedRequest& request, const QString& atype, QJsonObject* record) const;
     QJsonObject newRecord(const QString& atype);
+    // The record as replies give it: its demo photos and page as full addresses.
+    QJsonObject served(QJsonObject record) const;
     void seed(const QString& userId);
     QString base() const;
     int indexOf(const QString& userId, const QString& acode) const;

@@ -7,11 +7,14 @@
 #include "platform/TextField.h"
 #include "support/Gestures.h"
 #include "ui/LoginGate.h"
+#include "ui/PagedList.h"
 #include "ui/Routes.h"
 #include "ui/SCNavTabBar.h"
 #include "ui/SCNavTabBarController.h"
 #include "valuation/ValuationNotifications.h"
 #include "valuation/ValuationTestSupport.h"
+#include "valuation/evaluationResultListViewController.h"
+#include "valuation/evaluationResultViewController.h"
 #include "valuation/evaluationViewController.h"
 #include "valuation/haveRoomCerViewController.h"
 #include "valuation/noneRoomCerView.h"
@@ -85,6 +88,14 @@ private Q_SLOTS:
             QCOMPARE(screen->segmentedControl()->selectedSegmentIndex(), 1);
             QCOMPARE(screen->scrollView()->currentPage(), 1);
             QVERIFY(!ui::LoginGate::presented(screen));
+            // Every records list asks for its first page.
+            QTRY_COMPARE(f.server->requestCount(QStringLiteral("/assess/list")), 4);
+            auto* records =
+                qobject_cast<valuation::evaluationResultViewController*>(screen->secondView());
+            QVERIFY(records);
+            QTRY_COMPARE(records->page(0)->list()->count(), 10);
+            QTRY_VERIFY(!records->page(0)->list()->tableView()->visibleCells().isEmpty());
+            QVERIFY(!records->page(0)->list()->isShowingEmptyState());
             // The segment already selected sends nothing.
             tapSegment(1);
             QCOMPARE(posted.names.size(), 2);
