@@ -7,6 +7,7 @@
 
 #include "core/Global.h"
 #include "core/JsonText.h"
+#include "platform/AttributedLabel.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
 #include "platform/TableView.h"
@@ -202,14 +203,24 @@ platform::TableViewCell* evaluationInfoViewController::stepCell(int row) {
         infoText(content, QStringLiteral("remarks"), remarks, 12, grey,
                  Qt::AlignLeft | Qt::AlignTop, QRect(44, 40, w - 64, contentHeight(remarks, 50)));
     } else if (status == QLatin1String("6")) {
+        // Each item: its title and a blank in grey, its value and unit in red.
+        const QJsonArray extra = step.value(QStringLiteral("extra")).toArray();
         const QStringList items = extraTexts(step);
         for (int i = 0; i < items.size(); ++i) {
             if (items[i].isEmpty()) {
                 continue;
             }
-            infoText(content, QStringLiteral("extra%1").arg(i), items[i], 12, QColor(0xFF, 0, 0),
-                     (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                     i == 0 ? QRect(44, 40, 130, 20) : QRect(w - 150, 40, 130, 20));
+            const QJsonObject item = extra.at(i).toObject();
+            auto* label = new platform::AttributedLabel(content);
+            label->setObjectName(QStringLiteral("extra%1").arg(i));
+            label->setRuns(
+                {platform::AttributedLabel::run(core::jsonText(item, "title") + QStringLiteral(" "),
+                                                ui::theme::font(12), ui::theme::kSecondaryText),
+                 platform::AttributedLabel::run(
+                     core::jsonText(item, "value") + core::jsonText(item, "unit"),
+                     ui::theme::font(12), 0xFF0000)});
+            label->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            label->setGeometry(i == 0 ? QRect(44, 40, 130, 20) : QRect(w - 150, 40, 130, 20));
         }
     }
     return cell;

@@ -211,8 +211,7 @@ QString DemoValuation::fill(const RecordedRequest& request, const QString& atype
     record->insert(QStringLiteral("provincename"), chosenCity[QStringLiteral("cityname")]);
     record->insert(QStringLiteral("citycode"), value("citycode"));
     record->insert(QStringLiteral("cityname"), districtName);
-    record->insert(QStringLiteral("address"), chosenCity[QStringLiteral("cityname")].toString() +
-                                                  districtName + value("address"));
+    record->insert(QStringLiteral("address"), value("address"));
     record->insert(QStringLiteral("area"), value("area"));
     record->insert(QStringLiteral("nature"), value("nature"));
     record->insert(QStringLiteral("purpose"), value("purpose"));
@@ -435,14 +434,14 @@ void DemoValuation::seed(const QString& userId) {
     QList<QJsonObject> mine;
     for (int i = 0; i < kDemoRecordCount; ++i) {
         const QString status = QString(QLatin1Char(kStatuses[i % 6]));
-        const bool photos = i % 3 == 1;
+        const bool photos = i % 4 == 1 || i == 8 || i == 20;
         QJsonObject record = newRecord(photos ? QStringLiteral("2") : QStringLiteral("1"));
         record.insert(QStringLiteral("ctime"), QDateTime::currentDateTime()
                                                    .addDays(-(kDemoRecordCount - i))
                                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
         if (photos) {
             QJsonArray imgs;
-            const int count = i == 4 ? kPhotoCount : 1 + i % 3;
+            const int count = i == 8 ? kPhotoCount : 1 + i % 3;
             for (int p = 1; p <= count; ++p) {
                 imgs.append(kPhotoPath.arg(p).mid(1));
             }
@@ -483,7 +482,7 @@ void DemoValuation::seed(const QString& userId) {
                                     "请联系客服。")
                               : QStringLiteral("地址信息不完整"));
         }
-        if (i == 7) {
+        if (i == 20) {
             QJsonObject kefu = record["kefu"].toObject();
             kefu.insert(QStringLiteral("kf_team_code"), QString());
             record.insert(QStringLiteral("kefu"), kefu);

@@ -2,6 +2,7 @@
 #include <QPushButton>
 
 #include "kits/supportchat/SupportChatViewController.h"
+#include "platform/AttributedLabel.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
@@ -127,9 +128,14 @@ private Q_SLOTS:
         platform::TableViewCell* row =
             screen->tableView()->cellForRowAtIndexPath(platform::IndexPath(0, 1));
         QVERIFY(row);
-        QCOMPARE(row->findChild<QLabel*>("extra0")->text(), QStringLiteral("估值 120万"));
-        QCOMPARE(row->findChild<QLabel*>("extra1")->text(), QStringLiteral("授信 2.5成"));
-        QVERIFY(!row->findChild<QLabel*>("extra2"));
+        auto* first = row->findChild<platform::AttributedLabel*>("extra0");
+        QVERIFY(first);
+        QCOMPARE(first->text(), QStringLiteral("估值 120万"));
+        QCOMPARE(first->runs().size(), 2);
+        QCOMPARE(first->runs().at(1).text, QStringLiteral("120万"));
+        QCOMPARE(row->findChild<platform::AttributedLabel*>("extra1")->text(),
+                 QStringLiteral("授信 2.5成"));
+        QVERIFY(!row->findChild<platform::AttributedLabel*>("extra2"));
         QVERIFY(!row->findChild<QLabel*>("remarks"));
     }
 

@@ -259,7 +259,9 @@ private Q_SLOTS:
         QCOMPARE(options.goods->image, model.imgs.value(0));
         QCOMPARE(options.goods->title, QStringLiteral("房产评估"));
         QCOMPARE(options.goods->price, QStringLiteral("评估单号：%1").arg(model.acode));
-        QCOMPARE(options.groupId, model.kefu.kf_team_code);
+        QCOMPARE(options.groupId, model.kefu.kf_team_code.isEmpty()
+                                      ? ui::SupportChatEntry::kDefaultGroup
+                                      : model.kefu.kf_team_code);
         QCOMPARE(options.singleFlag, QStringLiteral("0"));
         QVERIFY(options.pushMode);
         // A record whose city has no group of its own gets the built-in one.
