@@ -10,6 +10,7 @@
 #include "products/ProductScenes.h"
 #include "quickapply/QuickApplyScenes.h"
 #include "transfers/TransferScenes.h"
+#include "valuation/ValuationScenes.h"
 #include "wallet/WalletScenes.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void AppScenes::registerScenes() {
     products::registerScenes();
     declarations::registerScenes();
     transfers::registerScenes();
+    valuation::registerScenes();
     home::registerScenes();
     wallet::registerScenes();
     quickapply::registerScenes();

@@ -1,6 +1,9 @@
 #include "core/BaseModel.h"
 
+#include <QJsonValue>
+#include <QList>
 #include <QMetaProperty>
+#include <QPair>
 
 namespace core {
 
@@ -12,6 +15,32 @@ void BaseModel::initWithDic(const QVariantMap& dic) {
 
 void BaseModel::initWithDic(const QJsonObject& dic) {
     initWithDic(dic.toVariantMap());
+}
+
+bool BaseModel::initWithDicStrictly(const QJsonObject& dic) {
+    const QMetaObject* meta = modelMetaObject();
+    QList<QPair<QMetaProperty, QVariant>> values;
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QJsonValue value = dic.value(QString::fromLatin1(property.name()));
+        if (value.isUndefined() || value.isNull()) {
+            return false;
+        }
+        QVariant converted = value.toVariant();
+        // A text property takes numbers and texts only: a list or an object is no text.
+        if (property.metaType().id() == QMetaType::QString && !value.isString() &&
+            !value.isDouble()) {
+            return false;
+        }
+        if (!converted.convert(property.metaType())) {
+            return false;
+        }
+        values.append({property, converted});
+    }
+    for (const auto& [property, value] : values) {
+        property.writeOnGadget(modelGadget(), value);
+    }
+    return true;
 }
 
 void BaseModel::setValue(const QVariant& value, const QString& key) {

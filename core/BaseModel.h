@@ -37,6 +37,11 @@ public:
     // become the property's type leaves the property as it was.
     void initWithDic(const QVariantMap& dic);
     void initWithDic(const QJsonObject& dic);
+    // The strict mode of the same mapping, for records that are only usable whole: every
+    // property's key must be present and not null, and every value must become the property's
+    // type (a number for a text property still becomes its decimal text). Returns false, and
+    // leaves the record as it was, when one of them does not.
+    bool initWithDicStrictly(const QJsonObject& dic);
 
     // setValue:forKey: and valueForKey: by property name.
     void setValue(const QVariant& value, const QString& key);

@@ -130,7 +130,10 @@ std::optional<Pager::Outcome> Pager::finish(const Request& request, const QJsonV
         return std::nullopt;
     }
     m_pendingId = 0;
-    const QList<QJsonObject> page = pageRows(data);
+    QList<QJsonObject> page = pageRows(data);
+    if (m_rule.acceptsRow) {
+        page.removeIf([this](const QJsonObject& row) { return !m_rule.acceptsRow(row); });
+    }
     Outcome outcome;
     outcome.load = request.load;
     outcome.received = int(page.size());

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace core {
@@ -45,6 +46,9 @@ public:
         bool firstSendsLastCursor = false;
         // An empty next page means the end: no load-more until the rows are replaced.
         bool emptyPageEnds = true;
+        // Rows a list can show; the others are left out of the rows (never kept as empty
+        // entries), so the next page's cursor is the last kept row's. Unset: every row.
+        std::function<bool(const QJsonObject&)> acceptsRow;
 
         // "cursor" + "size" + "action" "" / "new" / "history"; a refresh replaces the rows.
         static Rule cursorPages(const QString& size = QStringLiteral("6"));

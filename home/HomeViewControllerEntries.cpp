@@ -50,7 +50,10 @@ void HomeViewController::jiedanFind() {
     push(ui::routes::transferMarket(QString()), QString());
 }
 
-void HomeViewController::evaluationButtonAction() {}
+void HomeViewController::evaluationButtonAction() {
+    // No title and no sign-in gate: the valuation home checks sign-in where it needs one.
+    push(ui::routes::evaluation(), QString());
+}
 
 void HomeViewController::open(int tag) {
     kits::analytics::Analytics& analytics = kits::analytics::Analytics::shared();

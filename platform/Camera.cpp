@@ -32,7 +32,8 @@ void deliver(QWidget* presenter, std::optional<QImage> photo, const Camera::Done
             if (!guard) {
                 return;
             }
-            if (photo && !photo->isNull()) {
+            // A null picture is a shot that failed: the caller says so.
+            if (photo) {
                 if (done) {
                     done(*photo);
                 }
@@ -59,8 +60,7 @@ void chooseFile(QWidget* presenter, const Camera::Done& done, const Camera::Canc
                          QImageReader reader(file);
                          reader.setAutoTransform(true);
                          const QImage image = reader.read();
-                         deliver(presenter, image.isNull() ? std::nullopt : std::optional(image),
-                                 done, cancelled);
+                         deliver(presenter, std::optional(image), done, cancelled);
                      });
     QObject::connect(dialog, &QFileDialog::finished, presenter,
                      [presenter, done, cancelled, answered](int) {

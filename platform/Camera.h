@@ -13,9 +13,11 @@ namespace platform {
 // inside takePhoto(), and only while the presenter is alive.
 class Camera {
 public:
+    // A null photo: the shot failed (a chosen file that does not decode, a script's null image).
     using Done = std::function<void(const QImage& photo)>;
     using Cancelled = std::function<void()>;
-    // One scripted shot: a picture, or nothing for "the user cancelled".
+    // One scripted shot: a picture (a null one for a failed shot), or nothing for "the user
+    // cancelled".
     using Script = std::function<std::optional<QImage>()>;
 
     // False, and nothing shown, when the camera permission is refused (the caller shows its

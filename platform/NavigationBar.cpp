@@ -180,7 +180,8 @@ void NavigationBar::rebuild() {
     const bool showBack = m_back && left.isEmpty() && !m_top->hidesBackButton();
     if (showBack) {
         const QString title = m_back->backBarButtonTitle().value_or(m_back->title());
-        m_backButton->setText(QStringLiteral("‹ ") + title);
+        m_backButton->setText(appearance().hidesBackTitles ? QStringLiteral("‹")
+                                                           : QStringLiteral("‹ ") + title);
         m_backButton->setAccessibleName(title.trimmed().isEmpty() ? kBackFallback : title);
         m_backButton->adjustSize();
         m_backButton->resize(qMax(44, qMin(m_backButton->width(), 120)), kBarHeight);

@@ -33,6 +33,8 @@ public:
         QColor titleColor = Qt::black;
         QFont buttonFont;
         QColor buttonColor = Qt::black;
+        // Back buttons show only their arrow (the valuation home turns this on for good).
+        bool hidesBackTitles = false;
     };
     static Appearance& appearance();
 

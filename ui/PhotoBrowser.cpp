@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/Device.h"
+#include "platform/ImageLoader.h"
 #include "platform/Window.h"
 #include "ui/ImgScrollView.h"
 #include "ui/Overlays.h"
@@ -35,11 +36,33 @@ PhotoBrowser* PhotoBrowser::open(PhotoSlot* slot, int index) {
         return nullptr;
     }
     auto* browser = new PhotoBrowser(slot, index);
-    windowOf(slot)->addOverlay(browser, platform::OverlayKind::Sheet);
+    place(browser, slot, index);
+    return browser;
+}
+
+PhotoBrowser* PhotoBrowser::open(QWidget* view, const QStringList& urls, int index) {
+    if (!view || urls.isEmpty() || !windowOf(view)) {
+        return nullptr;
+    }
+    auto* browser = new PhotoBrowser(nullptr, index);
+    browser->m_urls = urls;
+    browser->m_remove->hide();
+    place(browser, view, index);
+    return browser;
+}
+
+void PhotoBrowser::place(PhotoBrowser* browser, QWidget* over, int index) {
+    windowOf(over)->addOverlay(browser, platform::OverlayKind::Sheet);
     browser->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
     browser->show();
     browser->showPhoto(index);
-    return browser;
+}
+
+int PhotoBrowser::count() const {
+    if (!m_urls.isEmpty()) {
+        return int(m_urls.size());
+    }
+    return m_slot ? m_slot->count() : 0;
 }
 
 PhotoBrowser::PhotoBrowser(PhotoSlot* slot, int index) : m_slot(slot), m_index(index) {
@@ -54,6 +77,7 @@ PhotoBrowser::PhotoBrowser(PhotoSlot* slot, int index) : m_slot(slot), m_index(i
     auto* back = barButton(tr("返回"), QStringLiteral("browserBack"), this);
     back->setGeometry(0, kBarHeight - kButtonHeight, 80, kButtonHeight);
     auto* remove = barButton(tr("删除"), QStringLiteral("browserDelete"), this);
+    m_remove = remove;
     remove->setGeometry(screen.width() - 80, kBarHeight - kButtonHeight, 80, kButtonHeight);
     m_indexLabel = new QLabel(this);
     m_indexLabel->setObjectName(QStringLiteral("browserIndex"));
@@ -78,18 +102,30 @@ PhotoBrowser::PhotoBrowser(PhotoSlot* slot, int index) : m_slot(slot), m_index(i
 }
 
 void PhotoBrowser::showPhoto(int index) {
-    const int count = m_slot ? m_slot->count() : 0;
+    const int count = this->count();
     if (count == 0) {
         dismiss();
         return;
     }
     m_index = qBound(0, index, count - 1);
-    const PhotoSlot::Image& image = m_slot->images().at(m_index);
-    // A photo added here shows at its uploaded size; an address the service has, by its
-    // thumbnail (the browser does not download anything itself).
-    const QPixmap pixmap = image.isNew() ? QPixmap::fromImage(image.photo.image) : image.thumbnail;
     m_viewer->setZoomScale(1.0);
-    m_viewer->setImage(pixmap);
+    if (!m_urls.isEmpty()) {
+        // Addresses come through the image cache; a late image shows only if still current.
+        m_viewer->setImage(QPixmap());
+        const int shown = m_index;
+        platform::ImageLoader::instance()->loadImage(
+            QUrl(m_urls.at(m_index)), this, [this, shown](const QImage& loaded) {
+                if (shown == m_index && !loaded.isNull()) {
+                    m_viewer->setImage(QPixmap::fromImage(loaded));
+                    m_viewer->setAnimationRect();
+                }
+            });
+    } else {
+        const PhotoSlot::Image& image = m_slot->images().at(m_index);
+        // A photo added here shows at its uploaded size; an address the service has, by its
+        // thumbnail.
+        m_viewer->setImage(image.isNew() ? QPixmap::fromImage(image.photo.image) : image.thumbnail);
+    }
     m_viewer->setAnimationRect();
     m_indexLabel->setText(QStringLiteral("%1/%2").arg(m_index + 1).arg(count));
     m_previous->setEnabled(m_index > 0);
@@ -97,7 +133,7 @@ void PhotoBrowser::showPhoto(int index) {
 }
 
 void PhotoBrowser::deleteCurrent() {
-    if (m_slot) {
+    if (m_slot && m_urls.isEmpty()) {
         m_slot->removeImage(m_index);  // the slot tells reload()
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -21,6 +22,11 @@ public:
 
     // Opens on the photo at index of slot, over slot's window.
     static PhotoBrowser* open(PhotoSlot* slot, int index);
+    // Photos the service has, by address, over view's window, at index: only to look at (no
+    // "删除"). Each is loaded through the image cache.
+    static PhotoBrowser* open(QWidget* view, const QStringList& urls, int index);
+    // The addresses shown (empty for a slot's browser).
+    QStringList addresses() const { return m_urls; }
 
     int currentIndex() const { return m_index; }
     void showPhoto(int index);
@@ -33,8 +39,12 @@ public:
 
 private:
     PhotoBrowser(PhotoSlot* slot, int index);
+    static void place(PhotoBrowser* browser, QWidget* over, int index);
+    int count() const;
 
     QPointer<PhotoSlot> m_slot;
+    QStringList m_urls;
+    QPushButton* m_remove = nullptr;
     int m_index = 0;
     ImgScrollView* m_viewer = nullptr;
     QLabel* m_indexLabel = nullptr;

@@ -26,6 +26,7 @@ const QString PhotoSource::kAlbumTitle = QStringLiteral("从手机相册中选�
 const QString PhotoSource::kCancelTitle = QStringLiteral("取消");
 const QString PhotoSource::kCameraRefused =
     QStringLiteral("请在设备的<设置-隐私-相机>中允许访问相机。");
+const QString PhotoSource::kCameraFailed = QStringLiteral("发生未知错误请重试。");
 const QString PhotoSource::kAlbumRefused =
     QStringLiteral("请在设备的<设置-隐私-照片>中允许访问照片。");
 
@@ -97,9 +98,15 @@ void PhotoSource::openCamera() {
     }
     QPointer<PhotoSource> self(this);
     platform::Camera::takePhoto(m_screen, [self](const QImage& photo) {
-        if (self) {
-            self->deliver({Photo{photo, QString()}}, Origin::Camera);
+        if (!self) {
+            return;
         }
+        // A camera that gives no picture fills nothing.
+        if (photo.isNull()) {
+            refusedAlert(kCameraFailed);
+            return;
+        }
+        self->deliver({Photo{photo, QString()}}, Origin::Camera);
     });
 }
 

@@ -36,6 +36,7 @@ public:
     static const QString kCancelTitle;  // "取消"
     static const QString kCameraRefused;  // "请在设备的<设置-隐私-相机>中允许访问相机。"
     static const QString kAlbumRefused;  // "请在设备的<设置-隐私-照片>中允许访问照片。"
+    static const QString kCameraFailed;  // "发生未知错误请重试。": the camera gave no picture
 
     struct Photo {
         QImage image;

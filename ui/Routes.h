@@ -78,6 +78,9 @@ inline const Route<QJsonObject, QString> myZhuanInfo{
     "MyZhuanInfoViewController", "我的转单详情", {"findInfo", "pageinfo"}};
 inline const Route<> addShuai{"AddShuaiViewController", "转单"};
 inline const Route<> myShuaiList{"MyShuaiListViewController", "我的"};
+// valuation/: the valuation home ("评估"), and its records page.
+inline const Route<> evaluation{"evaluationViewController", "评估"};
+inline const Route<> evaluationResult{"evaluationResultViewController", "评估记录"};
 // messages/: a conversation with one user (type 1: private) or group, titled "与 <name> ".
 inline const Route<int, QString, QString> conversation{
     "ConversationViewController", "聊天", {"conversationType", "targetId", "title"}};

@@ -10,6 +10,7 @@
 #include "sandbox/lib/DemoQuickApply.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/DemoTransfers.h"
+#include "sandbox/lib/DemoValuation.h"
 #include "sandbox/lib/DemoWallet.h"
 
 namespace sandbox {
@@ -23,6 +24,7 @@ void addDemoModules(DemoService& demo) {
     demo.addModule(std::make_unique<DemoTransfers>());
     demo.addModule(std::make_unique<DemoQuickApply>());
     demo.addModule(std::make_unique<DemoMessages>());
+    demo.addModule(std::make_unique<DemoValuation>());
 }
 
 }  // namespace sandbox

@@ -392,3 +392,14 @@ done
 phone_button qx_ui_phonedown '#7B1AD9'
 phone_button qx_ui_phonenormal '#4C1F85'
 phone_button qx_ui_phoneunable '#CCCCCC'
+# Valuation records: a grey trash can; the timeline's steps (a purple ring) and its last step
+# (a filled purple disc with a tick).
+"$im" -size 40x40 xc:none -fill none -stroke '#999999' -strokewidth 2 \
+    -draw 'line 12,13 28,13' -draw 'line 17,13 17,10' -draw 'line 17,10 23,10' \
+    -draw 'line 23,10 23,13' -draw 'polyline 14,15 15,30 25,30 26,15' \
+    -draw 'line 18,18 18,27' -draw 'line 22,18 22,27' "${opts[@]}" "$out/Trash_Icon.png"
+"$im" -size 36x36 xc:none -fill '#FFFFFF' -stroke '#7B1AD9' -strokewidth 4 \
+    -draw 'circle 18,18 18,4' "${opts[@]}" "$out/tijiao_icon.png"
+"$im" -size 36x36 xc:none -fill '#7B1AD9' -draw 'circle 18,18 18,2' -fill none \
+    -stroke '#FFFFFF' -strokewidth 3 -draw 'polyline 10,18 16,24 26,12' \
+    "${opts[@]}" "$out/pinggu_icon.png"

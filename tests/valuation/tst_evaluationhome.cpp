@@ -1,0 +1,180 @@
+#include <QPushButton>
+#include <QToolButton>
+
+#include "platform/NavigationBar.h"
+#include "platform/PagingScrollView.h"
+#include "platform/SegmentedControl.h"
+#include "platform/TextField.h"
+#include "support/Gestures.h"
+#include "ui/LoginGate.h"
+#include "ui/PagedList.h"
+#include "ui/Routes.h"
+#include "ui/SCNavTabBar.h"
+#include "ui/SCNavTabBarController.h"
+#include "valuation/ValuationNotifications.h"
+#include "valuation/ValuationTestSupport.h"
+#include "valuation/evaluationResultListViewController.h"
+#include "valuation/evaluationResultViewController.h"
+#include "valuation/evaluationViewController.h"
+#include "valuation/haveRoomCerViewController.h"
+#include "valuation/noneRoomCerView.h"
+#include "valuation/noneRoomCerViewController.h"
+#include "valuation/roomInfoViewController.h"
+
+using valuation::evaluationViewController;
+using namespace valuationtest;
+namespace n = valuation::notifications;
+
+class EvaluationHomeTest : public QObject {
+    Q_OBJECT
+    Fixture f;
+    QPointer<evaluationViewController> screen;
+
+    // The valuation home as the home page opens it: through its route, without a title.
+    void open(bool signIn) {
+        f.setUpValuation();
+        if (signIn) {
+            f.signIn();
+        }
+        platform::ViewController* made = ui::routes::evaluation();
+        screen = qobject_cast<evaluationViewController*>(made);
+        QVERIFY(screen);
+        QVERIFY(ui::ScreenPush::push(f.nav->topViewController(), screen));
+        QTRY_VERIFY(screen->isVisible());
+    }
+
+    void tapSegment(int index) { f.tap(screen->segmentedControl()->segmentButton(index)); }
+
+    platform::TextField* addressField() const {
+        return screen->firstView()->noneRoomCer()->form()->detailAddressTextField;
+    }
+
+private Q_SLOTS:
+    void init() { platform::NavigationBar::appearance().hidesBackTitles = false; }
+    void cleanup() { f.tearDown(); }
+
+    // Two pages, the forms' tab strip "无房本" / "有房本", the records' stand-in; the bottom bar
+    // hidden; no swipe moves the pages.
+    void layout() {
+        open(true);
+        QCOMPARE(screen->title(), QStringLiteral("评估"));
+        QVERIFY(screen->hidesBottomBarWhenPushed());
+        QCOMPARE(screen->segmentedControl()->titles(), (QStringList{"评估房产", "评估记录"}));
+        QCOMPARE(screen->segmentedControl()->selectedSegmentIndex(), 0);
+        QCOMPARE(screen->scrollView()->pageCount(), 2);
+        QCOMPARE(screen->secondView()->title(), QStringLiteral("评估记录"));
+        ui::SCNavTabBarController* strip = screen->firstView()->navTabbarController();
+        QCOMPARE(strip->titles(), (QStringList{"无房本", "有房本"}));
+        QVERIFY(screen->firstView()->noneRoomCer()->isVisible());
+        testsupport::swipe(screen->scrollView(), 300, 40);
+        QCOMPARE(screen->scrollView()->currentPage(), 0);
+        QCOMPARE(screen->scrollView()->contentOffset(), 0);
+    }
+
+    // Signed out, "评估记录" presents the sign-in scene and shows "评估房产" again, with no
+    // refresh; signed in it shows the records and asks them to refresh, once.
+    void recordsNeedASignIn_data() {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("signed in") << true;
+    }
+    void recordsNeedASignIn() {
+        QFETCH(bool, signedIn);
+        open(signedIn);
+        Fixture::Posted posted({n::kCancelEdit, n::kNeedRefresh});
+        tapSegment(1);
+        if (signedIn) {
+            QCOMPARE(posted.names, (QStringList{"CANCELEDITACTION", "NEEDREFRESHVIEW"}));
+            QCOMPARE(screen->segmentedControl()->selectedSegmentIndex(), 1);
+            QCOMPARE(screen->scrollView()->currentPage(), 1);
+            QVERIFY(!ui::LoginGate::presented(screen));
+            // Every records list asks for its first page.
+            QTRY_COMPARE(f.server->requestCount(QStringLiteral("/assess/list")), 4);
+            auto* records =
+                qobject_cast<valuation::evaluationResultViewController*>(screen->secondView());
+            QVERIFY(records);
+            QTRY_COMPARE(records->page(0)->list()->count(), 10);
+            QTRY_VERIFY(!records->page(0)->list()->tableView()->visibleCells().isEmpty());
+            QVERIFY(!records->page(0)->list()->isShowingEmptyState());
+            // The segment already selected sends nothing.
+            tapSegment(1);
+            QCOMPARE(posted.names.size(), 2);
+            tapSegment(0);
+            QCOMPARE(screen->scrollView()->currentPage(), 0);
+            QCOMPARE(posted.names.last(), QStringLiteral("CANCELEDITACTION"));
+        } else {
+            QCOMPARE(posted.names, QStringList{"CANCELEDITACTION"});
+            QCOMPARE(screen->segmentedControl()->selectedSegmentIndex(), 0);
+            QCOMPARE(screen->scrollView()->currentPage(), 0);
+            QTRY_VERIFY(ui::LoginGate::presented(screen));
+        }
+    }
+
+    // "jumpToSegment" shows the records without a gate or a refresh, even signed out and when
+    // the control already reads "评估记录".
+    void jumpToSegmentShowsTheRecords() {
+        open(false);
+        Fixture::Posted posted({n::kCancelEdit, n::kNeedRefresh});
+        platform::NotificationCenter::defaultCenter().postNotification(n::kJumpToSegment);
+        QCOMPARE(screen->segmentedControl()->selectedSegmentIndex(), 1);
+        QCOMPARE(screen->scrollView()->currentPage(), 1);
+        platform::NotificationCenter::defaultCenter().postNotification(n::kJumpToSegment);
+        QCOMPARE(screen->scrollView()->currentPage(), 1);
+        QCOMPARE(posted.names, QStringList());
+        QVERIFY(!ui::LoginGate::presented(screen));
+    }
+
+    // A segment change or a tab of the strip ends editing in the forms.
+    void pageChangesEndEditing_data() {
+        QTest::addColumn<bool>("byStrip");
+        QTest::newRow("segment") << false;
+        QTest::newRow("strip") << true;
+    }
+    void pageChangesEndEditing() {
+        QFETCH(bool, byStrip);
+        open(true);
+        addressField()->setFocus();
+        QTRY_VERIFY(addressField()->hasFocus());
+        if (byStrip) {
+            auto* tab = screen->findChild<QAbstractButton*>(QStringLiteral("item1"));
+            QVERIFY(tab);
+            f.tap(tab);
+            QTRY_VERIFY(screen->firstView()->haveRoomCer()->isVisible());
+        } else {
+            tapSegment(1);
+        }
+        QVERIFY(!addressField()->hasFocus());
+    }
+
+    // Once the valuation home has appeared, back buttons show no title, here and elsewhere.
+    void backTitlesHiddenAfterwards() {
+        f.setUpValuation();
+        auto* first = new platform::ViewController;
+        first->setTitle(QStringLiteral("首页"));
+        ui::ScreenPush::push(f.nav->topViewController(), first,
+                             ui::ScreenPush::backTitled(QStringLiteral("返回")));
+        QTRY_VERIFY(first->isVisible());
+        auto* second = new platform::ViewController;
+        ui::ScreenPush::push(first, second, ui::ScreenPush::backTitled(QStringLiteral("返回")));
+        QTRY_VERIFY(second->isVisible());
+        QToolButton* back = f.visible<QToolButton>(QStringLiteral("backButton"));
+        QVERIFY(back);
+        QVERIFY(back->text().contains(QStringLiteral("返回")));
+        screen = qobject_cast<evaluationViewController*>(ui::routes::evaluation());
+        QVERIFY(ui::ScreenPush::push(second, screen));
+        QTRY_VERIFY(screen->isVisible());
+        QVERIFY(platform::NavigationBar::appearance().hidesBackTitles);
+        f.nav->popToRootViewController(false);
+        auto* later = new platform::ViewController;
+        ui::ScreenPush::push(f.nav->topViewController(), later,
+                             ui::ScreenPush::backTitled(QStringLiteral("返回")));
+        QTRY_VERIFY(later->isVisible());
+        back = f.visible<QToolButton>(QStringLiteral("backButton"));
+        QVERIFY(back);
+        QCOMPARE(back->text(), QStringLiteral("‹"));
+        QCOMPARE(back->accessibleName(), QStringLiteral("返回"));
+    }
+};
+
+QTEST_MAIN(EvaluationHomeTest)
+#include "tst_evaluationhome.moc"

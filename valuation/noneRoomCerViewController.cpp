@@ -1,0 +1,175 @@
+#include "valuation/noneRoomCerViewController.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/JsonText.h"
+#include "core/Session.h"
+#include "platform/AlertView.h"
+#include "platform/Device.h"
+#include "platform/Hud.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/TextField.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
+#include "valuation/RemarksTextView.h"
+#include "valuation/ValuationNotifications.h"
+#include "valuation/noneRoomCerView.h"
+
+namespace valuation {
+
+namespace {
+constexpr int kButtonHeight = 44;
+constexpr int kButtonMargin = 30;
+}  // namespace
+
+noneRoomCerViewController::noneRoomCerViewController(QWidget* parent)
+    : platform::ViewController(parent) {
+    setObjectName(QStringLiteral("noneRoomCerViewController"));
+}
+
+void noneRoomCerViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    startEvaluationButton =
+        ui::form::button(this, QStringLiteral("startEvaluationButton"), QStringLiteral("开始评估"),
+                         ui::theme::kAccent, kButtonHeight / 2);
+    startEvaluationButton->setFont(ui::theme::font(15));
+    connect(startEvaluationButton, &QPushButton::clicked, this,
+            &noneRoomCerViewController::startEvaluationAction);
+    noneRoomCer1 = new noneRoomCerView(this);
+    if (isEditMode()) {
+        setValue();
+    }
+    layout();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, notifications::kCancelEdit, [this](const auto&) { cancelEditModeAction(); });
+}
+
+void noneRoomCerViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    layout();
+}
+
+void noneRoomCerViewController::layout() {
+    if (!noneRoomCer1) {
+        return;
+    }
+    const int w = platform::Device::screenSize().width();
+    const int h = height();
+    startEvaluationButton->setGeometry(kButtonMargin, h - kButtonHeight - 10, w - 2 * kButtonMargin,
+                                       kButtonHeight);
+    noneRoomCer1->setGeometry(0, noneRoomCer1->y() < 0 ? noneRoomCer1->y() : 0, w,
+                              h - kButtonHeight - 20);
+}
+
+void noneRoomCerViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    cancelEditModeAction();
+}
+
+void noneRoomCerViewController::cancelEditModeAction() {
+    if (noneRoomCer1) {
+        noneRoomCer1->resignKeyboard();
+    }
+}
+
+void noneRoomCerViewController::setValue() {
+    // Values are read as text: numbers as their decimal text, anything missing as empty.
+    const auto text = [this](const char* key) { return core::jsonText(dataDic, key); };
+    noneRoomCer1->cityLabel->setText(text("provincename"));
+    noneRoomCer1->countyLabel->setText(text("cityname"));
+    noneRoomCer1->detailAddressTextField->setText(text("address"));
+    noneRoomCer1->floorageTextField->setText(text("area"));
+    noneRoomCer1->qualityLabel->setText(text("nature"));
+    noneRoomCer1->planLabel->setText(text("purpose"));
+    noneRoomCer1->floorNumberTextField->setText(text("floor"));
+    noneRoomCer1->communityNameTextField->setText(text("zonename"));
+    noneRoomCer1->noteTextView->setText(text("remarks"));
+    noneRoomCer1->provinceid = text("provinceid");
+    noneRoomCer1->citycode = text("citycode");
+}
+
+bool noneRoomCerViewController::checkForm() {
+    const noneRoomCerView* f = noneRoomCer1;
+    const QString choose = noneRoomCerView::kChoose;
+    const QList<std::pair<bool, QString>> checks{
+        {f->cityLabel->text() == choose, QStringLiteral("请选择城市")},
+        {f->countyLabel->text() == choose, QStringLiteral("请选择区县")},
+        {f->detailAddressTextField->text().isEmpty(), QStringLiteral("请输入详细地址")},
+        {f->floorageTextField->text().isEmpty(), QStringLiteral("请输入建筑面积")},
+        {f->qualityLabel->text() == choose, QStringLiteral("请选择房产性质")},
+        {f->planLabel->text() == choose, QStringLiteral("请选择规划用途")},
+        {f->floorNumberTextField->text().isEmpty(), QStringLiteral("请输入所在楼层")},
+    };
+    for (const auto& [failed, message] : checks) {
+        if (failed) {
+            ui::form::alert(message, this);
+            return false;
+        }
+    }
+    return true;
+}
+
+void noneRoomCerViewController::startEvaluationAction() {
+    if (m_request.isBusy()) {
+        return;
+    }
+    if (!core::Session::shared().isLogin) {
+        // The tab bar controller answers with the sign-in scene.
+        platform::NotificationCenter::defaultCenter().postNotification(notifications::kLoginAgain);
+        return;
+    }
+    if (!checkForm()) {
+        return;
+    }
+    const noneRoomCerView* f = noneRoomCer1;
+    QVariantMap params{
+        {QStringLiteral("provinceid"), f->provinceid},
+        {QStringLiteral("citycode"), f->citycode},
+        {QStringLiteral("address"), f->detailAddressTextField->text()},
+        {QStringLiteral("area"), f->floorageTextField->text()},
+        {QStringLiteral("nature"), f->qualityLabel->text()},
+        {QStringLiteral("purpose"), f->planLabel->text()},
+        {QStringLiteral("floor"), f->floorNumberTextField->text()},
+        {QStringLiteral("zonename"), f->communityNameTextField->text()},
+        {QStringLiteral("remarks"), f->noteTextView->text()},
+    };
+    if (isEditMode()) {
+        params.insert(QStringLiteral("acode"), core::jsonText(dataDic, "acode"));
+        m_request.getData(kEditPath, params, [this](const QJsonValue&) {
+            platform::NavigationController* nav = navigationController();
+            platform::Hud::showText(kEditedText, {}, nav);
+            if (nav) {
+                nav->popViewController(true);
+            }
+            platform::NotificationCenter::defaultCenter().postNotification(
+                notifications::kReloadData);
+        });
+        return;
+    }
+    params.insert(QStringLiteral("atype"), QStringLiteral("1"));
+    m_request.getData(kAddPath, params, [this](const QJsonValue&) {
+        auto* alert = new platform::AlertView(kSuccessTitle, kSuccessText, this,
+                                              QStringLiteral("继续添加"), {QStringLiteral("完成")});
+        alert->setTag(kSuccessTag);
+        alert->show();
+    });
+}
+
+void noneRoomCerViewController::clickedButtonAtIndex(platform::AlertView* alertView,
+                                                     int buttonIndex) {
+    if (!alertView || alertView->tag() != kSuccessTag) {
+        return;
+    }
+    noneRoomCer1->clear();
+    noneRoomCer1->resignKeyboard();
+    if (buttonIndex == 1) {
+        platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+        center.postNotification(notifications::kJumpToSegment);
+        center.postNotification(notifications::kReloadData);
+    }
+}
+
+}  // namespace valuation

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+
+#include "platform/AlertViewDelegate.h"
+#include "platform/ViewController.h"
+#include "ui/FormRequest.h"
+
+class QPushButton;
+
+namespace platform {
+class NavigationController;
+}
+
+namespace valuation {
+
+class noneRoomCerView;
+
+// A valuation from the property's address data. Add mode is the "无房本" tab of the valuation
+// home ("/assess/add", then "继续添加" or "完成" to the records); edit mode ("编辑评估", fromPage
+// "edit") corrects a failed request from its detail ("/assess/edt", then back to the records).
+class noneRoomCerViewController : public platform::ViewController,
+                                  public platform::AlertViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kSuccessTag = 2003;
+    static inline const QString kAddPath = QStringLiteral("/assess/add");
+    static inline const QString kEditPath = QStringLiteral("/assess/edt");
+    static inline const QString kSuccessTitle = QStringLiteral("提交成功");
+    static inline const QString kSuccessText =
+        QStringLiteral("您的房产信息我们已经收到，请耐心等待评估结果。是否继续添加？");
+    static inline const QString kEditedText =
+        QStringLiteral("房产信息更改成功，请耐心等待您的评估结果。");
+
+    explicit noneRoomCerViewController(QWidget* parent = nullptr);
+
+    // "edit": edit mode over dataDic (the "data" of the record's "/assess/detail").
+    QString fromPage;
+    QJsonObject dataDic;
+    QPointer<platform::NavigationController> parentnavigationController;
+
+    noneRoomCerView* form() const { return noneRoomCer1; }
+    QPushButton* startButton() const { return startEvaluationButton; }
+    bool isEditMode() const { return fromPage == QLatin1String("edit"); }
+
+    void startEvaluationAction();
+    void cancelEditModeAction();
+    // Edit mode: the record's values into the form.
+    void setValue();
+    void clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool checkForm();
+    void layout();
+
+    QPushButton* startEvaluationButton = nullptr;
+    noneRoomCerView* noneRoomCer1 = nullptr;
+    ui::FormRequest m_request;
+};
+
+}  // namespace valuation
