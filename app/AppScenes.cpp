@@ -1,6 +1,7 @@
 #include "app/AppScenes.h"
 
 #include "account/AccountScenes.h"
+#include "activities/ActivityScenes.h"
 #include "app/PageController.h"
 #include "home/HomeScenes.h"
 #include "platform/SceneRegistry.h"
@@ -16,6 +17,7 @@ void AppScenes::registerScenes() {
     transfers::registerScenes();
     home::registerScenes();
     wallet::registerScenes();
+    activities::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
 }
 

@@ -112,6 +112,7 @@ private:
     void storeReply(const QJsonObject& data);
     void push(platform::ViewController* screen, const QString& title);
     void loadProduct(const QString& productNum);
+    void loadActivity(const QString& aid);
     void showMask();
     void removeMask();
 

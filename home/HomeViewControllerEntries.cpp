@@ -173,9 +173,31 @@ void HomeViewController::cycleScrollView(int index) {
     const QJsonObject item = imageInfoArray.at(index).toObject();
     kits::analytics::Analytics::shared().event(QStringLiteral("home_banner_click"),
                                                core::jsonText(item.value(QStringLiteral("title"))));
-    if (item.value(QStringLiteral("type")).toString() == QLatin1String("product")) {
+    const QString type = item.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("product")) {
         loadProduct(core::jsonText(item.value(QStringLiteral("url"))));
+    } else if (type == QLatin1String("activity")) {
+        loadActivity(core::jsonText(item.value(QStringLiteral("url"))));
     }
+}
+
+void HomeViewController::loadActivity(const QString& aid) {
+    if (mask || aid.isEmpty()) {
+        return;  // one item load at a time
+    }
+    showMask();
+    m_itemLoad = core::Global::getData(
+        QStringLiteral("/activity/detail"), {{QStringLiteral("aid"), aid}}, this,
+        [this](const QJsonValue& data) {
+            removeMask();
+            push(ui::routes::activityInfo(data.toObject(), QString(), QString()),
+                 QStringLiteral("活动详情"));
+        },
+        [this](const QString& message) {
+            removeMask();
+            platform::AlertView::showAlert(QStringLiteral("提示"), message,
+                                           {QStringLiteral("确定")});
+        });
 }
 
 }  // namespace home

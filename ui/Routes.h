@@ -75,6 +75,10 @@ inline const Route<int, QString> conversation{
 inline const Route<QJsonObject> tradingInfo{
     "TradingInfoViewController", "交易明细", {"tradingInfo"}};
 inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"couponInfo"}};
+// activities/: one activity's detail, with the "data" of "/activity/detail", where it was opened
+// from ("mydetail", "listdetail" or empty) and the my-activities tab of the row ("0" .. "2").
+inline const Route<QJsonObject, QString, QString> activityInfo{
+    "NewInfoViewController", "活动详情", {"findInfo", "chuanStr", "joinOrPub"}};
 // activities/: the missions page.
 inline const Route<> missions{"MissionViewController", "更多任务"};
 inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "sandbox/lib/DemoActivities.h"
 #include "sandbox/lib/DemoHome.h"
 #include "sandbox/lib/DemoOrders.h"
 #include "sandbox/lib/DemoPartners.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     demo.addModule(std::make_unique<sandbox::DemoProducts>());
     demo.addModule(std::make_unique<sandbox::DemoOrders>());
     demo.addModule(std::make_unique<sandbox::DemoTransfers>());
+    demo.addModule(std::make_unique<sandbox::DemoActivities>());
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {
