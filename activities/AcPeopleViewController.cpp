@@ -6,6 +6,7 @@
 #include "kits/im/RCUserInfo.h"
 #include "platform/AttributedLabel.h"
 #include "platform/IndexPath.h"
+#include "platform/PlainLabel.h"
 #include "platform/TableView.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
@@ -90,7 +91,7 @@ QWidget* AcPeopleViewController::viewForHeaderInSection(platform::TableView*, in
     p.setColor(QPalette::Window, ui::theme::hex(kPeopleGrey));
     header->setPalette(p);
     if (m_list && m_list->count() > 0) {
-        const QFont small(font().family(), 11);
+        const QFont small = platform::PlainLabel::systemFontOfSize(11);
         header->setRuns(
             {platform::AttributedLabel::run(QStringLiteral("  已报名 "), small, 0x999999),
              platform::AttributedLabel::run(m_allNum, small, 0xFF6600),

@@ -80,7 +80,7 @@ void ActivityHeader::setRecord(const QJsonObject& record) {
     timeLabel->setText(core::jsonText(record, "frienddate"));
     infoPlaceLabel->setText(core::jsonText(record, "address"));
 
-    const QFont system = QFont(font().family(), 13);
+    const QFont system = platform::PlainLabel::systemFontOfSize(13);
     infoPeopleLabel->setRuns(
         {platform::AttributedLabel::run(QStringLiteral("邀请 "), system, ui::theme::kText),
          platform::AttributedLabel::run(core::jsonText(record, "num"), system,

@@ -118,6 +118,7 @@ void NewInfoViewController::buildContent(int w) {
     scrollView->setObjectName(QStringLiteral("scrollView"));
     scrollView->setFrameShape(QFrame::NoFrame);
     scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView->setWidgetResizable(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("pageContent"));
@@ -448,7 +449,7 @@ void NewInfoViewController::openPYQ() {
 }
 
 void NewInfoViewController::drawCount() {
-    const QFont system(font().family(), 15);
+    const QFont system = platform::PlainLabel::systemFontOfSize(15);
     pnumStatus->setRuns(
         {platform::AttributedLabel::run(QStringLiteral("已报名"), system, ui::theme::kText),
          platform::AttributedLabel::run(
