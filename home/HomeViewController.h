@@ -14,8 +14,9 @@ class QPushButton;
 class QScrollArea;
 
 namespace ui {
+class BannerRoutes;
 class GuideOverlay;
-}
+}  // namespace ui
 
 namespace platform {
 class AlertView;
@@ -112,7 +113,6 @@ private:
     void storeReply(const QJsonObject& data);
     void push(platform::ViewController* screen, const QString& title);
     void loadProduct(const QString& productNum);
-    void loadActivity(const QString& aid);
     void showMask();
     void removeMask();
 
@@ -128,6 +128,7 @@ private:
     QPushButton* locationbutton = nullptr;
     QPointer<QWidget> mask;
     ui::GuideOverlay* m_guide = nullptr;
+    ui::BannerRoutes* m_banners = nullptr;
     QPointer<platform::AlertView> m_updateAlert;
 
     QStringList imageArray;

@@ -10,6 +10,7 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
 #include "platform/Window.h"
+#include "ui/BannerRoutes.h"
 #include "ui/LoginGate.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -70,6 +71,7 @@ void HomeViewController::open(int tag) {
         case kToolTag + 2:
             analytics.event(QStringLiteral("home_activity"));
             core::Session::shared().webPageMode = QStringLiteral("home");
+            push(ui::routes::activityHall(), QStringLiteral("活动大厅"));
             break;
         case kToolTag + 3:
             ui::SupportChatEntry::open(this);
@@ -173,31 +175,10 @@ void HomeViewController::cycleScrollView(int index) {
     const QJsonObject item = imageInfoArray.at(index).toObject();
     kits::analytics::Analytics::shared().event(QStringLiteral("home_banner_click"),
                                                core::jsonText(item.value(QStringLiteral("title"))));
-    const QString type = item.value(QStringLiteral("type")).toString();
-    if (type == QLatin1String("product")) {
-        loadProduct(core::jsonText(item.value(QStringLiteral("url"))));
-    } else if (type == QLatin1String("activity")) {
-        loadActivity(core::jsonText(item.value(QStringLiteral("url"))));
+    if (!m_banners) {
+        m_banners = new ui::BannerRoutes(this);
     }
-}
-
-void HomeViewController::loadActivity(const QString& aid) {
-    if (mask || aid.isEmpty()) {
-        return;  // one item load at a time
-    }
-    showMask();
-    m_itemLoad = core::Global::getData(
-        QStringLiteral("/activity/detail"), {{QStringLiteral("aid"), aid}}, this,
-        [this](const QJsonValue& data) {
-            removeMask();
-            push(ui::routes::activityInfo(data.toObject(), QString(), QString()),
-                 QStringLiteral("活动详情"));
-        },
-        [this](const QString& message) {
-            removeMask();
-            platform::AlertView::showAlert(QStringLiteral("提示"), message,
-                                           {QStringLiteral("确定")});
-        });
+    m_banners->open(item);
 }
 
 }  // namespace home

@@ -79,6 +79,9 @@ inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"coupo
 // from ("mydetail", "listdetail" or empty) and the my-activities tab of the row ("0" .. "2").
 inline const Route<QJsonObject, QString, QString> activityInfo{
     "NewInfoViewController", "活动详情", {"findInfo", "chuanStr", "joinOrPub"}};
+// activities/: the activity hall ("活动大厅") and the discover page.
+inline const Route<> activityHall{"ActivityViewController", "活动大厅"};
+inline const Route<> discover{"FindPageViewController", "发现"};
 // activities/: the missions page.
 inline const Route<> missions{"MissionViewController", "更多任务"};
 inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};

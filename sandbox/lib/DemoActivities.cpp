@@ -18,6 +18,10 @@ const QString kCreatorCancelPath = QStringLiteral("/activity/creatorcancle");
 const QString kModifyPath = QStringLiteral("/activity/modify");
 const QString kAvatarPath = QStringLiteral("/h5/images/activity_avatar_%1.png");
 const QString kShareIconPath = QStringLiteral("/h5/images/activity_share.png");
+const QString kNewPath = QStringLiteral("/activity/new");
+const QString kMyPath = QStringLiteral("/activity/my");
+const QString kFocusPath = QStringLiteral("/activity/focus");
+const QString kBannerPath = QStringLiteral("/h5/images/activity_banner_%1.png");
 constexpr int kAvatarCount = 3;
 constexpr int kDemoOrganiser = -1;
 
@@ -79,6 +83,39 @@ const Seed kSeeds[] = {
      "分享今年房产抵押、信用贷款和企业经营贷的变化；第二部分是客户开发经验交流，大家可以带上自"
      "己的问题和案例；第三部分是晚宴与抽奖，费用AA，现场另有小礼品。请提前十五分钟到场签到，着"
      "装随意，欢迎带上名片。活动结束后会在群里分享当天的资料和照片。"},
+    {"23", "春季徒步", "outing", false, "深圳市南山区梧桐山", "440300", "10", "10", "0", 6,
+     12 * 24 * 60, 4, false, "梧桐山徒步，中午自带干粮。"},
+    {"24", "火锅夜", "party", true, "成都市锦江区春熙路8号", "510100", "10", "10", "0", 7,
+     3 * 24 * 60, 5, false, "吃火锅聊行业，费用AA。"},
+    {"25", "篮球友谊赛", "sport", false, "上海市徐汇区漕溪北路50号", "310000", "10", "10", "0", 8,
+     6 * 24 * 60, 8, false, "三对三篮球，欢迎报名。"},
+    {"26", "K歌之夜", "ktv", true, "广州市越秀区北京路66号", "440100", "10", "10", "0", 9,
+     4 * 24 * 60, 3, false, "唱歌放松，费用AA。"},
+    {"27", "信贷政策解读", "communication", false, "北京市东城区东直门南大街3号", "110000", "10",
+     "10", "0", 10, 2 * 24 * 60, 12, false, "解读最新的房贷与经营贷政策。"},
+    {"28", "周末垂钓", "other", true, "天津市滨海新区东疆湾", "120000", "10", "10", "0", 11,
+     5 * 24 * 60, 2, false, "周末一起钓鱼，渔具自备。"},
+    {"29", "羽毛球双打", "sport", true, "北京市海淀区五道口体育馆", "110000", "10", "10", "0", 12,
+     7 * 24 * 60, 6, false, "双打比赛，场地费AA。"},
+    {"30", "新人经验分享", "communication", false, "杭州市西湖区文三路90号", "330100", "10", "10",
+     "0", 13, 9 * 24 * 60, 7, false, "资深顾问分享入行经验。"},
+};
+
+struct Banner {
+    const char* type;
+    const char* url;
+    const char* title;
+};
+// One banner per kind of target.
+const Banner kBanners[] = {
+    {"activity", "11", "周末金融沙龙"},
+    {"url", "https://www.example.com/activity/spring", "春季放款节"},
+    {"product", "1001", "房抵贷-优享"},
+    {"message", "", "消息中心"},
+    {"jiedan", "", "抢单大厅"},
+    {"zhuandan", "", "我要转单"},
+    {"qianbao", "", "我的钱包"},
+    {"partner", "", "赚钱合伙人"},
 };
 
 }  // namespace
@@ -236,6 +273,15 @@ Response DemoActivities::handle(const RecordedRequest& request) {
     if (path == kModifyPath) {
         return modify(request);
     }
+    if (path == kNewPath) {
+        return newList(request);
+    }
+    if (path == kMyPath) {
+        return myList(request);
+    }
+    if (path == kFocusPath) {
+        return focus();
+    }
     return Response::raw(activityImage(), "image/png");
 }
 
@@ -343,6 +389,95 @@ Response DemoActivities::modify(const RecordedRequest& request) {
     }
     a->fields.insert(QStringLiteral("content"), request.queryValue(QStringLiteral("content")));
     return Response::envelope(0, QJsonObject{});
+}
+
+QList<QJsonObject> DemoActivities::listed(const QString& citycode, const QString& category,
+                                          const QString& moneytype, const QString& asker) const {
+    QList<QJsonObject> rows;
+    for (qsizetype i = 0; i < activities_.size(); ++i) {
+        const Activity& a = activities_.at(i);
+        // Only what passed the review is listed for everybody.
+        const QString review = a.fields.value(QStringLiteral("verifystatus")).toString();
+        if (review == QLatin1String("1") || review == QLatin1String("5") ||
+            review == QLatin1String("8")) {
+            continue;
+        }
+        QJsonObject r = record(a, asker);
+        if ((!citycode.isEmpty() && r.value("citycode").toString() != citycode) ||
+            (!category.isEmpty() && r.value("category").toString() != category) ||
+            (!moneytype.isEmpty() && r.value("moneytype").toString() != moneytype)) {
+            continue;
+        }
+        r.insert(QStringLiteral("cursor"), QString::number(1000 - i));
+        rows.append(r);
+    }
+    return rows;
+}
+
+Response DemoActivities::page(const QList<QJsonObject>& rows,
+                              const RecordedRequest& request) const {
+    bool ok = false;
+    int size = request.queryValue(QStringLiteral("size")).toInt(&ok);
+    if (!ok || size <= 0) {
+        size = 6;
+    }
+    const QString cursor = request.queryValue(QStringLiteral("cursor"));
+    qsizetype from = 0;
+    if (!cursor.isEmpty()) {
+        from = rows.size();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).value(QStringLiteral("cursor")).toString() == cursor) {
+                from = i + 1;
+                break;
+            }
+        }
+    }
+    QJsonArray list;
+    for (qsizetype i = from; i < rows.size() && list.size() < size; ++i) {
+        list.append(rows.at(i));
+    }
+    return Response::envelope(0, QJsonObject{{QStringLiteral("list"), list}});
+}
+
+Response DemoActivities::newList(const RecordedRequest& request) const {
+    return page(listed(request.queryValue(QStringLiteral("citycode")),
+                       request.queryValue(QStringLiteral("category")),
+                       request.queryValue(QStringLiteral("moneytype")), asker(request)),
+                request);
+}
+
+Response DemoActivities::myList(const RecordedRequest& request) const {
+    const QString user = asker(request);
+    if (user.isEmpty()) {
+        return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
+    }
+    const QString type = request.queryValue(QStringLiteral("type"));
+    QList<QJsonObject> rows;
+    for (qsizetype i = 0; i < activities_.size(); ++i) {
+        const Activity& a = activities_.at(i);
+        const bool organised = a.organiser == user;
+        const bool joined = a.joined.contains(user);
+        if ((type == QLatin1String("1") && !joined) || (type == QLatin1String("2") && !organised) ||
+            (!organised && !joined)) {
+            continue;
+        }
+        QJsonObject r = record(a, user);
+        r.insert(QStringLiteral("cursor"), QString::number(1000 - i));
+        rows.append(r);
+    }
+    return page(rows, request);
+}
+
+Response DemoActivities::focus() const {
+    QJsonArray list;
+    for (int i = 0; i < int(std::size(kBanners)); ++i) {
+        const Banner& b = kBanners[i];
+        list.append(QJsonObject{{QStringLiteral("img"), base() + kBannerPath.arg(i).mid(1)},
+                                {QStringLiteral("type"), QString::fromLatin1(b.type)},
+                                {QStringLiteral("url"), QString::fromLatin1(b.url)},
+                                {QStringLiteral("title"), QString::fromUtf8(b.title)}});
+    }
+    return Response::envelope(0, QJsonObject{{QStringLiteral("list"), list}});
 }
 
 }  // namespace sandbox

@@ -26,6 +26,9 @@ class DemoService;
 //   entry whose "cursor" is sent; "pnum".
 // - "/activity/pi" {"aid", "ishowmobile"}, "/activity/cancle" {"aid"}: join and leave; joining
 //   twice, joining one's own, a closed or full activity and leaving one not joined are refused.
+// - "/activity/new" {"cursor", "size", "citycode", "category", "moneytype"}: what passed the
+//   review, six a page after the row whose "cursor" is sent; "/activity/my" adds "type" ("0"
+//   joined or organised, "1" joined, "2" organised); "/activity/focus": one banner per target.
 // - "/activity/creatorcancle" {"aid"}, "/activity/modify" {"aid", "content"}: the organiser
 //   cancels or edits; anybody else is refused.
 class DemoActivities : public DemoModule {
@@ -81,6 +84,12 @@ private:
     Response leave(const RecordedRequest& request);
     Response creatorCancel(const RecordedRequest& request);
     Response modify(const RecordedRequest& request);
+    Response newList(const RecordedRequest& request) const;
+    Response myList(const RecordedRequest& request) const;
+    Response focus() const;
+    Response page(const QList<QJsonObject>& rows, const RecordedRequest& request) const;
+    QList<QJsonObject> listed(const QString& citycode, const QString& category,
+                              const QString& moneytype, const QString& asker) const;
     QJsonObject record(const Activity& a, const QString& asker) const;
     QJsonObject person(const QString& userId, int index) const;
     Activity* find(const QString& aid);
