@@ -1,5 +1,8 @@
 #include "activities/ActivityScenes.h"
 
+#include "activities/ActivityViewController.h"
+#include "activities/FindPageViewController.h"
+#include "activities/MissionViewController.h"
 #include "activities/NewInfoViewController.h"
 #include "ui/Routes.h"
 
@@ -14,6 +17,9 @@ void registerScenes() {
             screen->setJoinOrPub(joinOrPub);
             return screen;
         });
+    ui::routes::activityHall.registerScreen([] { return new ActivityViewController; });
+    ui::routes::discover.registerScreen([] { return new FindPageViewController; });
+    ui::routes::missions.registerScreen([] { return new MissionViewController; });
 }
 
 }  // namespace activities

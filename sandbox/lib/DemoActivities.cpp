@@ -21,6 +21,7 @@ const QString kShareIconPath = QStringLiteral("/h5/images/activity_share.png");
 const QString kNewPath = QStringLiteral("/activity/new");
 const QString kMyPath = QStringLiteral("/activity/my");
 const QString kFocusPath = QStringLiteral("/activity/focus");
+const QString kCreatePath = QStringLiteral("/activity/create");
 const QString kBannerPath = QStringLiteral("/h5/images/activity_banner_%1.png");
 constexpr int kAvatarCount = 3;
 constexpr int kDemoOrganiser = -1;
@@ -282,6 +283,9 @@ Response DemoActivities::handle(const RecordedRequest& request) {
     if (path == kFocusPath) {
         return focus();
     }
+    if (path == kCreatePath) {
+        return create(request);
+    }
     return Response::raw(activityImage(), "image/png");
 }
 
@@ -466,6 +470,76 @@ Response DemoActivities::myList(const RecordedRequest& request) const {
         rows.append(r);
     }
     return page(rows, request);
+}
+
+Response DemoActivities::create(const RecordedRequest& request) {
+    const QString user = asker(request);
+    if (user.isEmpty()) {
+        return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
+    }
+    auto value = [&request](const char* key) {
+        return request.queryValue(QString::fromLatin1(key));
+    };
+    const QDateTime start =
+        QDateTime::fromString(value("cdate"), QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString moneytype = value("moneytype");
+    QString refusal;
+    if (value("title").isEmpty() || value("title").size() > 15) {
+        refusal = QStringLiteral("活动主题不能为空且不多于15字");
+    } else if (!start.isValid() || start.toMSecsSinceEpoch() < clock_()) {
+        refusal = QStringLiteral("活动时间不正确");
+    } else if (value("address").isEmpty() || value("citycode").isEmpty()) {
+        refusal = QStringLiteral("请填写活动城市和地点");
+    } else if (value("num").toInt() < 1 || value("num").toInt() > 999) {
+        refusal = QStringLiteral("人数上限不正确");
+    } else if (moneytype != QLatin1String("5") && moneytype != QLatin1String("10")) {
+        refusal = QStringLiteral("活动费用不正确");
+    } else if (!QStringList{"communication", "party", "ktv", "outing", "sport", "other"}.contains(
+                   value("category"))) {
+        refusal = QStringLiteral("活动类型不正确");
+    } else if (value("content").isEmpty()) {
+        refusal = QStringLiteral("请填写活动说明");
+    }
+    if (!refusal.isEmpty()) {
+        return Response::envelope(1, QJsonValue(), refusal);
+    }
+    Activity a;
+    a.organiser = user;
+    a.startOffsetMinutes = (start.toMSecsSinceEpoch() - clock_()) / 60000;
+    a.fields = QJsonObject{
+        {QStringLiteral("aid"), QString::number(nextAid_++)},
+        {QStringLiteral("title"), value("title")},
+        {QStringLiteral("category"), value("category")},
+        {QStringLiteral("content"), value("content")},
+        {QStringLiteral("num"), value("num")},
+        {QStringLiteral("money"), value("money")},
+        {QStringLiteral("moneytypename"),
+         moneytype == QLatin1String("10") ? QStringLiteral("AA制") : QStringLiteral("免费")},
+        {QStringLiteral("address"), value("address")},
+        {QStringLiteral("citycode"), value("citycode")},
+        {QStringLiteral("status"), QStringLiteral("10")},
+        {QStringLiteral("verifystatus"), QStringLiteral("5")},
+        {QStringLiteral("isedit"), QStringLiteral("0")},
+    };
+    // The newest first.
+    activities_.prepend(a);
+    return Response::envelope(0, QJsonObject{});
+}
+
+void DemoActivities::setReview(const QString& aid, const QString& verifystatus) {
+    if (Activity* a = find(aid)) {
+        a->fields.insert(QStringLiteral("verifystatus"), verifystatus);
+    }
+}
+
+QStringList DemoActivities::pendingReview() const {
+    QStringList list;
+    for (const Activity& a : activities_) {
+        if (a.fields.value(QStringLiteral("verifystatus")).toString() == QLatin1String("5")) {
+            list.append(a.fields.value(QStringLiteral("aid")).toString());
+        }
+    }
+    return list;
 }
 
 Response DemoActivities::focus() const {

@@ -29,6 +29,8 @@ class DemoService;
 // - "/activity/new" {"cursor", "size", "citycode", "category", "moneytype"}: what passed the
 //   review, six a page after the row whose "cursor" is sent; "/activity/my" adds "type" ("0"
 //   joined or organised, "1" joined, "2" organised); "/activity/focus": one banner per target.
+// - "/activity/create": the nine values checked; the activity joins the asker's published ones
+//   awaiting review ("verifystatus" "5"); setReview() is the review's outcome.
 // - "/activity/creatorcancle" {"aid"}, "/activity/modify" {"aid", "content"}: the organiser
 //   cancels or edits; anybody else is refused.
 class DemoActivities : public DemoModule {
@@ -70,6 +72,9 @@ public:
     // The people of an activity, the organiser first (user ids).
     QStringList people(const QString& aid) const;
     QString demoUserId() const;
+    // The review's outcome for an activity ("1" failed, "10" passed), and those waiting ("5").
+    void setReview(const QString& aid, const QString& verifystatus);
+    QStringList pendingReview() const;
 
 private:
     struct Activity {
@@ -87,6 +92,7 @@ private:
     Response newList(const RecordedRequest& request) const;
     Response myList(const RecordedRequest& request) const;
     Response focus() const;
+    Response create(const RecordedRequest& request);
     Response page(const QList<QJsonObject>& rows, const RecordedRequest& request) const;
     QList<QJsonObject> listed(const QString& citycode, const QString& category,
                               const QString& moneytype, const QString& asker) const;
@@ -102,6 +108,7 @@ private:
     std::function<qint64()> clock_;
     QList<Activity> activities_;
     QStringList pool_;  // the demo people's user ids
+    int nextAid_ = 101;
 };
 
 }  // namespace sandbox
