@@ -143,6 +143,9 @@ void ActivityViewController::setPage(int page, bool flag) {
         if (flag) {
             m_scrollView->scrollToPage(2, false);
         }
+        if (m_selectView != m_lastView) {
+            m_my->appear();
+        }
     } else if (page == 1) {
         m_selectView = m_add;
     } else {

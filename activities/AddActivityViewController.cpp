@@ -193,7 +193,9 @@ void AddActivityViewController::resignKeyboard() {
 void AddActivityViewController::setAmountShown(bool shown) {
     const int w = m_content->width();
     m_rows.value(kAmountRow)->setVisible(shown);
-    m_rows.value(kLowerPart)->setGeometry(0, shown ? kLowerSplit : kLowerFree, w, kLowerHeight);
+    const int top = shown ? kLowerSplit : kLowerFree;
+    m_rows.value(kLowerPart)->setGeometry(0, top, w, kLowerHeight);
+    confirmBtn->move(30, top + kLowerHeight + 25);
 }
 
 void AddActivityViewController::titleChanged() {

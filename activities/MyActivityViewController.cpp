@@ -44,10 +44,15 @@ void MyActivityViewController::viewDidLoad() {
 
 void MyActivityViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
+    appear();
+}
+
+void MyActivityViewController::appear() {
     if (core::Session::shared().isLogin) {
         for (MyListViewController* list : m_pages) {
             if (list) {
                 list->parentnavigationController = parentnavigationController;
+                list->refreshIfSignedIn();
             }
         }
     }

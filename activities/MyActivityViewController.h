@@ -32,6 +32,9 @@ public:
     ui::SCNavTabBarController* navTabBarController() const { return m_tabs; }
 
     void pageReload();
+    // The page comes into view in the hall: the lists take the navigation controller and,
+    // signed in, refresh.
+    void appear();
 
 protected:
     void viewDidLoad() override;

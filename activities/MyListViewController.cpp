@@ -69,6 +69,10 @@ void MyListViewController::viewDidLoad() {
 
 void MyListViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
+    refreshIfSignedIn();
+}
+
+void MyListViewController::refreshIfSignedIn() {
     if (core::Session::shared().isLogin && m_list) {
         m_list->beginRefreshing();
     }

@@ -40,6 +40,8 @@ public:
 
     // The first page again, without the pull's animation.
     void reload();
+    // What coming on screen does: with a signed-in user, the pull's refresh.
+    void refreshIfSignedIn();
     void chatWith(int tag);
     ui::PagedList* list() const { return m_list; }
 

@@ -124,10 +124,14 @@ const Banner kBanners[] = {
 DemoActivities::DemoActivities() : clock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
 
 QStringList DemoActivities::paths() const {
-    QStringList list{kDetailPath,        kPeoplePath, kJoinPath,     kLeavePath,
-                     kCreatorCancelPath, kModifyPath, kShareIconPath};
+    QStringList list{kDetailPath, kPeoplePath,    kJoinPath, kLeavePath, kCreatorCancelPath,
+                     kModifyPath, kShareIconPath, kNewPath,  kMyPath,    kFocusPath,
+                     kCreatePath};
     for (int i = 1; i <= kAvatarCount; ++i) {
         list.append(kAvatarPath.arg(i));
+    }
+    for (int i = 0; i < int(std::size(kBanners)); ++i) {
+        list.append(kBannerPath.arg(i));
     }
     return list;
 }
