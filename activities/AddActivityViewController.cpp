@@ -316,7 +316,7 @@ void AddActivityViewController::toobarDonBtnHaveClick(ui::ZHPickView*,
         m_values.value(CityRow)->setText(resultString);
         m_chengshi = m_cityCodes.value(resultString);
     } else if (m_pickType == QLatin1String("4")) {
-        const bool split = resultString == QLatin1String("AA制");
+        const bool split = resultString == QStringLiteral("AA制");
         m_feiyong = split ? QStringLiteral("10") : QStringLiteral("5");
         setAmountShown(split);
         m_values.value(FeeRow)->setText(resultString);
@@ -341,7 +341,7 @@ bool AddActivityViewController::check() {
         {didianP->text().isEmpty(), "请输入活动地点。"},
         {peopleNum->text().isEmpty(), "请输入人数上限。"},
         {m_values.value(FeeRow)->text() == kChoose, "请输入活动费用。"},
-        {m_values.value(FeeRow)->text() == QLatin1String("AA制") && moneyField->text().isEmpty(),
+        {m_values.value(FeeRow)->text() == QStringLiteral("AA制") && moneyField->text().isEmpty(),
          "请输入费用金额。"},
         {detailTextView->text().isEmpty(), "请输入活动说明。"},
     };

@@ -49,10 +49,10 @@ const QStringList kFeeChoices{QStringLiteral("全部方式"), QStringLiteral("�
                               QStringLiteral("AA制")};
 
 QString feeCode(const QString& text) {
-    if (text == QLatin1String("免费")) {
+    if (text == QStringLiteral("免费")) {
         return QStringLiteral("5");
     }
-    if (text == QLatin1String("AA制")) {
+    if (text == QStringLiteral("AA制")) {
         return QStringLiteral("10");
     }
     return {};

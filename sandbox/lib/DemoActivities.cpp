@@ -228,7 +228,7 @@ QJsonObject DemoActivities::record(const Activity& a, const QString& asker) cons
     r.insert(QStringLiteral("ctime"), QString::number(start - 5LL * 24 * 3600 * 1000));
     r.insert(QStringLiteral("pnum"), QString::number(1 + a.joined.size()));
     r.insert(QStringLiteral("moneytype"),
-             r.value(QStringLiteral("moneytypename")).toString() == QLatin1String("AA制")
+             r.value(QStringLiteral("moneytypename")).toString() == QStringLiteral("AA制")
                  ? QStringLiteral("10")
                  : QStringLiteral("5"));
     const bool organiser = !asker.isEmpty() && asker == a.organiser;
