@@ -97,6 +97,14 @@ void ActivityViewController::viewWillAppear(bool animated) {
     }
 }
 
+void ActivityViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    // Leaving the hall from the create form leaves the form too.
+    if (m_selectView == m_add && m_add) {
+        m_add->leavePage();
+    }
+}
+
 void ActivityViewController::segmentSelected(int index) {
     m_scrollView->scrollToPage(index, true);
     setPage(index, false);

@@ -178,6 +178,20 @@ void AddActivityViewController::viewDidLoad() {
     connect(moneyField, &platform::TextField::editingDidEnd, this, [this] { commitAmount(); });
     connect(peopleNum, &platform::TextField::editingDidEnd, this, [this] { commitPeople(); });
     connect(didianP, &platform::TextField::editingDidEnd, this, [this] { commitPlace(); });
+    // The fields low on the form move it up while they are edited.
+    const QList<QPair<QWidget*, int>> shifts{{moneyField, -112}, {peopleNum, -56}, {didianP, -56}};
+    for (const auto& [field, y] : shifts) {
+        auto* text = static_cast<platform::TextField*>(field);
+        const int shift = y;
+        connect(text, &platform::TextField::editingDidBegin, this,
+                [this, shift] { ui::form::slideForKeyboard(this, shift); });
+        connect(text, &platform::TextField::editingDidEnd, this,
+                [this] { ui::form::slideForKeyboard(this, 0); });
+    }
+    connect(detailTextView, &platform::TextView::editingDidBegin, this,
+            [this] { ui::form::slideForKeyboard(this, -200); });
+    connect(detailTextView, &platform::TextView::editingDidEnd, this,
+            [this] { ui::form::slideForKeyboard(this, 0); });
     setAmountShown(false);
 }
 

@@ -22,6 +22,8 @@ const QString kNewPath = QStringLiteral("/activity/new");
 const QString kMyPath = QStringLiteral("/activity/my");
 const QString kFocusPath = QStringLiteral("/activity/focus");
 const QString kCreatePath = QStringLiteral("/activity/create");
+const QString kDeskPath = QStringLiteral("/demo/activities");
+const QString kDecidePath = QStringLiteral("/demo/activities/decide");
 const QString kBannerPath = QStringLiteral("/h5/images/activity_banner_%1.png");
 constexpr int kAvatarCount = 3;
 constexpr int kDemoOrganiser = -1;
@@ -124,9 +126,9 @@ const Banner kBanners[] = {
 DemoActivities::DemoActivities() : clock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
 
 QStringList DemoActivities::paths() const {
-    QStringList list{kDetailPath, kPeoplePath,    kJoinPath, kLeavePath, kCreatorCancelPath,
-                     kModifyPath, kShareIconPath, kNewPath,  kMyPath,    kFocusPath,
-                     kCreatePath};
+    QStringList list{kDetailPath, kPeoplePath,    kJoinPath,  kLeavePath, kCreatorCancelPath,
+                     kModifyPath, kShareIconPath, kNewPath,   kMyPath,    kFocusPath,
+                     kCreatePath, kDeskPath,      kDecidePath};
     for (int i = 1; i <= kAvatarCount; ++i) {
         list.append(kAvatarPath.arg(i));
     }
@@ -289,6 +291,12 @@ Response DemoActivities::handle(const RecordedRequest& request) {
     }
     if (path == kCreatePath) {
         return create(request);
+    }
+    if (path == kDeskPath) {
+        return desk();
+    }
+    if (path == kDecidePath) {
+        return decide(request);
     }
     return Response::raw(activityImage(), "image/png");
 }
@@ -544,6 +552,51 @@ QStringList DemoActivities::pendingReview() const {
         }
     }
     return list;
+}
+
+Response DemoActivities::desk() const {
+    QString rows;
+    for (const Activity& a : activities_) {
+        const QString aid = a.fields.value(QStringLiteral("aid")).toString();
+        if (a.fields.value(QStringLiteral("verifystatus")).toString() != QLatin1String("5")) {
+            continue;
+        }
+        QString buttons;
+        for (const auto& [result, label] : {std::pair{"10", "通过"}, std::pair{"1", "不通过"}}) {
+            buttons +=
+                QStringLiteral(
+                    "<td><form method=\"post\" action=\"%1?aid=%2&amp;result=%3\">"
+                    "<button>%4</button></form></td>")
+                    .arg(kDecidePath, aid, QString::fromLatin1(result), QString::fromUtf8(label));
+        }
+        rows +=
+            QStringLiteral("<tr><td>%1</td><td>%2</td>%3</tr>")
+                .arg(aid.toHtmlEscaped(),
+                     a.fields.value(QStringLiteral("title")).toString().toHtmlEscaped(), buttons);
+    }
+    const QString html =
+        QStringLiteral(
+            "<!DOCTYPE html><html lang=\"zh\"><head><meta charset=\"utf-8\">"
+            "<title>活动审核</title></head><body><h1>待审核的活动</h1><table>%1"
+            "</table><p><a href=\"/demo\">返回演示推送</a></p></body></html>")
+            .arg(rows.isEmpty() ? QStringLiteral("<tr><td>没有待审核的活动</td></tr>") : rows);
+    return Response::raw(html.toUtf8(), "text/html; charset=utf-8");
+}
+
+Response DemoActivities::decide(const RecordedRequest& request) {
+    if (request.method != "POST") {
+        return Response::raw("POST only", "text/plain", 405);
+    }
+    const QString result = request.queryValue(QStringLiteral("result"));
+    if (result != QLatin1String("10") && result != QLatin1String("1")) {
+        return Response::raw("result must be 10 or 1", "text/plain", 400);
+    }
+    setReview(request.queryValue(QStringLiteral("aid")), result);
+    return Response::raw(QStringLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><meta "
+                                        "http-equiv=\"refresh\" content=\"0; url=%1\">")
+                             .arg(kDeskPath)
+                             .toUtf8(),
+                         "text/html; charset=utf-8");
 }
 
 Response DemoActivities::focus() const {

@@ -30,7 +30,8 @@ class DemoService;
 //   review, six a page after the row whose "cursor" is sent; "/activity/my" adds "type" ("0"
 //   joined or organised, "1" joined, "2" organised); "/activity/focus": one banner per target.
 // - "/activity/create": the nine values checked; the activity joins the asker's published ones
-//   awaiting review ("verifystatus" "5"); setReview() is the review's outcome.
+//   awaiting review ("verifystatus" "5"); setReview() is the review's outcome, which the demo
+//   page /demo/activities decides too (POST /demo/activities/decide?aid=..&result=10|1).
 // - "/activity/creatorcancle" {"aid"}, "/activity/modify" {"aid", "content"}: the organiser
 //   cancels or edits; anybody else is refused.
 class DemoActivities : public DemoModule {
@@ -93,6 +94,8 @@ private:
     Response myList(const RecordedRequest& request) const;
     Response focus() const;
     Response create(const RecordedRequest& request);
+    Response desk() const;
+    Response decide(const RecordedRequest& request);
     Response page(const QList<QJsonObject>& rows, const RecordedRequest& request) const;
     QList<QJsonObject> listed(const QString& citycode, const QString& category,
                               const QString& moneytype, const QString& asker) const;
