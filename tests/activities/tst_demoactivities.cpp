@@ -95,6 +95,42 @@ private Q_SLOTS:
                  "!" + DemoActivities::kClosedMessage);
     }
 
+    // A creation checks its values and waits for the review among the user's own.
+    void create() {
+        f.signIn();
+        const QString when =
+            platform::Clock::now().addDays(2).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QVariantMap params{{"title", "读书会"},     {"cdate", when},        {"address", "图书馆"},
+                           {"num", "20"},           {"moneytype", "5"},     {"money", ""},
+                           {"content", "带本书来"}, {"citycode", "110000"}, {"category", "other"}};
+        const QList<QPair<QString, QString>> refused{{"title", ""},           {"cdate", "明天"},
+                                                     {"num", "1000"},         {"moneytype", "7"},
+                                                     {"category", "boating"}, {"content", ""}};
+        for (const auto& [key, value] : refused) {
+            QVariantMap bad = params;
+            bad.insert(key, value);
+            QVERIFY2(call("/activity/create", bad).startsWith("!"), qPrintable(key));
+        }
+        QCOMPARE(call("/activity/create", params), QString());
+        QJsonObject data;
+        QCOMPARE(call("/activity/my", {{"cursor", ""}, {"size", "6"}, {"type", "2"}}, &data),
+                 QString());
+        const QJsonObject first = data.value("list").toArray().first().toObject();
+        QCOMPARE(core::jsonText(first, "title"), QStringLiteral("读书会"));
+        QCOMPARE(core::jsonText(first, "verifystatus"), QStringLiteral("5"));
+        QCOMPARE(core::jsonText(first, "promoter"), QStringLiteral("2"));
+        const QString aid = core::jsonText(first, "aid");
+        QVERIFY(f.activities()->pendingReview().contains(aid));
+        // Not listed for everybody until it passed.
+        QCOMPARE(call("/activity/new", {{"cursor", ""}, {"size", "50"}}, &data), QString());
+        for (const QJsonValue& row : data.value("list").toArray()) {
+            QVERIFY(core::jsonText(row.toObject(), "aid") != aid);
+        }
+        f.activities()->setReview(aid, "10");
+        QCOMPARE(call("/activity/new", {{"cursor", ""}, {"size", "50"}}, &data), QString());
+        QCOMPARE(core::jsonText(data.value("list").toArray().first().toObject(), "aid"), aid);
+    }
+
     void peoplePages() {
         QJsonObject data;
         const QStringList people = f.activities()->people(DemoActivities::kManyPeople);
