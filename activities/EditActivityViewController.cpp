@@ -74,15 +74,15 @@ void EditActivityViewController::viewDidLoad() {
     deleteButton->setObjectName(QStringLiteral("deleteBtn"));
     deleteButton->setAccessibleName(QStringLiteral("取消活动"));
     deleteButton->setFont(ui::theme::font(15));
-    deleteButton->setGeometry(15, buttonsTop, buttonWidth, 44);
+    deleteButton->setGeometry(15, buttonsTop, buttonWidth, 50);
     deleteButton->setStyleSheet(
         QStringLiteral("QPushButton { border: 0.5px solid %1; border-radius:"
-                       " 22px; color: %1; background: white; }")
+                       " 25px; color: %1; background: white; }")
             .arg(ui::theme::hex(ui::theme::kAccent).name()));
     connect(deleteButton, &QPushButton::clicked, this, [this] { deleteBtn(); });
     updateBtn = ui::form::button(this, QStringLiteral("updateBtn"), QStringLiteral("保存修改"),
-                                 ui::theme::kAccent, 22);
-    updateBtn->setGeometry(30 + buttonWidth, buttonsTop, buttonWidth, 44);
+                                 ui::theme::kAccent, 25);
+    updateBtn->setGeometry(30 + buttonWidth, buttonsTop, buttonWidth, 50);
     connect(updateBtn, &QPushButton::clicked, this, [this] { confirmBtn(); });
 }
 
