@@ -6,6 +6,7 @@
 #include "home/HomeScenes.h"
 #include "platform/SceneRegistry.h"
 #include "products/ProductScenes.h"
+#include "quickapply/QuickApplyScenes.h"
 #include "transfers/TransferScenes.h"
 #include "wallet/WalletScenes.h"
 
@@ -18,6 +19,7 @@ void AppScenes::registerScenes() {
     home::registerScenes();
     wallet::registerScenes();
     activities::registerScenes();
+    quickapply::registerScenes();
     platform::SceneRegistry::registerScene(kMainPage, [] { return new PageController(); });
 }
 

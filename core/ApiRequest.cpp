@@ -167,7 +167,17 @@ QNetworkRequest ApiRequest::request(const QUrl& url, bool withCityCode) {
     return request;
 }
 
+namespace {
+int g_inFlight = 0;
+}  // namespace
+
+int ApiRequest::inFlight() {
+    return g_inFlight;
+}
+
 void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done) {
+    ++g_inFlight;
+    QObject::connect(reply, &QObject::destroyed, [] { --g_inFlight; });
     auto cut = std::make_shared<Cut>(Cut::None);
     auto cutShort = [reply, cut](Cut why) {
         if (*cut == Cut::None && !reply->isFinished()) {

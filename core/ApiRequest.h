@@ -64,6 +64,9 @@ public:
     // Cancels reply when owner is destroyed (nothing for a null owner): a screen that goes away
     // takes its requests with it, instead of leaving them to run for nobody.
     static void cancelWithOwner(QNetworkReply* reply, const QObject* owner);
+    // Requests being watched that have not ended yet (a reply is counted until it is deleted):
+    // a loading overlay with none of them running covers the window for nothing.
+    static int inFlight();
 };
 
 }  // namespace core

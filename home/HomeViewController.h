@@ -64,6 +64,9 @@ public:
     void openmeesage();
     void jumpToBaoxianView();
     void openRanking();
+    // "更多服务": the quick application and the customer list.
+    void openQuickApply();
+    void openCustomers();
     void cycleScrollView(int index);
 
     void loadData();

@@ -164,6 +164,18 @@ void HomeViewController::jumpToBaoxianView() {
     push(new baoxianViewController, QString());
 }
 
+void HomeViewController::openQuickApply() {
+    push(ui::routes::quickApply(), QStringLiteral("极速报单"));
+}
+
+void HomeViewController::openCustomers() {
+    // The customers are the signed-in consultant's own.
+    if (!ui::LoginGate::require(this)) {
+        return;
+    }
+    push(ui::routes::customers(), QStringLiteral("我的客户"));
+}
+
 void HomeViewController::openRanking() {
     push(new RankingViewController, QStringLiteral("报单排行"));
 }

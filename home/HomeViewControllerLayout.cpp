@@ -371,12 +371,25 @@ QWidget* HomeViewController::buildMoreServices(QWidget* content, int y, int w) {
             {{QStringLiteral("rankingButton"), 0, QStringLiteral("qx_2icon_70x70_rank"),
               QStringLiteral("报单排行")},
              {QStringLiteral("baoxianButton"), 0, QStringLiteral("qx_2icon_70x70_baoxian"),
-              QStringLiteral("保险产品")}},
+              QStringLiteral("保险产品")},
+             {QStringLiteral("quickApplyButton"), 0, QStringLiteral("qx_2icon_70x70_paper"),
+              QStringLiteral("极速报单")},
+             {QStringLiteral("customersButton"), 0, QStringLiteral("qx_2icon_70x70_partner"),
+              QStringLiteral("我的客户")}},
             w, h, [this](int index) {
-                if (index == 0) {
-                    openRanking();
-                } else {
-                    jumpToBaoxianView();
+                switch (index) {
+                    case 0:
+                        openRanking();
+                        break;
+                    case 1:
+                        jumpToBaoxianView();
+                        break;
+                    case 2:
+                        openQuickApply();
+                        break;
+                    default:
+                        openCustomers();
+                        break;
                 }
             });
     return view;

@@ -119,7 +119,15 @@ void ProductInfoViewController::viewDidLoad() {
                                     QStringLiteral("分享"), this);
     share->setObjectName(QStringLiteral("shareButton"));
     connect(share, &platform::BarButtonItem::triggered, this, [this] { shareClick(); });
-    navigationItem()->setRightBarButtonItem(share);
+    // The short road: amount and term only, the service calls the consultant back.
+    auto* quick = new platform::BarButtonItem(QStringLiteral("极速申请"), this);
+    quick->setObjectName(QStringLiteral("quickApplyButton"));
+    connect(quick, &platform::BarButtonItem::triggered, this, [this] {
+        platform::ViewController* form = ui::routes::quickApplyProduct(m_productInfo);
+        form->setTitle(QStringLiteral("极速申请"));
+        ui::ScreenPush::push(this, form);
+    });
+    navigationItem()->setRightBarButtonItems({share, quick});
     navigationItem()->setBackBarButtonTitle(QString());
 
     scrollView = new QScrollArea(this);

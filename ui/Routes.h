@@ -54,6 +54,12 @@ inline const Route<QJsonObject, QJsonObject> applyProduct{
     "ApplyProductViewController", "补充资料", {"param", "productInfo"}};
 // declarations/: the declaration form's first step.
 inline const Route<> declaration{"DeclarationViewController", "申请条件"};
+// quickapply/: the quick application ("极速报单"), the same for one product record, and the
+// consultant's customers.
+inline const Route<> quickApply{"SpeedOfTheDeclarationViewController", "极速报单"};
+inline const Route<QJsonObject> quickApplyProduct{
+    "SpeedOfTheDeclarationForProductViewController", "极速申请", {"productInfo"}};
+inline const Route<> customers{"MyCustomerViewController", "我的客户"};
 // orders/: an order's detail, with the order record.
 inline const Route<QJsonObject> orderInfo{"OrderInfoViewController", "订单详情", {"orderInfo"}};
 // orders/: the consultant's order lists.

@@ -5,18 +5,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
-#include "sandbox/lib/DemoActivities.h"
-#include "sandbox/lib/DemoHome.h"
-#include "sandbox/lib/DemoOrders.h"
-#include "sandbox/lib/DemoPartners.h"
-#include "sandbox/lib/DemoProducts.h"
+#include "sandbox/lib/Chaos.h"
+#include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoPushDesk.h"
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
-#include "sandbox/lib/DemoTransfers.h"
 #include "sandbox/lib/DemoUserDirectory.h"
-#include "sandbox/lib/DemoWallet.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/SupportAgent.h"
@@ -66,7 +62,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption randomCodesOption(
         QStringLiteral("random-codes"),
         QStringLiteral("Send random sign-in codes (read them in the log) instead of 123456."));
-    parser.addOptions({portOption, httpsOption, certDirOption, dataDirOption, randomCodesOption});
+    const QCommandLineOption chaosOption(
+        QStringLiteral("chaos"),
+        QStringLiteral("Spoil this share of the replies (0 to 1): wrong types, missing fields, "
+                       "errors, stalls, session ends."),
+        QStringLiteral("share"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("Seed of the chaos mode (default 1)."),
+                                        QStringLiteral("n"), QStringLiteral("1"));
+    parser.addOptions({portOption, httpsOption, certDirOption, dataDirOption, randomCodesOption,
+                       chaosOption, seedOption});
     parser.process(app);
 
     bool portOk = false;
@@ -78,13 +83,7 @@ int main(int argc, char** argv) {
 
     sandbox::Server server;
     sandbox::DemoService demo(&server);
-    demo.addModule(std::make_unique<sandbox::DemoWallet>());
-    demo.addModule(std::make_unique<sandbox::DemoHome>());
-    demo.addModule(std::make_unique<sandbox::DemoPartners>());
-    demo.addModule(std::make_unique<sandbox::DemoProducts>());
-    demo.addModule(std::make_unique<sandbox::DemoOrders>());
-    demo.addModule(std::make_unique<sandbox::DemoTransfers>());
-    demo.addModule(std::make_unique<sandbox::DemoActivities>());
+    sandbox::addDemoModules(demo);
     const QString dataDir = parser.isSet(dataDirOption) ? parser.value(dataDirOption)
                                                         : sandbox::DemoService::builtInDataDir();
     if (!demo.loadData(dataDir)) {
@@ -95,6 +94,21 @@ int main(int argc, char** argv) {
         demo.accounts().setFixedCode(QString());
     }
     demo.install();
+    std::unique_ptr<sandbox::Chaos> chaos;
+    if (parser.isSet(chaosOption)) {
+        bool shareOk = false;
+        const double share = parser.value(chaosOption).toDouble(&shareOk);
+        if (!shareOk || share < 0 || share > 1) {
+            print(
+                QStringLiteral("sandbox-demo: bad chaos share %1").arg(parser.value(chaosOption)));
+            return 2;
+        }
+        chaos = std::make_unique<sandbox::Chaos>(parser.value(seedOption).toULongLong(), share);
+        chaos->install(server);
+        print(QStringLiteral("Chaos mode: %1 of the replies spoilt, seed %2")
+                  .arg(share)
+                  .arg(chaos->seed()));
+    }
 
     sandbox::TestCertificates certs;
     if (parser.isSet(httpsOption)) {

@@ -75,6 +75,7 @@ struct Server::Impl {
     QList<RecordedRequest> requests;
     QSet<QString> holding;
     QHash<QString, QList<Held>> held;
+    ReplyFilter filter;
 };
 
 Server::Server(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
@@ -198,6 +199,10 @@ void Server::setFallback(Handler handler) {
     d->fallback = std::move(handler);
 }
 
+void Server::setReplyFilter(ReplyFilter filter) {
+    d->filter = std::move(filter);
+}
+
 void Server::clearHandlers() {
     d->handlers.clear();
     d->fallback = {};
@@ -253,7 +258,9 @@ Response Server::dispatch(const RecordedRequest& request) {
     }
     // A copy: the handler may replace or remove itself while it runs.
     Handler handler = d->handlers.value(request.path, d->fallback);
-    return handler ? handler(request) : Response::raw("Not Found", "text/plain", 404);
+    const Response response =
+        handler ? handler(request) : Response::raw("Not Found", "text/plain", 404);
+    return d->filter ? d->filter(request, response) : response;
 }
 
 }  // namespace sandbox

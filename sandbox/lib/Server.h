@@ -103,6 +103,11 @@ public:
     bool hasHandler(const QString& path) const;
     // Used when no handler matches the path (default: 404). An empty handler restores 404.
     void setFallback(Handler handler);
+    // Sees the reply a handler or the fallback gives at once and returns the one to send: the
+    // chaos mode spoils some. Held replies are left alone. An empty filter sends them as they
+    // are; clearHandlers() leaves the filter in place.
+    using ReplyFilter = std::function<Response(const RecordedRequest&, const Response&)>;
+    void setReplyFilter(ReplyFilter filter);
     // Every handler and the fallback go: the server answers 404 to everything, as when started.
     // A test program keeps one server and clears it between tests.
     void clearHandlers();

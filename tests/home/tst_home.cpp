@@ -19,6 +19,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
 #include "support/TestEnvironment.h"
+#include "ui/LoginGate.h"
 
 using accounttest::Fixture;
 using home::HomeViewController;
@@ -464,6 +465,19 @@ private Q_SLOTS:
         Fixture::tap(h.f.visible<QPushButton>("baoxianButton"));
         QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("baoxianViewController"));
         QCOMPARE(h.nav->topViewController()->title(), QString("保险产品"));
+        h.nav->popViewController(false);
+        QTRY_COMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        Fixture::tap(h.f.visible<QPushButton>("quickApplyButton"));
+        QTRY_COMPARE(h.nav->topViewController()->objectName(),
+                     QString("SpeedOfTheDeclarationViewController"));
+        QCOMPARE(h.nav->topViewController()->title(), QString("极速报单"));
+        h.nav->popViewController(false);
+        QTRY_COMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        // The customers are a signed-in consultant's own: signed out, the sign-in comes first.
+        core::Session::shared().isLogin = false;
+        Fixture::tap(h.f.visible<QPushButton>("customersButton"));
+        QTRY_VERIFY(ui::LoginGate::presented(page));
+        QCOMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
     }
 };
 

@@ -10,12 +10,14 @@
 #include "kits/supportchat/SupportChatViewController.h"
 #include "platform/Animation.h"
 #include "platform/AttributedLabel.h"
+#include "platform/BarButtonItem.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "products/ApplyProductViewController.h"
 #include "products/ProductInfoViewController.h"
 #include "ui/LoginGate.h"
+#include "ui/PlaceholderScreen.h"
 #include "ui/ProductHeader.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -470,6 +472,27 @@ private Q_SLOTS:
         QVERIFY(!f.topAlert());
         QVERIFY(ui::LoginGate::presented(f.root));
         QCOMPARE(f.nav->topViewController(), screen.data());
+    }
+
+    // The short road opens with the whole product record, signed in or not.
+    void quickApplicationOpensWithTheProduct() {
+        open(QStringLiteral("1005"));
+        core::Session::shared().isLogin = false;
+        platform::BarButtonItem* quick = nullptr;
+        for (platform::BarButtonItem* item : screen->navigationItem()->rightBarButtonItems()) {
+            if (item->objectName() == QLatin1String("quickApplyButton")) {
+                quick = item;
+            }
+        }
+        QVERIFY(quick);
+        Q_EMIT quick->triggered();
+        auto* form = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
+        QVERIFY(form);
+        QCOMPARE(form->objectName(),
+                 QStringLiteral("SpeedOfTheDeclarationForProductViewController"));
+        QCOMPARE(form->title(), QStringLiteral("极速申请"));
+        QCOMPARE(form->receivedValue(QStringLiteral("productInfo")).toJsonObject(),
+                 screen->productInfo());
     }
 
     void shares_data() {

@@ -15,7 +15,9 @@ QTemporaryDir* rootDir() {
 }  // namespace
 
 QString tempRoot() {
-    return rootDir()->path();
+    // A test that starts itself again (to kill it) hands its folders to the child.
+    const QString shared = qEnvironmentVariable("BROKER_TEST_ROOT");
+    return shared.isEmpty() ? rootDir()->path() : shared;
 }
 
 void initEnvironment() {

@@ -1,0 +1,161 @@
+#include "quickapply/SpeedOfTheDeclarationForProductViewController.h"
+
+#include <QEvent>
+
+#include "core/JsonText.h"
+#include "platform/PlainLabel.h"
+#include "platform/TapRecognizer.h"
+#include "platform/TextField.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
+#include "ui/ZHPickView.h"
+#include "ui/item.h"
+
+namespace quickapply {
+
+namespace {
+
+constexpr double kFenPerWan = 1000000.0;  // the range comes in 1/100 yuan
+
+QString wan(double fen) {
+    return QString::asprintf("%.2f", fen / kFenPerWan);
+}
+
+}  // namespace
+
+SpeedOfTheDeclarationForProductViewController::SpeedOfTheDeclarationForProductViewController(
+    QWidget* parent)
+    : QuickApplyForm(parent), m_picker(this) {
+    setObjectName(QStringLiteral("SpeedOfTheDeclarationForProductViewController"));
+}
+
+QStringList SpeedOfTheDeclarationForProductViewController::termRows(int from, int to) {
+    QStringList rows;
+    for (int m = from; m <= to; ++m) {
+        if (m <= 12 || m % 3 == 0) {
+            rows.append(QStringLiteral("%1个月").arg(m));
+        }
+    }
+    return rows;
+}
+
+void SpeedOfTheDeclarationForProductViewController::viewDidLoad() {
+    QuickApplyForm::viewDidLoad();
+    productname = new platform::PlainLabel(this);
+    productname->setObjectName(QStringLiteral("productname"));
+    productname->setFont(ui::theme::font(16));
+    productname->setTextColor(ui::theme::hex(ui::theme::kText));
+    productname->setAlignment(Qt::AlignCenter);
+    productname->setAutoFillBackground(true);
+    productname->setPalette(QPalette(Qt::white));
+    productname->setText(core::jsonText(m_productInfo, "title"));
+
+    moneyNum->setProperty("tag", kAmountTag);
+    const double low = core::jsonText(m_productInfo, "minrange").toDouble();
+    const double high = core::jsonText(m_productInfo, "maxrange").toDouble();
+    moneyNum->setPlaceholderText(high > 0 ? QStringLiteral("%1~%2").arg(wan(low), wan(high))
+                                          : QStringLiteral("最低贷款%1").arg(wan(low)));
+    moneyNum->installEventFilter(this);
+
+    dateNum->setProperty("tag", kTermTag);
+    dateNum->setPlaceholderText(QStringLiteral("%1~%2")
+                                    .arg(core::jsonText(m_productInfo, "minmonth").toInt())
+                                    .arg(core::jsonText(m_productInfo, "maxmonth").toInt()));
+    // The term comes from the picker only, so a term that passes the check has its months.
+    dateNum->setReadOnly(true);
+    dateNum->setFocusPolicy(Qt::NoFocus);
+    dateNum->setInputAccessoryView(nullptr);
+    m_termTap = new QWidget(dateRow);
+    m_termTap->setObjectName(QStringLiteral("termTap"));
+    m_termTap->setAccessibleName(QStringLiteral("选择贷款期限"));
+    connect(platform::TapRecognizer::attach(m_termTap), &platform::TapRecognizer::tapped, this,
+            [this] { selectQX(); });
+    layoutHeader(width());
+}
+
+int SpeedOfTheDeclarationForProductViewController::headerHeight() const {
+    return QuickApplyForm::kRowHeight;
+}
+
+void SpeedOfTheDeclarationForProductViewController::layoutHeader(int width) {
+    if (productname) {
+        productname->setGeometry(0, 0, width, headerHeight());
+    }
+    if (m_termTap) {
+        m_termTap->setGeometry(dateRow->rect());
+        m_termTap->raise();
+    }
+}
+
+QString SpeedOfTheDeclarationForProductViewController::productNum() const {
+    return core::jsonText(m_productInfo, "productnum");
+}
+
+void SpeedOfTheDeclarationForProductViewController::clearFields() {
+    QuickApplyForm::clearFields();
+    m_totalMoney.clear();
+}
+
+bool SpeedOfTheDeclarationForProductViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == moneyNum) {
+        if (event->type() == QEvent::FocusIn) {
+            amountEditingBegan();
+        } else if (event->type() == QEvent::FocusOut) {
+            amountEditingEnded();
+        }
+    }
+    return QuickApplyForm::eventFilter(watched, event);
+}
+
+void SpeedOfTheDeclarationForProductViewController::amountEditingBegan() {
+    if (!m_totalMoney.isEmpty()) {
+        moneyNum->setText(m_totalMoney);
+    }
+}
+
+void SpeedOfTheDeclarationForProductViewController::amountEditingEnded() {
+    const QString typed = moneyNum->text();
+    if (typed.isEmpty()) {
+        m_totalMoney.clear();
+        return;
+    }
+    // Both bounds test the typed value, the upper one first; text that is no number reads 0.
+    const double value = typed.toDouble() * kFenPerWan;
+    const double low = core::jsonText(m_productInfo, "minrange").toDouble();
+    const double high = core::jsonText(m_productInfo, "maxrange").toDouble();
+    m_totalMoney = typed;
+    if (high > 0 && value > high) {
+        m_totalMoney = wan(high);
+    }
+    if (value < low) {
+        m_totalMoney = wan(low);
+    }
+    moneyNum->setText(m_totalMoney);
+}
+
+void SpeedOfTheDeclarationForProductViewController::selectQX() {
+    resignKeyboard();
+    const QStringList rows = termRows(core::jsonText(m_productInfo, "minmonth").toInt(),
+                                      core::jsonText(m_productInfo, "maxmonth").toInt());
+    m_mouth.clear();
+    for (const QString& row : rows) {
+        m_mouth.insert(row, row.chopped(2));
+    }
+    m_picker.open(ui::ZHPickView::initPickviewWithArray(rows, false), this);
+}
+
+void SpeedOfTheDeclarationForProductViewController::closePick() {
+    m_picker.close();
+}
+
+void SpeedOfTheDeclarationForProductViewController::toobarDonBtnHaveClick(
+    ui::ZHPickView*, const QString& resultString) {
+    // An empty wheel has nothing to take.
+    if (m_mouth.contains(resultString)) {
+        m_totalMouth = m_mouth.value(resultString);
+        dateNum->setText(m_totalMouth);
+    }
+    m_picker.close();
+}
+
+}  // namespace quickapply

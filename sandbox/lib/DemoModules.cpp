@@ -1,0 +1,28 @@
+#include "sandbox/lib/DemoModules.h"
+
+#include <memory>
+
+#include "sandbox/lib/DemoActivities.h"
+#include "sandbox/lib/DemoHome.h"
+#include "sandbox/lib/DemoOrders.h"
+#include "sandbox/lib/DemoPartners.h"
+#include "sandbox/lib/DemoProducts.h"
+#include "sandbox/lib/DemoQuickApply.h"
+#include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/DemoTransfers.h"
+#include "sandbox/lib/DemoWallet.h"
+
+namespace sandbox {
+
+void addDemoModules(DemoService& demo) {
+    demo.addModule(std::make_unique<DemoWallet>());
+    demo.addModule(std::make_unique<DemoHome>());
+    demo.addModule(std::make_unique<DemoPartners>());
+    demo.addModule(std::make_unique<DemoProducts>());
+    demo.addModule(std::make_unique<DemoOrders>());
+    demo.addModule(std::make_unique<DemoTransfers>());
+    demo.addModule(std::make_unique<DemoQuickApply>());
+    demo.addModule(std::make_unique<DemoActivities>());
+}
+
+}  // namespace sandbox

@@ -1,0 +1,162 @@
+// The whole application used at random over a service that answers badly part of the time:
+// no crash, no overlay left blocking the window, no empty screen. Each seed is a row; a failure
+// prints the seed and the last events. BROKER_MONKEY_SEEDS ("1,2,3"), BROKER_MONKEY_EVENTS
+// (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies) make longer runs
+// (tools/monkey.sh).
+#include <QJsonObject>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/PageController.h"
+#include "core/Session.h"
+#include "kits/location/LocationKit.h"
+#include "platform/Clock.h"
+#include "platform/TabBar.h"
+#include "platform/Window.h"
+#include "sandbox/lib/Chaos.h"
+#include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoModules.h"
+#include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/KitRelay.h"
+#include "sandbox/lib/Server.h"
+#include "support/AppFixture.h"
+#include "support/DemoSignIn.h"
+#include "support/Monkey.h"
+#include "support/ScreenFixture.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+constexpr int kDefaultEvents = 400;
+constexpr double kDefaultChaos = 0.15;
+constexpr int kChunk = 50;  // events between sign-in checks
+
+QList<quint64> seeds() {
+    const QString text = qEnvironmentVariable("BROKER_MONKEY_SEEDS", QStringLiteral("1,2,3"));
+    QList<quint64> out;
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+        out.append(part.trimmed().toULongLong());
+    }
+    return out;
+}
+
+int events() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("BROKER_MONKEY_EVENTS", &ok);
+    return ok && n > 0 ? n : kDefaultEvents;
+}
+
+double chaosShare() {
+    bool ok = false;
+    const double share = qEnvironmentVariable("BROKER_MONKEY_CHAOS").toDouble(&ok);
+    return ok ? share : kDefaultChaos;
+}
+
+}  // namespace
+
+class TestMonkey : public QObject {
+    Q_OBJECT
+
+    sandbox::Server m_server;
+    sandbox::KitRelay m_relay;
+    std::unique_ptr<sandbox::DemoService> m_demo;
+    std::unique_ptr<app::AppDelegate> m_app;
+
+    void signIn() {
+        m_server.setReplyFilter({});
+        core::Session::shared().apiBaseURL = m_server.baseUrl();
+        testsupport::signInThroughService(sandbox::DemoAccounts::kDemoMobile,
+                                          sandbox::DemoAccounts::kDemoCode);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_server.start());
+        QVERIFY(m_relay.start());
+    }
+
+    void cleanup() {
+        m_app.reset();
+        testsupport::ScreenFixture::dismissAlerts();
+        platform::Clock::useRealTime();
+    }
+
+    void randomUse_data() {
+        QTest::addColumn<quint64>("seed");
+        for (quint64 seed : seeds()) {
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        }
+    }
+    void randomUse() {
+        QFETCH(quint64, seed);
+        // A fresh demo service and install for every seed, so a seed replays alone.
+        m_server.clearHandlers();
+        m_server.setReplyFilter({});
+        m_demo = std::make_unique<sandbox::DemoService>(&m_server);
+        sandbox::addDemoModules(*m_demo);
+        QVERIFY(m_demo->loadData());
+        m_demo->install();
+        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
+        m_relay.setAcceptDemoTokens(true);
+        kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
+        platform::Clock::useVirtualTime();
+
+        m_app = std::make_unique<app::AppDelegate>();
+        QVERIFY(m_app->didFinishLaunchingWithOptions());
+        QTRY_VERIFY(m_app->pageController());
+        QTRY_VERIFY(m_app->isLaunchComplete());
+        signIn();
+        const QString userId =
+            m_demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
+
+        sandbox::Chaos chaos(seed, chaosShare());
+        testsupport::Monkey::Hooks hooks;
+        hooks.tab = [this](int index) {
+            app::PageController* page = m_app->pageController();
+            QAbstractButton* button = page ? page->tabBar()->buttonAt(index) : nullptr;
+            if (!button || !button->isVisible()) {
+                return false;
+            }
+            testsupport::ScreenFixture().tapThroughWindow(button);
+            return true;
+        };
+        hooks.push = [this, userId](int type) {
+            m_relay.pushNotification(
+                userId, QJsonObject{{"type", QString::number(type)},
+                                    {"txt", QStringLiteral("1001")},
+                                    {"aps", QJsonObject{{"alert", QStringLiteral("您有一条新消息")},
+                                                        {"badge", 1}}}});
+        };
+        testsupport::Monkey monkey(seed, hooks);
+        const int total = events();
+        while (monkey.eventsRun() < total) {
+            chaos.install(m_server);
+            const bool ok = monkey.run(qMin(kChunk, total - monkey.eventsRun()));
+            m_server.setReplyFilter({});
+            if (!ok) {
+                QStringList faults;
+                for (const auto& entry :
+                     chaos.log().mid(qMax<qsizetype>(0, chaos.log().size() - 10))) {
+                    faults.append(entry.path + QStringLiteral(": ") +
+                                  sandbox::Chaos::faultName(entry.fault));
+                }
+                QFAIL(qPrintable(monkey.report() + QStringLiteral("\nlast spoilt replies:\n  ") +
+                                 faults.join(QStringLiteral("\n  "))));
+            }
+            // A session the chaos ended comes back, as the person would sign in again.
+            if (!core::Session::shared().isLogin) {
+                signIn();
+            }
+        }
+        QStringList screens = monkey.screensSeen().values();
+        screens.sort();
+        qInfo("seed %llu: %d events, %d replies spoilt, %lld screens: %s", seed, monkey.eventsRun(),
+              chaos.spoiltCount(), qlonglong(screens.size()),
+              qPrintable(screens.join(QLatin1Char(' '))));
+    }
+};
+
+BROKER_TEST_MAIN(TestMonkey)
+#include "tst_monkey.moc"

@@ -1,0 +1,264 @@
+// The two quick application forms: the checks, what "/apply/loan" carries, the success and
+// failure alerts, the records they open, the product form's range and term picker.
+#include <QPushButton>
+
+#include "QuickApplyTestSupport.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/TextField.h"
+#include "quickapply/DeclarationListViewController.h"
+#include "quickapply/SpeedOfTheDeclarationForProductViewController.h"
+#include "quickapply/SpeedOfTheDeclarationViewController.h"
+#include "ui/PagedList.h"
+
+using quickapply::QuickApplyForm;
+using quickapply::SpeedOfTheDeclarationForProductViewController;
+using quickapply::SpeedOfTheDeclarationViewController;
+using quickapplytest::kApply;
+
+namespace {
+
+// A product with the given range (1/100 yuan) and months.
+QJsonObject product(const QString& num, double minrange, double maxrange, int minmonth,
+                    int maxmonth) {
+    return QJsonObject{{"productnum", num},
+                       {"title", "房抵贷-优享"},
+                       {"minrange", QString::number(minrange, 'f', 0)},
+                       {"maxrange", QString::number(maxrange, 'f', 0)},
+                       {"minmonth", QString::number(minmonth)},
+                       {"maxmonth", QString::number(maxmonth)}};
+}
+
+}  // namespace
+
+class QuickApplyFormTest : public QObject {
+    Q_OBJECT
+    quickapplytest::Fixture f;
+
+    QuickApplyForm* openGeneral() {
+        auto* form = new SpeedOfTheDeclarationViewController;
+        f.setUpQuick(form);
+        return form;
+    }
+    SpeedOfTheDeclarationForProductViewController* openProduct(const QJsonObject& record) {
+        auto* form = new SpeedOfTheDeclarationForProductViewController;
+        form->setProductInfo(record);
+        f.setUpQuick(form);
+        return form;
+    }
+    // A catalogue product's number, so the service accepts it.
+    QString knownProduct() const {
+        return f.catalogue()->products().first().value("productnum").toString();
+    }
+    void pickTerm(SpeedOfTheDeclarationForProductViewController* form, int row) {
+        form->selectQX();
+        QVERIFY(form->isPick());
+        productstest::Fixture::turn(form->picker().pickView(), 0, row);
+        productstest::Fixture::done(form->picker().pickView());
+        QVERIFY(!form->isPick());
+    }
+
+private Q_SLOTS:
+    void cleanup() { f.tearDown(); }
+
+    void checksComeBeforeSending_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("nothing") << ""
+                                 << "" << QuickApplyForm::kNoAmount;
+        QTest::newRow("no amount") << ""
+                                   << "12" << QuickApplyForm::kNoAmount;
+        QTest::newRow("no term") << "30"
+                                 << "" << QuickApplyForm::kNoTerm;
+    }
+    void checksComeBeforeSending() {
+        QFETCH(QString, amount);
+        QFETCH(QString, term);
+        QFETCH(QString, alert);
+        QuickApplyForm* form = openGeneral();
+        f.type(form->amountField(), amount);
+        f.type(form->termField(), term);
+        f.tap(form->submitButton());
+        QCOMPARE(f.topAlert()->title(), QStringLiteral("提示"));
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), alert);
+        QCOMPARE(form->type(), QStringLiteral("0"));
+        // The alert's button leads nowhere.
+        QCOMPARE(f.nav->topViewController(), form);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kApply), 0);
+    }
+
+    void generalFormSendsAndOpensTheRecords_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("money");
+        QTest::newRow("12.5 万") << "12.5"
+                                 << "24"
+                                 << "12500000.00";
+        // Double precision: a fraction of 万 loses nothing.
+        QTest::newRow("0.13 万") << "0.13"
+                                 << "6"
+                                 << "130000.00";
+    }
+    void generalFormSendsAndOpensTheRecords() {
+        QFETCH(QString, amount);
+        QFETCH(QString, term);
+        QFETCH(QString, money);
+        QuickApplyForm* form = openGeneral();
+        f.type(form->amountField(), amount);
+        f.type(form->termField(), term);
+        f.tap(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.lastQuery(kApply, {"i_money", "i_month", "productnum"}),
+                 (QStringList{"i_money=" + money, "i_month=" + term, "productnum="}));
+        QCOMPARE(f.topAlert()->title(), QString());
+        QCOMPARE(form->type(), QStringLiteral("1"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), QuickApplyForm::kSent);
+        auto* records =
+            qobject_cast<quickapply::DeclarationListViewController*>(f.nav->topViewController());
+        QVERIFY(records);
+        QCOMPARE(records->title(), QStringLiteral("申请记录"));
+        // What was just sent is the newest record.
+        QTRY_VERIFY(records->list()->count() > 0);
+        QCOMPARE(records->list()->row(0).value("i_month").toString(), term);
+        // Back on the form: both fields are empty again.
+        f.nav->popViewController(false);
+        QCOMPARE(form->amountField()->text(), QString());
+        QCOMPARE(form->termField()->text(), QString());
+    }
+
+    void failureKeepsTheForm() {
+        QuickApplyForm* form = openGeneral();
+        f.server->replyEnvelope(kApply, 1, QJsonValue(), QStringLiteral("今日申请次数已满"));
+        f.type(form->amountField(), QStringLiteral("20"));
+        f.type(form->termField(), QStringLiteral("12"));
+        f.tap(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.topAlert()->title(), QStringLiteral("提示"));
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), QStringLiteral("今日申请次数已满"));
+        QCOMPARE(form->type(), QStringLiteral("0"));
+        QCOMPARE(f.nav->topViewController(), form);
+        QCOMPARE(form->amountField()->text(), QStringLiteral("20"));
+        // The same tap sends again.
+        f.tap(form->submitButton());
+        QTRY_COMPARE(f.server->requestCount(kApply), 2);
+    }
+
+    void recordsItemOpensTheRecords() {
+        QuickApplyForm* form = openGeneral();
+        form->editAction();
+        QVERIFY(
+            qobject_cast<quickapply::DeclarationListViewController*>(f.nav->topViewController()));
+    }
+
+    void productPlaceholders_data() {
+        QTest::addColumn<double>("maxrange");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("term");
+        QTest::newRow("a range") << 300000000.0 << "50.00~300.00"
+                                 << "6~24";
+        QTest::newRow("no upper bound") << 0.0 << "最低贷款50.00"
+                                        << "6~24";
+    }
+    void productPlaceholders() {
+        QFETCH(double, maxrange);
+        QFETCH(QString, amount);
+        QFETCH(QString, term);
+        auto* form = openProduct(product(knownProduct(), 50000000, maxrange, 6, 24));
+        QCOMPARE(form->amountField()->placeholderText(), amount);
+        QCOMPARE(form->termField()->placeholderText(), term);
+        QVERIFY(f.showsText(QStringLiteral("房抵贷-优享")));
+    }
+
+    void amountKeptInTheRange_data() {
+        QTest::addColumn<double>("maxrange");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("above") << 300000000.0 << "500"
+                               << "300.00";
+        QTest::newRow("below") << 300000000.0 << "20"
+                               << "50.00";
+        QTest::newRow("inside") << 300000000.0 << "100"
+                                << "100";
+        QTest::newRow("not a number") << 300000000.0 << "abc"
+                                      << "50.00";
+        QTest::newRow("no upper bound") << 0.0 << "5000"
+                                        << "5000";
+    }
+    void amountKeptInTheRange() {
+        QFETCH(double, maxrange);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        auto* form = openProduct(product(knownProduct(), 50000000, maxrange, 6, 24));
+        f.type(form->amountField(), typed);
+        form->resignKeyboard();
+        QCOMPARE(form->amountField()->text(), kept);
+        QCOMPARE(form->totalMoney(), kept);
+    }
+
+    void termRows_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("6 to 24") << 6 << 24 << QStringList{"6个月",  "7个月",  "8个月",  "9个月",
+                                                           "10个月", "11个月", "12个月", "15个月",
+                                                           "18个月", "21个月", "24个月"};
+        QTest::newRow("13 to 17") << 13 << 17 << QStringList{"15个月"};
+        QTest::newRow("upside down") << 24 << 6 << QStringList{};
+    }
+    void termRows() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, rows);
+        QCOMPARE(SpeedOfTheDeclarationForProductViewController::termRows(from, to), rows);
+    }
+
+    void productFormSendsThePickedTerm() {
+        const QString num = knownProduct();
+        auto* form = openProduct(product(num, 0, 300000000, 6, 24));
+        QVERIFY(!form->termField()->isEnabled() || form->termField()->isReadOnly());
+        // 0.13 万 stays 130000.00 (single precision would send 129999.99).
+        f.type(form->amountField(), QStringLiteral("0.13"));
+        pickTerm(form, 8);  // 18个月
+        QCOMPARE(form->termField()->text(), QStringLiteral("18"));
+        f.tap(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.lastQuery(kApply, {"i_money", "i_month", "productnum"}),
+                 (QStringList{"i_money=130000.00", "i_month=18", "productnum=" + num}));
+        f.answerAlert(QStringLiteral("确定"));
+        QVERIFY(
+            qobject_cast<quickapply::DeclarationListViewController*>(f.nav->topViewController()));
+        // Back: the fields and the accepted amount are empty, the picked months stay.
+        f.nav->popViewController(false);
+        QCOMPARE(form->amountField()->text(), QString());
+        QCOMPARE(form->totalMoney(), QString());
+        QCOMPARE(form->totalMouth(), QStringLiteral("18"));
+    }
+
+    void closingThePickerKeepsTheTerm() {
+        auto* form = openProduct(product(knownProduct(), 0, 300000000, 6, 24));
+        pickTerm(form, 0);
+        form->selectQX();
+        productstest::Fixture::turn(form->picker().pickView(), 0, 3);
+        form->closePick();
+        QVERIFY(!form->isPick());
+        QCOMPARE(form->termField()->text(), QStringLiteral("6"));
+    }
+
+    void emptyWheelLeavesNoTerm() {
+        auto* form = openProduct(product(knownProduct(), 0, 0, 24, 6));
+        form->selectQX();
+        QVERIFY(form->isPick());
+        productstest::Fixture::done(form->picker().pickView());
+        QCOMPARE(form->termField()->text(), QString());
+        f.type(form->amountField(), QStringLiteral("10"));
+        f.tap(form->submitButton());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), QuickApplyForm::kNoTerm);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kApply), 0);
+    }
+};
+
+QTEST_MAIN(QuickApplyFormTest)
+#include "tst_quickapplyform.moc"

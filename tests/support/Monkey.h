@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace testsupport {
+
+// A person using the application at random, reproducibly: taps on whatever is shown (through
+// the window, so an overlay takes the tap it covers), typing into fields, drags and swipes,
+// back, tab changes, alerts answered, time passing, pushes arriving. After every event it lets
+// the replies come and checks what a person would notice: an overlay that blocks the window
+// with no request running, a screen with nothing on it.
+class Monkey {
+public:
+    struct Hooks {
+        // Taps the tab bar's button i (0-4); false when there is none to tap.
+        std::function<bool(int index)> tab;
+        // Delivers a push notification of type (1-8) to the signed-in user.
+        std::function<void(int type)> push;
+    };
+
+    Monkey(quint64 seed, Hooks hooks);
+
+    // Runs count events; false with failure() set at the first check that fails.
+    bool run(int count);
+    QString failure() const { return m_failure; }
+    // The last events, oldest first, to replay a failure by hand.
+    QStringList lastEvents() const { return m_events; }
+    int eventsRun() const { return m_done; }
+    // The screens (class names) shown after some event so far.
+    QSet<QString> screensSeen() const { return m_seen; }
+    // A report for a failure: the seed, how far it got, the last events.
+    QString report() const;
+
+    // Lets the replies come: events run until no request is in flight (stalled ones end by the
+    // virtual clock's time-outs).
+    static void settle();
+
+private:
+    void step();
+    bool check();
+    void note(const QString& event);
+    QWidget* pick(const QList<QWidget*>& widgets);
+
+    void tapButton();
+    void tapAnything();
+    void typeText();
+    void drag();
+    void back();
+    void answerAlert();
+    void closeDialogs();
+
+    QRandomGenerator m_rng;
+    quint64 m_seed;
+    Hooks m_hooks;
+    QStringList m_events;
+    QString m_failure;
+    int m_done = 0;
+    QSet<QString> m_seen;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# tools/monkey.sh [EVENTS] [SEEDS] [CHAOS]: the random-use run of the whole application for as
+# long as asked: EVENTS per seed (default 10000), SEEDS a comma list (default a new random one),
+# CHAOS the share of spoilt replies (default 0.2). Builds the test first; a failure prints the
+# seed and the last events, so `tools/monkey.sh N SEED` replays it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${BUILD_DIR:-$root/build}
+events=${1:-10000}
+seeds=${2:-$((RANDOM * 32768 + RANDOM))}
+chaos=${3:-0.2}
+cmake --build "$build" --target app_tst_monkey
+echo "monkey: seeds $seeds, $events events each, chaos $chaos"
+cd "$build"
+BROKER_MONKEY_SEEDS=$seeds BROKER_MONKEY_EVENTS=$events BROKER_MONKEY_CHAOS=$chaos \
+    QTWEBENGINE_DISABLE_SANDBOX=1 BROKER_TEST=1 \
+    "$here/with-keyring.sh" tests/app_tst_monkey -maxwarnings 0
