@@ -1,6 +1,7 @@
 #include "app/AppScenes.h"
 
 #include "account/AccountScenes.h"
+#include "activities/ActivityScenes.h"
 #include "app/PageController.h"
 #include "declarations/DeclarationScenes.h"
 #include "home/HomeScenes.h"
@@ -23,6 +24,7 @@ void AppScenes::registerScenes() {
     valuation::registerScenes();
     home::registerScenes();
     wallet::registerScenes();
+    activities::registerScenes();
     quickapply::registerScenes();
     orders::registerScenes();
     messages::registerScenes();

@@ -14,8 +14,9 @@ class QPushButton;
 class QScrollArea;
 
 namespace ui {
+class BannerRoutes;
 class GuideOverlay;
-}
+}  // namespace ui
 
 namespace platform {
 class AlertView;
@@ -132,6 +133,7 @@ private:
     QPushButton* locationbutton = nullptr;
     QPointer<QWidget> mask;
     ui::GuideOverlay* m_guide = nullptr;
+    ui::BannerRoutes* m_banners = nullptr;
     QPointer<platform::AlertView> m_updateAlert;
 
     QStringList imageArray;

@@ -10,6 +10,7 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
 #include "platform/Window.h"
+#include "ui/BannerRoutes.h"
 #include "ui/LoginGate.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -73,6 +74,7 @@ void HomeViewController::open(int tag) {
         case kToolTag + 2:
             analytics.event(QStringLiteral("home_activity"));
             core::Session::shared().webPageMode = QStringLiteral("home");
+            push(ui::routes::activityHall(), QStringLiteral("活动大厅"));
             break;
         case kToolTag + 3:
             ui::SupportChatEntry::open(this);
@@ -195,9 +197,10 @@ void HomeViewController::cycleScrollView(int index) {
     const QJsonObject item = imageInfoArray.at(index).toObject();
     kits::analytics::Analytics::shared().event(QStringLiteral("home_banner_click"),
                                                core::jsonText(item.value(QStringLiteral("title"))));
-    if (item.value(QStringLiteral("type")).toString() == QLatin1String("product")) {
-        loadProduct(core::jsonText(item.value(QStringLiteral("url"))));
+    if (!m_banners) {
+        m_banners = new ui::BannerRoutes(this);
     }
+    m_banners->open(item);
 }
 
 }  // namespace home

@@ -91,6 +91,13 @@ inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"coupo
 // wallet/: one page of the account flow, for a container of the opener's ("typeid" "0" all,
 // "1" top-ups, "2" withdrawals, "3" commissions, "4" partner income); title it with its tab.
 inline const Route<QString> tradingList{"TradingListViewController", "", {"typeid"}};
+// activities/: one activity's detail, with the "data" of "/activity/detail", where it was opened
+// from ("mydetail", "listdetail" or empty) and the my-activities tab of the row ("0" .. "2").
+inline const Route<QJsonObject, QString, QString> activityInfo{
+    "NewInfoViewController", "活动详情", {"findInfo", "chuanStr", "joinOrPub"}};
+// activities/: the activity hall ("活动大厅") and the discover page.
+inline const Route<> activityHall{"ActivityViewController", "活动大厅"};
+inline const Route<> discover{"FindPageViewController", "发现"};
 // activities/: the missions page.
 inline const Route<> missions{"MissionViewController", "更多任务"};
 inline const Route<QString> moneyResult{"MoneyResultViewController", "", {"tipStr"}};

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "sandbox/lib/DemoActivities.h"
 #include "sandbox/lib/DemoHome.h"
 #include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoOrders.h"
@@ -25,6 +26,7 @@ void addDemoModules(DemoService& demo) {
     demo.addModule(std::make_unique<DemoQuickApply>());
     demo.addModule(std::make_unique<DemoMessages>());
     demo.addModule(std::make_unique<DemoValuation>());
+    demo.addModule(std::make_unique<DemoActivities>());
 }
 
 }  // namespace sandbox

@@ -403,3 +403,24 @@ phone_button qx_ui_phoneunable '#CCCCCC'
 "$im" -size 36x36 xc:none -fill '#7B1AD9' -draw 'circle 18,18 18,2' -fill none \
     -stroke '#FFFFFF' -strokewidth 3 -draw 'polyline 10,18 16,24 26,12' \
     "${opts[@]}" "$out/pinggu_icon.png"
+# Activities: the category icons (a coloured disc with a white mark), the row badges (in
+# review, failed review, expired, cancelled) and the detail's edit item.
+category_icon() {  # name, colour, the mark
+    "$im" -size 40x40 xc:none -fill "$2" -draw 'circle 20,20 20,1' -fill '#FFFFFF' \
+        -stroke '#FFFFFF' -strokewidth 2 -draw "$3" "${opts[@]}" "$out/$1.png"
+}
+category_icon q_event_tip_01talk '#6666FF' 'roundrectangle 9,11 31,25 4,4 polygon 14,25 20,25 13,31'
+category_icon q_event_tip_02foods '#FF6600' 'line 14,10 14,30 line 11,10 11,17 line 17,10 17,17 ellipse 26,15 3,6 0,360 line 26,20 26,30'
+category_icon q_event_tip_03tours '#339933' 'polygon 8,29 17,13 23,22 27,17 33,29'
+category_icon q_event_tip_04ktv '#663399' 'roundrectangle 16,8 24,22 4,4 line 20,22 20,31 line 15,31 25,31'
+category_icon q_event_tip_05sport '#CC0000' 'fill none circle 20,20 20,9 line 9,20 31,20 line 20,9 20,31'
+category_icon q_event_tip_06others '#6A3906' 'circle 12,20 12,18 circle 20,20 20,18 circle 28,20 28,18'
+status_badge() {  # name, colour, the two characters
+    "$im" -size 56x56 xc:none -fill none -stroke "$2" -strokewidth 3 \
+        -draw 'circle 28,28 28,4' -fill "$2" -stroke none -font Noto-Sans-CJK-SC -pointsize 15 \
+        -gravity center -annotate -20x-20+0+0 "$3" "${opts[@]}" "$out/$1.png"
+}
+status_badge q_event_stu_01 '#FF0000' '审核'
+status_badge q_event_stu_02 '#FF9900' '未过'
+status_badge q_event_stu_03 '#999999' '过期'
+status_badge q_event_stu_04 '#999999' '取消'

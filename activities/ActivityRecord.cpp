@@ -1,0 +1,157 @@
+#include "activities/ActivityRecord.h"
+
+#include <QDateTime>
+
+#include "core/JsonText.h"
+
+namespace activities::record {
+
+namespace {
+
+constexpr const char* kTalkImage = "q_event_tip_01talk";
+constexpr const char* kFoodsImage = "q_event_tip_02foods";
+constexpr const char* kToursImage = "q_event_tip_03tours";
+constexpr const char* kKtvImage = "q_event_tip_04ktv";
+constexpr const char* kSportImage = "q_event_tip_05sport";
+constexpr const char* kOthersImage = "q_event_tip_06others";
+constexpr const char* kReviewBadgeImage = "q_event_stu_01";
+constexpr const char* kFailedBadgeImage = "q_event_stu_02";
+constexpr const char* kExpiredBadgeImage = "q_event_stu_03";
+constexpr const char* kCancelledBadgeImage = "q_event_stu_04";
+
+struct Category {
+    const char* code;
+    const char* text;
+    const char* icon;
+    quint32 colour;
+};
+
+// In the order of the pickers; the icon numbers follow another order.
+const Category kCategories[] = {
+    {"communication", "交流", kTalkImage, 0x6666FF},
+    {"party", "聚餐", kFoodsImage, 0xFF6600},
+    {"ktv", "KTV", kKtvImage, 0x663399},
+    {"outing", "郊游", kToursImage, 0x339933},
+    {"sport", "运动", kSportImage, 0xCC0000},
+    {"other", "其他", kOthersImage, 0x6A3906},
+};
+
+const Category* findCategory(const QString& code) {
+    for (const Category& c : kCategories) {
+        if (code == QLatin1String(c.code)) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QStringList categoryCodes() {
+    QStringList codes;
+    for (const Category& c : kCategories) {
+        codes.append(QString::fromLatin1(c.code));
+    }
+    return codes;
+}
+
+QString categoryText(const QString& code) {
+    const Category* c = findCategory(code);
+    return c ? QString::fromUtf8(c->text) : QString();
+}
+
+QString categoryCode(const QString& text) {
+    for (const Category& c : kCategories) {
+        if (text == QString::fromUtf8(c.text)) {
+            return QString::fromLatin1(c.code);
+        }
+    }
+    return {};
+}
+
+QString categoryIcon(const QString& code) {
+    const Category* c = findCategory(code);
+    return c ? QString::fromLatin1(c->icon) : QString();
+}
+
+std::optional<quint32> categoryColour(const QString& code) {
+    const Category* c = findCategory(code);
+    return c ? std::optional<quint32>(c->colour) : std::nullopt;
+}
+
+quint32 feeBadgeColour(const QString& moneytypename) {
+    return moneytypename == kSplitBill ? kSplitBillBadge : kFreeBadge;
+}
+
+std::optional<ReviewMark> reviewMark(const QString& verifystatus) {
+    if (verifystatus == kReviewFailed) {
+        return ReviewMark{QStringLiteral("未通过审核"), 0xFF9900,
+                          QStringLiteral("内容包含敏感词，本活动已关闭，请重新发布")};
+    }
+    if (verifystatus == kReviewPending) {
+        return ReviewMark{QStringLiteral("待审核"), 0xFF0000, QStringLiteral("请您耐心等待")};
+    }
+    if (verifystatus == kReviewRunning) {
+        return ReviewMark{QStringLiteral("审核中"), 0xFF0000, QStringLiteral("请您耐心等待")};
+    }
+    return std::nullopt;
+}
+
+qint64 startMs(const QJsonObject& record) {
+    const QDateTime start = QDateTime::fromString(core::jsonText(record, "cdate"),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return start.isValid() ? start.toMSecsSinceEpoch() : 0;
+}
+
+bool isUnderWay(const QJsonObject& record, qint64 nowMs) {
+    const qint64 start = startMs(record);
+    return start < nowMs && nowMs < start + kWindowMs;
+}
+
+bool isOver(const QJsonObject& record, qint64 nowMs) {
+    return nowMs > startMs(record) + kWindowMs;
+}
+
+QString myBadge(const QJsonObject& record, qint64 nowMs) {
+    const QString status = core::jsonText(record, "status");
+    const QString review = core::jsonText(record, "verifystatus");
+    if (isOver(record, nowMs)) {
+        if (review == kReviewFailed) {
+            return QString::fromLatin1(kFailedBadgeImage);
+        }
+        return QString::fromLatin1(status == kStatusCancelled ? kCancelledBadgeImage
+                                                              : kExpiredBadgeImage);
+    }
+    if (status == kStatusExpired) {
+        return QString::fromLatin1(kExpiredBadgeImage);
+    }
+    if (status == kStatusCancelled) {
+        return QString::fromLatin1(kCancelledBadgeImage);
+    }
+    if (review == kReviewFailed) {
+        return QString::fromLatin1(kFailedBadgeImage);
+    }
+    if (review == kReviewPending || review == kReviewRunning) {
+        return QString::fromLatin1(kReviewBadgeImage);
+    }
+    return {};
+}
+
+QString joinedBadge(const QJsonObject& record) {
+    const QString status = core::jsonText(record, "status");
+    if (status == kStatusExpired) {
+        return QString::fromLatin1(kExpiredBadgeImage);
+    }
+    if (status == kStatusCancelled) {
+        return QString::fromLatin1(kCancelledBadgeImage);
+    }
+    return {};
+}
+
+QString listBadge(const QJsonObject& record) {
+    return core::jsonText(record, "status") == kStatusExpired
+               ? QString::fromLatin1(kExpiredBadgeImage)
+               : QString();
+}
+
+}  // namespace activities::record

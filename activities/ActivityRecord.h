@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The activity record as the service sends it ("/activity/new", "/activity/my", the "data" of
+// "/activity/detail"): every screen keeps the dictionary and reads it through these helpers.
+// Codes are compared as text ("15", never 15).
+namespace activities::record {
+
+inline constexpr quint32 kExpiredColour = 0x999999;
+inline constexpr quint32 kNumberColour = 0xFF6600;
+inline constexpr quint32 kSplitBillBadge = 0xFBA401;
+inline constexpr quint32 kFreeBadge = 0x7ECEF4;
+inline constexpr qint64 kWindowMs = 3600000;  // an activity is under way for an hour
+
+inline const QString kStatusExpired = QStringLiteral("15");
+inline const QString kStatusCancelled = QStringLiteral("20");
+inline const QString kReviewFailed = QStringLiteral("1");
+inline const QString kReviewPending = QStringLiteral("5");
+inline const QString kReviewRunning = QStringLiteral("8");
+inline const QString kSplitBill = QStringLiteral("AA制");
+
+// The six category codes in the order the filter and the create form offer them.
+QStringList categoryCodes();
+// "交流" ... for a code; empty for one outside the table.
+QString categoryText(const QString& code);
+// The code of a picker text; empty for one outside the table.
+QString categoryCode(const QString& text);
+// The type icon's image name; empty for a category outside the table.
+QString categoryIcon(const QString& code);
+// The header band's colour; none for a category outside the table (the band keeps its own).
+std::optional<quint32> categoryColour(const QString& code);
+
+// The fee badge's background: orange only for exactly "AA制".
+quint32 feeBadgeColour(const QString& moneytypename);
+
+// A review code's mark on the organiser's detail: text, colour and notice; none when passed.
+struct ReviewMark {
+    QString text;
+    quint32 colour = 0;
+    QString notice;
+};
+std::optional<ReviewMark> reviewMark(const QString& verifystatus);
+
+// "cdate" ("yyyy-MM-dd HH:mm:ss", local time) in milliseconds since 1970; 0 when it does not
+// parse.
+qint64 startMs(const QJsonObject& record);
+// start < now < start + one hour.
+bool isUnderWay(const QJsonObject& record, qint64 nowMs);
+// now > start + one hour.
+bool isOver(const QJsonObject& record, qint64 nowMs);
+
+// The badge image of a row of "my activities" (all and published tabs): the window first, then
+// the codes; empty for none.
+QString myBadge(const QJsonObject& record, qint64 nowMs);
+// The badge of a row of the joined tab (the status codes alone).
+QString joinedBadge(const QJsonObject& record);
+// The badge of a row of the list of all activities (only the expired one).
+QString listBadge(const QJsonObject& record);
+
+}  // namespace activities::record

@@ -1,0 +1,165 @@
+#include "activities/EditActivityViewController.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+#include "activities/ActivityHeader.h"
+#include "activities/NewInfoViewController.h"
+#include "core/JsonText.h"
+#include "platform/AlertView.h"
+#include "platform/Device.h"
+#include "platform/Hud.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlainLabel.h"
+#include "platform/TextView.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
+
+namespace activities {
+
+namespace {
+constexpr int kTextTop = 15;
+constexpr int kTextHeight = 180;
+}  // namespace
+
+EditActivityViewController::EditActivityViewController(QWidget* parent)
+    : platform::ViewController(parent), m_save(this), m_cancel(this) {
+    setObjectName(QStringLiteral("EditActivityViewController"));
+}
+
+EditActivityViewController::~EditActivityViewController() = default;
+
+void EditActivityViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    m_confirmStr = QString();
+    const int w = platform::Device::screenSize().width();
+
+    m_keyboardBar = new platform::KeyboardAccessoryBar(this);
+    m_keyboardBar->setObjectName(QStringLiteral("keyboardBar"));
+    editTextview = new platform::TextView(this);
+    editTextview->setObjectName(QStringLiteral("editTextview"));
+    editTextview->setAccessibleName(QStringLiteral("活动内容"));
+    editTextview->setFont(ui::theme::font(14));
+    editTextview->setGeometry(15, kTextTop, w - 30, kTextHeight);
+    editTextview->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 0.5px solid %1; border-radius: 5px;"
+                       " background: white; padding: 4px; }")
+            .arg(ui::theme::hex(0xCCCCCC).name()));
+    editTextview->setText(core::jsonText(m_record, "content"));
+    m_keyboardBar->attach(editTextview);
+    connect(editTextview, &QPlainTextEdit::textChanged, this, [this] { textViewDidChange(); });
+
+    // The placeholder lies over the description and stays empty until its first change.
+    l = new platform::PlainLabel(this);
+    l->setObjectName(QStringLiteral("l"));
+    l->setFont(ui::theme::font(13));
+    l->setTextColor(0x000000);
+    l->setGeometry(35, 23, w - 50, 30);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_header = new ActivityHeader(this);
+    const int headerTop = kTextTop + kTextHeight + 15;
+    m_header->setGeometry(0, headerTop, w, ActivityHeader::kHeight + 30);
+    m_header->setRecord(m_record);
+    m_header->timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_header->timeLabel->setGeometry(w - 175, 45, 160, 21);
+    m_header->infoPlaceLabel->setGeometry(38, ActivityHeader::kHeight, w - 53, 21);
+    m_header->band->resize(5, ActivityHeader::kHeight + 30);
+
+    const int buttonsTop = headerTop + ActivityHeader::kHeight + 30 + 30;
+    const int buttonWidth = (w - 45) / 2;
+    deleteButton = new QPushButton(QStringLiteral("取消活动"), this);
+    deleteButton->setObjectName(QStringLiteral("deleteBtn"));
+    deleteButton->setAccessibleName(QStringLiteral("取消活动"));
+    deleteButton->setFont(ui::theme::font(15));
+    deleteButton->setGeometry(15, buttonsTop, buttonWidth, 50);
+    deleteButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: 0.5px solid %1; border-radius:"
+                       " 25px; color: %1; background: white; }")
+            .arg(ui::theme::hex(ui::theme::kAccent).name()));
+    connect(deleteButton, &QPushButton::clicked, this, [this] { deleteBtn(); });
+    updateBtn = ui::form::button(this, QStringLiteral("updateBtn"), QStringLiteral("保存修改"),
+                                 ui::theme::kAccent, 25);
+    updateBtn->setGeometry(30 + buttonWidth, buttonsTop, buttonWidth, 50);
+    connect(updateBtn, &QPushButton::clicked, this, [this] { confirmBtn(); });
+}
+
+void EditActivityViewController::textViewDidChange() {
+    l->setText(editTextview->text().isEmpty() ? QStringLiteral("请填写活动内容") : QString());
+}
+
+void EditActivityViewController::resignKeyboard() {
+    m_keyboardBar->resignKeyboard();
+    ui::form::endEditing(this);
+}
+
+void EditActivityViewController::mousePressEvent(QMouseEvent* event) {
+    resignKeyboard();
+    platform::ViewController::mousePressEvent(event);
+}
+
+void EditActivityViewController::confirmBtn() {
+    if (m_save.isBusy() || m_cancel.isBusy()) {
+        return;
+    }
+    m_confirmStr = editTextview->text();
+    m_save.getData(
+        QStringLiteral("/activity/modify"),
+        {{QStringLiteral("aid"), core::jsonText(m_record, "aid")},
+         {QStringLiteral("content"), m_confirmStr}},
+        [this](const QJsonValue&) {
+            platform::NavigationController* nav = navigationController();
+            platform::Hud::showText(QStringLiteral("活动已编辑成功！"), QString(), nav);
+            if (!nav) {
+                return;
+            }
+            // Only the activity's own detail takes the description back.
+            const QList<platform::ViewController*> stack = nav->viewControllers();
+            const qsizetype at = stack.indexOf(this);
+            if (at > 0) {
+                if (auto* detail = qobject_cast<NewInfoViewController*>(stack.at(at - 1))) {
+                    detail->updateXiangqing(editTextview->text());
+                }
+            }
+            nav->popViewController(true);
+        },
+        [this](const QString& message) {
+            platform::Hud::showText(QStringLiteral("活动编辑失败！"), message,
+                                    navigationController());
+        },
+        ui::FormRequest::Failure::Quiet);
+}
+
+void EditActivityViewController::deleteBtn() {
+    auto* alert =
+        new platform::AlertView(QStringLiteral("提示"), QStringLiteral("确定要取消本活动吗"), this,
+                                QStringLiteral("再考虑一下"), {QStringLiteral("确定")});
+    alert->show();
+}
+
+void EditActivityViewController::clickedButtonAtIndex(platform::AlertView*, int buttonIndex) {
+    if (buttonIndex != 1 || m_save.isBusy() || m_cancel.isBusy()) {
+        return;
+    }
+    m_cancel.getData(
+        QStringLiteral("/activity/creatorcancle"),
+        {{QStringLiteral("aid"), core::jsonText(m_record, "aid")}},
+        [this](const QJsonValue&) {
+            QPointer<platform::NavigationController> nav = navigationController();
+            platform::Hud::showText(QStringLiteral("活动已成功取消！"), QString(), nav);
+            if (nav) {
+                nav->popViewController(true);
+            }
+            platform::NotificationCenter::defaultCenter().postNotification(
+                NewInfoViewController::kChangeNotification);
+        },
+        [this](const QString& message) {
+            platform::Hud::showText(QStringLiteral("活动取消失败！"), message,
+                                    navigationController());
+        },
+        ui::FormRequest::Failure::Quiet);
+}
+
+}  // namespace activities

@@ -1,0 +1,461 @@
+#include "activities/NewInfoViewController.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTransform>
+
+#include "activities/AcPeopleViewController.h"
+#include "activities/ActivityHeader.h"
+#include "activities/ActivityRecord.h"
+#include "core/JsonText.h"
+#include "platform/Animation.h"
+#include "platform/AttributedLabel.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Device.h"
+#include "platform/ImageNamed.h"
+#include "platform/NavigationItem.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlainLabel.h"
+#include "platform/RemoteImageView.h"
+#include "platform/TapRecognizer.h"
+#include "ui/Form.h"
+#include "ui/LoginGate.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+#include "ui/Theme.h"
+#include "ui/share/ShareSheet.h"
+
+namespace activities {
+
+namespace {
+
+constexpr quint32 kRingGrey = 0xC7C7C7;  // 199/255
+constexpr quint32 kBadgeColour = 0xF29859;
+constexpr int kHeadRowHeight = 26;
+constexpr int kExpandMs = 250;
+
+platform::PlainLabel* infoLabel(QWidget* parent, const QString& name, qreal size, quint32 colour) {
+    auto* l = new platform::PlainLabel(parent);
+    l->setObjectName(name);
+    l->setFont(ui::theme::font(size));
+    l->setTextColor(colour);
+    return l;
+}
+
+QWidget* whiteView(QWidget* parent, const QString& name) {
+    return ui::theme::filledView(parent, name, Qt::white);
+}
+
+// Only addresses of the web are loaded; anything else ("add", a file) keeps the placeholder.
+QUrl webAddress(const QString& text) {
+    const QUrl url(text);
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                   !url.host().isEmpty()
+               ? url
+               : QUrl();
+}
+
+}  // namespace
+
+NewInfoViewController::NewInfoViewController(QWidget* parent)
+    : platform::ViewController(parent), m_action(this), m_refetch(this) {
+    setObjectName(QStringLiteral("NewInfoViewController"));
+}
+
+NewInfoViewController::~NewInfoViewController() = default;
+
+void NewInfoViewController::viewDidLoad() {
+    ui::form::fillBackground(this);
+    const int w = platform::Device::screenSize().width();
+    m_isOpen = false;
+
+    // The share sheet and its data; the icon is fetched now so a share can carry it.
+    const QJsonObject share = m_findInfo.value(QLatin1String("share")).toObject();
+    m_shareImg = new platform::RemoteImageView(this);
+    m_shareImg->setObjectName(QStringLiteral("shareImg"));
+    m_shareImg->hide();
+    const QUrl icon = webAddress(core::jsonText(share, "icon"));
+    if (!icon.isEmpty()) {
+        m_shareImg->setImageURL(icon);
+    }
+    m_share = new ui::ShareSheet(this);
+    m_share->shareUrl = core::jsonText(share, "url");
+    m_share->shareContent = core::jsonText(share, "content");
+    QPointer<platform::RemoteImageView> image(m_shareImg);
+    m_share->chatImage = [image] {
+        return image && !image->isShowingPlaceholder() ? image->image() : QImage();
+    };
+    m_share->momentsImage = m_share->chatImage;
+    m_share->closesAfterChat = true;
+
+    m_shareButton =
+        new platform::BarButtonItem(QIcon(platform::imageNamed(QStringLiteral("qx_zd_icon_share"))),
+                                    QStringLiteral("分享"), this);
+    m_shareButton->setObjectName(QStringLiteral("shareButton"));
+    m_shareButton->setProperty("tag", kShareTag);
+    connect(m_shareButton, &platform::BarButtonItem::triggered, this, [this] { shareClick(); });
+    m_editButton =
+        new platform::BarButtonItem(QIcon(platform::imageNamed(QStringLiteral("qx_zd_icon_edit"))),
+                                    QStringLiteral("编辑"), this);
+    m_editButton->setObjectName(QStringLiteral("editButton"));
+    m_editButton->setProperty("tag", kEditTag);
+    connect(m_editButton, &platform::BarButtonItem::triggered, this, [this] { editClick(); });
+
+    buildContent(w);
+    m_header->setRecord(m_findInfo);
+    m_peoplenum = core::jsonText(m_findInfo, "pnum").toInt();
+
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, kChangeNotification, [this](const platform::Notification&) { setBtnStatus(); });
+    updateView();
+}
+
+void NewInfoViewController::buildContent(int w) {
+    scrollView = new QScrollArea(this);
+    scrollView->setObjectName(QStringLiteral("scrollView"));
+    scrollView->setFrameShape(QFrame::NoFrame);
+    scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView->setWidgetResizable(false);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("pageContent"));
+    m_content->resize(w, height());
+    scrollView->setWidget(m_content);
+
+    m_header = new ActivityHeader(m_content);
+    m_header->setGeometry(0, 0, w, ActivityHeader::kHeight);
+
+    headView = whiteView(m_content, QStringLiteral("headView"));
+    headView->setGeometry(0, ActivityHeader::kHeight, w, kHeadRowHeight);
+    headView->setAccessibleName(QStringLiteral("展开内容"));
+    ui::theme::filledView(headView, QStringLiteral("headLine"), ui::theme::hex(ui::theme::kBorder))
+        ->setGeometry(15, 0, w - 30, 1);
+    headView_btn = infoLabel(headView, QStringLiteral("headView_btn"), 12, ui::theme::kAccent);
+    headView_btn->setText(QStringLiteral("展开内容"));
+    headView_btn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    headView_btn->setGeometry(w - 115, 0, 80, kHeadRowHeight);
+    headView_down = new QLabel(headView);
+    headView_down->setObjectName(QStringLiteral("headView_down"));
+    headView_down->setPixmap(platform::imageNamed(QStringLiteral("right")).scaled(8, 4));
+    headView_down->setAlignment(Qt::AlignCenter);
+    headView_down->setGeometry(w - 30, 0, 14, kHeadRowHeight);
+    connect(platform::TapRecognizer::attach(headView), &platform::TapRecognizer::tapped, this,
+            [this] {
+                if (headView->property("tappable").toBool()) {
+                    buttomViewControl();
+                }
+            });
+
+    buttonView = new QWidget(m_content);
+    buttonView->setObjectName(QStringLiteral("buttonView"));
+    detailView = whiteView(buttonView, QStringLiteral("detailView"));
+    detailLabel = infoLabel(detailView, QStringLiteral("detailLabel"), 14, ui::theme::kText);
+    ellipsisLabel = infoLabel(detailView, QStringLiteral("ellipsisLabel"), 14, ui::theme::kText);
+    for (platform::PlainLabel* l : {detailLabel, ellipsisLabel}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    buildInformation(w);
+
+    buttonBar = whiteView(this, QStringLiteral("buttonBar"));
+    ui::theme::filledView(buttonBar, QStringLiteral("buttonBarLine"),
+                          ui::theme::hex(ui::theme::kBorder))
+        ->setGeometry(0, 0, w, 1);
+    conformBtn = ui::form::button(buttonBar, QStringLiteral("conformBtn"), QString(),
+                                  ui::theme::kAccent, 22);
+    conformBtn->setGeometry(30, 18, w - 60, 45);
+    connect(conformBtn, &QPushButton::clicked, this, [this] { confirm(); });
+}
+
+void NewInfoViewController::buildInformation(int w) {
+    informationView = whiteView(buttonView, QStringLiteral("informationView"));
+    // The time and the place of the head, shown in rows of their own.
+    auto* timeCaption =
+        infoLabel(informationView, QStringLiteral("timeCaption"), 13, ui::theme::kSecondaryText);
+    timeCaption->setText(QStringLiteral("时间"));
+    timeCaption->setGeometry(15, 14, 40, 20);
+    m_header->timeLabel->setParent(informationView);
+    m_header->timeLabel->setGeometry(60, 14, w - 180, 20);
+    auto* placeCaption =
+        infoLabel(informationView, QStringLiteral("placeCaption"), 13, ui::theme::kSecondaryText);
+    placeCaption->setText(QStringLiteral("地点"));
+    placeCaption->setGeometry(15, 44, 40, 20);
+    m_header->infoPlaceLabel->setParent(informationView);
+    m_header->infoPlaceLabel->setGeometry(60, 44, w - 75, 20);
+    m_header->infoPlaceLabel->setTextColor(ui::theme::kText);
+    m_header->timeLabel->setTextColor(ui::theme::kText);
+
+    statusLabel = infoLabel(informationView, QStringLiteral("statusLabel"), 15, 0x999999);
+    statusLabel->setProperty("tag", kStatusTag);
+    statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusLabel->setGeometry(w - 115, 14, 100, 20);
+    statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    noteLabel = infoLabel(informationView, QStringLiteral("noteLabel"), 12, 0x999999);
+    noteLabel->setProperty("tag", kNoteTag);
+    noteLabel->setGeometry(15, 72, w - 30, 20);
+    noteLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    countView = new QWidget(informationView);
+    countView->setObjectName(QStringLiteral("countView"));
+    countView->setProperty("tag", kCountViewTag);
+    countView->setGeometry(0, kReviewInfoHeight, w, kInfoHeight - kReviewInfoHeight);
+    ui::theme::filledView(countView, QStringLiteral("countLine"),
+                          ui::theme::hex(ui::theme::kBorder))
+        ->setGeometry(15, 0, w - 30, 1);
+    pnumStatus = new platform::AttributedLabel(countView);
+    pnumStatus->setObjectName(QStringLiteral("pnumStatus"));
+    pnumStatus->setGeometry(15, 16, 200, 26);
+    lookAllBtn = new QPushButton(QStringLiteral("查看全部"), countView);
+    lookAllBtn->setObjectName(QStringLiteral("lookAllBtn"));
+    lookAllBtn->setAccessibleName(QStringLiteral("查看全部"));
+    lookAllBtn->setFont(ui::theme::font(13));
+    lookAllBtn->setFlat(true);
+    lookAllBtn->setStyleSheet(QStringLiteral("QPushButton { border: 0; color: %1; }")
+                                  .arg(ui::theme::hex(ui::theme::kSecondaryText).name()));
+    lookAllBtn->setGeometry(w - 95, 14, 80, 30);
+    connect(lookAllBtn, &QPushButton::clicked, this, [this] { lookAll(); });
+}
+
+void NewInfoViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    if (scrollView) {
+        setScrollHeight(m_buttonShown);
+    }
+}
+
+void NewInfoViewController::setScrollHeight(bool buttonBarShown) {
+    m_buttonShown = buttonBarShown;
+    const int w = width();
+    const int bar = buttonBarShown ? kButtonBarHeight : 0;
+    scrollView->setGeometry(0, 0, w, qMax(0, height() - bar));
+    buttonBar->setGeometry(0, height() - kButtonBarHeight, w, kButtonBarHeight);
+    buttonBar->setVisible(buttonBarShown);
+}
+
+QWidget* NewInfoViewController::peopleRow(int index) const {
+    if (!informationView || index < 0 || index >= m_peoplenum) {
+        return nullptr;
+    }
+    for (QWidget* child : informationView->findChildren<QWidget*>()) {
+        if (child->property("tag").toInt() == kRowTag + index) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void NewInfoViewController::layOutDescription(int w) {
+    const QString content = core::jsonText(m_findInfo, "content");
+    detailLabel->setText(content);
+    ellipsisLabel->setText(content);
+    const QFontMetrics metrics(detailLabel->font());
+    const int textWidth = w - 30;
+    const int lineHeight = metrics.lineSpacing() + 5;
+    const int fullHeight = content.isEmpty() ? 0
+                                             : metrics.boundingRect(QRect(0, 0, textWidth, 100000),
+                                                                    Qt::TextWordWrap, content)
+                                                       .height() /
+                                                   metrics.lineSpacing() * lineHeight;
+    const int twoLines = qMin(fullHeight, 2 * lineHeight);
+    detailLabel->setGeometry(15, 20, textWidth, twoLines);
+    ellipsisLabel->setGeometry(15, 20, textWidth, fullHeight);
+    // Two lines of text show whole; a longer description gets the expand control.
+    detailLabel->setMaximumHeight(twoLines);
+    const bool longer = fullHeight > twoLines;
+    headView_btn->setText(QStringLiteral("展开内容"));
+    headView_btn->setVisible(longer);
+    headView_down->setVisible(longer);
+    headView_down->setPixmap(platform::imageNamed(QStringLiteral("right")).scaled(8, 4));
+    headView->setVisible(longer);
+    headView->setProperty("tappable", longer);
+    m_buttonViewY = longer ? kExpandedTop : kCollapsedTop;
+    m_isOpen = false;
+    ellipsisLabel->hide();
+    detailLabel->show();
+
+    detailView->setGeometry(0, 0, w, detailLabel->geometry().bottom() + 1 + 20);
+    informationView->setGeometry(0, detailView->height() + 8, w, kInfoHeight);
+    buttonView->setGeometry(0, m_buttonViewY, w, informationView->geometry().bottom() + 1);
+}
+
+void NewInfoViewController::setContentHeight() {
+    const int infoBottom = informationView->geometry().bottom() + 1;
+    buttonView->resize(buttonView->width(), infoBottom);
+    m_content->resize(m_content->width(), infoBottom + m_buttonViewY + 20);
+}
+
+void NewInfoViewController::removeRows() {
+    for (QWidget* child : informationView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->property("tag").toInt() == kRowsTag) {
+            delete child;
+        }
+    }
+}
+
+void NewInfoViewController::createPeopleItema() {
+    const int w = width() > 0 ? width() : platform::Device::screenSize().width();
+    const QJsonArray list = m_findInfo.value(QLatin1String("list")).toArray();
+    auto* rows = new QWidget(informationView);
+    rows->setObjectName(QStringLiteral("peopleRows"));
+    rows->setProperty("tag", kRowsTag);
+    const QImage placeholder = platform::imageNamed(QStringLiteral("add")).toImage();
+    for (int i = 0; i < list.size(); ++i) {
+        const QJsonObject entry = list.at(i).toObject();
+        auto* row = new QWidget(rows);
+        row->setObjectName(QStringLiteral("peopleRow"));
+        row->setProperty("tag", kRowTag + i);
+        row->setGeometry(0, kRowHeight * i, w, kRowHeight);
+        const QString nickname = core::jsonText(entry, "nickname");
+        row->setAccessibleName(QStringLiteral("与%1聊天").arg(nickname));
+
+        auto* ring = new QWidget(row);
+        ring->setObjectName(QStringLiteral("avatarRing"));
+        ring->setGeometry(14, 14, 54, 54);
+        ring->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 27px;")
+                                .arg(ui::theme::hex(kRingGrey).name()));
+        auto* avatar = new platform::RemoteImageView(row);
+        avatar->setObjectName(QStringLiteral("avatar"));
+        avatar->setGeometry(15, 15, 52, 52);
+        avatar->setCornerRadius(26);
+        avatar->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
+        const QUrl url = webAddress(core::jsonText(entry, "avatar"));
+        if (url.isEmpty()) {
+            avatar->setImage(placeholder);
+        } else {
+            avatar->setImageURL(url, placeholder);
+        }
+
+        auto* name = infoLabel(row, QStringLiteral("nickname"), 14, ui::theme::kText);
+        name->setText(nickname);
+        name->setGeometry(75, 33, 150, 21);
+        name->resize(qMin(name->sizeHint().width(), 150), 21);
+        if (name->width() > 100) {
+            name->setGeometry(75, 33, 100, 21);
+        }
+        if (i == 0) {
+            auto* badge = new platform::PlainLabel(QStringLiteral("发起人"), row);
+            badge->setObjectName(QStringLiteral("promoterBadge"));
+            badge->setFont(ui::theme::font(12));
+            badge->setAlignment(Qt::AlignCenter);
+            badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 3px;")
+                                     .arg(ui::theme::hex(kBadgeColour).name()));
+            badge->setGeometry(name->geometry().right() + 1 + 8, 31, 50, 21);
+        }
+        const int lineX = i == list.size() - 1 ? 0 : 15;
+        auto* line = new QLabel(row);
+        line->setObjectName(QStringLiteral("rowLine"));
+        line->setPixmap(platform::imageNamed(QStringLiteral("qx_app_line_down")));
+        line->setScaledContents(true);
+        line->setGeometry(lineX, kRowHeight - 1, w - lineX, 1);
+        auto* chat = new QLabel(row);
+        chat->setObjectName(QStringLiteral("chatIcon"));
+        chat->setPixmap(platform::imageNamed(QStringLiteral("qx_city_icon_chat01")));
+        chat->setScaledContents(true);
+        chat->setGeometry(w - 65 + 12, 16 + 12, 26, 26);
+        for (QWidget* part : row->findChildren<QWidget*>()) {
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        const int tag = kRowTag + i;
+        connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
+                [this, tag] { chatWithpeople(tag); });
+        row->show();
+    }
+    m_peoplenum = int(list.size());
+    rows->setGeometry(0, kInfoHeight, w, kRowHeight * m_peoplenum);
+    rows->show();
+    informationView->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    informationView->resize(informationView->width(), kInfoHeight + kRowHeight * m_peoplenum);
+    setContentHeight();
+}
+
+void NewInfoViewController::chatWithpeople(int tag) {
+    if (!ui::LoginGate::require(this)) {
+        return;
+    }
+    // The rows may have been rebuilt from a shorter list since: only a row of the current list
+    // opens a chat.
+    const QJsonArray list = m_findInfo.value(QLatin1String("list")).toArray();
+    const int index = tag - kRowTag;
+    if (index < 0 || index >= list.size() || index >= m_peoplenum) {
+        return;
+    }
+    const QJsonObject entry = list.at(index).toObject();
+    const QString userId = core::jsonText(entry, "userid");
+    if (userId.isEmpty()) {
+        return;
+    }
+    platform::ViewController* chat = ui::routes::conversation(1, userId);
+    if (!chat) {
+        return;
+    }
+    chat->setTitle(QStringLiteral("与 %1 ").arg(core::jsonText(entry, "nickname")));
+    ui::ScreenPush::push(this, chat);
+}
+
+void NewInfoViewController::lookAll() {
+    if (core::jsonText(m_findInfo, "pnum") == QLatin1String("1")) {
+        return;  // the organiser alone
+    }
+    auto* people = new AcPeopleViewController;
+    people->setInfoDictionary(m_findInfo);
+    people->setTitle(QStringLiteral("活动参与人"));
+    ui::ScreenPush::push(this, people);
+}
+
+void NewInfoViewController::buttomViewControl() {
+    const bool expand = !m_isOpen;
+    headView_btn->setText(expand ? QStringLiteral("收起内容") : QStringLiteral("展开内容"));
+    QPixmap arrow = platform::imageNamed(QStringLiteral("right")).scaled(8, 4);
+    if (expand) {
+        arrow = arrow.transformed(QTransform().rotate(180));
+    }
+    headView_down->setPixmap(arrow);
+    detailLabel->setVisible(!expand);
+    ellipsisLabel->setVisible(expand);
+    QLabel* shown = expand ? static_cast<QLabel*>(ellipsisLabel) : detailLabel;
+    detailView->resize(detailView->width(), shown->geometry().bottom() + 1 + 20);
+    const QRect target(0, detailView->height() + 8, informationView->width(),
+                       informationView->height());
+    const QRect from = informationView->geometry();
+    platform::Animation::run(
+        kExpandMs, this,
+        [this, from, target](qreal t) {
+            informationView->move(0, from.y() + int((target.y() - from.y()) * t));
+        },
+        [this, expand] { m_isOpen = expand; });
+    // The content's height follows at once, as the rows below need the room.
+    const int infoBottom = target.bottom() + 1;
+    buttonView->resize(buttonView->width(), infoBottom);
+    m_content->resize(m_content->width(), infoBottom + m_buttonViewY + 20);
+}
+
+void NewInfoViewController::shareClick() {
+    m_share->showMask(true);
+}
+
+void NewInfoViewController::closePick() {
+    m_share->closePick();
+}
+
+void NewInfoViewController::openWX() {
+    m_share->openWX();
+}
+
+void NewInfoViewController::openPYQ() {
+    m_share->openPYQ();
+}
+
+void NewInfoViewController::drawCount() {
+    const QFont system = platform::PlainLabel::systemFontOfSize(15);
+    pnumStatus->setRuns(
+        {platform::AttributedLabel::run(QStringLiteral("已报名"), system, ui::theme::kText),
+         platform::AttributedLabel::run(
+             QStringLiteral(" %1 ").arg(core::jsonText(m_findInfo, "pnum")), ui::theme::font(15),
+             record::kNumberColour),
+         platform::AttributedLabel::run(QStringLiteral("人"), system, ui::theme::kText)});
+}
+
+}  // namespace activities

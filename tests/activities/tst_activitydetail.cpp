@@ -1,0 +1,662 @@
+// The activity detail: what every state of the record shows (title, button, right item, status
+// line, rows), the hour after the start, the three actions with their confirmations, requests,
+// notices and interim states, the description's expand control, the participant rows and chats,
+// sharing, and the way back from the edit screen.
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "ActivitiesTestSupport.h"
+#include "activities/AcPeopleViewController.h"
+#include "activities/ActivityHeader.h"
+#include "activities/EditActivityViewController.h"
+#include "activities/NewInfoViewController.h"
+#include "core/JsonText.h"
+#include "platform/AttributedLabel.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Hud.h"
+#include "platform/NavigationItem.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlainLabel.h"
+#include "platform/TextView.h"
+#include "support/TestEnvironment.h"
+#include "ui/LoginGate.h"
+#include "ui/PlaceholderScreen.h"
+#include "ui/share/ShareSheet.h"
+
+using activities::NewInfoViewController;
+using sandbox::DemoActivities;
+
+namespace {
+const QString kDetail = QStringLiteral("/activity/detail");
+}
+
+class ActivityDetailTest : public QObject {
+    Q_OBJECT
+    activitiestest::Fixture f;
+
+    NewInfoViewController* open(const QJsonObject& record, const QString& from = QString(),
+                                const QString& tab = QString()) {
+        auto* screen = new NewInfoViewController;
+        screen->setFindInfo(record);
+        screen->setChuanStr(from);
+        screen->setJoinOrPub(tab);
+        if (from != QLatin1String("mydetail")) {
+            screen->setTitle(QStringLiteral("活动详情"));
+        }
+        f.nav->pushViewController(screen, false);
+        screen->loadViewIfNeeded();
+        return screen;
+    }
+
+    // The demo's own record as the signed-in asker sees it, opened from the home page.
+    NewInfoViewController* openDemo(const QString& aid, const QString& from = QString(),
+                                    const QString& tab = QString()) {
+        QJsonObject data;
+        bool done = false;
+        core::Global::getData(kDetail, {{"aid", aid}}, nullptr,
+                              [&](const QJsonValue& reply) {
+                                  data = reply.toObject();
+                                  done = true;
+                              },
+                              {});
+        [&] { QTRY_VERIFY(done); }();
+        f.server->clearRequests();
+        return open(data, from, tab);
+    }
+
+    static QString buttonTitle(NewInfoViewController* s) {
+        return s->conformBtn->isVisibleTo(s) ? s->conformBtn->text() : QString();
+    }
+    static QString rightItem(NewInfoViewController* s) {
+        platform::BarButtonItem* item = s->navigationItem()->rightBarButtonItem();
+        if (!item) {
+            return QStringLiteral("none");
+        }
+        return item == s->shareButton()
+                   ? QStringLiteral("share")
+                   : (item == s->editButton() ? QStringLiteral("edit") : QStringLiteral("other"));
+    }
+    static QString statusLine(NewInfoViewController* s) {
+        return s->statusLabel->isVisibleTo(s) ? s->statusLabel->text() : QString();
+    }
+
+private Q_SLOTS:
+    void init() { f.setUpActivities(); }
+    void cleanup() { f.tearDown(); }
+
+    void decisionTable_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QJsonObject>("fields");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("rows");
+        const QString my = QStringLiteral("mydetail");
+        // Case 1: the joined tab offers leaving whatever "ispi" says.
+        QTest::newRow("1 joined tab") << my << "1" << QJsonObject{{"ispi", "1"}} << "活动详情"
+                                      << "取消报名"
+                                      << "share"
+                                      << "" << true;
+        QTest::newRow("1 expired") << my << "1" << QJsonObject{{"status", "15"}} << "活动详情"
+                                   << ""
+                                   << "none"
+                                   << "已过期" << true;
+        QTest::newRow("1 cancelled") << my << "1" << QJsonObject{{"status", "20"}} << "活动详情"
+                                     << ""
+                                     << "none"
+                                     << "已取消" << true;
+        // Case 2: a participant from the other tabs.
+        QTest::newRow("2 may join")
+            << my << "0" << QJsonObject{{"promoter", "1"}, {"ispi", "1"}} << "活动详情"
+            << "我要报名"
+            << "share"
+            << "" << true;
+        QTest::newRow("2 joined") << my << "0" << QJsonObject{{"promoter", "1"}, {"ispi", "2"}}
+                                  << "活动详情"
+                                  << "取消报名"
+                                  << "share"
+                                  << "" << true;
+        // Cases 3a-3g: the organiser from my activities.
+        const QJsonObject own{{"promoter", "2"}};
+        auto mine = [&own](const QJsonObject& more) {
+            QJsonObject r = own;
+            for (auto it = more.begin(); it != more.end(); ++it) {
+                r.insert(it.key(), it.value());
+            }
+            return r;
+        };
+        QTest::newRow("3a expired") << my << "2" << mine({{"status", "15"}}) << "我的活动详情"
+                                    << ""
+                                    << "none"
+                                    << "已过期" << true;
+        QTest::newRow("3b cancelled") << my << "2" << mine({{"status", "20"}}) << "我的活动详情"
+                                      << ""
+                                      << "none"
+                                      << "已取消" << true;
+        QTest::newRow("3c failed review")
+            << my << "2" << mine({{"verifystatus", "1"}}) << "我的活动详情"
+            << ""
+            << "none"
+            << "未通过审核" << false;
+        QTest::newRow("3d pending, old")
+            << my << "2" << mine({{"verifystatus", "5"}, {"isedit", "1"}}) << "我的活动详情"
+            << ""
+            << "none"
+            << "已过期" << false;
+        QTest::newRow("3e pending") << my << "2" << mine({{"verifystatus", "5"}}) << "我的活动详情"
+                                    << ""
+                                    << "edit"
+                                    << "待审核" << false;
+        QTest::newRow("3f in review")
+            << my << "2" << mine({{"verifystatus", "8"}}) << "我的活动详情"
+            << ""
+            << "none"
+            << "审核中" << false;
+        QTest::newRow("3g passed") << my << "2" << mine({}) << "我的活动详情"
+                                   << "取消活动"
+                                   << "share"
+                                   << "" << true;
+        // A promoter other than "1" and "2" is the organiser from my activities...
+        QTest::newRow("3g odd promoter")
+            << my << "0" << QJsonObject{{"promoter", "7"}} << "我的活动详情"
+            << "取消活动"
+            << "share"
+            << "" << true;
+        // ...and a participant from anywhere else (case 5).
+        QTest::newRow("5 odd promoter") << ""
+                                        << "" << QJsonObject{{"promoter", "7"}} << "活动详情"
+                                        << "我要报名"
+                                        << "share"
+                                        << "" << true;
+        // Case 4: the organiser from the list, a banner or the home page.
+        QTest::newRow("4 open") << "listdetail"
+                                << "" << own << "活动详情"
+                                << "取消活动"
+                                << "share"
+                                << "" << true;
+        QTest::newRow("4 expired") << ""
+                                   << "" << mine({{"status", "15"}}) << "活动详情"
+                                   << ""
+                                   << "none"
+                                   << "已过期" << true;
+        QTest::newRow("4 cancelled") << ""
+                                     << "" << mine({{"status", "20"}}) << "活动详情"
+                                     << ""
+                                     << "none"
+                                     << "已取消" << true;
+        // Case 5: the share item in every state.
+        QTest::newRow("5 may join") << "listdetail"
+                                    << "" << QJsonObject{} << "活动详情"
+                                    << "我要报名"
+                                    << "share"
+                                    << "" << true;
+        QTest::newRow("5 joined") << ""
+                                  << "" << QJsonObject{{"ispi", "2"}} << "活动详情"
+                                  << "取消报名"
+                                  << "share"
+                                  << "" << true;
+        QTest::newRow("5 expired") << ""
+                                   << "" << QJsonObject{{"status", "15"}} << "活动详情"
+                                   << ""
+                                   << "share"
+                                   << "已过期" << true;
+        QTest::newRow("5 cancelled") << ""
+                                     << "" << QJsonObject{{"status", "20"}} << "活动详情"
+                                     << ""
+                                     << "share"
+                                     << "已取消" << true;
+    }
+
+    void decisionTable() {
+        QFETCH(QString, from);
+        QFETCH(QString, tab);
+        QFETCH(QJsonObject, fields);
+        QFETCH(QString, title);
+        QFETCH(QString, button);
+        QFETCH(QString, item);
+        QFETCH(QString, status);
+        QFETCH(bool, rows);
+        NewInfoViewController* s = open(activitiestest::Fixture::record(fields), from, tab);
+        QCOMPARE(s->title(), title);
+        QCOMPARE(buttonTitle(s), button);
+        QCOMPARE(rightItem(s), item);
+        QCOMPARE(statusLine(s), status);
+        QCOMPARE(s->peoplenum(), rows ? 3 : 0);
+        QCOMPARE(s->peopleRow(0) != nullptr, rows);
+        if (status == QLatin1String("已过期") || status == QLatin1String("已取消")) {
+            QCOMPARE(s->header()->bandColour(), QColor(0x99, 0x99, 0x99));
+        }
+        if (!rows) {
+            // The review states keep a block of 100 without the count row.
+            QCOMPARE(s->informationView->height(), NewInfoViewController::kReviewInfoHeight);
+        }
+        if (status == QLatin1String("待审核") || status == QLatin1String("审核中")) {
+            QCOMPARE(s->noteLabel->text(), QStringLiteral("请您耐心等待"));
+            QVERIFY(!s->countView->isVisibleTo(s));
+        }
+        if (status == QLatin1String("未通过审核")) {
+            QCOMPARE(s->noteLabel->text(),
+                     QStringLiteral("内容包含敏感词，本活动已关闭，请重新发布"));
+            QCOMPARE(s->statusLabel->palette().color(QPalette::WindowText), QColor(0xFF, 0x99, 0));
+        }
+    }
+
+    // In the hour after the start nobody leaves or calls off; both ends of the hour still offer.
+    void startWindow_data() {
+        QTest::addColumn<qint64>("beganMinutesAgo");  // -1: an unreadable start
+        QTest::addColumn<qint64>("extraMs");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("at the start") << qint64(0) << qint64(0) << true;
+        QTest::newRow("a moment after") << qint64(0) << qint64(1000) << false;
+        QTest::newRow("59 minutes") << qint64(59) << qint64(0) << false;
+        QTest::newRow("at one hour") << qint64(60) << qint64(0) << true;
+        QTest::newRow("61 minutes") << qint64(61) << qint64(0) << true;
+        QTest::newRow("unreadable start") << qint64(-1) << qint64(0) << true;
+    }
+
+    void startWindow() {
+        QFETCH(qint64, beganMinutesAgo);
+        QFETCH(qint64, extraMs);
+        QFETCH(bool, offered);
+        const QString cdate = beganMinutesAgo < 0
+                                  ? QStringLiteral("下周六")
+                                  : activitiestest::Fixture::startIn(-beganMinutesAgo);
+        // Whole seconds: the start parsed back lies exactly on the clock.
+        const qint64 now = platform::Clock::nowMs();
+        platform::Clock::advance(1000 - now % 1000 + extraMs);
+        const QString start =
+            beganMinutesAgo < 0 ? cdate
+                                : QDateTime::fromMSecsSinceEpoch(platform::Clock::nowMs() -
+                                                                 extraMs - beganMinutesAgo * 60000)
+                                      .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        for (const QJsonObject& fields :
+             {QJsonObject{{"ispi", "2"}}, QJsonObject{{"promoter", "2"}}}) {
+            QJsonObject r = activitiestest::Fixture::record(fields);
+            r.insert("cdate", start);
+            NewInfoViewController* s = open(r);
+            const QString expected =
+                fields.contains("ispi") ? QStringLiteral("取消报名") : QStringLiteral("取消活动");
+            QCOMPARE(buttonTitle(s), offered ? expected : QString());
+            QCOMPARE(s->scrollView->height(),
+                     offered ? s->height() - NewInfoViewController::kButtonBarHeight : s->height());
+            f.nav->popViewController(false);
+        }
+        // Joining is offered inside the hour as well.
+        QJsonObject r = activitiestest::Fixture::record();
+        r.insert("cdate", start);
+        QCOMPARE(buttonTitle(open(r)), QStringLiteral("我要报名"));
+    }
+
+    // Each action: its confirmation, its request, its notice, what the screen shows until the
+    // record comes back, and the redraw from the record.
+    void actions_data() {
+        QTest::addColumn<QString>("aid");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("hud");
+        QTest::addColumn<QString>("hudDetail");
+        QTest::addColumn<QString>("interim");  // the button's title, or the status line
+        QTest::addColumn<QString>("after");
+        QTest::newRow("join") << DemoActivities::kManyPeople << "我要报名"
+                              << "确定要报名本活动吗"
+                              << "/activity/pi"
+                              << "报名成功！"
+                              << "请您按时参加活动~"
+                              << "取消报名"
+                              << "取消报名";
+        QTest::newRow("leave") << DemoActivities::kJoined << "取消报名"
+                               << "确定要取消报名本活动吗"
+                               << "/activity/cancle"
+                               << "您已取消报名！"
+                               << "去看看其他活动吧~"
+                               << "我要报名"
+                               << "我要报名";
+        QTest::newRow("cancel") << DemoActivities::kOwnOpen << "取消活动"
+                                << "确定要取消本活动吗"
+                                << "/activity/creatorcancle"
+                                << "活动已成功取消！"
+                                << ""
+                                << "已取消"
+                                << "已取消";
+    }
+
+    void actions() {
+        QFETCH(QString, aid);
+        QFETCH(QString, offered);
+        QFETCH(QString, message);
+        QFETCH(QString, path);
+        QFETCH(QString, hud);
+        QFETCH(QString, hudDetail);
+        QFETCH(QString, interim);
+        QFETCH(QString, after);
+        f.signIn();
+        NewInfoViewController* s = openDemo(aid);
+        QCOMPARE(buttonTitle(s), offered);
+
+        // "再考虑一下" sends nothing.
+        f.tap(s->conformBtn);
+        QCOMPARE(f.answerAlert(QStringLiteral("再考虑一下")), message);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(path), 0);
+
+        f.server->holdReplies(kDetail);
+        f.tap(s->conformBtn);
+        QCOMPARE(f.topAlert()->title(), QStringLiteral("提示"));
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), message);
+        QTRY_COMPARE(f.server->heldCount(kDetail), 1);
+        const sandbox::RecordedRequest sent = f.server->lastRequest(path);
+        QCOMPARE(sent.queryValue("aid"), aid);
+        QCOMPARE(sent.query.hasQueryItem("ishowmobile"), path == QLatin1String("/activity/pi"));
+        if (path == QLatin1String("/activity/pi")) {
+            QCOMPARE(sent.queryValue("ishowmobile"), QStringLiteral("1"));
+        }
+        QCOMPARE(s->activityId(), aid);
+        QCOMPARE(platform::Hud::visibleText(), hud);
+        QCOMPARE(platform::Hud::visibleHuds().last()->detailText(), hudDetail);
+        // The refetch covers the window; meanwhile the interim state shows.
+        QVERIFY(!f.overlaysClear());
+        QCOMPARE(f.server->lastRequest(kDetail).queryValue("aid"), aid);
+        if (path == QLatin1String("/activity/creatorcancle")) {
+            QCOMPARE(statusLine(s), interim);
+            QCOMPARE(buttonTitle(s), QString());
+            QCOMPARE(rightItem(s), QStringLiteral("none"));
+            QCOMPARE(s->header()->bandColour(), QColor(0x99, 0x99, 0x99));
+        } else {
+            QCOMPARE(buttonTitle(s), interim);
+        }
+        QVERIFY(f.server->releaseHeld(kDetail));
+        f.server->holdReplies(kDetail, false);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(core::jsonText(s->findInfo(), "aid"), aid);
+        if (path == QLatin1String("/activity/creatorcancle")) {
+            QCOMPARE(core::jsonText(s->findInfo(), "status"), QStringLiteral("20"));
+            QCOMPARE(statusLine(s), after);
+        } else {
+            QCOMPARE(buttonTitle(s), after);
+        }
+        // The notice goes by itself.
+        platform::Clock::advance(1600);
+        QCOMPARE(platform::Hud::visibleText(), QString());
+    }
+
+    // A refused action keeps the record and the button; the notice carries the service's text.
+    void failedActions_data() {
+        QTest::addColumn<QJsonObject>("fields");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("hud");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("join") << QJsonObject{} << "/activity/pi"
+                              << "报名失败！"
+                              << "我要报名";
+        QTest::newRow("leave") << QJsonObject{{"ispi", "2"}} << "/activity/cancle"
+                               << "取消报名失败！"
+                               << "取消报名";
+        QTest::newRow("cancel") << QJsonObject{{"promoter", "2"}} << "/activity/creatorcancle"
+                                << "活动取消失败！"
+                                << "取消活动";
+    }
+
+    void failedActions() {
+        QFETCH(QJsonObject, fields);
+        QFETCH(QString, path);
+        QFETCH(QString, hud);
+        QFETCH(QString, button);
+        f.signIn();
+        f.server->replyEnvelope(path, 1, QJsonValue(), QStringLiteral("名额已满"));
+        NewInfoViewController* s = open(activitiestest::Fixture::record(fields));
+        const QJsonObject before = s->findInfo();
+        f.tap(s->conformBtn);
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(platform::Hud::visibleText(), hud);
+        QCOMPARE(platform::Hud::visibleHuds().last()->detailText(), QStringLiteral("名额已满"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(buttonTitle(s), button);
+        QCOMPARE(s->findInfo(), before);
+        QCOMPARE(f.server->requestCount(kDetail), 0);
+        QCOMPARE(f.alertMessages(), QStringList());
+    }
+
+    // A refetch that fails keeps the interim state and says why.
+    void failedRefetch() {
+        f.signIn();
+        NewInfoViewController* s = openDemo(DemoActivities::kManyPeople);
+        f.server->replyEnvelope(kDetail, 1, QJsonValue(), QStringLiteral("活动不存在"));
+        f.tap(s->conformBtn);
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), QStringLiteral("活动不存在"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(buttonTitle(s), QStringLiteral("取消报名"));
+    }
+
+    // Without a signed-in user the button and the rows present the sign-in scene and send
+    // nothing.
+    void loginGate() {
+        NewInfoViewController* s = open(activitiestest::Fixture::record());
+        f.tap(s->conformBtn);
+        QVERIFY(ui::LoginGate::presented(s));
+        QCOMPARE(f.alertMessages(), QStringList());
+        s->presentedViewController()->dismissViewController(false);
+        QTRY_VERIFY(!ui::LoginGate::presented(s));
+        f.tapView(s->peopleRow(1));
+        QVERIFY(ui::LoginGate::presented(s));
+        QCOMPARE(f.nav->topViewController(), s);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount("/activity/pi"), 0);
+    }
+
+    void description_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("expandable");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("one line") << "一起聊聊。" << false;
+        QTest::newRow("long") << QString(200, QChar(0x8BF4)) << true;
+    }
+
+    void description() {
+        QFETCH(QString, content);
+        QFETCH(bool, expandable);
+        NewInfoViewController* s = open(activitiestest::Fixture::record({{"content", content}}));
+        QCOMPARE(s->buttonViewY(), expandable ? NewInfoViewController::kExpandedTop
+                                              : NewInfoViewController::kCollapsedTop);
+        QCOMPARE(s->buttonView->y(), s->buttonViewY());
+        QCOMPARE(s->headView_btn->isVisibleTo(s), expandable);
+        QCOMPARE(s->detailLabel->text(), content);
+        if (!expandable) {
+            f.tapView(s->header());
+            QVERIFY(!s->isOpen());
+            return;
+        }
+        QCOMPARE(s->headView_btn->text(), QStringLiteral("展开内容"));
+        const int collapsedTop = s->informationView->y();
+        f.tapView(s->headView);
+        QVERIFY(s->isOpen());
+        QCOMPARE(s->headView_btn->text(), QStringLiteral("收起内容"));
+        QVERIFY(s->ellipsisLabel->isVisibleTo(s));
+        QVERIFY(!s->detailLabel->isVisibleTo(s));
+        QVERIFY(s->informationView->y() > collapsedTop);
+        f.tapView(s->headView);
+        QVERIFY(!s->isOpen());
+        QCOMPARE(s->headView_btn->text(), QStringLiteral("展开内容"));
+        QCOMPARE(s->informationView->y(), collapsedTop);
+    }
+
+    // Rows: one per person, the badge on the first, the last separator full width; none for an
+    // empty list.
+    void rows_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("four") << 4;
+    }
+
+    void rows() {
+        QFETCH(int, count);
+        NewInfoViewController* s = open(
+            activitiestest::Fixture::record({{"list", activitiestest::Fixture::people(count)}}));
+        QCOMPARE(s->peoplenum(), count);
+        QCOMPARE(s->informationView->height(),
+                 NewInfoViewController::kInfoHeight + NewInfoViewController::kRowHeight * count);
+        for (int i = 0; i < count; ++i) {
+            QWidget* row = s->peopleRow(i);
+            QVERIFY(row);
+            QCOMPARE(row->findChild<QWidget*>("promoterBadge") != nullptr, i == 0);
+            QCOMPARE(row->findChild<platform::PlainLabel*>("nickname")->text(),
+                     QStringLiteral("成员%1").arg(i + 1));
+            QCOMPARE(row->findChild<QWidget*>("rowLine")->x(), i == count - 1 ? 0 : 15);
+        }
+        QVERIFY(!s->peopleRow(count));
+    }
+
+    // A long nickname is cut at 100 points and the badge follows it.
+    void longNickname() {
+        QJsonArray list = activitiestest::Fixture::people(2);
+        QJsonObject first = list.at(0).toObject();
+        first.insert("nickname", QStringLiteral("一个名字非常非常非常长的发起人"));
+        list.replace(0, first);
+        NewInfoViewController* s = open(activitiestest::Fixture::record({{"list", list}}));
+        auto* name = s->peopleRow(0)->findChild<platform::PlainLabel*>("nickname");
+        QCOMPARE(name->width(), 100);
+        QCOMPARE(s->peopleRow(0)->findChild<QWidget*>("promoterBadge")->x(), 75 + 100 + 8);
+    }
+
+    void chatWithPeople() {
+        f.signIn();
+        NewInfoViewController* s = open(activitiestest::Fixture::record());
+        f.tapView(s->peopleRow(2));
+        auto* chat = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
+        QVERIFY(chat);
+        QCOMPARE(chat->className(), QStringLiteral("ConversationViewController"));
+        QCOMPARE(chat->title(), QStringLiteral("与 成员3 "));
+        QCOMPARE(chat->receivedValue("conversationType").toInt(), 1);
+        QCOMPARE(chat->receivedValue("targetId").toString(), QStringLiteral("7003"));
+        f.nav->popViewController(false);
+        // Tags outside the current list open nothing.
+        for (int tag : {NewInfoViewController::kRowTag - 1, NewInfoViewController::kRowTag + 3}) {
+            s->chatWithpeople(tag);
+            QCOMPARE(f.nav->topViewController(), s);
+        }
+    }
+
+    // "pnum" "1" (the organiser alone) lists nobody; otherwise the participants open.
+    void lookAll() {
+        NewInfoViewController* alone = open(activitiestest::Fixture::record({{"pnum", "1"}}));
+        f.tap(alone->lookAllBtn);
+        QCOMPARE(f.nav->topViewController(), alone);
+        f.nav->popViewController(false);
+        NewInfoViewController* s = open(activitiestest::Fixture::record());
+        f.tap(s->lookAllBtn);
+        auto* people =
+            qobject_cast<activities::AcPeopleViewController*>(f.nav->topViewController());
+        QVERIFY(people);
+        QCOMPARE(people->title(), QStringLiteral("活动参与人"));
+        QCOMPARE(core::jsonText(people->infoDictionary(), "aid"), QStringLiteral("901"));
+    }
+
+    void registeredCount() {
+        NewInfoViewController* s = open(activitiestest::Fixture::record({{"pnum", "12"}}));
+        QCOMPARE(s->pnumStatus->text(), QStringLiteral("已报名 12 人"));
+        QCOMPARE(s->pnumStatus->runs().at(1).color, QColor(0xFF, 0x66, 0x00));
+    }
+
+    void head() {
+        NewInfoViewController* s = open(activitiestest::Fixture::record(
+            {{"category", "ktv"}, {"moneytypename", "免费"}, {"num", "30"}}));
+        activities::ActivityHeader* h = s->header();
+        QCOMPARE(h->bandColour(), QColor(0x66, 0x33, 0x99));
+        QCOMPARE(h->infoTitleLabel->text(), QStringLiteral("周末沙龙"));
+        QCOMPARE(h->timeLabel->text(), QStringLiteral("12月20日 19:00"));
+        QCOMPARE(h->timeLabel->property("tag").toInt(), 19);
+        QCOMPARE(h->infoPeopleLabel->text(), QStringLiteral("邀请 30 人"));
+        QCOMPARE(h->feeBadge->text(), QStringLiteral("免费"));
+        QCOMPARE(h->feeBadge->property("colour").value<QColor>(), QColor(0x7E, 0xCE, 0xF4));
+        QCOMPARE(h->feeBadge->x(), h->infoPeopleLabel->geometry().right() + 1 + 8);
+        QCOMPARE(h->infoPlaceLabel->text(), QStringLiteral("北京市朝阳区"));
+        f.nav->popViewController(false);
+        // An unknown category keeps the band's own colour.
+        NewInfoViewController* other =
+            open(activitiestest::Fixture::record({{"category", "boating"}}));
+        QCOMPARE(other->header()->bandColour(), activities::ActivityHeader::defaultBandColour());
+        QVERIFY(!other->header()->typeIcon->isVisibleTo(other));
+    }
+
+    // The share sheet carries the record's link and text; the link is shared, never opened.
+    void share() {
+        NewInfoViewController* s = open(activitiestest::Fixture::record());
+        s->shareButton()->triggered();
+        QVERIFY(s->shareSheet()->isOpen());
+        QCOMPARE(s->shareSheet()->shareUrl, QStringLiteral("https://www.loanbroker.example/a/901"));
+        QCOMPARE(s->shareSheet()->shareContent, QStringLiteral("一起来"));
+        // No icon has arrived: nothing to send along.
+        QVERIFY(s->shareSheet()->chatImage().isNull());
+        QVERIFY(f.showsText(QStringLiteral("微信")));
+        QVERIFY(f.showsText(QStringLiteral("朋友圈")));
+        s->closePick();
+        QVERIFY(!s->shareSheet()->isOpen());
+    }
+
+    // The organiser's pending activity: the edit screen cancels it, and the detail shows it
+    // cancelled through "acChangeBtn".
+    void cancelFromEdit() {
+        f.signIn();
+        NewInfoViewController* s = openDemo(DemoActivities::kOwnPending, "mydetail", "2");
+        QCOMPARE(rightItem(s), QStringLiteral("edit"));
+        s->editButton()->triggered();
+        auto* edit =
+            qobject_cast<activities::EditActivityViewController*>(f.nav->topViewController());
+        QVERIFY(edit);
+        QCOMPARE(edit->title(), QStringLiteral("编辑活动详情"));
+        f.tap(edit->deleteButton);
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), QStringLiteral("确定要取消本活动吗"));
+        QTRY_COMPARE(f.nav->topViewController(), s);
+        QCOMPARE(platform::Hud::visibleText(), QStringLiteral("活动已成功取消！"));
+        QCOMPARE(f.server->lastRequest("/activity/creatorcancle").queryValue("aid"),
+                 DemoActivities::kOwnPending);
+        QCOMPARE(statusLine(s), QStringLiteral("已取消"));
+        QCOMPARE(buttonTitle(s), QString());
+        QCOMPARE(rightItem(s), QStringLiteral("none"));
+        QCOMPARE(f.activities()->activity(DemoActivities::kOwnPending).value("status").toString(),
+                 QStringLiteral("20"));
+    }
+
+    // Saving an emptied description hands the empty text back; the detail fetches the record.
+    void editHandsBack() {
+        f.signIn();
+        NewInfoViewController* s = openDemo(DemoActivities::kOwnPending, "mydetail", "2");
+        s->editButton()->triggered();
+        auto* edit =
+            qobject_cast<activities::EditActivityViewController*>(f.nav->topViewController());
+        QVERIFY(edit);
+        edit->editTextview->setText(QString());
+        QCOMPARE(edit->l->text(), QStringLiteral("请填写活动内容"));
+        f.tap(edit->updateBtn);
+        QTRY_COMPARE(f.nav->topViewController(), s);
+        QCOMPARE(f.server->lastRequest("/activity/modify").queryValue("content"), QString());
+        QVERIFY(f.server->lastRequest("/activity/modify").query.hasQueryItem("content"));
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.server->lastRequest(kDetail).queryValue("aid"), DemoActivities::kOwnPending);
+        QCOMPARE(core::jsonText(s->findInfo(), "content"), QString());
+        QCOMPARE(s->detailLabel->text(), QString());
+    }
+
+    // "acChangeBtn" reaches only living details; a detail gone is not called.
+    void changeNotificationEndsWithScreen() {
+        NewInfoViewController* s = open(activitiestest::Fixture::record());
+        QPointer<NewInfoViewController> gone(s);
+        f.nav->popViewController(false);
+        QTRY_VERIFY(!gone);
+        platform::NotificationCenter::defaultCenter().postNotification(
+            NewInfoViewController::kChangeNotification);
+        NewInfoViewController* live = open(activitiestest::Fixture::record());
+        platform::NotificationCenter::defaultCenter().postNotification(
+            NewInfoViewController::kChangeNotification);
+        QCOMPARE(statusLine(live), QStringLiteral("已取消"));
+        QCOMPARE(buttonTitle(live), QString());
+    }
+};
+
+BROKER_TEST_MAIN(ActivityDetailTest)
+#include "tst_activitydetail.moc"

@@ -1,0 +1,349 @@
+// The activity hall: its pages behind the sign-in, the create form (its checks, limits,
+// request and what follows a creation), my activities' lists and badges, and the discover page.
+#include <QPushButton>
+
+#include "ActivitiesTestSupport.h"
+#include "activities/ActivityViewController.h"
+#include "activities/AddActivityViewController.h"
+#include "activities/FindPageViewController.h"
+#include "activities/MyActivityViewController.h"
+#include "activities/MyListViewController.h"
+#include "activities/NewAcTableViewCell.h"
+#include "activities/NewInfoViewController.h"
+#include "core/JsonText.h"
+#include "kits/analytics/Analytics.h"
+#include "platform/DatePicker.h"
+#include "platform/Hud.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/IndexPath.h"
+#include "platform/PagingScrollView.h"
+#include "platform/PlainLabel.h"
+#include "platform/SegmentedControl.h"
+#include "platform/TableView.h"
+#include "platform/TextField.h"
+#include "platform/TextView.h"
+#include "support/Gestures.h"
+#include "support/TestEnvironment.h"
+#include "ui/LoginGate.h"
+#include "ui/PagedList.h"
+#include "ui/PlaceholderScreen.h"
+#include "ui/SCNavTabBarController.h"
+
+using activities::ActivityViewController;
+using activities::AddActivityViewController;
+using activities::MyListViewController;
+using sandbox::DemoActivities;
+
+namespace {
+const QString kCreate = QStringLiteral("/activity/create");
+const QString kMy = QStringLiteral("/activity/my");
+}  // namespace
+
+class ActivityHallTest : public QObject {
+    Q_OBJECT
+    activitiestest::Fixture f;
+    QPointer<ActivityViewController> hall;
+
+    void open() {
+        hall = new ActivityViewController;
+        hall->setTitle(QStringLiteral("活动大厅"));
+        f.nav->pushViewController(hall, false);
+        hall->loadViewIfNeeded();
+        QTRY_VERIFY(f.overlaysClear());
+    }
+
+    AddActivityViewController* form() const { return hall->addActivityViewController(); }
+
+    void pick(int tag, int row) {
+        form()->Actiondo(tag);
+        QVERIFY(form()->isPick());
+        ui::ZHPickView* sheet = form()->picker().pickView();
+        if (row >= 0) {
+            activitiestest::Fixture::turn(sheet, 0, row);
+        }
+        activitiestest::Fixture::done(sheet);
+        QVERIFY(!form()->isPick());
+    }
+
+    // Every row filled: 聚餐, a title, the earliest time, 上海市, a place, 20 people, AA制 12.5,
+    // a description.
+    void fillForm() {
+        pick(111, 1);
+        f.type(form()->zhuti, QStringLiteral("周五聚餐"));
+        pick(113, -1);
+        pick(114, 1);
+        f.type(form()->didianP, QStringLiteral("人民广场"));
+        f.type(form()->peopleNum, QStringLiteral("20"));
+        pick(117, 1);
+        f.type(form()->moneyField, QStringLiteral("12.5"));
+        form()->detailTextView->setFocus();
+        form()->detailTextView->setText(QStringLiteral("一起吃饭。"));
+        form()->resignKeyboard();
+    }
+
+private Q_SLOTS:
+    void init() { f.setUpActivities(); }
+    void cleanup() { f.tearDown(); }
+
+    // Without a sign-in, "发起" and "我的" return to "最新" at offset 0 and ask for one, by tap
+    // and by swipe.
+    void loginGate_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("bySwipe");
+        QTest::newRow("tap 发起") << 1 << false;
+        QTest::newRow("tap 我的") << 2 << false;
+        QTest::newRow("swipe 发起") << 1 << true;
+    }
+
+    void loginGate() {
+        QFETCH(int, page);
+        QFETCH(bool, bySwipe);
+        open();
+        if (bySwipe) {
+            platform::PagingScrollView* pages = hall->scrollView();
+            testsupport::swipe(pages, pages->width() - 20, 20);
+            QTRY_VERIFY(!pages->isAnimating());
+            platform::Clock::advance(1000);
+        } else {
+            f.tap(hall->segmentedControl()->segmentButton(page));
+        }
+        QTRY_VERIFY(ui::LoginGate::presented(hall));
+        QCOMPARE(hall->nowPage(), 0);
+        QCOMPARE(hall->segmentedControl()->selectedSegmentIndex(), 0);
+        QCOMPARE(hall->scrollView()->contentOffset(), 0);
+    }
+
+    void signedInPages() {
+        f.signIn();
+        open();
+        f.tap(hall->segmentedControl()->segmentButton(2));
+        QCOMPARE(hall->nowPage(), 2);
+        QTRY_VERIFY(f.server->requestCount(kMy) >= 1);
+        f.tap(hall->segmentedControl()->segmentButton(1));
+        QCOMPARE(hall->nowPage(), 1);
+        QVERIFY(!ui::LoginGate::presented(hall));
+    }
+
+    // The checks in their order: each alert names the first row still missing.
+    void checksInOrder() {
+        f.signIn();
+        open();
+        hall->setPage(1, true);
+        struct Fill {
+            const char* message;
+            std::function<void()> fill;
+        };
+        const QList<Fill> steps{
+            {"请选择活动类型。", [this] { pick(111, 0); }},
+            {"请输入活动主题。", [this] { f.type(form()->zhuti, QStringLiteral("读书会")); }},
+            {"请选择活动时间。", [this] { pick(113, -1); }},
+            {"请选择城市。", [this] { pick(114, 0); }},
+            {"请输入活动地点。", [this] { f.type(form()->didianP, QStringLiteral("图书馆")); }},
+            {"请输入人数上限。", [this] { f.type(form()->peopleNum, QStringLiteral("10")); }},
+            {"请输入活动费用。", [this] { pick(117, 1); }},
+            {"请输入费用金额。", [this] { f.type(form()->moneyField, QStringLiteral("30")); }},
+            {"请输入活动说明。",
+             [this] { form()->detailTextView->setText(QStringLiteral("带上喜欢的书。")); }},
+        };
+        for (const Fill& step : steps) {
+            f.tap(form()->confirmBtn);
+            QCOMPARE(f.answerAlert(QStringLiteral("确定")), QString::fromUtf8(step.message));
+            step.fill();
+        }
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCreate), 0);
+    }
+
+    // The request's nine values; 12.5 as 12.50; then "我的" with "发起活动", all three lists
+    // loaded again, and an empty form.
+    void publish() {
+        f.signIn();
+        open();
+        hall->setPage(1, true);
+        fillForm();
+        QCOMPARE(form()->jineS(), QStringLiteral("12.50"));
+        const int before = f.server->requestCount(kMy);
+        f.tap(form()->confirmBtn);
+        QTRY_COMPARE(f.server->requestCount(kCreate), 1);
+        const sandbox::RecordedRequest sent = f.server->lastRequest(kCreate);
+        QCOMPARE(sent.query.queryItems().size(), 9);
+        QCOMPARE(sent.queryValue("title"), QStringLiteral("周五聚餐"));
+        QCOMPARE(sent.queryValue("category"), QStringLiteral("party"));
+        QCOMPARE(sent.queryValue("citycode"), QStringLiteral("310000"));
+        QCOMPARE(sent.queryValue("address"), QStringLiteral("人民广场"));
+        QCOMPARE(sent.queryValue("num"), QStringLiteral("20"));
+        QCOMPARE(sent.queryValue("moneytype"), QStringLiteral("10"));
+        QCOMPARE(sent.queryValue("money"), QStringLiteral("12.50"));
+        QCOMPARE(sent.queryValue("content"), QStringLiteral("一起吃饭。"));
+        QCOMPARE(sent.queryValue("cdate"),
+                 platform::Clock::now().addSecs(86400).toString("yyyy-MM-dd HH:mm"));
+        QTRY_COMPARE(platform::Hud::visibleText(), QStringLiteral("已成功递交！"));
+        QCOMPARE(platform::Hud::visibleHuds().last()->detailText(), QStringLiteral("活动待审核"));
+        QCOMPARE(hall->nowPage(), 2);
+        QCOMPARE(hall->segmentedControl()->selectedSegmentIndex(), 2);
+        QCOMPARE(hall->myActivityViewController()->navTabBarController()->currentController(), 2);
+        QTRY_VERIFY(f.server->requestCount(kMy) >= before + 3);
+        QStringList types;
+        for (const auto& r : f.server->requests(kMy)) {
+            types.append(r.queryValue("type"));
+        }
+        QVERIFY(types.contains("0") && types.contains("1") && types.contains("2"));
+        // The form is empty again.
+        QCOMPARE(form()->valueLabel(AddActivityViewController::TypeRow)->text(),
+                 QStringLiteral("请选择"));
+        QCOMPARE(form()->zhuti->text(), QString());
+        QCOMPARE(form()->leixingS(), QString());
+        QCOMPARE(form()->detailLabel->text(), QStringLiteral("请输入(不多于300字)"));
+        // The service keeps it pending among the user's published ones.
+        MyListViewController* published = hall->myActivityViewController()->page(2);
+        QTRY_VERIFY(published->list()->count() > 0);
+        QCOMPARE(core::jsonText(published->list()->row(0), "title"), QStringLiteral("周五聚餐"));
+        QCOMPARE(core::jsonText(published->list()->row(0), "verifystatus"), QStringLiteral("5"));
+    }
+
+    // A refusal keeps the values and says why.
+    void publishRefused() {
+        f.signIn();
+        open();
+        hall->setPage(1, true);
+        fillForm();
+        f.server->replyEnvelope(kCreate, 1, QJsonValue(), QStringLiteral("含有敏感词"));
+        f.tap(form()->confirmBtn);
+        QTRY_COMPARE(platform::Hud::visibleText(), QStringLiteral("发布失败！"));
+        QCOMPARE(platform::Hud::visibleHuds().last()->detailText(), QStringLiteral("含有敏感词"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(form()->zhuti->text(), QStringLiteral("周五聚餐"));
+        QCOMPARE(hall->nowPage(), 1);
+    }
+
+    void limits() {
+        f.signIn();
+        open();
+        hall->setPage(1, true);
+        // The title keeps fifteen characters, typed or pasted.
+        f.type(form()->zhuti, QString(20, QChar(0x8BFB)));
+        QCOMPARE(form()->zhuti->text().size(), 15);
+        // The people limit: digits only, 1000 and more sent as 999.
+        const QList<QPair<QString, QString>> people{
+            {"999", "999"}, {"1500", "999"}, {"1000", "999"}, {"12a", "12"}};
+        for (const auto& [typed, kept] : people) {
+            f.type(form()->peopleNum, typed);
+            form()->resignKeyboard();
+            QCOMPARE(form()->renshuS(), kept);
+            QCOMPARE(form()->peopleNum->text(), kept);
+        }
+        // The amount as "%.2f"; an emptied amount is 0.00.
+        pick(117, 1);
+        QVERIFY(form()->moneyField->isVisibleTo(form()));
+        for (const auto& [typed, kept] :
+             QList<QPair<QString, QString>>{{"12.5", "12.50"}, {"", "0.00"}, {"0.1", "0.10"}}) {
+            f.type(form()->moneyField, typed);
+            form()->resignKeyboard();
+            QCOMPARE(form()->jineS(), kept);
+        }
+        pick(117, 0);
+        QVERIFY(!form()->moneyField->isVisibleTo(form()));
+        // The description keeps 300 characters.
+        form()->detailTextView->setText(QString(320, QChar(0x5B57)));
+        QCOMPARE(form()->detailTextView->text().size(), 300);
+    }
+
+    // The time wheel starts a day ahead at the earliest; a tap on the mask chooses nothing.
+    void timePicker() {
+        f.signIn();
+        open();
+        hall->setPage(1, true);
+        form()->Actiondo(113);
+        ui::ZHPickView* sheet = form()->picker().pickView();
+        QVERIFY(sheet && sheet->datePicker());
+        QCOMPARE(sheet->datePicker()->minimumDate().toSecsSinceEpoch(),
+                 platform::Clock::now().addSecs(86400).toSecsSinceEpoch());
+        form()->closePick();
+        QVERIFY(!form()->isPick());
+        QCOMPARE(form()->valueLabel(AddActivityViewController::TimeRow)->text(),
+                 QStringLiteral("请选择"));
+        // The city wheel starts with the three first cities.
+        QCOMPARE(form()->cityChoices().mid(0, 3), (QStringList{"北京市", "上海市", "广州市"}));
+    }
+
+    // Leaving the form's page empties it.
+    void leavingResets() {
+        f.signIn();
+        open();
+        hall->setPage(1, true);
+        pick(111, 2);
+        f.type(form()->zhuti, QStringLiteral("唱歌"));
+        hall->setPage(0, false);
+        QCOMPARE(form()->valueLabel(AddActivityViewController::TypeRow)->text(),
+                 QStringLiteral("请选择"));
+        QCOMPARE(form()->zhuti->text(), QString());
+        QCOMPARE(form()->zhuti->placeholder(), QStringLiteral("请输入15字内"));
+    }
+
+    // My lists: each type's rows, badges and empty text; a row opens the detail in its mode.
+    void myLists() {
+        f.signIn();
+        open();
+        hall->setPage(2, true);
+        activities::MyActivityViewController* my = hall->myActivityViewController();
+        for (int type = 0; type < 3; ++type) {
+            MyListViewController* list = my->page(type);
+            QTRY_VERIFY(list->list()->count() > 0);
+            for (const auto& r : f.server->requests(kMy)) {
+                QCOMPARE(r.query.queryItems().size(), 6);
+            }
+        }
+        QCOMPARE(MyListViewController::emptyText("1"),
+                 QStringLiteral("您暂时还没有参与活动～赶快去参加吧～"));
+        MyListViewController* joined = my->page(1);
+        joined->didSelectRowAtIndexPath(joined->list()->tableView(), platform::IndexPath(0, 0));
+        QTRY_VERIFY(qobject_cast<activities::NewInfoViewController*>(f.nav->topViewController()));
+        auto* detail = qobject_cast<activities::NewInfoViewController*>(f.nav->topViewController());
+        QCOMPARE(detail->chuanStr(), QStringLiteral("mydetail"));
+        QCOMPARE(detail->joinOrPub(), QStringLiteral("1"));
+    }
+
+    // At 59 minutes an open activity has no badge; at 61 the organiser's lists mark it expired
+    // and the joined list does not.
+    void myBadges() {
+        QDateTime start = platform::Clock::now().addSecs(-59 * 60);
+        QJsonObject r{{"cdate", start.toString("yyyy-MM-dd HH:mm:ss")},
+                      {"status", "10"},
+                      {"verifystatus", "10"}};
+        const qint64 now = platform::Clock::nowMs();
+        QCOMPARE(MyListViewController::badgeFor(r, "0", now), QString());
+        QCOMPARE(MyListViewController::badgeFor(r, "0", now + 2 * 60000),
+                 QStringLiteral("q_event_stu_03"));
+        QCOMPARE(MyListViewController::badgeFor(r, "2", now + 2 * 60000),
+                 QStringLiteral("q_event_stu_03"));
+        QCOMPARE(MyListViewController::badgeFor(r, "1", now + 2 * 60000), QString());
+    }
+
+    // The discover page: "转单" needs a sign-in and reports nothing without one.
+    void discover() {
+        open();
+        hall->findPage();
+        auto* page = qobject_cast<activities::FindPageViewController*>(f.nav->topViewController());
+        QVERIFY(page);
+        kits::analytics::Analytics::shared().reset();
+        f.tap(page->btn2);
+        QVERIFY(ui::LoginGate::presented(page));
+        for (const auto& record : kits::analytics::Analytics::shared().records()) {
+            QVERIFY(record.name != QLatin1String("find_zhuan"));
+        }
+        page->presentedViewController()->dismissViewController(false);
+        QTRY_VERIFY(!ui::LoginGate::presented(page));
+        f.tap(page->btn1);
+        auto* market = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
+        QVERIFY(market);
+        QCOMPARE(market->receivedValue("pageType").toString(), QStringLiteral("0"));
+        QCOMPARE(market->title(), QStringLiteral("接单"));
+        f.nav->popViewController(false);
+        f.tap(page->btn3);
+        QCOMPARE(f.nav->topViewController()->objectName(),
+                 QStringLiteral("DeclarationViewController"));
+    }
+};
+
+BROKER_TEST_MAIN(ActivityHallTest)
+#include "tst_activityhall.moc"
