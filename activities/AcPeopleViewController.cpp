@@ -120,7 +120,8 @@ void AcPeopleViewController::didSelectRowAtIndexPath(platform::TableView*,
     }
     core::RCDataBaseManager::shareInstance().insertUserToDB(
         kits::im::RCUserInfo(userId, nickname, portrait));
-    platform::ViewController* chat = ui::routes::conversation(1, userId);
+    platform::ViewController* chat =
+        ui::routes::conversation(1, userId, QStringLiteral("与 %1 ").arg(nickname));
     if (!chat) {
         return;
     }

@@ -37,7 +37,8 @@ void chatWithOrganiser(platform::ViewController* from, platform::NavigationContr
     }
     core::RCDataBaseManager::shareInstance().insertUserToDB(
         kits::im::RCUserInfo(userId, nickname, portrait));
-    platform::ViewController* chat = ui::routes::conversation(1, userId);
+    platform::ViewController* chat =
+        ui::routes::conversation(1, userId, QStringLiteral("与 %1 ").arg(nickname));
     if (!chat) {
         return;
     }

@@ -387,7 +387,8 @@ void NewInfoViewController::chatWithpeople(int tag) {
     if (userId.isEmpty()) {
         return;
     }
-    platform::ViewController* chat = ui::routes::conversation(1, userId);
+    platform::ViewController* chat = ui::routes::conversation(
+        1, userId, QStringLiteral("与 %1 ").arg(core::jsonText(entry, "nickname")));
     if (!chat) {
         return;
     }
