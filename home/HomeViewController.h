@@ -56,6 +56,10 @@ public:
 
     // The entries of the page's own controls.
     void allProduct();
+    void hotProduct();
+    // 501: the consultant's orders.
+    static constexpr int kMyOrdersTag = 501;
+    void openPage(int tag);
     void jiedanFind();
     void evaluationButtonAction();
     void open(int tag);

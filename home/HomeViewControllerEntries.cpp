@@ -42,8 +42,21 @@ void HomeViewController::addZhuan() {
 }
 
 void HomeViewController::allProduct() {
-    // The product list is opened by the entries' own issue; the tab reads where it came from.
+    // The list reads where it was opened from (its tab bar stays hidden).
     core::Session::shared().productOpenFrom = QStringLiteral("home");
+    push(ui::routes::productList(), QStringLiteral("产品"));
+}
+
+void HomeViewController::hotProduct() {
+    core::Session::shared().productOpenFrom = QStringLiteral("home");
+    push(ui::routes::recommendProducts(), QStringLiteral("热门产品"));
+}
+
+void HomeViewController::openPage(int tag) {
+    if (tag == kMyOrdersTag) {
+        kits::analytics::Analytics::shared().event(QStringLiteral("home_me_order"));
+        push(ui::routes::orders(), QStringLiteral("我的订单"));
+    }
 }
 
 void HomeViewController::jiedanFind() {

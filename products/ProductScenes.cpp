@@ -2,13 +2,17 @@
 
 #include "products/ApplyProductViewController.h"
 #include "products/ProductInfoViewController.h"
+#include "products/ProductListViewController.h"
 #include "products/ProductViewController.h"
+#include "products/RecommendProductViewController.h"
 #include "ui/Routes.h"
 
 namespace products {
 
 void registerScenes() {
     ui::routes::products.registerScreen([] { return new ProductViewController; });
+    ui::routes::productList.registerScreen([] { return new ProductListViewController; });
+    ui::routes::recommendProducts.registerScreen([] { return new RecommendProductViewController; });
     ui::routes::productInfo.registerScreen([](const QJsonObject& product) {
         auto* screen = new ProductInfoViewController;
         screen->setProductInfo(product);

@@ -48,6 +48,9 @@ inline const Route<> cityChooser{"LocationViewController", "当前城市"};
 // products/: a product's detail, with the service's product record.
 inline const Route<QJsonObject> productInfo{
     "ProductInfoViewController", "产品详情", {"productInfo"}};
+// products/: the product list and the recommended products, on their own (the home page).
+inline const Route<> productList{"ProductListViewController", "产品"};
+inline const Route<> recommendProducts{"RecommendProductViewController", "热门产品"};
 // products/: the application for a product, with the calculator's values ("i_money",
 // "i_deadline", "cp", "scp", "productnum") and the product record.
 inline const Route<QJsonObject, QJsonObject> applyProduct{

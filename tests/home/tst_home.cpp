@@ -454,6 +454,22 @@ private Q_SLOTS:
     }
 
     // "更多服务" opens the ranking, the insurance products and, signed in, all orders.
+    // The counters' "贷款" opens the product list as the home page's own, titled "产品".
+    void productsFromTheCounters() {
+        showPage();
+        core::Session::shared().productOpenFrom.clear();
+        Fixture::tap(h.f.visible<QPushButton>("productButton"));
+        QTRY_COMPARE(h.nav->topViewController()->objectName(),
+                     QString("ProductListViewController"));
+        QCOMPARE(h.nav->topViewController()->title(), QString("产品"));
+        QCOMPARE(core::Session::shared().productOpenFrom, QString("home"));
+        QVERIFY(h.tabs->isTabBarHidden());
+        h.nav->popViewController(false);
+        page->openPage(HomeViewController::kMyOrdersTag);
+        QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("OrderViewController"));
+        QCOMPARE(h.nav->topViewController()->title(), QString("我的订单"));
+    }
+
     void moreServices() {
         showPage();
         Fixture::tap(h.f.visible<QPushButton>("rankingButton"));
