@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# tools/build.sh [build-dir] [extra cmake args...]: configures (once) and builds.
+# tools/build.sh [build-dir] [extra cmake args...]: configures (once) and builds; BUILD_TARGETS
+# (blank-separated) builds only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
@@ -10,4 +11,5 @@ fi
 # Ninja's automoc dependencies miss headers that a merge or checkout adds; dropping the stamps
 # makes automoc look again (it only regenerates what changed).
 find "$dir" -path '*_autogen/timestamp' -delete
-cmake --build "$dir" --parallel "$(nproc)"
+# shellcheck disable=SC2086
+cmake --build "$dir" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}

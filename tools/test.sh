@@ -15,12 +15,22 @@ run_suite() {
 run_suite build-ci
 
 if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
+    # The sanitizer build runs the layers under the screens (platform, kits, core, ui, sandbox,
+    # web) and the whole-application tests, among them the random-use run that drives every
+    # screen; each screen's own tests ran above. SANITIZE_ALL=1 runs every test here too.
+    asan_tests='^(platform|kits|core|ui|sandbox|web|app)_'
+    [ "${SANITIZE_ALL:-0}" = "1" ] && asan_tests='.'
+    asan_args=(-DBROKER_WERROR=ON -DBROKER_SANITIZE=ON -DBROKER_BUILD_BENCH=OFF
+        -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
     # -O1 and line tables only: the sanitizers' advice for speed, and reports keep file and line.
-    ./tools/build.sh build-asan -DBROKER_WERROR=ON -DBROKER_SANITIZE=ON -DBROKER_BUILD_BENCH=OFF \
-        -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+    if [ ! -f build-asan/build.ninja ]; then
+        cmake -S . -B build-asan -G Ninja "${asan_args[@]}" >/dev/null
+    fi
+    targets=$(ctest --test-dir build-asan -N -R "$asan_tests" | sed -n 's/^ *Test *#[0-9]*: //p')
+    BUILD_TARGETS="$targets" ./tools/build.sh build-asan "${asan_args[@]}"
     # new_delete_type_mismatch: Qt WebEngine's bundled Chromium frees some of its own objects with a
     # sized delete of another size; the report comes from inside the system library, not our code.
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -R "$asan_tests"
 fi
