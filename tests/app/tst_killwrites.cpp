@@ -1,7 +1,7 @@
 // The application killed while it writes: a child copy of this test signs in and out, saves
-// settings and writes the local database in a loop and is killed at a random step; a second
-// child then starts on the same files. Every file opens, nothing half-written is read, and a
-// sign-in is there whole or not at all.
+// settings, writes the local database and the IM message store in a loop and is killed at a random
+// step; a second child then starts on the same files. Every file opens, nothing half-written is
+// read, and a sign-in is there whole or not at all.
 #include <sqlite3.h>
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +18,8 @@
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "kits/im/RCMessage.h"
+#include "kits/im/RCMessageStore.h"
 #include "kits/im/RCUserInfo.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
@@ -77,6 +79,7 @@ class TestKillWrites : public QObject {
     // The child's writes, step after step, until it is killed.
     void write() {
         QTextStream out(stdout);
+        std::unique_ptr<kits::im::RCMessageStore> store;
         for (int i = 1;; ++i) {
             // A sign-in as the sign-in screens store it, and now and then a sign-out.
             bool stored = false;
@@ -101,6 +104,23 @@ class TestKillWrites : public QObject {
                 core::RCDataBaseManager::shareInstance().insertUserToDB(
                     kits::im::RCUserInfo(QStringLiteral("P%1-%2").arg(i).arg(k),
                                          QStringLiteral("联系人%1").arg(k), QStringLiteral("add")));
+            }
+            // The IM message store, as received messages arrive.
+            if (!store) {
+                store = kits::im::RCMessageStore::open(platform::Paths::documentsDir(),
+                                                       QStringLiteral("UIM"));
+                QVERIFY(store);
+            }
+            for (int k = 0; k < 20; ++k) {
+                kits::im::RCMessage message;
+                message.targetId = QStringLiteral("P%1").arg(k);
+                message.senderUserId = message.targetId;
+                message.objectName = QStringLiteral("RC:TxtMsg");
+                message.messageDirection = kits::im::MessageDirection_Receive;
+                message.sentTime = i * 1000 + k;
+                QVERIFY(store->insert(message,
+                                      QStringLiteral("{\"content\":\"第%1条\"}").arg(k).toUtf8(),
+                                      true) > 0);
             }
             out << "step " << i << Qt::endl;
         }
@@ -131,8 +151,10 @@ class TestKillWrites : public QObject {
             QVERIFY(signIn.state != SessionDefaults::StoredState::Unavailable);
             out << "signed out" << Qt::endl;
         }
-        // Every database file passes sqlite's check.
-        QDirIterator files(platform::Paths::documentsDir(), {QStringLiteral("QXFNDB*")},
+        // Every database file (the user's and the IM message store) passes sqlite's check, and
+        // the message store opens.
+        QDirIterator files(platform::Paths::documentsDir(),
+                           {QStringLiteral("QXFNDB*"), QStringLiteral("RCIM_*.sqlite")},
                            QDir::Files);
         while (files.hasNext()) {
             const QString path = files.next();
@@ -141,6 +163,12 @@ class TestKillWrites : public QObject {
                 continue;
             }
             QCOMPARE(integrity(path), QStringLiteral("ok"));
+        }
+        if (QFile::exists(
+                QDir(platform::Paths::documentsDir())
+                    .filePath(kits::im::RCMessageStore::fileNameFor(QStringLiteral("UIM"))))) {
+            QVERIFY(kits::im::RCMessageStore::open(platform::Paths::documentsDir(),
+                                                   QStringLiteral("UIM")));
         }
     }
 
