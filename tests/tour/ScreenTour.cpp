@@ -164,6 +164,9 @@ private:
         for (int tab = 0; tab < 5; ++tab) {
             reset();
             page()->setSelectedIndex(tab);
+            testsupport::Monkey::settle();
+            // A tab's first-visit guide would cover what the picture is for.
+            platform::Window::keyWindow()->removeOverlays(platform::OverlayKind::Mask);
             shoot(QStringLiteral("tab%1").arg(tab), QStringLiteral("标签 %1").arg(tab), passName);
         }
         QStringList ids = platform::SceneRegistry::identifiers();
