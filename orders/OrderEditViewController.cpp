@@ -48,35 +48,6 @@ QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& text) {
     return l;
 }
 
-// A rounded field with a hairline border and its unit ("万", "%") or arrow at the right end.
-QLineEdit* editField(QWidget* parent, const QString& name, const QString& accessibleName,
-                     const QString& unit, const QPixmap& arrow = QPixmap()) {
-    auto* f = new QLineEdit(parent);
-    f->setObjectName(name);
-    f->setAccessibleName(accessibleName);
-    f->setFont(ui::theme::font(14));
-    f->setStyleSheet(QStringLiteral("QLineEdit { border: 0.55px solid %1; border-radius: 15px;"
-                                    " padding: 0 24px 0 10px; background: white; }")
-                         .arg(ui::theme::hex(ui::theme::kBorder).name()));
-    auto* right = new QLabel(f);
-    right->setObjectName(name + QStringLiteral("Unit"));
-    if (!arrow.isNull()) {
-        right->setPixmap(arrow);
-    } else {
-        right->setText(unit);
-        right->setFont(ui::theme::font(13));
-    }
-    right->setAlignment(Qt::AlignCenter);
-    right->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return f;
-}
-
-void placeUnit(QLineEdit* f) {
-    if (auto* unit = f->findChild<QLabel*>(f->objectName() + QStringLiteral("Unit"))) {
-        unit->setGeometry(f->width() - 24, 0, 18, f->height());
-    }
-}
-
 }  // namespace
 
 OrderEditViewController::OrderEditViewController(QWidget* parent)
@@ -141,21 +112,22 @@ void OrderEditViewController::viewDidLoad() {
 
 void OrderEditViewController::buildFields(int) {
     moneyT = fieldLabel(m_productbg, QStringLiteral("moneyT"), QStringLiteral("贷款金额"));
-    moneyD = editField(m_productbg, QStringLiteral("moneyD"), QStringLiteral("贷款金额"),
-                       QStringLiteral("万"));
+    moneyD = ui::form::roundedField(m_productbg, QStringLiteral("moneyD"),
+                                    QStringLiteral("贷款金额"), QStringLiteral("万"));
     moneyD->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     timeT = fieldLabel(m_productbg, QStringLiteral("timeT"), QStringLiteral("贷款期限"));
-    timeD = editField(m_productbg, QStringLiteral("timeD"), QStringLiteral("贷款期限"), QString(),
-                      platform::imageNamed(QStringLiteral("select"))
-                          .scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    timeD = ui::form::roundedField(
+        m_productbg, QStringLiteral("timeD"), QStringLiteral("贷款期限"), QString(),
+        platform::imageNamed(QStringLiteral("select"))
+            .scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     timeD->setReadOnly(true);
     timeD->setFocusPolicy(Qt::NoFocus);
     cpT = fieldLabel(m_productbg, QStringLiteral("cpT"), QStringLiteral("成单利率"));
-    cpD = editField(m_productbg, QStringLiteral("cpD"), QStringLiteral("成单利率"),
-                    QStringLiteral("%"));
+    cpD = ui::form::roundedField(m_productbg, QStringLiteral("cpD"), QStringLiteral("成单利率"),
+                                 QStringLiteral("%"));
     serviceT = fieldLabel(m_productbg, QStringLiteral("serviceT"), QStringLiteral("手续费率"));
-    serviceD = editField(m_productbg, QStringLiteral("serviceD"), QStringLiteral("手续费率"),
-                         QStringLiteral("%"));
+    serviceD = ui::form::roundedField(m_productbg, QStringLiteral("serviceD"),
+                                      QStringLiteral("手续费率"), QStringLiteral("%"));
     for (QLineEdit* f : {moneyD, cpD, serviceD}) {
         // Editing starts where the finger goes, never by focus moving on from a closed sheet
         // (which would empty the amount).
@@ -226,7 +198,7 @@ void OrderEditViewController::layOutFields(int w) {
     serviceD->setGeometry(serviceLeft ? 78 : half + 68, row2, serviceLeft ? half - 88 : half - 83,
                           30);
     for (QLineEdit* f : {moneyD, timeD, cpD, serviceD}) {
-        placeUnit(f);
+        ui::form::placeRoundedFieldUnit(f);
     }
 }
 

@@ -53,35 +53,6 @@ platform::PlainLabel* label(QWidget* parent, const QString& name, const QString&
     return l;
 }
 
-// A calculator field: rounded, a hairline border, its unit ("万", "%") or arrow at the right end.
-QLineEdit* calculatorField(QWidget* parent, const QString& name, const QString& accessibleName,
-                           const QString& unit, const QPixmap& arrow = QPixmap()) {
-    auto* f = new QLineEdit(parent);
-    f->setObjectName(name);
-    f->setAccessibleName(accessibleName);
-    f->setFont(ui::theme::font(14));
-    f->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 15px;"
-                                    " padding: 0 24px 0 10px; background: white; }")
-                         .arg(ui::theme::hex(ui::theme::kBorder).name()));
-    auto* right = new QLabel(f);
-    right->setObjectName(name + QStringLiteral("Unit"));
-    if (!arrow.isNull()) {
-        right->setPixmap(arrow);
-    } else {
-        right->setText(unit);
-        right->setFont(ui::theme::font(13));
-    }
-    right->setAttribute(Qt::WA_TransparentForMouseEvents);
-    right->setProperty("unit", true);
-    return f;
-}
-
-void placeUnit(QLineEdit* f) {
-    if (auto* unit = f->findChild<QLabel*>(f->objectName() + QStringLiteral("Unit"))) {
-        unit->setGeometry(f->width() - 22, 0, 16, f->height());
-    }
-}
-
 QPushButton* outlinedButton(QWidget* parent, const QString& name, const QString& title) {
     auto* b = new QPushButton(title, parent);
     b->setObjectName(name);
@@ -210,22 +181,22 @@ void ProductInfoViewController::buildCalculator(int w) {
     productinfobg = ui::theme::filledView(m_content, QStringLiteral("productinfobg"), Qt::white);
     moneyT =
         label(productinfobg, QStringLiteral("moneyT"), QStringLiteral("贷款金额"), 13, kRowText);
-    moneyD = calculatorField(productinfobg, QStringLiteral("moneyD"), QStringLiteral("贷款金额"),
-                             QStringLiteral("万"));
+    moneyD = ui::form::roundedField(productinfobg, QStringLiteral("moneyD"),
+                                    QStringLiteral("贷款金额"), QStringLiteral("万"));
     moneyD->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     timeT = label(productinfobg, QStringLiteral("timeT"), QStringLiteral("贷款期限"), 13, kRowText);
-    timeD = calculatorField(productinfobg, QStringLiteral("timeD"), QStringLiteral("贷款期限"),
-                            QString(),
-                            platform::imageNamed(QStringLiteral("select"))
-                                .scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    timeD = ui::form::roundedField(
+        productinfobg, QStringLiteral("timeD"), QStringLiteral("贷款期限"), QString(),
+        platform::imageNamed(QStringLiteral("select"))
+            .scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     timeD->setReadOnly(true);
     cpT = label(productinfobg, QStringLiteral("cpT"), QStringLiteral("成单利率"), 13, kRowText);
-    cpD = calculatorField(productinfobg, QStringLiteral("cpD"), QStringLiteral("成单利率"),
-                          QStringLiteral("%"));
+    cpD = ui::form::roundedField(productinfobg, QStringLiteral("cpD"), QStringLiteral("成单利率"),
+                                 QStringLiteral("%"));
     serviceT =
         label(productinfobg, QStringLiteral("serviceT"), QStringLiteral("手续费率"), 13, kRowText);
-    serviceD = calculatorField(productinfobg, QStringLiteral("serviceD"),
-                               QStringLiteral("手续费率"), QStringLiteral("%"));
+    serviceD = ui::form::roundedField(productinfobg, QStringLiteral("serviceD"),
+                                      QStringLiteral("手续费率"), QStringLiteral("%"));
     for (QLineEdit* f : {moneyD, cpD, serviceD}) {
         f->installEventFilter(this);
         m_keyboardBar->attach(f);
@@ -303,7 +274,7 @@ void ProductInfoViewController::layOutCalculator(int w) {
     serviceD->setGeometry(serviceLeft ? 78 : half + 68, 70, serviceLeft ? half - 88 : half - 83,
                           30);
     for (QLineEdit* f : {moneyD, timeD, cpD, serviceD}) {
-        placeUnit(f);
+        ui::form::placeRoundedFieldUnit(f);
     }
     const int buttonsTop = noRates ? 80 : 125;
     askButton->setGeometry(30, buttonsTop, (w - 70) / 2, 40);

@@ -129,4 +129,38 @@ void slideForKeyboard(QWidget* screen, int y) {
     });
 }
 
+QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& accessibleName,
+                        const QString& unit, const QPixmap& arrow) {
+    auto* f = new QLineEdit(parent);
+    f->setObjectName(name);
+    f->setAccessibleName(accessibleName);
+    f->setFont(theme::font(14));
+    f->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 15px;"
+                                    " padding: 0 24px 0 10px; background: white; }")
+                         .arg(theme::hex(theme::kBorder).name()));
+    auto* right = new QLabel(f);
+    right->setObjectName(name + QStringLiteral("Unit"));
+    if (!arrow.isNull()) {
+        right->setPixmap(arrow);
+    } else {
+        right->setText(unit);
+        right->setFont(theme::font(13));
+    }
+    right->setAlignment(Qt::AlignCenter);
+    right->setAttribute(Qt::WA_TransparentForMouseEvents);
+    right->setProperty("unit", true);
+    return f;
+}
+
+QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& accessibleName,
+                        const QString& unit) {
+    return roundedField(parent, name, accessibleName, unit, QPixmap());
+}
+
+void placeRoundedFieldUnit(QLineEdit* field) {
+    if (auto* unit = field->findChild<QLabel*>(field->objectName() + QStringLiteral("Unit"))) {
+        unit->setGeometry(field->width() - 22, 0, 16, field->height());
+    }
+}
+
 }  // namespace ui::form

@@ -29,6 +29,13 @@ platform::AlertView* alert(const QString& message, platform::AlertViewDelegate* 
 // (a longer edit is refused; 0 for none), the keyboard bar (or none).
 platform::TextField* field(QWidget* parent, const QString& name, const QString& placeholder,
                            int maxLength, platform::KeyboardAccessoryBar* bar);
+// A calculator field (the product detail, the order edit): rounded, a hairline border, its unit
+// ("万", "%") or arrow at the right end; placeRoundedFieldUnit puts the unit there after a resize.
+QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& accessibleName,
+                        const QString& unit, const QPixmap& arrow);
+QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& accessibleName,
+                        const QString& unit);
+void placeRoundedFieldUnit(QLineEdit* field);
 // The field's left view: an icon in a 23-point frame inside its 43-point margin.
 void setLeftIcon(QLineEdit* field, const QPixmap& icon);
 // A 50-high button with white text on background (0xRRGGBB) and rounded corners.
