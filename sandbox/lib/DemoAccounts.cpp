@@ -72,7 +72,7 @@ DemoAccounts::DemoAccounts() : fixedCode_(kDemoCode) {
                            {QStringLiteral("starnum"), QStringLiteral("3")},
                            {QStringLiteral("brithday"), QStringLiteral("1990-03-07")},
                            {QStringLiteral("money"), 1234567.5},
-                           {QStringLiteral("ordercount"), QStringLiteral("12")},
+                           {QStringLiteral("ordercount"), QStringLiteral("16")},
                            {QStringLiteral("growth"), QStringLiteral("8600")}});
     createUser(kDemoNewUserMobile,
                QJsonObject{{QStringLiteral("nickname"), QStringLiteral("新顾问")},
