@@ -111,14 +111,10 @@ struct Banner {
 };
 // One banner per kind of target.
 const Banner kBanners[] = {
-    {"activity", "11", "周末金融沙龙"},
-    {"url", "https://www.example.com/activity/spring", "春季放款节"},
-    {"product", "1001", "房抵贷-优享"},
-    {"message", "", "消息中心"},
-    {"jiedan", "", "抢单大厅"},
-    {"zhuandan", "", "我要转单"},
-    {"qianbao", "", "我的钱包"},
-    {"partner", "", "赚钱合伙人"},
+    {"activity", "11", "周末金融沙龙"}, {"url", "h5/act", "春季放款节"},  // the service's own page
+    {"product", "1001", "房抵贷-优享"}, {"message", "", "消息中心"},
+    {"jiedan", "", "抢单大厅"},         {"zhuandan", "", "我要转单"},
+    {"qianbao", "", "我的钱包"},        {"partner", "", "赚钱合伙人"},
 };
 
 }  // namespace
@@ -603,10 +599,13 @@ Response DemoActivities::focus() const {
     QJsonArray list;
     for (int i = 0; i < int(std::size(kBanners)); ++i) {
         const Banner& b = kBanners[i];
-        list.append(QJsonObject{{QStringLiteral("img"), base() + kBannerPath.arg(i).mid(1)},
-                                {QStringLiteral("type"), QString::fromLatin1(b.type)},
-                                {QStringLiteral("url"), QString::fromLatin1(b.url)},
-                                {QStringLiteral("title"), QString::fromUtf8(b.title)}});
+        list.append(
+            QJsonObject{{QStringLiteral("img"), base() + kBannerPath.arg(i).mid(1)},
+                        {QStringLiteral("type"), QString::fromLatin1(b.type)},
+                        {QStringLiteral("url"), QLatin1String(b.type) == QLatin1String("url")
+                                                    ? base() + QLatin1String(b.url)
+                                                    : QString::fromLatin1(b.url)},
+                        {QStringLiteral("title"), QString::fromUtf8(b.title)}});
     }
     return Response::envelope(0, QJsonObject{{QStringLiteral("list"), list}});
 }

@@ -70,18 +70,18 @@ QJsonObject homeBanner(int index, const QUrl& base) {
         const char* title;
     };
     static const Route kRoutes[] = {
-        {"url", "https://www.example.com/activity/spring", "春季放款节"},
-        {"product", "1001", "房抵贷-优享"},
-        {"jiedan", "", "抢单大厅"},
-        {"activity", "12", "顾问沙龙"},
-        {"message", "", "消息中心"},
+        {"url", "/h5/act", "春季放款节"},  // the service's own page
+        {"product", "1001", "房抵贷-优享"}, {"jiedan", "", "抢单大厅"},
+        {"activity", "12", "顾问沙龙"},     {"message", "", "消息中心"},
     };
     const Route& route = kRoutes[index % 5];
     return QJsonObject{
         {QStringLiteral("img"),
          base.resolved(QUrl(QStringLiteral("/demo/home/banner%1.png").arg(index % 5 + 1)))
              .toString()},
-        {QStringLiteral("url"), QString::fromUtf8(route.url)},
+        {QStringLiteral("url"), QLatin1String(route.type) == QLatin1String("url")
+                                    ? base.resolved(QUrl(QString::fromUtf8(route.url))).toString()
+                                    : QString::fromUtf8(route.url)},
         {QStringLiteral("type"), QString::fromLatin1(route.type)},
         {QStringLiteral("title"), QString::fromUtf8(route.title)}};
 }

@@ -4,6 +4,7 @@
 
 #include "sandbox/lib/DemoActivities.h"
 #include "sandbox/lib/DemoHome.h"
+#include "sandbox/lib/DemoInsurance.h"
 #include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoOrders.h"
 #include "sandbox/lib/DemoPartners.h"
@@ -26,6 +27,7 @@ void addDemoModules(DemoService& demo) {
     demo.addModule(std::make_unique<DemoQuickApply>());
     demo.addModule(std::make_unique<DemoMessages>());
     demo.addModule(std::make_unique<DemoValuation>());
+    demo.addModule(std::make_unique<DemoInsurance>());
     demo.addModule(std::make_unique<DemoActivities>());
 }
 

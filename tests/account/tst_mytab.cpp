@@ -51,7 +51,7 @@ private Q_SLOTS:
         userIds.sort();
         QCOMPARE(userIds, QStringList({userId, "<none>"}));
 
-        QTRY_COMPARE(label("order"), QString("12"));
+        QTRY_COMPARE(label("order"), QString("16"));
         QCOMPARE(label("money"), QString("****"));
         QCOMPARE(h.my->saveMoney(), QString("1,234,567.50"));
         QTRY_COMPARE(label("name"), QString("演示顾问"));

@@ -225,18 +225,18 @@ private Q_SLOTS:
         QCOMPARE(statusLine(s), status);
         QCOMPARE(s->peoplenum(), rows ? 3 : 0);
         QCOMPARE(s->peopleRow(0) != nullptr, rows);
-        if (status == QLatin1String("已过期") || status == QLatin1String("已取消")) {
+        if (status == QStringLiteral("已过期") || status == QStringLiteral("已取消")) {
             QCOMPARE(s->header()->bandColour(), QColor(0x99, 0x99, 0x99));
         }
         if (!rows) {
             // The review states keep a block of 100 without the count row.
             QCOMPARE(s->informationView->height(), NewInfoViewController::kReviewInfoHeight);
         }
-        if (status == QLatin1String("待审核") || status == QLatin1String("审核中")) {
+        if (status == QStringLiteral("待审核") || status == QStringLiteral("审核中")) {
             QCOMPARE(s->noteLabel->text(), QStringLiteral("请您耐心等待"));
             QVERIFY(!s->countView->isVisibleTo(s));
         }
-        if (status == QLatin1String("未通过审核")) {
+        if (status == QStringLiteral("未通过审核")) {
             QCOMPARE(s->noteLabel->text(),
                      QStringLiteral("内容包含敏感词，本活动已关闭，请重新发布"));
             QCOMPARE(s->statusLabel->palette().color(QPalette::WindowText), QColor(0xFF, 0x99, 0));
