@@ -40,6 +40,8 @@ void InsuranceListViewController::viewDidLoad() {
         return cell;
     });
     tableView->tableView()->setDelegate(this);
+    // The page may have its size already (the tab strip sizes its pages first).
+    tableView->setGeometry(rect());
     tableView->beginRefreshing();
 }
 
