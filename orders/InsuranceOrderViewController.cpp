@@ -1,5 +1,7 @@
 #include "orders/InsuranceOrderViewController.h"
 
+#include <QResizeEvent>
+
 #include "orders/InsuranceListViewController.h"
 #include "ui/SCNavTabBarController.h"
 #include "ui/Theme.h"
@@ -33,6 +35,14 @@ void InsuranceOrderViewController::viewDidLoad() {
     m_navTabBarController->setShowArrowButton(false);
     m_navTabBarController->setNavTabBarColor(Qt::white);
     m_navTabBarController->addParentController(this);
+}
+
+void InsuranceOrderViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    // The strip and its pages fill the segment whatever size it had when they were made.
+    if (m_navTabBarController) {
+        m_navTabBarController->setGeometry(rect());
+    }
 }
 
 }  // namespace orders

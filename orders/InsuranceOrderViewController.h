@@ -22,6 +22,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ui::SCNavTabBarController* m_navTabBarController = nullptr;

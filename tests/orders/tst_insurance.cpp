@@ -69,6 +69,8 @@ private Q_SLOTS:
         QCOMPARE(titles, (QStringList{"全部", "未支付", "已承保", "承保失败"}));
         QTRY_COMPARE(screen->pages().at(0)->list()->count(), 10);
         QTRY_VERIFY(f.overlaysClear());
+        // The lists fill the screen's width, whatever size the container had when built.
+        QCOMPARE(screen->pages().at(0)->list()->width(), screen->width());
     }
 
     void refreshReplacesAndMorePages() {
