@@ -57,7 +57,8 @@ public:
     // The entries of the page's own controls.
     void allProduct();
     void hotProduct();
-    // 501: the consultant's orders.
+    // 500: the account flow; 501: the consultant's orders.
+    static constexpr int kAccountFlowTag = 500;
     static constexpr int kMyOrdersTag = 501;
     void openPage(int tag);
     void jiedanFind();

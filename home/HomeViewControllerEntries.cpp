@@ -56,6 +56,8 @@ void HomeViewController::openPage(int tag) {
     if (tag == kMyOrdersTag) {
         kits::analytics::Analytics::shared().event(QStringLiteral("home_me_order"));
         push(ui::routes::orders(), QStringLiteral("我的订单"));
+    } else if (tag == kAccountFlowTag) {
+        push(ui::routes::accountFlow(), QStringLiteral("交易明细"));
     }
 }
 

@@ -94,6 +94,8 @@ inline const Route<QJsonArray> coupons{"CouponViewController", "票券", {"coupo
 // wallet/: one page of the account flow, for a container of the opener's ("typeid" "0" all,
 // "1" top-ups, "2" withdrawals, "3" commissions, "4" partner income); title it with its tab.
 inline const Route<QString> tradingList{"TradingListViewController", "", {"typeid"}};
+// wallet/: the whole account flow the home page opens ("全部", "充值", "提现", "返佣", "合伙收益").
+inline const Route<> accountFlow{"TradingFlowViewController", "交易明细"};
 // activities/: one activity's detail, with the "data" of "/activity/detail", where it was opened
 // from ("mydetail", "listdetail" or empty) and the my-activities tab of the row ("0" .. "2").
 inline const Route<QJsonObject, QString, QString> activityInfo{

@@ -5,12 +5,17 @@
 #include "wallet/MoneyResultViewController.h"
 #include "wallet/MyMoneyViewController.h"
 #include "wallet/SetPwdViewController.h"
+#include "wallet/TradingFlowViewController.h"
 #include "wallet/TradingInfoViewController.h"
 #include "wallet/TradingListViewController.h"
 
 namespace wallet {
 
 void registerScenes() {
+    // Its rows push on whatever stack the flow itself is on.
+    ui::routes::accountFlow.registerScreen([] {
+        return TradingFlowViewController::build(TradingFlowViewController::homeTabs(), nullptr);
+    });
     ui::routes::setPayPassword.registerScreen([] { return new SetPwdViewController; });
     ui::routes::moneyResult.registerScreen([](const QString& tipStr) {
         auto* screen = new MoneyResultViewController;

@@ -468,6 +468,14 @@ private Q_SLOTS:
         page->openPage(HomeViewController::kMyOrdersTag);
         QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("OrderViewController"));
         QCOMPARE(h.nav->topViewController()->title(), QString("我的订单"));
+        h.nav->popViewController(false);
+        page->openPage(HomeViewController::kAccountFlowTag);
+        QTRY_COMPARE(h.nav->topViewController()->objectName(),
+                     QString("TradingFlowViewController"));
+        QCOMPARE(h.nav->topViewController()->title(), QString("交易明细"));
+        h.nav->popViewController(false);
+        page->openPage(499);  // any other tag opens nothing
+        QCOMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
     }
 
     void moreServices() {
