@@ -2,12 +2,11 @@
 
 #include "activities/ActPeopleCell.h"
 #include "core/JsonText.h"
-#include "core/RCDataBaseManager.h"
-#include "kits/im/RCUserInfo.h"
 #include "platform/AttributedLabel.h"
 #include "platform/IndexPath.h"
 #include "platform/PlainLabel.h"
 #include "platform/TableView.h"
+#include "ui/ChatOpener.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
 #include "ui/Routes.h"
@@ -113,20 +112,8 @@ void AcPeopleViewController::didSelectRowAtIndexPath(platform::TableView*,
     if (userId.isEmpty()) {
         return;
     }
-    const QString nickname = core::jsonText(person, "nickname");
-    QString portrait = core::jsonText(person, "avatar");
-    if (portrait.isEmpty()) {
-        portrait = QStringLiteral("add");  // an image of the resources, never an address
-    }
-    core::RCDataBaseManager::shareInstance().insertUserToDB(
-        kits::im::RCUserInfo(userId, nickname, portrait));
-    platform::ViewController* chat =
-        ui::routes::conversation(1, userId, QStringLiteral("与 %1 ").arg(nickname));
-    if (!chat) {
-        return;
-    }
-    chat->setTitle(QStringLiteral("与 %1 ").arg(nickname));
-    ui::ScreenPush::push(this, chat);
+    ui::ChatOpener::open(this, nullptr, userId, core::jsonText(person, "nickname"),
+                         core::jsonText(person, "avatar"));
 }
 
 }  // namespace activities

@@ -1,10 +1,9 @@
 #include "activities/ActivityRows.h"
 
 #include "core/JsonText.h"
-#include "core/RCDataBaseManager.h"
-#include "kits/im/RCUserInfo.h"
 #include "platform/NavigationController.h"
 #include "platform/ViewController.h"
+#include "ui/ChatOpener.h"
 #include "ui/LoginGate.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -30,20 +29,8 @@ void chatWithOrganiser(platform::ViewController* from, platform::NavigationContr
     if (userId.isEmpty()) {
         return;
     }
-    const QString nickname = core::jsonText(organiser, "nickname");
-    QString portrait = core::jsonText(organiser, "avatar");
-    if (portrait.isEmpty()) {
-        portrait = QStringLiteral("add");
-    }
-    core::RCDataBaseManager::shareInstance().insertUserToDB(
-        kits::im::RCUserInfo(userId, nickname, portrait));
-    platform::ViewController* chat =
-        ui::routes::conversation(1, userId, QStringLiteral("与 %1 ").arg(nickname));
-    if (!chat) {
-        return;
-    }
-    chat->setTitle(QStringLiteral("与 %1 ").arg(nickname));
-    push(from, nav, chat);
+    ui::ChatOpener::open(from, nav, userId, core::jsonText(organiser, "nickname"),
+                         core::jsonText(organiser, "avatar"));
 }
 
 }  // namespace activities::rows

@@ -15,7 +15,7 @@
 #include "platform/RemoteImageView.h"
 #include "platform/TableView.h"
 #include "transfers/ChooseTableViewCell.h"
-#include "transfers/TransferChat.h"
+#include "ui/ChatOpener.h"
 #include "transfers/TransferRecord.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Form.h"
@@ -219,7 +219,7 @@ void ChoosePeopleViewController::openConversation(int row) {
         return;
     }
     const QJsonObject taker = m_userArr.at(row);
-    TransferChat::open(this, isPage() ? parentnavigationController.data() : nullptr,
+    ui::ChatOpener::open(this, isPage() ? parentnavigationController.data() : nullptr,
                        TransferRecord::text(taker, "userid"),
                        TransferRecord::text(taker, "j_jname"),
                        TransferRecord::text(taker, "avatar"));

@@ -19,7 +19,7 @@
 #include "platform/RemoteImageView.h"
 #include "transfers/FindViewController.h"
 #include "transfers/QiangViewController.h"
-#include "transfers/TransferChat.h"
+#include "ui/ChatOpener.h"
 #include "transfers/TransferHeaderView.h"
 #include "transfers/TransferRecord.h"
 #include "ui/Form.h"
@@ -310,7 +310,7 @@ void FindInfoViewController::cancel() {
 }
 
 void FindInfoViewController::chatButton() {
-    TransferChat::open(this, nullptr, TransferRecord::text(findInfo, "c_userid"),
+    ui::ChatOpener::open(this, nullptr, TransferRecord::text(findInfo, "c_userid"),
                        TransferRecord::text(findInfo, "c_jname"),
                        TransferRecord::text(findInfo, "avatar"));
 }

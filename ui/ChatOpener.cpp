@@ -1,4 +1,4 @@
-#include "transfers/TransferChat.h"
+#include "ui/ChatOpener.h"
 
 #include "core/RCDataBaseManager.h"
 #include "platform/NavigationItem.h"
@@ -6,12 +6,12 @@
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 
-namespace transfers {
+namespace ui {
 
-platform::ViewController* TransferChat::open(platform::ViewController* from,
-                                             platform::NavigationController* stack,
-                                             const QString& userId, const QString& name,
-                                             const QString& avatar) {
+platform::ViewController* ChatOpener::open(platform::ViewController* from,
+                                           platform::NavigationController* stack,
+                                           const QString& userId, const QString& name,
+                                           const QString& avatar) {
     core::RCDataBaseManager::shareInstance().insertUserToDB(
         kits::im::RCUserInfo(userId, name, avatar.isEmpty() ? QStringLiteral("add") : avatar));
     const QString title = QStringLiteral("与 %1 ").arg(name);
@@ -26,4 +26,4 @@ platform::ViewController* TransferChat::open(platform::ViewController* from,
     return chat;
 }
 
-}  // namespace transfers
+}  // namespace ui

@@ -7,12 +7,12 @@ class NavigationController;
 class ViewController;
 }  // namespace platform
 
-namespace transfers {
+namespace ui {
 
-// Opens the private chat with another consultant of the market: their record goes to the
+// Opens the private chat with another consultant: their record goes to the
 // local user table first (an empty avatar as the portrait "add"), from which the chat reads
 // names and pictures; the chat is titled "与 <name> ".
-class TransferChat {
+class ChatOpener {
 public:
     // Pushed on stack, or on from's own stack when stack is null.
     static platform::ViewController* open(platform::ViewController* from,
@@ -21,4 +21,4 @@ public:
                                           const QString& avatar);
 };
 
-}  // namespace transfers
+}  // namespace ui
