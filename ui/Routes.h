@@ -87,6 +87,9 @@ inline const Route<> evaluationResult{"evaluationResultViewController", "评估�
 // messages/: a conversation with one user (type 1: private) or group, titled "与 <name> ".
 inline const Route<int, QString, QString> conversation{
     "ConversationViewController", "聊天", {"conversationType", "targetId", "title"}};
+// messages/: the service's system messages, as bubbles and as an expandable list.
+inline const Route<> systemMessages{"systemMsgViewController", "系统消息"};
+inline const Route<> myMessages{"MyMessageViewController", "系统消息"};
 // wallet/: a trade's detail, the coupons, and the result page after opening a payment account.
 inline const Route<QJsonObject> tradingInfo{
     "TradingInfoViewController", "交易明细", {"tradingInfo"}};
