@@ -61,9 +61,21 @@ void RCDRCIMDataSource::getUserInfoWithUserId(
         return;
     }
     const QString sentFor = core::Session::shared().userId();
-    core::Global::getData(
+    const QString key = sentFor + QLatin1Char('\n') + userId;
+    auto waiting = m_waitingForUser.find(key);
+    if (waiting != m_waitingForUser.end()) {
+        waiting->append(std::move(completion));
+        return;
+    }
+    m_waitingForUser.insert(key, {std::move(completion)});
+    QPointer<RCDRCIMDataSource> self(this);
+    const core::RequestHandle request = core::Global::getData(
         QStringLiteral("/userbase/getuserbaseinfo"), {{QStringLiteral("userids"), userId}}, this,
-        [sentFor, completion](const QJsonValue& data) {
+        [self, key, sentFor](const QJsonValue& data) {
+            if (!self) {
+                return;
+            }
+            const QList<UserCompletion> completions = self->m_waitingForUser.take(key);
             const QJsonArray list = data.toObject().value(QLatin1String("list")).toArray();
             if (list.isEmpty() || !list.at(0).isObject()) {
                 return;
@@ -78,11 +90,19 @@ void RCDRCIMDataSource::getUserInfoWithUserId(
             if (RCDHttpTool::stillSignedInAs(sentFor)) {
                 storedData().insertUserToDB(user);
             }
-            if (completion) {
-                completion(user);
+            for (const UserCompletion& answer : completions) {
+                if (answer) {
+                    answer(user);
+                }
             }
         },
         [](const QString&) {});
+    // However it ended (a failure, a reply that ends the session), later asks ask again.
+    request.whenEnded(this, [self, key] {
+        if (self) {
+            self->m_waitingForUser.remove(key);
+        }
+    });
 }
 
 void RCDRCIMDataSource::getGroupInfoWithGroupId(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,7 +34,8 @@ public:
 
     // An empty id answers {id, "", ""} at once; a stored user is answered at once; otherwise the
     // service is asked and its first "list" element is stored and answered. A failed request, an
-    // empty list or a reply that ends the session answers nothing.
+    // empty list or a reply that ends the session answers nothing. Asks for a user whose request
+    // is still on its way wait for that one (a chat's cells ask for the same peer together).
     void getUserInfoWithUserId(
         const QString& userId,
         std::function<void(const kits::im::RCUserInfo&)> completion) override;
@@ -71,6 +73,10 @@ public:
 
 private:
     RCDRCIMDataSource() = default;
+
+    using UserCompletion = std::function<void(const kits::im::RCUserInfo&)>;
+    // The completions waiting for a user's request, by signed-in user and user id.
+    QHash<QString, QList<UserCompletion>> m_waitingForUser;
 };
 
 }  // namespace messages

@@ -131,6 +131,40 @@ private Q_SLOTS:
         }
     }
 
+    // A chat's cells ask for the same peer together: one request answers them all.
+    void asksWhileARequestIsOnItsWayShareIt_data() {
+        QTest::addColumn<sandbox::Response>("reply");
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<int>("sessionEnded");
+        QTest::newRow("found") << sandbox::Response::envelope(
+                                      0, baseInfo(QJsonArray{baseUser("41", "对方")}))
+                               << 3 << 0;
+        QTest::newRow("error") << sandbox::Response::envelope(1, {}, "没有此用户") << 0 << 0;
+        QTest::newRow("session ended") << sandbox::Response::envelope(-1) << 0 << 1;
+    }
+    void asksWhileARequestIsOnItsWayShareIt() {
+        QFETCH(sandbox::Response, reply);
+        QFETCH(int, answered);
+        QFETCH(int, sessionEnded);
+        server().reply(kBaseInfo, reply);
+        auto answers = std::make_shared<int>(0);
+        for (int i = 0; i < 3; ++i) {
+            source()->getUserInfoWithUserId("41", [answers](const RCUserInfo&) { ++*answers; });
+        }
+        f.settle(1);
+        QCOMPARE(server().requestCount(kBaseInfo), 1);
+        QCOMPARE(*answers, answered);
+        QCOMPARE(f.sessionEnded(), sessionEnded);
+        // Ended either way: the next ask is answered from the table or asks again.
+        source()->getUserInfoWithUserId("41", [answers](const RCUserInfo&) { ++*answers; });
+        if (answered) {
+            QCOMPARE(*answers, answered + 1);
+        } else {
+            f.settle(2);
+            QCOMPARE(server().requestCount(kBaseInfo), 2);
+        }
+    }
+
     void anEmptyIdIsAnsweredAtOnce() {
         QList<RCUserInfo> answers;
         source()->getUserInfoWithUserId(QString(),

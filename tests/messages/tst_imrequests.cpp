@@ -251,6 +251,7 @@ private Q_SLOTS:
         QTest::newRow("text/plain") << 200 << QByteArray("text/plain") << object << false;
         QTest::newRow("not JSON") << 200 << QByteArray("text/html")
                                   << QByteArray("<html>busy</html>") << false;
+        QTest::newRow("no content type") << 200 << QByteArray() << object << false;
         QTest::newRow("empty") << 200 << QByteArray("text/html") << QByteArray() << false;
         QTest::newRow("a bare number")
             << 200 << QByteArray("text/html") << QByteArray("200") << false;
@@ -331,6 +332,22 @@ private Q_SLOTS:
         if (settings.open(QIODevice::ReadOnly)) {
             QVERIFY(!settings.readAll().contains("SECRET-1"));
         }
+    }
+
+    void severalCookiesGoBackTogether() {
+        sandbox::Response reply = imReply(200, QString());
+        // Two Set-Cookie fields (the sandbox writes header values as they are).
+        reply.headers.insert("Set-Cookie", "sid=A1; Path=/\r\nSet-Cookie: lang=zh; HttpOnly");
+        server().reply("/create_group", reply);
+        server().reply("/friends", imReply(200, QJsonArray()));
+        auto calls = std::make_shared<Calls>();
+        AFHttpTool::createGroupWithName("群", nullptr, onSuccess(calls), onFailure(calls));
+        f.settle();
+        QCOMPARE(calls->successes, 1);
+        QCOMPARE(core::SessionDefaults::userCookies(), QByteArray("sid=A1; lang=zh"));
+        send(2, "friends");
+        f.settle(2);
+        QCOMPARE(server().lastRequest("/friends").header("cookie"), "sid=A1; lang=zh");
     }
 
     void aCookieArrivingForAnotherUserIsNotKept() {
