@@ -29,6 +29,7 @@
 #include "platform/FloatingOptionsButton.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
 #include "platform/SceneRegistry.h"
 #include "platform/TabBarItem.h"
 #include "platform/Window.h"
@@ -57,7 +58,9 @@ struct Shot {
 
 // Screens a tour does not push: the tab bar controller itself and what is presented rather
 // than pushed.
-const QStringList kSkipped = {app::AppScenes::kMainPage, QStringLiteral("loginScene")};
+// The valuation records stand only inside the valuation page, reached by its second segment.
+const QStringList kSkipped = {app::AppScenes::kMainPage, QStringLiteral("loginScene"),
+                              QStringLiteral("evaluationResultViewController")};
 // The tab under the centre button: never shown; the button opens its choices instead.
 constexpr int kCentreTab = 2;
 
@@ -173,8 +176,10 @@ private:
     }
 
     // Pushes screen on the home tab's stack and takes its picture.
+    // then: what a person does on the screen before the picture.
     void visit(platform::ViewController* screen, const QString& id, const QString& passName,
-               const QString& variant = {}) {
+               const QString& variant = {},
+               const std::function<void(platform::ViewController*)>& then = {}) {
         reset();
         auto* nav = qobject_cast<platform::NavigationController*>(page()->selectedViewController());
         if (!screen || !nav) {
@@ -188,6 +193,10 @@ private:
         ui::ScreenPush::Style style;
         style.animated = false;
         ui::ScreenPush::push(nav, screen, style);
+        if (then) {
+            testsupport::Monkey::settle();
+            then(screen);
+        }
         const QString name = variant.isEmpty() ? id : id + u'-' + variant;
         shoot(name, title + QStringLiteral(" · ") + name, passName);
     }
@@ -229,6 +238,17 @@ private:
             }
             visit(platform::SceneRegistry::instantiate<>(id), id, passName);
         }
+        // Pages inside a container, reached as a person does.
+        visit(ui::routes::evaluation(), ui::routes::evaluation.id(), passName,
+              QStringLiteral("records"), [](platform::ViewController* screen) {
+                  QWidget* control = screen->navigationItem()->titleView();
+                  auto* records =
+                      control ? control->findChild<QAbstractButton*>(QStringLiteral("segment1"))
+                              : nullptr;
+                  if (records && records->isVisible()) {
+                      QTest::mouseClick(records, Qt::LeftButton);
+                  }
+              });
         const bool signedIn = core::Session::shared().isLogin;
         for (const tour::Sample& sample : samples) {
             if (sample.signedInOnly && !signedIn) {
