@@ -61,6 +61,8 @@ struct Shot {
 // The valuation records stand only inside the valuation page, reached by its second segment.
 const QStringList kSkipped = {app::AppScenes::kMainPage, QStringLiteral("loginScene"),
                               QStringLiteral("evaluationResultViewController")};
+// Screens their openers present rather than push (they carry their own header).
+const QStringList kPresented = {QStringLiteral("LocationViewController")};
 // The tab under the centre button: never shown; the button opens its choices instead.
 constexpr int kCentreTab = 2;
 
@@ -192,7 +194,11 @@ private:
         }
         ui::ScreenPush::Style style;
         style.animated = false;
-        ui::ScreenPush::push(nav, screen, style);
+        if (kPresented.contains(id)) {
+            page()->presentViewController(screen, false);
+        } else {
+            ui::ScreenPush::push(nav, screen, style);
+        }
         if (then) {
             testsupport::Monkey::settle();
             then(screen);
