@@ -188,7 +188,10 @@ private:
             delete screen;
             return;
         }
-        const QString title = ui::routeTitles().value(id, id);
+        QString title = ui::routeTitles().value(id);
+        if (title.isEmpty()) {
+            title = screen->title().isEmpty() ? id : screen->title();
+        }
         if (screen->title().isEmpty()) {
             screen->setTitle(title);
         }
@@ -256,7 +259,7 @@ private:
                   }
               });
         const bool signedIn = core::Session::shared().isLogin;
-        for (const tour::Sample& sample : samples) {
+        for (const tour::Sample& sample : samples + tour::innerSamples()) {
             if (sample.signedInOnly && !signedIn) {
                 continue;
             }
@@ -266,6 +269,9 @@ private:
                 std::printf("no record for %s %s (%s)\n", qPrintable(sample.id),
                             qPrintable(sample.variant), qPrintable(passName));
                 continue;
+            }
+            if (screen->title().isEmpty()) {
+                screen->setTitle(sample.title);
             }
             visit(screen, sample.id, passName, sample.variant);
         }

@@ -65,7 +65,7 @@ QList<Sample> recordSamples(sandbox::DemoService& demo) {
     QList<Sample> samples;
     const auto add = [&samples](const QString& id, const QString& variant, bool signedInOnly,
                                 Make make) {
-        samples.append({id, variant, signedInOnly, std::move(make)});
+        samples.append({id, variant, signedInOnly, {}, std::move(make)});
     };
 
     add(ui::routes::productInfo.id(), {}, false,
