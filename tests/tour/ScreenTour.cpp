@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -63,6 +64,11 @@ const QStringList kSkipped = {app::AppScenes::kMainPage, QStringLiteral("loginSc
                               QStringLiteral("evaluationResultViewController")};
 // Screens their openers present rather than push (they carry their own header).
 const QStringList kPresented = {QStringLiteral("LocationViewController")};
+// How long a picture waits for web pages: at most to load, at least before asking whether one
+// still loads (it may not have started), and for the first frames after.
+constexpr qint64 kWebLoadMs = 5000;
+constexpr qint64 kWebFirstMs = 300;
+constexpr qint64 kWebPaintMs = 400;
 // The tab under the centre button: never shown; the button opens its choices instead.
 constexpr int kCentreTab = 2;
 
@@ -161,6 +167,36 @@ private:
         }
     }
 
+    // Web pages load outside the request road: the picture waits for the shown ones (a few
+    // seconds at most) and for their first frames.
+    static void settleWebPages(platform::Window* window) {
+        // Read through Qt's properties: the tour itself does not link the web engine.
+        bool any = false;
+        for (QWidget* view : window->findChildren<QWidget*>()) {
+            any = any || (view->inherits("QWebEngineView") && view->isVisible());
+        }
+        if (!any) {
+            return;
+        }
+        const auto loading = [window] {
+            for (QObject* page : window->findChildren<QObject*>()) {
+                if (page->inherits("QWebEnginePage") && page->property("loading").toBool()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kWebLoadMs && (loading() || waited.elapsed() < kWebFirstMs)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        const qint64 loaded = waited.elapsed();
+        while (waited.elapsed() < loaded + kWebPaintMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
     void shoot(const QString& name, const QString& title, const QString& passName) {
         testsupport::Monkey::settle();
         platform::Window* window = platform::Window::keyWindow();
@@ -168,6 +204,7 @@ private:
             return;
         }
         dismissGuides(window);
+        settleWebPages(window);
         QString file = name;
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
         file = QStringLiteral("%1-%2.png").arg(m_shots.size() + 1, 3, 10, QChar(u'0')).arg(file);
