@@ -92,6 +92,11 @@ QString Monkey::report() const {
 
 void Monkey::note(const QString& event) {
     m_events.append(QStringLiteral("%1 %2").arg(m_done).arg(event));
+    // A crash prints no report: BROKER_MONKEY_TRACE=1 prints every event as it happens.
+    static const bool trace = qEnvironmentVariableIntValue("BROKER_MONKEY_TRACE") != 0;
+    if (trace) {
+        qInfo("monkey %s", qPrintable(m_events.last()));
+    }
     if (m_events.size() > kKeptEvents) {
         m_events.removeFirst();
     }
