@@ -2,8 +2,8 @@
 // no crash, no overlay left blocking the window, no empty screen. The kits' relay spoils the same
 // share of the IM, push and support-chat messages that arrive meanwhile. Each seed is a row; a
 // failure prints the seed and the last events. BROKER_MONKEY_SEEDS ("1,2,3"), BROKER_MONKEY_EVENTS
-// (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies) make longer runs
-// (tools/monkey.sh).
+// (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies and messages) make longer runs
+// (tools/monkey.sh); BROKER_MONKEY_TRACE=1 prints every event as it happens, for a crash.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
