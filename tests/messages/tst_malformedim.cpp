@@ -79,6 +79,9 @@ private Q_SLOTS:
             << "";
         QTest::newRow("huge sender") << frame({{"senderUserId", hugeText()}}) << false << ""
                                      << "";
+        QTest::newRow("sender a fractional number")
+            << frame({{"senderUserId", 12345.678}}) << false << ""
+            << "";
         QTest::newRow("sender an object")
             << frame({{"senderUserId", QJsonObject{{"x", 1}}}}) << false << ""
             << "";
