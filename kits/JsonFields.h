@@ -21,13 +21,17 @@ inline qint64 jsonInteger(const QJsonObject& object, const QString& key, qint64 
     return fallback;
 }
 
+// A whole number reads as its digits; any other number as its decimal text (never as "0", which
+// would name another user).
 inline QString jsonString(const QJsonObject& object, const QString& key) {
     const QJsonValue value = object.value(key);
     if (value.isString()) {
         return value.toString();
     }
     if (value.isDouble()) {
-        return QString::number(value.toInteger());
+        const double number = value.toDouble();
+        const qint64 whole = value.toInteger();
+        return double(whole) == number ? QString::number(whole) : QString::number(number, 'g', 15);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "platform/AlertViewDelegate.h"
@@ -13,6 +14,10 @@ namespace platform {
 
 namespace {
 constexpr int kBoxWidth = 270;
+constexpr int kBoxMargin = 16;
+// Room kept between the box and the window's edges, and the least of the message still shown.
+constexpr int kWindowMargin = 20;
+constexpr int kMinMessageHeight = 40;
 }  // namespace
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
@@ -31,7 +36,7 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     m_box->setObjectName(QStringLiteral("alertBox"));
     m_box->setStyleSheet(QStringLiteral("#alertBox{background:#f8f8f8;border-radius:12px;}"));
     auto* layout = new QVBoxLayout(m_box);
-    layout->setContentsMargins(16, 18, 16, 8);
+    layout->setContentsMargins(kBoxMargin, 18, kBoxMargin, 8);
     layout->setSpacing(8);
     m_titleLabel = new QLabel(m_box);
     m_titleLabel->setObjectName(QStringLiteral("alertTitle"));
@@ -41,8 +46,18 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
     }
+    layout->addWidget(m_titleLabel);
+    // A long message scrolls inside the box, so the buttons always stay in the window.
+    m_messageScroll = new QScrollArea(m_box);
+    m_messageScroll->setObjectName(QStringLiteral("alertMessageScroll"));
+    m_messageScroll->setFrameShape(QFrame::NoFrame);
+    m_messageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_messageScroll->setWidgetResizable(true);
+    m_messageScroll->setWidget(m_messageLabel);
+    m_messageScroll->viewport()->setAutoFillBackground(false);
+    m_messageLabel->setAutoFillBackground(false);
+    layout->addWidget(m_messageScroll);
     QFont bold = m_titleLabel->font();
     bold.setBold(true);
     m_titleLabel->setFont(bold);
@@ -87,7 +102,7 @@ void AlertView::setTitle(const QString& title) {
 void AlertView::setMessage(const QString& message) {
     m_message = message;
     m_messageLabel->setText(message);
-    m_messageLabel->setVisible(!message.isEmpty());
+    m_messageScroll->setVisible(!message.isEmpty());
     setAccessibleDescription(message);
     if (m_title.isEmpty()) {
         setAccessibleName(message);
@@ -163,7 +178,14 @@ QList<AlertView*> AlertView::visibleAlerts() {
 
 void AlertView::layoutBox() {
     m_box->setFixedWidth(kBoxWidth);
+    const int full = m_messageLabel->heightForWidth(kBoxWidth - 2 * kBoxMargin);
+    m_messageScroll->setFixedHeight(qMax(0, full));
     m_box->adjustSize();
+    const int room = height() - 2 * kWindowMargin;
+    if (height() > 0 && m_box->height() > room) {
+        m_messageScroll->setFixedHeight(qMax(kMinMessageHeight, full - (m_box->height() - room)));
+        m_box->adjustSize();
+    }
     m_box->move((width() - m_box->width()) / 2, (height() - m_box->height()) / 2);
 }
 

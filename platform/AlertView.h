@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QFrame;
 class QLabel;
+class QScrollArea;
 
 namespace platform {
 
@@ -86,6 +87,7 @@ private:
     QFrame* m_box = nullptr;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_messageLabel = nullptr;
+    QScrollArea* m_messageScroll = nullptr;  // holds the message; scrolls when it is too long
     QList<QAbstractButton*> m_buttons;
 };
 

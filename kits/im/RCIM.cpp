@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QWebSocket>
 
 #include "kits/JsonFields.h"
@@ -26,6 +27,26 @@ constexpr int kMaxStoredSendBytes = 48 * 1024;  // a body leaves room for the fr
 QList<RCMessageType> builtInTypes() {
     return {RCMessageType::of<RCTextMessage>(), RCMessageType::of<RCImageMessage>(),
             RCMessageType::of<RCVoiceMessage>()};
+}
+
+// The relay stamps each message with the id its sender signed in with: an id of the same form as
+// every user id (and the store's file names).
+bool wellFormedSender(const QString& userId) {
+    static const QRegularExpression form(QStringLiteral("^[0-9A-Za-z_-]{1,64}$"));
+    return form.match(userId).hasMatch();
+}
+
+// An object name is a short printable tag ("RC:TxtMsg", "RBK:PhoneMsg").
+bool wellFormedObjectName(const QString& name) {
+    if (name.isEmpty() || name.size() > RCIM::kMaxObjectNameChars) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (!c.isPrint() || c.isSpace()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A body as it travels: text (JSON) in the frame; an object from an older client is taken as
@@ -298,18 +319,26 @@ void RCIM::receive(const QJsonObject& frame) {
     // The relay stamps the sender it authenticated.
     message.senderUserId = jsonString(frame, QStringLiteral("senderUserId"));
     message.objectName = jsonString(frame, QStringLiteral("objectName"));
-    if (message.senderUserId.isEmpty() || message.objectName.isEmpty()) {
+    const QByteArray body = frameBody(frame.value(QStringLiteral("content")));
+    // A malformed message is refused whole: stored, it would make a conversation no user has,
+    // or a message whose body the kit will never read (it would show empty).
+    if (!wellFormedSender(message.senderUserId) || !wellFormedObjectName(message.objectName) ||
+        body.size() > RCMessageContent::kMaxBodyBytes) {
+        qWarning("RCIM: a malformed message from the relay is dropped");
         return;
     }
     message.conversationType = ConversationType_Private;
     message.targetId = message.senderUserId;
-    const QByteArray body = frameBody(frame.value(QStringLiteral("content")));
     message.content = createContent(message.objectName, body);
     message.messageDirection = MessageDirection_Receive;
     message.sentStatus = SentStatus_RECEIVED;
     message.receivedStatus = ReceivedStatus_UNREAD;
     message.sentTime = jsonInteger(frame, QStringLiteral("sentTime"));
-    const int left = int(qMax<qint64>(0, jsonInteger(frame, QStringLiteral("left"))));
+    if (message.sentTime <= 0) {
+        message.sentTime = platform::Clock::nowMs();  // no usable time: when it arrived
+    }
+    const int left =
+        int(qBound<qint64>(0, jsonInteger(frame, QStringLiteral("left")), kMaxQueuedLeft));
     const int flag = message.content->persistentFlag();
     const bool counted = (flag & MessagePersistent_ISCOUNTED) != 0;
     if (store_ && (flag & MessagePersistent_ISPERSISTED)) {

@@ -156,6 +156,9 @@ public:
 
     static constexpr int kConnectTimeoutMs = 15000;
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    // A received message's object name is at most this long; "left" at most kMaxQueuedLeft.
+    static constexpr qsizetype kMaxObjectNameChars = 64;
+    static constexpr qint64 kMaxQueuedLeft = 100000;
     static constexpr int kSendTimeoutMs = 15000;
     // Photos go to the kits' cloud at most this large (JPEG, longest side kMaxPhotoSide).
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;

@@ -7,6 +7,7 @@
 #include "kits/KitCloud.h"
 #include "kits/RelaySocket.h"
 #include "kits/SharedInstance.h"
+#include "platform/Timer.h"
 
 namespace kits::push {
 
@@ -25,7 +26,16 @@ PushKit* PushKit::shared() {
     return SharedInstance<PushKit>::get();
 }
 
-PushKit::PushKit(QObject* parent) : QObject(parent) {}
+PushKit::PushKit(QObject* parent) : QObject(parent) {
+    reopenTimer_ = new platform::Timer(this);
+    reopenTimer_->setSingleShot(true);
+    reopenTimer_->setInterval(kReopenDelayMs);
+    connect(reopenTimer_, &platform::Timer::timeout, this, [this] {
+        if (started_) {
+            openChannel();
+        }
+    });
+}
 
 PushKit::~PushKit() {
     SharedInstance<PushKit>::forget(this);
@@ -89,11 +99,24 @@ void PushKit::openChannel() {
         Q_EMIT channelOpened();
     });
     connect(socket_, &QWebSocket::textMessageReceived, this, &PushKit::onText);
+    // A refused connection ends in an error, an open one in disconnected (also when a frame was
+    // over the size limit): either way the kit tries again later.
+    connect(socket_, &QWebSocket::disconnected, this, &PushKit::channelLost);
+    connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &PushKit::channelLost);
     socket_->open(endpoint);
 }
 
 void PushKit::closeChannel() {
+    reopenTimer_->stop();
     relay::dropSocket(socket_, this);
+}
+
+void PushKit::channelLost() {
+    relay::dropSocket(socket_, this);
+    if (started_ && !reopenTimer_->isActive()) {
+        reopenTimer_->start();
+    }
 }
 
 void PushKit::sendRegistration(const QString& type) {

@@ -9,6 +9,10 @@
 class QJsonObject;
 class QWebSocket;
 
+namespace platform {
+class Timer;
+}
+
 namespace kits::push {
 
 // The push-notification kit. Once started it keeps a WebSocket to the kits' relay
@@ -69,6 +73,9 @@ public:
     QVariantList shownLocalNotifications() const { return shownLocal_; }
 
     static constexpr qint64 kMaxFrameBytes = 64 * 1024;
+    // A channel that closes (the relay went away, or refused a frame over kMaxFrameBytes) is
+    // opened again after this long, on the platform clock.
+    static constexpr int kReopenDelayMs = 5000;
     static constexpr qsizetype kMaxTokenBytes = 100;
     static constexpr qsizetype kMaxErrorChars = 200;
 
@@ -84,6 +91,7 @@ private:
     void reset();
     void openChannel();
     void closeChannel();
+    void channelLost();
     void sendRegistration(const QString& type);
     void onText(const QString& text);
     void onRegistrationAnswer(const QJsonObject& frame);
@@ -104,6 +112,7 @@ private:
     QVariantList handled_;
     QVariantList shownLocal_;
     QWebSocket* socket_ = nullptr;
+    platform::Timer* reopenTimer_ = nullptr;
 };
 
 }  // namespace kits::push

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "sandbox/lib/Chaos.h"
+#include "sandbox/lib/RelayChaos.h"
 #include "sandbox/lib/DemoChatPeers.h"
 #include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoModules.h"
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption chaosOption(
         QStringLiteral("chaos"),
         QStringLiteral("Spoil this share of the replies (0 to 1): wrong types, missing fields, "
-                       "errors, stalls, session ends."),
+                       "errors, stalls, session ends; and of the relay's IM, push and "
+                       "support-chat messages."),
         QStringLiteral("share"));
     const QCommandLineOption seedOption(QStringLiteral("seed"),
                                         QStringLiteral("Seed of the chaos mode (default 1)."),
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
     }
     demo.install();
     std::unique_ptr<sandbox::Chaos> chaos;
+    // The relay's messages get the same share and seed; it outlives the relay's filter.
+    std::unique_ptr<sandbox::RelayChaos> relayChaos;
     if (parser.isSet(chaosOption)) {
         bool shareOk = false;
         const double share = parser.value(chaosOption).toDouble(&shareOk);
@@ -109,7 +113,8 @@ int main(int argc, char** argv) {
         }
         chaos = std::make_unique<sandbox::Chaos>(parser.value(seedOption).toULongLong(), share);
         chaos->install(server);
-        print(QStringLiteral("Chaos mode: %1 of the replies spoilt, seed %2")
+        relayChaos = std::make_unique<sandbox::RelayChaos>(chaos->seed(), share);
+        print(QStringLiteral("Chaos mode: %1 of the replies and relay messages spoilt, seed %2")
                   .arg(share)
                   .arg(chaos->seed()));
     }
@@ -142,6 +147,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     print(QStringLiteral("Kit relay at %1").arg(relay.baseUrl().toString()));
+    if (relayChaos) {
+        relayChaos->install(relay);
+    }
 
     // Pushes on request, chat partners' names and a support agent that answers every message.
     sandbox::DemoPushDesk pushDesk(&server, &relay);

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include "sandbox/lib/JsonSpoiler.h"
 #include "sandbox/lib/Server.h"
 
 namespace sandbox {
@@ -55,8 +56,7 @@ public:
 
 private:
     Fault pick(bool upload);
-    QJsonValue spoil(const QJsonValue& value, Fault fault, int depth);
-    QJsonValue wrongType(const QJsonValue& value);
+    static JsonSpoiler::Kind spoilerKind(Fault fault);
 
     QRandomGenerator m_rng;
     quint64 m_seed;

@@ -81,6 +81,7 @@ struct KitRelay::Impl {
     QHash<QString, QByteArray> files;           // the kits' cloud: uri -> bytes
     QStringList fileOrder;                      // oldest first, for the bound
     int nextFile = 1;
+    MessageFilter messageFilter;
 
     void accept();
     void onText(QWebSocket* socket, const QString& text);
@@ -98,6 +99,14 @@ struct KitRelay::Impl {
     static void send(QWebSocket* socket, const QJsonObject& frame) {
         socket->sendTextMessage(
             QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    }
+    // A message for an app: through the filter when one is set.
+    void sendMessage(QWebSocket* socket, Channel channel, const QJsonObject& frame) const {
+        if (messageFilter) {
+            socket->sendTextMessage(messageFilter(channel, frame));
+        } else {
+            send(socket, frame);
+        }
     }
 };
 
@@ -331,7 +340,7 @@ void KitRelay::Impl::imConnect(QWebSocket* socket, Client& client, const QJsonOb
     for (int i = 0; i < waiting.size(); ++i) {
         QJsonObject message = waiting.at(i);
         message.insert(QStringLiteral("left"), int(waiting.size() - 1 - i));
-        send(socket, message);
+        sendMessage(socket, Channel::Im, message);
     }
 }
 
@@ -392,7 +401,7 @@ qint64 KitRelay::Impl::deliver(const QString& senderUserId, const QString& targe
         list.append(message);
     }
     for (QWebSocket* target : targets) {
-        send(target, message);
+        sendMessage(target, Channel::Im, message);
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
@@ -503,8 +512,9 @@ int KitRelay::pushNotification(const QString& alias, const QJsonObject& payload)
     for (const auto& [socket, client] : d->clients) {
         if (client.service == Service::Push && client.registered && !alias.isEmpty() &&
             client.alias == alias) {
-            Impl::send(socket, {{QStringLiteral("type"), QStringLiteral("notification")},
-                                {QStringLiteral("payload"), payload}});
+            d->sendMessage(socket, Channel::Push,
+                           {{QStringLiteral("type"), QStringLiteral("notification")},
+                            {QStringLiteral("payload"), payload}});
             ++reached;
         }
     }
@@ -515,8 +525,9 @@ int KitRelay::pushToAll(const QJsonObject& payload) {
     int reached = 0;
     for (const auto& [socket, client] : d->clients) {
         if (client.service == Service::Push && client.registered) {
-            Impl::send(socket, {{QStringLiteral("type"), QStringLiteral("notification")},
-                                {QStringLiteral("payload"), payload}});
+            d->sendMessage(socket, Channel::Push,
+                           {{QStringLiteral("type"), QStringLiteral("notification")},
+                            {QStringLiteral("payload"), payload}});
             ++reached;
         }
     }
@@ -549,10 +560,15 @@ QByteArray KitRelay::deviceTokenFor(const QString& appKey, const QString& regist
 int KitRelay::sendSupportChatMessage(const QString& userId, const QJsonObject& message) {
     const QList<QWebSocket*> targets = d->sockets(Service::SupportChat, userId);
     for (QWebSocket* socket : targets) {
-        Impl::send(socket, {{QStringLiteral("type"), QStringLiteral("message")},
-                            {QStringLiteral("content"), message}});
+        d->sendMessage(socket, Channel::SupportChat,
+                       {{QStringLiteral("type"), QStringLiteral("message")},
+                        {QStringLiteral("content"), message}});
     }
     return int(targets.size());
+}
+
+void KitRelay::setMessageFilter(MessageFilter filter) {
+    d->messageFilter = std::move(filter);
 }
 
 QStringList KitRelay::supportChatUsers() const {

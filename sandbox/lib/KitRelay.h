@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 namespace sandbox {
@@ -40,6 +41,13 @@ public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
     static constexpr qint64 kMaxFileFrameBytes = kMaxFileBytes * 4 / 3 + 1024;
     static constexpr int kMaxFiles = 200;
+
+    // The relay's channels, as a message filter sees them.
+    enum class Channel { Im, Push, SupportChat };
+    // Turns each message frame the relay hands to an app (an IM "message", a push
+    // "notification", a support-chat "message") into the text actually sent: the hook of the
+    // chaos mode (RelayChaos). Protocol answers (connected, sent, registered...) never pass it.
+    using MessageFilter = std::function<QString(Channel channel, const QJsonObject& frame)>;
 
     explicit KitRelay(QObject* parent = nullptr);
     ~KitRelay() override;
@@ -83,6 +91,9 @@ public:
     // support-chat connections; returns how many it reached.
     int sendSupportChatMessage(const QString& userId, const QJsonObject& message);
     QStringList supportChatUsers() const;
+
+    // An empty filter sends the frames as they are.
+    void setMessageFilter(MessageFilter filter);
 
 Q_SIGNALS:
     void imUserConnected(const QString& userId);

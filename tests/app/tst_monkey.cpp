@@ -1,8 +1,10 @@
 // The whole application used at random over a service that answers badly part of the time:
-// no crash, no overlay left blocking the window, no empty screen. Each seed is a row; a failure
-// prints the seed and the last events. BROKER_MONKEY_SEEDS ("1,2,3"), BROKER_MONKEY_EVENTS
-// (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies) make longer runs
-// (tools/monkey.sh).
+// no crash, no overlay left blocking the window, no empty screen. The kits' relay spoils the same
+// share of the IM, push and support-chat messages that arrive meanwhile. Each seed is a row; a
+// failure prints the seed and the last events. BROKER_MONKEY_SEEDS ("1,2,3"), BROKER_MONKEY_EVENTS
+// (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies and messages) make longer runs
+// (tools/monkey.sh); BROKER_MONKEY_TRACE=1 prints every event as it happens, for a crash.
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 #include <QToolButton>
@@ -12,6 +14,7 @@
 #include "app/PageController.h"
 #include "core/Session.h"
 #include "kits/location/LocationKit.h"
+#include "messages/ConversationViewController.h"
 #include "platform/Clock.h"
 #include "platform/TabBar.h"
 #include "platform/Window.h"
@@ -20,6 +23,7 @@
 #include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/KitRelay.h"
+#include "sandbox/lib/RelayChaos.h"
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
 #include "support/DemoSignIn.h"
@@ -52,6 +56,20 @@ double chaosShare() {
     bool ok = false;
     const double share = qEnvironmentVariable("BROKER_MONKEY_CHAOS").toDouble(&ok);
     return ok ? share : kDefaultChaos;
+}
+
+// The body of an IM message of the monkey's kind (0-4).
+QPair<QString, QByteArray> imMessage(int kind, int n) {
+    static const QString names[] = {QStringLiteral("RC:TxtMsg"), QStringLiteral("RBK:PhoneMsg"),
+                                    QStringLiteral("RBK:PhoneAgree"),
+                                    QStringLiteral("RBK:PhoneReject"),
+                                    QStringLiteral("RBK:ProductMessage")};
+    const QString text = QStringLiteral("第%1条消息").arg(n);
+    const QJsonObject body = kind == 0
+                                 ? QJsonObject{{"content", text}}
+                                 : QJsonObject{{"KEY_TXTMSG_CONTENT", text},
+                                               {"KEY_TXTMSG_EXTRA", QStringLiteral("13700000014")}};
+    return {names[qBound(0, kind, 4)], QJsonDocument(body).toJson(QJsonDocument::Compact)};
 }
 
 }  // namespace
@@ -112,6 +130,9 @@ private Q_SLOTS:
             m_demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
 
         sandbox::Chaos chaos(seed, chaosShare());
+        sandbox::RelayChaos relayChaos(seed, chaosShare());
+        relayChaos.install(m_relay);
+        const QString partnerId = m_demo->accounts().userIdForMobile(QStringLiteral("13700000014"));
         testsupport::Monkey::Hooks hooks;
         hooks.tab = [this](int index) {
             app::PageController* page = m_app->pageController();
@@ -129,6 +150,28 @@ private Q_SLOTS:
                                     {"aps", QJsonObject{{"alert", QStringLiteral("您有一条新消息")},
                                                         {"badge", 1}}}});
         };
+        int sent = 0;
+        hooks.message = [this, userId, partnerId, &sent](int kind) {
+            // From the partner of the chat on screen, if one is open: the exchange card moves.
+            QString from = partnerId;
+            if (platform::Window* window = platform::Window::keyWindow()) {
+                for (auto* chat : window->findChildren<messages::ConversationViewController*>()) {
+                    if (chat->isVisible() && !chat->targetId.isEmpty()) {
+                        from = chat->targetId;
+                    }
+                }
+            }
+            const auto [objectName, body] = imMessage(kind, ++sent);
+            m_relay.sendAs(from, userId, objectName, body, QStringLiteral("新消息"));
+        };
+        hooks.supportMessage = [this, &sent] {
+            for (const QString& user : m_relay.supportChatUsers()) {
+                m_relay.sendSupportChatMessage(
+                    user, QJsonObject{{"text", QStringLiteral("客服回复%1").arg(++sent)},
+                                      {"agentName", QStringLiteral("客服小信")},
+                                      {"sentTime", double(platform::Clock::nowMs())}});
+            }
+        };
         testsupport::Monkey monkey(seed, hooks);
         const int total = events();
         while (monkey.eventsRun() < total) {
@@ -136,11 +179,18 @@ private Q_SLOTS:
             const bool ok = monkey.run(qMin(kChunk, total - monkey.eventsRun()));
             m_server.setReplyFilter({});
             if (!ok) {
+                m_relay.setMessageFilter({});
                 QStringList faults;
                 for (const auto& entry :
                      chaos.log().mid(qMax<qsizetype>(0, chaos.log().size() - 10))) {
                     faults.append(entry.path + QStringLiteral(": ") +
                                   sandbox::Chaos::faultName(entry.fault));
+                }
+                for (const auto& entry :
+                     relayChaos.log().mid(qMax<qsizetype>(0, relayChaos.log().size() - 5))) {
+                    faults.append(QStringLiteral("relay %1: %2")
+                                      .arg(sandbox::RelayChaos::channelName(entry.channel),
+                                           sandbox::RelayChaos::faultName(entry.fault)));
                 }
                 QFAIL(qPrintable(monkey.report() + QStringLiteral("\nlast spoilt replies:\n  ") +
                                  faults.join(QStringLiteral("\n  "))));
@@ -150,11 +200,12 @@ private Q_SLOTS:
                 signIn();
             }
         }
+        m_relay.setMessageFilter({});
         QStringList screens = monkey.screensSeen().values();
         screens.sort();
-        qInfo("seed %llu: %d events, %d replies spoilt, %lld screens: %s", seed, monkey.eventsRun(),
-              chaos.spoiltCount(), qlonglong(screens.size()),
-              qPrintable(screens.join(QLatin1Char(' '))));
+        qInfo("seed %llu: %d events, %d replies and %d relay messages spoilt, %lld screens: %s",
+              seed, monkey.eventsRun(), chaos.spoiltCount(), relayChaos.spoiltCount(),
+              qlonglong(screens.size()), qPrintable(screens.join(QLatin1Char(' '))));
     }
 };
 

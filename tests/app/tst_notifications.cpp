@@ -238,6 +238,29 @@ private Q_SLOTS:
         QTest::newRow("aps not a dictionary")
             << QVariantMap{{"type", "1"}, {"aps", "x"}, {"txt", QVariantList{1}}} << ""
             << "" << QStringList{"确定"};
+        // The shapes the relay's chaos mode sends.
+        QTest::newRow("type an object") << QVariantMap{{"type", QVariantMap{{"type", 2}}},
+                                                       {"txt", "5"},
+                                                       {"aps", QVariantMap{{"alert", "新订单"}}}}
+                                        << "新订单"
+                                        << "5" << QStringList{"确定"};
+        QTest::newRow("type with blanks")
+            << QVariantMap{{"type", " 2 "}, {"txt", "5"}, {"aps", QVariantMap{{"alert", "新订单"}}}}
+            << "新订单"
+            << "5" << QStringList{"稍后查看", "查看"};
+        QTest::newRow("full-width type")
+            << QVariantMap{{"type", "２"}, {"txt", "5"}, {"aps", QVariantMap{{"alert", "新订单"}}}}
+            << "新订单"
+            << "5" << QStringList{"确定"};
+        QTest::newRow("txt an object, huge alert")
+            << QVariantMap{{"type", "3"},
+                           {"txt", QVariantMap{{"x", 1}}},
+                           {"aps", QVariantMap{{"alert", QString(100000, QChar(u'长'))}}}}
+            << QString(100000, QChar(u'长')) << "" << QStringList{"稍后查看", "查看"};
+        QTest::newRow("alert of control characters")
+            << QVariantMap{{"type", "9"},
+                           {"aps", QVariantMap{{"alert", QStringLiteral("\u0000\u202E乱码\r\n")}}}}
+            << QStringLiteral("\u0000\u202E乱码\r\n") << "" << QStringList{"确定"};
     }
     void payloadForms() {
         QFETCH(QVariantMap, userInfo);
@@ -250,6 +273,12 @@ private Q_SLOTS:
         QCOMPARE(alert->message(), message);
         QCOMPARE(buttonTitles(alert), buttons);
         QCOMPARE(m_router->mesId(), mesId);
+        // However long the text, every button stays where a finger reaches it.
+        for (int i = 0; i < alert->numberOfButtons(); ++i) {
+            QAbstractButton* button = alert->buttonAt(i);
+            QVERIFY(m_screen.window->rect().contains(
+                m_screen.window->mapFromGlobal(button->mapToGlobal(button->rect().center()))));
+        }
     }
 
     // "查看" loads the item and opens its screen on the shown tab with the title and data.

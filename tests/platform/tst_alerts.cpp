@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -130,6 +132,41 @@ private Q_SLOTS:
         QCOMPARE(alert->accessibleDescription(), message);
         auto* button = alert->findChild<QPushButton*>(QStringLiteral("alertButton0"));
         QCOMPARE(button->text(), QStringLiteral("确定"));
+    }
+
+    // However long the message (a push's alert text, a service's "msg"), every button stays in
+    // the window where a finger reaches it; a long message scrolls inside the box instead.
+    void buttonsStayInTheWindow_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("short") << QStringLiteral("您有一条新消息") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("two thousand characters") << QString(2000, QChar(u'长')) << true;
+        QTest::newRow("huge") << QString(100000, QChar(u'长')) << true;
+        QTest::newRow("many lines") << QStringLiteral("行\n").repeated(500) << true;
+        QTest::newRow("control characters")
+            << QStringLiteral("\u0000\u0007\u202E乱码\r\n\u2028").repeated(300) << true;
+    }
+    void buttonsStayInTheWindow() {
+        QFETCH(QString, message);
+        QFETCH(bool, scrolls);
+        AlertView* alert = AlertView::showAlert(
+            QStringLiteral("提示"), message, {QStringLiteral("稍后查看"), QStringLiteral("查看")});
+        QCOMPARE(alert->message(), message);
+        for (int i = 0; i < 2; ++i) {
+            QAbstractButton* button = alert->buttonAt(i);
+            const QPoint centre = button->mapTo(m_window, button->rect().center());
+            QVERIFY2(m_window->rect().contains(centre), qPrintable(QString::number(centre.y())));
+            QCOMPARE(m_window->childAt(centre), button);
+        }
+        auto* scroll = alert->findChild<QScrollArea*>(QStringLiteral("alertMessageScroll"));
+        QVERIFY(scroll);
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        Recorder recorder;
+        alert->setDelegate(&recorder);
+        QTest::mouseClick(alert->buttonAt(1), Qt::LeftButton);
+        QCOMPARE(recorder.alertTaps.size(), 1);
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
 
     void programmaticDismissTellsNoTap() {

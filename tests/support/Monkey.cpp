@@ -92,6 +92,11 @@ QString Monkey::report() const {
 
 void Monkey::note(const QString& event) {
     m_events.append(QStringLiteral("%1 %2").arg(m_done).arg(event));
+    // A crash prints no report: BROKER_MONKEY_TRACE=1 prints every event as it happens.
+    static const bool trace = qEnvironmentVariableIntValue("BROKER_MONKEY_TRACE") != 0;
+    if (trace) {
+        qInfo("monkey %s", qPrintable(m_events.last()));
+    }
     if (m_events.size() > kKeptEvents) {
         m_events.removeFirst();
     }
@@ -120,31 +125,52 @@ void Monkey::step() {
         return;
     }
     const int roll = m_rng.bounded(100);
-    if (roll < 36) {
+    if (roll < 34) {
         tapButton();
-    } else if (roll < 52) {
+    } else if (roll < 50) {
         tapAnything();
-    } else if (roll < 66) {
+    } else if (roll < 64) {
         typeText();
-    } else if (roll < 76) {
+    } else if (roll < 74) {
         drag();
-    } else if (roll < 85) {
+    } else if (roll < 83) {
         back();
-    } else if (roll < 93) {
+    } else if (roll < 90) {
         const int index = m_rng.bounded(5);
         note(QStringLiteral("tab %1").arg(index));
         if (m_hooks.tab) {
             m_hooks.tab(index);
         }
-    } else if (roll < 97) {
+    } else if (roll < 94) {
         const qint64 ms = 500 + m_rng.bounded(15000);
         note(QStringLiteral("wait %1 ms").arg(ms));
         platform::Clock::advance(ms);
     } else {
-        const int type = 1 + m_rng.bounded(8);
-        note(QStringLiteral("push type %1").arg(type));
-        if (m_hooks.push) {
-            m_hooks.push(type);
+        arrive(roll);
+    }
+}
+
+void Monkey::arrive(int roll) {
+    // Messages come in small bursts, as a busy chat or a push run does.
+    const int count = 1 + m_rng.bounded(3);
+    for (int i = 0; i < count; ++i) {
+        if (roll < 96) {
+            const int type = 1 + m_rng.bounded(8);
+            note(QStringLiteral("push type %1").arg(type));
+            if (m_hooks.push) {
+                m_hooks.push(type);
+            }
+        } else if (roll < 99) {
+            const int kind = m_rng.bounded(5);
+            note(QStringLiteral("IM message kind %1").arg(kind));
+            if (m_hooks.message) {
+                m_hooks.message(kind);
+            }
+        } else {
+            note(QStringLiteral("support-chat message"));
+            if (m_hooks.supportMessage) {
+                m_hooks.supportMessage();
+            }
         }
     }
 }
@@ -322,6 +348,18 @@ bool Monkey::check() {
             !window->overlays(platform::OverlayKind::Loading).isEmpty()) {
             m_failure = QStringLiteral("a loading overlay stays with no request running");
             return false;
+        }
+    }
+    // An alert whose buttons a finger cannot reach blocks the window for good.
+    for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
+        for (int i = 0; i < alert->numberOfButtons(); ++i) {
+            const QAbstractButton* button = alert->buttonAt(i);
+            if (button && !window->rect().contains(window->mapFromGlobal(
+                              button->mapToGlobal(button->rect().center())))) {
+                m_failure = QStringLiteral("the alert \"%1\" has a button outside the window")
+                                .arg(alert->message().left(30));
+                return false;
+            }
         }
     }
     // A shown screen with nothing on it.

@@ -13,9 +13,9 @@ namespace testsupport {
 
 // A person using the application at random, reproducibly: taps on whatever is shown (through
 // the window, so an overlay takes the tap it covers), typing into fields, drags and swipes,
-// back, tab changes, alerts answered, time passing, pushes arriving. After every event it lets
-// the replies come and checks what a person would notice: an overlay that blocks the window
-// with no request running, a screen with nothing on it.
+// back, tab changes, alerts answered, time passing, pushes, IM and support-chat messages arriving.
+// After every event it lets the replies come and checks what a person would notice: an overlay that
+// blocks the window with no request running, a screen with nothing on it.
 class Monkey {
 public:
     struct Hooks {
@@ -23,6 +23,11 @@ public:
         std::function<bool(int index)> tab;
         // Delivers a push notification of type (1-8) to the signed-in user.
         std::function<void(int type)> push;
+        // Delivers an IM message of kind (0-4: a text, then the application's own types: an
+        // exchange request, agreement, refusal, a product) from a chat partner.
+        std::function<void(int kind)> message;
+        // Delivers a support-chat message from the agent to whoever has the chat open.
+        std::function<void()> supportMessage;
     };
 
     Monkey(quint64 seed, Hooks hooks);
@@ -55,6 +60,7 @@ private:
     void back();
     void answerAlert();
     void closeDialogs();
+    void arrive(int roll);
 
     QRandomGenerator m_rng;
     quint64 m_seed;
