@@ -15,6 +15,8 @@
 #include "messages/MessageViewController.h"
 #include "platform/Carousel.h"
 #include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/PagingScrollView.h"
 #include "platform/TabBarItem.h"
 #include "platform/TableView.h"
 #include "support/AppFixture.h"
@@ -117,7 +119,7 @@ private Q_SLOTS:
         home::HomeViewController* home = f.home();
         QTRY_VERIFY(home->isAfterLoad());
         QCOMPARE(home->carousel()->pageCount(), 1);
-        f.screen.tapView(home->carousel());
+        f.screen.tapView(home->carousel()->scrollView());
         checkMessageCentre(0);
     }
 
