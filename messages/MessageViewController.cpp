@@ -7,6 +7,8 @@
 #include "kits/im/RCIM.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
 #include "platform/StatusBar.h"
 #include "platform/TabBarController.h"
@@ -134,7 +136,18 @@ void MessageViewController::resizeEvent(QResizeEvent* event) {
 void MessageViewController::viewWillAppear(bool animated) {
     kits::im::RCConversationListViewController::viewWillAppear(animated);
     platform::StatusBar::setStyle(platform::StatusBar::Style::Default, true);
+    // A plain bar without its bottom hairline while the list shows.
+    if (platform::NavigationController* nav = navigationController()) {
+        nav->navigationBar()->setBackgroundImage(QPixmap());
+    }
     updateBadgeValueForTabBarItem();
+}
+
+void MessageViewController::viewWillDisappear(bool animated) {
+    kits::im::RCConversationListViewController::viewWillDisappear(animated);
+    if (platform::NavigationController* nav = navigationController()) {
+        nav->navigationBar()->resetBackgroundImage();
+    }
 }
 
 void MessageViewController::openSystemMessages() {

@@ -48,6 +48,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -20,6 +20,7 @@
 #include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/StatusBar.h"
@@ -324,7 +325,12 @@ private Q_SLOTS:
     // The white row opens the system messages titled "系统消息", without the tab bar.
     void systemMessagesRow() {
         showTabs();
+        // The list's bar is plain, without the hairline of the bars' image.
+        platform::NavigationBar* bar = messageStack()->navigationBar();
+        QVERIFY(bar->backgroundImageOverride().has_value());
+        QVERIFY(bar->backgroundImageOverride()->isNull());
         f.tap(list->systemMessageRow);
+        QVERIFY(!bar->backgroundImageOverride().has_value());
         platform::ViewController* top = messageStack()->topViewController();
         QCOMPARE(top->objectName(), ui::routes::systemMessages.className());
         QCOMPARE(top->title(), QStringLiteral("系统消息"));
@@ -332,6 +338,7 @@ private Q_SLOTS:
         QCOMPARE(list->navigationItem()->backBarButtonTitle(), std::optional<QString>(QString()));
         messageStack()->popViewController(false);
         QVERIFY(!tabs->isTabBarHidden());
+        QVERIFY(bar->backgroundImageOverride().has_value());
     }
 
     // Deleting a conversation deletes its messages and the number stored for its peer; other
