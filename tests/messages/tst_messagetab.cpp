@@ -23,6 +23,7 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/PlainLabel.h"
 #include "platform/StatusBar.h"
 #include "platform/TabBarController.h"
 #include "platform/TabBarItem.h"
@@ -192,6 +193,7 @@ private Q_SLOTS:
         QFETCH(int, p);
         platform::Device::setModel(model);
         platform::Device::setScreenSize(screen);
+        RCIM::shared()->globalConversationPortraitSize = QSize(p, p);  // as the launch sets it
         showTabs();
         QCOMPARE(MessageViewController::portraitSize(), p);
         QCOMPARE(list->conversationListTableView->tableHeaderView(), list->headerView);
@@ -211,11 +213,21 @@ private Q_SLOTS:
         for (QLabel* label : {list->systemMessageTitle, list->connect_mes_title}) {
             QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
         }
-        // The first row starts below the header.
-        stored(kPeer, QStringLiteral("你好"), false);
+        // The first row starts below the header, its portrait centred in it; a long digest
+        // ends in "…" within its column.
+        const QString longText = QStringLiteral("明天的活动你去吗？").repeated(6);
+        stored(kPeer, longText, false);
         list->refreshConversationTableViewIfNeeded();
         QVERIFY(row(0));
         QCOMPARE(row(0)->mapTo(list, QPoint(0, 0)).y(), height);
+        const QRect portrait = row(0)->headerImageView->geometry();
+        QCOMPARE(portrait.size(), QSize(p, p));
+        QCOMPARE(portrait.top() * 2 + p, row(0)->contentView()->height());
+        auto* digest = qobject_cast<platform::PlainLabel*>(row(0)->messageContentLabel);
+        QVERIFY(digest);
+        QCOMPARE(digest->text(), longText);
+        QVERIFY(digest->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(digest->geometry().right() < list->width());
         QCOMPARE(list->displayConversationTypes(), (QList<int>{1, 2, 4, 3, 7, 6}));
     }
 
