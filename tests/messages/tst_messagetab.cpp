@@ -223,6 +223,11 @@ private Q_SLOTS:
         const QRect portrait = row(0)->headerImageView->geometry();
         QCOMPARE(portrait.size(), QSize(p, p));
         QCOMPARE(portrait.top() * 2 + p, row(0)->contentView()->height());
+        // The unread mark sits on the portrait, clear of the name.
+        const QRect mark = row(0)->bubbleTipView->geometry();
+        QVERIFY(mark.intersects(portrait));
+        QVERIFY(mark.right() < row(0)->conversationTitle->geometry().left());
+        QVERIFY(mark.top() >= 0);
         auto* digest = qobject_cast<platform::PlainLabel*>(row(0)->messageContentLabel);
         QVERIFY(digest);
         QCOMPARE(digest->text(), longText);

@@ -81,7 +81,8 @@ void RCConversationCell::layoutRow() {
     conversationTitle->setGeometry(x, 10 + dy, qMax(0, w - x - 90), 24);
     messageCreatedTimeLabel->setGeometry(w - 90, 10 + dy, 80, 20);
     messageContentLabel->setGeometry(x, 36 + dy, qMax(0, w - x - 40), 20);
-    bubbleTipView->setGeometry(x - 14, top - 4, 24, 18);
+    // On the portrait's top right corner, clear of the name.
+    bubbleTipView->setGeometry(m_portrait - 8, top - 4, 24, 18);
 }
 
 }  // namespace kits::im
