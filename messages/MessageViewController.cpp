@@ -64,7 +64,6 @@ void MessageViewController::viewDidLoad() {
     footer->resize(0, 0);
     conversationListTableView->setTableFooterView(footer);
     buildHeader();
-    setFocus();  // ends any editing in the view
 }
 
 void MessageViewController::buildHeader() {
