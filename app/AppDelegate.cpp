@@ -34,6 +34,7 @@
 #include "platform/NavigationBar.h"
 #include "platform/PhoneCall.h"
 #include "platform/PlainLabel.h"
+#include "platform/StatusBar.h"
 #include "platform/StatusBarNotice.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -115,6 +116,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     session.isFirstOpenCompany =  // 11
         !platform::UserDefaults::standard().boolForKey(QStringLiteral("isOpenCompany"));
     m_lightStatusBar = true;
+    platform::StatusBar::setStyle(platform::StatusBar::Style::LightContent);
     session.isAlertShowing = false;
     session.apiBaseURL = config.apiBaseURL();  // 12
 

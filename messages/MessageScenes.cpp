@@ -1,47 +1,10 @@
 #include "messages/MessageScenes.h"
 
-#include <QPointer>
-
-#include "core/RCDataBaseManager.h"
-#include "kits/im/views/RCConversationListViewController.h"
 #include "messages/ConversationViewController.h"
+#include "messages/MessageViewController.h"
 #include "ui/Routes.h"
-#include "ui/ScreenPush.h"
 
 namespace messages {
-
-namespace {
-// The message tab's root until the tab itself is built: the kit's list of conversations, whose
-// rows open the chat.
-platform::ViewController* conversationList() {
-    auto* list = new kits::im::RCConversationListViewController;
-    list->setObjectName(ui::routes::messages.className());
-    list->setProperty("sceneIdentifier", ui::routes::messages.id());
-    list->setTitle(ui::routes::messages.title());
-    list->setDisplayConversationTypes(
-        {kits::im::ConversationType_Private, kits::im::ConversationType_Discussion,
-         kits::im::ConversationType_ChatRoom, kits::im::ConversationType_Group,
-         kits::im::ConversationType_AppService, kits::im::ConversationType_System});
-    QPointer<kits::im::RCConversationListViewController> guard(list);
-    list->selected = [guard](const kits::im::RCConversation& conversation) {
-        if (!guard) {
-            return;
-        }
-        const QString name = conversation.conversationTitle.isEmpty()
-                                 ? conversation.targetId
-                                 : conversation.conversationTitle;
-        const QString title = QStringLiteral("与 %1 ").arg(name);
-        platform::ViewController* chat =
-            ui::routes::conversation(conversation.conversationType, conversation.targetId, title);
-        chat->setTitle(title);
-        ui::ScreenPush::push(guard.data(), chat);
-    };
-    list->deleted = [](const kits::im::RCConversation& conversation) {
-        core::RCDataBaseManager::shareInstance().deletePhoneNum(conversation.targetId);
-    };
-    return list;
-}
-}  // namespace
 
 void registerScenes() {
     ui::routes::conversation.registerScreen(
@@ -50,7 +13,12 @@ void registerScenes() {
             screen->setTitle(title);
             return screen;
         });
-    ui::routes::messages.registerScreenIfMissing(conversationList);
+    // The message tab; its openers title it "消息中心".
+    ui::routes::messages.registerScreen([] {
+        auto* screen = new MessageViewController;
+        screen->setTitle(ui::routes::messages.title());
+        return screen;
+    });
 }
 
 }  // namespace messages

@@ -57,6 +57,11 @@ void NavigationBar::setBackgroundImage(const QPixmap& image) {
     update();
 }
 
+void NavigationBar::resetBackgroundImage() {
+    m_backgroundImage.reset();
+    update();
+}
+
 void NavigationBar::setBarTintColor(const QColor& color) {
     m_barTint = color;
     update();

@@ -42,6 +42,9 @@ public:
 
     // Per-bar overrides of the appearance. An empty pixmap draws the bar tint colour.
     void setBackgroundImage(const QPixmap& image);
+    // Back to the appearance's image.
+    void resetBackgroundImage();
+    std::optional<QPixmap> backgroundImageOverride() const { return m_backgroundImage; }
     void setBarTintColor(const QColor& color);
     void setTitleColor(const QColor& color);
     void setButtonColor(const QColor& color);

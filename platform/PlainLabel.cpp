@@ -1,6 +1,9 @@
 #include "platform/PlainLabel.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QStyle>
+
 #include "platform/Color.h"
 
 namespace platform {
@@ -31,7 +34,36 @@ void PlainLabel::paintEvent(QPaintEvent* event) {
     if (textFormat() != Qt::PlainText) {
         forcePlainText();
     }
-    QLabel::paintEvent(event);
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    style()->drawItemText(&painter, textArea(), int(alignment()) | Qt::TextSingleLine, palette(),
+                          isEnabled(), shown, foregroundRole());
+}
+
+void PlainLabel::setElidesTail(bool elides) {
+    m_elidesTail = elides;
+    update();
+}
+
+QRect PlainLabel::textArea() const {
+    const int m = margin();
+    return contentsRect().adjusted(m, m, -m, -m);
+}
+
+QString PlainLabel::shownText() const {
+    const QString whole = text();
+    if (!m_elidesTail || wordWrap() || whole.contains(QLatin1Char('\n'))) {
+        return whole;
+    }
+    const int width = textArea().width();
+    const QFontMetrics metrics(font());
+    return metrics.horizontalAdvance(whole) <= width
+               ? whole
+               : metrics.elidedText(whole, Qt::ElideRight, width);
 }
 
 void PlainLabel::setFontNamed(const QString& name, qreal size) {

@@ -25,6 +25,13 @@ public:
     // Qt::white and the like (without it they would be read as 0xRRGGBB numbers).
     void setTextColor(Qt::GlobalColor color) { setTextColor(QColor(color)); }
 
+    // One line that does not fit is drawn cut with "…" at its end, as the phone's labels do;
+    // text() keeps the whole text. Off by default.
+    void setElidesTail(bool elides);
+    bool elidesTail() const { return m_elidesTail; }
+    // What the label draws: the text, or its cut form when it is cut.
+    QString shownText() const;
+
     static QFont fontNamed(const QString& name, qreal size);
     // The system font (the application's own family) at a size in points.
     static QFont systemFontOfSize(qreal size);
@@ -34,6 +41,9 @@ protected:
 
 private:
     void forcePlainText();
+    QRect textArea() const;
+
+    bool m_elidesTail = false;
 };
 
 }  // namespace platform

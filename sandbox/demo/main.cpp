@@ -171,10 +171,14 @@ int main(int argc, char** argv) {
             demo.accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile));
     }
     sandbox::DemoChatPeers chatPeers(&relay);
-    chatPeers.addPeer({demo.accounts().userIdForMobile(QStringLiteral("13700000014")),
-                       QStringLiteral("13700000014"), true});
-    chatPeers.addPeer({demo.accounts().userIdForMobile(QStringLiteral("13700000013")),
-                       QStringLiteral("13700000013"), false});
+    for (const auto& [mobile, agrees] : {std::pair{QStringLiteral("13700000014"), true},
+                                         std::pair{QStringLiteral("13700000013"), false}}) {
+        const QString id = demo.accounts().userIdForMobile(mobile);
+        chatPeers.addPeer({id, mobile, agrees,
+                           demo.accounts().user(id).value(QStringLiteral("nickname")).toString()});
+    }
+    // The desk's chat (/demo/chat): a demo partner writes first.
+    chatPeers.install(&server);
     print(QStringLiteral("Push a notification: %1 (or GET %2?type=2&txt=1001&alert=...&alias=)")
               .arg(server.baseUrl().resolved(QUrl(QStringLiteral("/demo"))).toString(),
                    server.baseUrl().resolved(QUrl(QStringLiteral("/demo/push"))).toString()));

@@ -1,4 +1,4 @@
-// The kit's conversation list as the message tab's root: rows, unread badges, opening a chat,
+// The kit's conversation list under the message tab: rows, unread badges, opening a chat,
 // deleting a conversation and the connection status in the bar.
 #include "ChatTestSupport.h"
 #include "kits/im/views/RCConversationCell.h"

@@ -721,6 +721,44 @@ private Q_SLOTS:
         QCOMPARE(PlainLabel::fontNamed(QStringLiteral("Helvetica"), 12).weight(), QFont::Normal);
     }
 
+    // A label that cuts its tail draws what fits and "…"; a short text, and a label that does
+    // not cut, draw as before. The whole text stays the label's text.
+    void plainLabelCutsItsTail_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << QStringLiteral("明天见") << false;
+        QTest::newRow("too long")
+            << QStringLiteral("明天的活动你去吗？这是一条很长的消息，看看会不会被截断显示。")
+            << true;
+    }
+    void plainLabelCutsItsTail() {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        PlainLabel cutting(text);
+        cutting.setElidesTail(true);
+        PlainLabel plain(text);
+        for (PlainLabel* l : {&cutting, &plain}) {
+            l->setFontNamed(QStringLiteral("Helvetica-light"), 13);
+            l->resize(200, 20);
+        }
+        QCOMPARE(cutting.text(), text);
+        QCOMPARE(plain.shownText(), text);
+        if (!cut) {
+            QCOMPARE(cutting.shownText(), text);
+            QCOMPARE(cutting.grab().toImage(), plain.grab().toImage());
+            return;
+        }
+        const QString shown = cutting.shownText();
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(shown.chopped(1)));
+        QVERIFY(cutting.fontMetrics().horizontalAdvance(shown) <= 200);
+        QVERIFY(cutting.grab().toImage() != plain.grab().toImage());
+        PlainLabel expected(shown);
+        expected.setFontNamed(QStringLiteral("Helvetica-light"), 13);
+        expected.resize(200, 20);
+        QCOMPARE(cutting.grab().toImage(), expected.grab().toImage());
+    }
+
     void textViewPlaceholderOnlyWhileEmpty() {
         TextView withPlaceholder;
         withPlaceholder.setPlaceholder(QStringLiteral("请描述活动内容"));

@@ -181,8 +181,8 @@ private Q_SLOTS:
         QFETCH(QString, expectedType);
         QFETCH(QJsonObject, expectedBody);
         sandbox::DemoChatPeers peers(m_relay.get());
-        peers.addPeer({QStringLiteral("p1"), QStringLiteral("13700000014"), agrees});
-        peers.addPeer({QStringLiteral("p2"), QStringLiteral("13700000013"), false});
+        peers.addPeer({QStringLiteral("p1"), QStringLiteral("13700000014"), agrees, "朱琳"});
+        peers.addPeer({QStringLiteral("p2"), QStringLiteral("13700000013"), false, "马超"});
         RCIM me;
         me.initWithAppKey(QStringLiteral("k"));
         QVERIFY(connectAs(&me, QStringLiteral("me")));
@@ -205,6 +205,65 @@ private Q_SLOTS:
         QCOMPARE(peers.answeredCount(), 1);
         me.clearMessages(1, QStringLiteral("p1"));
         me.disconnect(false);
+    }
+
+    // The desk has a demo peer write first; only peers write, and only to someone else with
+    // something to say.
+    void deskSendsAsAPeer_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("peer to me") << "p1"
+                                    << "me"
+                                    << "  在吗？  " << 0;
+        QTest::newRow("not a peer") << "me2"
+                                    << "me"
+                                    << "在吗？" << 1;
+        QTest::newRow("no text") << "p1"
+                                 << "me"
+                                 << "   " << 1;
+        QTest::newRow("nobody") << "p1"
+                                << ""
+                                << "在吗？" << 1;
+        QTest::newRow("to a peer") << "p1"
+                                   << "p2"
+                                   << "在吗？" << 1;
+    }
+    void deskSendsAsAPeer() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        sandbox::DemoChatPeers peers(m_relay.get());
+        peers.addPeer({QStringLiteral("p1"), QStringLiteral("13700000014"), true, "朱琳"});
+        peers.addPeer({QStringLiteral("p2"), QStringLiteral("13700000013"), false, "马超"});
+        peers.install(m_server.get());
+        RCIM me;
+        me.initWithAppKey(QStringLiteral("k"));
+        QVERIFY(connectAs(&me, QStringLiteral("me")));
+        QSignalSpy received(&me, &RCIM::messageReceived);
+        const Outcome sent = get("/demo/chat/send", {{"from", from}, {"to", to}, {"text", text}});
+        QCOMPARE(sent.code, code);
+        if (code == 0) {
+            QTRY_COMPARE(received.size(), 1);
+            const RCMessage message = received.first().first().value<RCMessage>();
+            QCOMPARE(message.senderUserId, from);
+            QCOMPARE(message.content->conversationDigest(), text.trimmed());
+            QCOMPARE(me.unreadCount(from), 1);
+        }
+        QCOMPARE(m_relay->relayedMessages().size(), code == 0 ? 1 : 0);
+        me.clearMessages(1, QStringLiteral("p1"));
+        me.disconnect(false);
+    }
+
+    // The desk's page offers the peers by name, escaped.
+    void deskPageNamesThePeers() {
+        sandbox::DemoChatPeers peers(m_relay.get());
+        peers.addPeer({QStringLiteral("p1"), QString(), true, "<b>朱琳</b>"});
+        const QString html = QString::fromUtf8(peers.page().body);
+        QVERIFY(html.contains(QStringLiteral("&lt;b&gt;朱琳&lt;/b&gt;")));
+        QVERIFY(!html.contains(QStringLiteral("<b>朱琳")));
     }
 
     // The demo lists the demo consultant among the new consultant's partners, for a chat

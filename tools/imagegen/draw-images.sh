@@ -424,3 +424,7 @@ status_badge q_event_stu_01 '#FF0000' '审核'
 status_badge q_event_stu_02 '#FF9900' '未过'
 status_badge q_event_stu_03 '#999999' '过期'
 status_badge q_event_stu_04 '#999999' '取消'
+# Message tab: the system messages' icon, a white envelope on a purple disc.
+"$im" -size 112x112 xc:none -fill '#7B1AD9' -draw 'circle 56,56 56,2' \
+    -fill '#FFFFFF' -draw 'roundrectangle 28,36 84,76 5,5' -fill none -stroke '#7B1AD9' \
+    -strokewidth 4 -draw 'polyline 30,40 56,60 82,40' "${opts[@]}" "$out/qx_mass_normal.png"

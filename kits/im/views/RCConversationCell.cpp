@@ -3,25 +3,30 @@
 #include <QDateTime>
 
 #include "platform/Clock.h"
+#include "platform/PlainLabel.h"
 
 namespace kits::im {
 
 RCConversationCell::RCConversationCell(QWidget* parent)
     : platform::TableViewCell(kIdentifier, parent) {
     auto plain = [this](const QString& name, const QString& style) {
-        auto* label = new QLabel(contentView());
+        auto* label = new platform::PlainLabel(contentView());
         label->setObjectName(name);
-        label->setTextFormat(Qt::PlainText);
         label->setStyleSheet(style);
         return label;
     };
     headerImageView = plain(QStringLiteral("headerImageView"),
                             QStringLiteral("background:#B695E8;color:white;font-size:18px;"));
     headerImageView->setAlignment(Qt::AlignCenter);
-    conversationTitle =
+    // A long name or digest ends in "…" within its column.
+    auto* title =
         plain(QStringLiteral("conversationTitle"), QStringLiteral("color:black;font-size:16px;"));
-    messageContentLabel = plain(QStringLiteral("messageContentLabel"),
-                                QStringLiteral("color:#8E8E93;font-size:13px;"));
+    title->setElidesTail(true);
+    conversationTitle = title;
+    auto* digest = plain(QStringLiteral("messageContentLabel"),
+                         QStringLiteral("color:#8E8E93;font-size:13px;"));
+    digest->setElidesTail(true);
+    messageContentLabel = digest;
     messageCreatedTimeLabel = plain(QStringLiteral("messageCreatedTimeLabel"),
                                     QStringLiteral("color:#8E8E93;font-size:11px;"));
     messageCreatedTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -67,13 +72,17 @@ void RCConversationCell::resizeEvent(QResizeEvent* event) {
 
 void RCConversationCell::layoutRow() {
     const int w = contentView()->width();
-    const int top = (kHeight - m_portrait) / 2;
+    // Rows grow with larger portraits: everything stays centred in the row.
+    const int h = qMax(kHeight, contentView()->height());
+    const int dy = (h - kHeight) / 2;
+    const int top = (h - m_portrait) / 2;
     headerImageView->setGeometry(10, top, m_portrait, m_portrait);
     const int x = 20 + m_portrait;
-    conversationTitle->setGeometry(x, 10, qMax(0, w - x - 90), 24);
-    messageCreatedTimeLabel->setGeometry(w - 90, 10, 80, 20);
-    messageContentLabel->setGeometry(x, 36, qMax(0, w - x - 40), 20);
-    bubbleTipView->setGeometry(x - 14, top - 4, 24, 18);
+    conversationTitle->setGeometry(x, 10 + dy, qMax(0, w - x - 90), 24);
+    messageCreatedTimeLabel->setGeometry(w - 90, 10 + dy, 80, 20);
+    messageContentLabel->setGeometry(x, 36 + dy, qMax(0, w - x - 40), 20);
+    // On the portrait's top right corner, clear of the name.
+    bubbleTipView->setGeometry(m_portrait - 8, top - 4, 24, 18);
 }
 
 }  // namespace kits::im

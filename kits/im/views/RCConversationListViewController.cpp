@@ -12,6 +12,9 @@ namespace kits::im {
 RCConversationListViewController::RCConversationListViewController(QWidget* parent)
     : platform::ViewController(parent) {
     setObjectName(QStringLiteral("RCConversationListViewController"));
+    // Bound to this list: a report from another thread is queued to the GUI thread.
+    connect(RCIM::shared(), &RCIM::unreadCountChanged, this,
+            [this] { notifyUpdateUnreadMessageCount(); });
 }
 
 RCConversationListViewController::~RCConversationListViewController() {
@@ -57,13 +60,23 @@ void RCConversationListViewController::viewWillAppear(bool animated) {
 
 void RCConversationListViewController::resizeEvent(QResizeEvent* event) {
     platform::ViewController::resizeEvent(event);
-    if (conversationListTableView) {
-        conversationListTableView->setGeometry(rect());
-        const int top = conversationListTableView->tableHeaderView()
-                            ? conversationListTableView->tableHeaderView()->height()
-                            : 0;
-        emptyConversationView->setGeometry(0, top, width(), qMax(0, height() - top) / 2);
+    layoutHeaderAndEmptyView();
+}
+
+void RCConversationListViewController::setConversationListHeaderView(QWidget* view) {
+    loadViewIfNeeded();
+    conversationListTableView->setTableHeaderView(view);
+    layoutHeaderAndEmptyView();
+}
+
+void RCConversationListViewController::layoutHeaderAndEmptyView() {
+    if (!conversationListTableView) {
+        return;
     }
+    conversationListTableView->setGeometry(rect());
+    QWidget* header = conversationListTableView->tableHeaderView();
+    const int top = header ? header->height() : 0;
+    emptyConversationView->setGeometry(0, top, width(), qMax(0, height() - top) / 2);
 }
 
 QString RCConversationListViewController::statusTitle(int status) {
@@ -101,9 +114,15 @@ void RCConversationListViewController::fillTitles() {
     if (!source) {
         return;
     }
-    QPointer<RCConversationListViewController> self(this);
+    // The source may answer at once and so change the rows: ask over a copy of the ids.
+    QStringList targets;
     for (const RCConversation& conversation : std::as_const(conversationListDataSource)) {
-        const QString target = conversation.targetId;
+        if (!targets.contains(conversation.targetId)) {
+            targets << conversation.targetId;
+        }
+    }
+    QPointer<RCConversationListViewController> self(this);
+    for (const QString& target : std::as_const(targets)) {
         source->getUserInfoWithUserId(target, [self, target](const RCUserInfo& info) {
             if (!self || info.name.isEmpty()) {
                 return;

@@ -19,8 +19,8 @@ namespace kits::im {
 // The kit's list of conversations: a row per conversation of the displayed types (portrait and
 // name from the user-information source, digest, time, unread badge), newest first; a swipe
 // deletes a conversation's stored messages. Screens extend it through the selection and
-// deletion reports, the header and the empty view. While the client is not connected the
-// navigation bar says so.
+// deletion reports, the unread-count report, the header (setConversationListHeaderView) and
+// the empty view. While the client is not connected the navigation bar says so.
 class RCConversationListViewController : public platform::ViewController,
                                          public platform::TableViewDataSource,
                                          public platform::TableViewDelegate {
@@ -37,6 +37,8 @@ public:
     bool isShowNetworkIndicatorView = true;
 
     void refreshConversationTableViewIfNeeded();
+    // A view above the rows, at the list's width and its own height; null removes it.
+    void setConversationListHeaderView(QWidget* view);
     // The title the bar shows for a connection status; empty when connected.
     static QString statusTitle(int status);
 
@@ -45,6 +47,9 @@ public:
     virtual void didDeleteConversationCell(const RCConversation& conversation);
     std::function<void(const RCConversation&)> selected;
     std::function<void(const RCConversation&)> deleted;
+    // Report: the unread count may have changed (a message arrived, a conversation was read or
+    // deleted, the user changed). Runs on the GUI thread while the list exists, loaded or not.
+    virtual void notifyUpdateUnreadMessageCount() {}
 
     // TableViewDataSource / TableViewDelegate
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;
@@ -68,6 +73,7 @@ protected:
 private:
     void updateStatusTitle(int status);
     void fillTitles();
+    void layoutHeaderAndEmptyView();
 
     QList<int> m_types{ConversationType_Private};
     QString m_title;
