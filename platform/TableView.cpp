@@ -37,11 +37,15 @@ TableView::~TableView() {
     for (TableViewCell* cell : std::as_const(m_known)) {
         disconnect(cell, nullptr, this, nullptr);
     }
-    if (m_refreshHeader) {
-        m_refreshHeader->attach(nullptr);
-    }
-    if (m_refreshFooter) {
-        m_refreshFooter->attach(nullptr);
+    // The controls go with the table, often after their owner's members (a list or screen whose
+    // child this table is): nothing they do while going may start a load or reach the owner.
+    for (RefreshControl* control : {static_cast<RefreshControl*>(m_refreshHeader.data()),
+                                    static_cast<RefreshControl*>(m_refreshFooter.data())}) {
+        if (control) {
+            control->attach(nullptr);
+            control->setRefreshingBlock(nullptr, {});
+            control->disconnect();
+        }
     }
     m_dataSource = nullptr;
     m_delegate = nullptr;

@@ -535,6 +535,34 @@ private Q_SLOTS:
         QVERIFY(!topAlert());
     }
 
+    // The table's rows go after the list's own state: a control that starts refreshing or
+    // changes state meanwhile (the table shrinking to its end as its rows go) starts nothing.
+    void controlsWakingWhileTheListGoes() {
+        f.server().replyEnvelope(kPath, 0, page(rows(6, 1)));
+        open(Pager::Rule::cursorPages());
+        request(1);
+        QTRY_VERIFY(!header()->isRefreshing());
+        struct Waker : QWidget {
+            using QWidget::QWidget;
+            QPointer<RefreshControl> footer, header;
+            ~Waker() override {
+                if (footer)
+                    footer->beginRefreshing();
+                if (header)
+                    header->beginRefreshing();
+            }
+        };
+        auto* waker = new Waker(table()->viewport());
+        waker->lower();  // goes first, while the controls still stand
+        waker->footer = footer();
+        waker->header = header();
+        window->setRootViewController(new platform::ViewController());
+        testsupport::flushDeletes();
+        QVERIFY(!screen);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.server().requestCount(kPath), 1);
+    }
+
     // Ten thousand rows: scrolled from top to bottom, under a hundred row widgets ever exist,
     // and every screenful shows the rows of its place.
     void tenThousandRows() {
