@@ -5,6 +5,8 @@
 #include "core/RCDataBaseManager.h"
 #include "kits/im/views/RCConversationListViewController.h"
 #include "messages/ConversationViewController.h"
+#include "messages/MyMessageViewController.h"
+#include "messages/systemMsgViewController.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 
@@ -50,6 +52,8 @@ void registerScenes() {
             screen->setTitle(title);
             return screen;
         });
+    ui::routes::systemMessages.registerScreen([] { return new systemMsgViewController; });
+    ui::routes::myMessages.registerScreen([] { return new MyMessageViewController; });
     ui::routes::messages.registerScreenIfMissing(conversationList);
 }
 
