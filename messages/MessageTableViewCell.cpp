@@ -1,5 +1,6 @@
 #include "messages/MessageTableViewCell.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTransform>
@@ -20,10 +21,6 @@ namespace {
 constexpr int kClosedCard = MessageTableViewCell::kClosedHeight - MessageTableViewCell::kCardGap;
 constexpr int kArrowSize = 14;
 constexpr int kTurnMs = 250;
-
-int rowWidth() {
-    return platform::Device::screenSize().width();
-}
 
 platform::PlainLabel* tagged(QWidget* parent, const char* name, int tag, qreal size,
                              quint32 colour) {
@@ -56,7 +53,15 @@ MessageTableViewCell::MessageTableViewCell(QWidget* parent)
     arrowView->setProperty("tag", 100);
     arrowView->setAlignment(Qt::AlignCenter);
     setArrowTurned(false, false);
+    content->installEventFilter(this);
     layoutCard();
+}
+
+bool MessageTableViewCell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == contentView() && event->type() == QEvent::Resize) {
+        layoutCard();
+    }
+    return platform::TableViewCell::eventFilter(watched, event);
 }
 
 int MessageTableViewCell::contentHeight(const QString& content) {
@@ -75,8 +80,7 @@ void MessageTableViewCell::configure(const QJsonObject& message, bool read, bool
     timeLabel->setText(core::jsonText(message, "cdate"));
     readLabel->setText(read ? QStringLiteral("已读") : QStringLiteral("未读"));
     readLabel->setTextColor(read ? ui::theme::kSecondaryText : ui::theme::kAccent);
-    const QString summary = core::jsonText(message, "summary");
-    summaryLabel->setText(summary.section(QLatin1Char('\n'), 0, 0));
+    m_summary = core::jsonText(message, "summary").section(QLatin1Char('\n'), 0, 0);
     removeContentLabel();
     if (open) {
         contentLabel = tagged(contentView(), "contentLabel", 60, 13, 0x808080);
@@ -93,7 +97,9 @@ void MessageTableViewCell::configure(const QJsonObject& message, bool read, bool
 void MessageTableViewCell::setArrowTurned(bool turned, bool animated) {
     const qreal from = m_arrowRotation;
     const qreal to = turned ? 180 : 0;
-    const QPixmap arrow = platform::imageNamed(QStringLiteral("qx_message_arrow_down"));
+    const QPixmap arrow =
+        platform::imageNamed(QStringLiteral("qx_message_arrow_down"))
+            .scaled(kArrowSize, kArrowSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     auto apply = [this, arrow](qreal angle) {
         m_arrowRotation = angle;
         arrowView->setPixmap(arrow.isNull() ? arrow
@@ -153,7 +159,9 @@ void MessageTableViewCell::resizeEvent(QResizeEvent* event) {
 }
 
 void MessageTableViewCell::layoutCard() {
-    const int w = rowWidth();
+    // The screen's width until the table has sized the row.
+    const int w = contentView()->width() > 0 ? contentView()->width()
+                                             : platform::Device::screenSize().width();
     const bool open = !contentLabel.isNull();
     const int card = open ? kContentTop + m_contentHeight + 30 - kCardGap : kClosedCard;
     cardView->setGeometry(0, 0, w, card);
@@ -161,8 +169,10 @@ void MessageTableViewCell::layoutCard() {
     titleLabel->setGeometry(20, 12, w - 170, 22);
     timeLabel->setGeometry(w - 150, 12, 130, 22);
     summaryLabel->setGeometry(20, 36, w - 60, 20);
+    summaryLabel->setText(
+        summaryLabel->fontMetrics().elidedText(m_summary, Qt::ElideRight, summaryLabel->width()));
     readLabel->setGeometry(20, 58, 60, 16);
-    arrowView->setGeometry(w - 20 - kArrowSize - 6, 58, kArrowSize + 6, 16);
+    arrowView->setGeometry(w - 20 - kArrowSize, 59, kArrowSize, kArrowSize);
     if (open) {
         contentLabel->setGeometry(20, kContentTop, w - 40, m_contentHeight);
         contentLabel->raise();

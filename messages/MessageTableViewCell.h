@@ -40,6 +40,8 @@ public:
     // The open row's height: 105 + the text + 30.
     static int openHeight(const QString& content);
 
+    // The summary as received (the label elides what does not fit).
+    QString summary() const { return m_summary; }
     // The view with one of the tags above (60 only while open), else nullptr.
     QWidget* viewWithTag(int tag) const;
 
@@ -47,6 +49,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The content view narrows in editing mode: the card follows it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutCard();
@@ -60,6 +64,7 @@ private:
     QWidget* lineView = nullptr;                   // 80
     QWidget* cardView = nullptr;                   // 90
     QLabel* arrowView = nullptr;                   // 100
+    QString m_summary;                             // the whole summary; the label shows what fits
     qreal m_arrowRotation = 0;
     int m_contentHeight = 0;
 };

@@ -85,7 +85,13 @@ private Q_SLOTS:
             QCOMPARE(text(row, 12), message.value("unread").toString() == "2"
                                         ? QStringLiteral("已读")
                                         : QStringLiteral("未读"));
-            QCOMPARE(text(row, 13), message.value("summary").toString());
+            // The summary's first line, cut with "…" where the row is too narrow.
+            const QString summary = message.value("summary").toString();
+            QCOMPARE(screen->cellAt(row)->summary(), summary);
+            const QString shown = text(row, 13);
+            QVERIFY2(shown == summary ||
+                         (shown.endsWith(QChar(0x2026)) && summary.startsWith(shown.chopped(1))),
+                     qPrintable(shown));
             QVERIFY(!tagged(row, 60));
             QCOMPARE(rowHeight(row), 95);
         }
