@@ -52,8 +52,17 @@ void registerScenes() {
             screen->setTitle(title);
             return screen;
         });
-    ui::routes::systemMessages.registerScreen([] { return new systemMsgViewController; });
-    ui::routes::myMessages.registerScreen([] { return new MyMessageViewController; });
+    // Both lists are titled "系统消息" whoever opens them.
+    ui::routes::systemMessages.registerScreen([] {
+        auto* screen = new systemMsgViewController;
+        screen->setTitle(ui::routes::systemMessages.title());
+        return screen;
+    });
+    ui::routes::myMessages.registerScreen([] {
+        auto* screen = new MyMessageViewController;
+        screen->setTitle(ui::routes::myMessages.title());
+        return screen;
+    });
     ui::routes::messages.registerScreenIfMissing(conversationList);
 }
 

@@ -197,9 +197,16 @@ void MyMessageViewController::deleteRow(int row) {
     core::Global::getData(
         kDeletePath, {{QStringLiteral("msgid"), msgid(message)}}, this, [](const QJsonValue&) {},
         [this, row, message](const QString& text) {
-            // Refused: the message is still the service's, so it goes back where it was.
-            m_list->insertRow(row, message);
-            updateEditButton();
+            // Refused: the message is still the service's, so it goes back where it was, unless
+            // a first page since then has brought it back already.
+            bool shown = false;
+            for (const QJsonObject& other : m_list->rows()) {
+                shown = shown || msgid(other) == msgid(message);
+            }
+            if (!shown) {
+                m_list->insertRow(row, message);
+                updateEditButton();
+            }
             platform::AlertView::showAlert(QStringLiteral("提示"), text, {QStringLiteral("确定")});
         });
 }

@@ -67,6 +67,7 @@ private Q_SLOTS:
         screen = nullptr;
         if (f.server) {
             f.server->holdReplies(kDetail, false);
+            f.server->holdReplies(kDelete, false);
         }
         f.tearDown();
     }
@@ -302,6 +303,35 @@ private Q_SLOTS:
         QCOMPARE(f.ids(list()), before);
         QCOMPARE(text(2, 10), list()->row(2).value("title").toString());
         QCOMPARE(f.stored().size(), 15);
+    }
+
+    // Refusals that arrive after a first page has brought the rows back put nothing back twice.
+    void aLateRefusalNeverDoubles() {
+        f.setUpMessages();
+        // Two messages, so the held deletions leave the client connections for the list.
+        const QList<QJsonObject> all = f.stored();
+        for (const QJsonObject& message : all.mid(2)) {
+            f.module()->systemMessages().remove(f.demoUser(), message.value("msgid").toString());
+        }
+        screen = f.push<MyMessageViewController>(ui::routes::myMessages());
+        f.settle(kList, 1);
+        const QStringList before = f.ids(list());
+        QCOMPARE(before.size(), 2);
+        f.server->replyEnvelope(kDelete, 1, QJsonValue(), QStringLiteral("删除失败"));
+        f.server->holdReplies(kDelete);
+        while (list()->count() > 0) {
+            list()->commitEditingStyle(table(), platform::TableViewCellEditingStyle::Delete,
+                                       platform::IndexPath(0, 0));
+        }
+        QTRY_COMPARE(f.server->heldCount(kDelete), 2);
+        list()->beginRefreshing();
+        f.settle(kList, 2);
+        QCOMPARE(f.ids(list()), before);
+        f.server->releaseHeld(kDelete, 0);
+        f.server->releaseHeld(kDelete, 0);
+        QTRY_COMPARE(f.alertMessages().size(), 2);
+        QCOMPARE(f.ids(list()), before);
+        f.dismissAlerts();
     }
 
     // With every row deleted the bar button goes; the next pull is a first page with the
