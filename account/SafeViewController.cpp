@@ -180,6 +180,13 @@ void SafeViewController::viewWillAppear(bool animated) {
     kits::analytics::Analytics::shared().beginLogPageView(QString::fromUtf8(kAnalyticsPage));
 
     m_status.abort();  // only the newest state counts
+    fillPhone();
+    fillPayPassword();
+    // Signed out (the session ended under this screen), there is no state to ask for: asking
+    // would end the ended session again and bring the sign-in back each time this screen shows.
+    if (!core::Session::shared().isLogin) {
+        return;
+    }
     const QString sender = core::Session::shared().userId();
     m_status = core::Global::getData(
         QStringLiteral("/userbase/getverifystatus"), {}, this,
@@ -191,9 +198,6 @@ void SafeViewController::viewWillAppear(bool animated) {
             statusArrived(data.toObject());
         },
         [this](const QString& message) { ui::form::alert(message, this); });
-
-    fillPhone();
-    fillPayPassword();
 }
 
 void SafeViewController::viewWillDisappear(bool animated) {

@@ -16,8 +16,8 @@ namespace account {
 
 // The security centre ("我的认证"): whether the mobile number is bound, whether the real-name
 // and the consultant verifications have passed and whether a payment password exists, each row
-// leading to the screen that completes it. Every appearance asks "/userbase/getverifystatus"
-// and mirrors the two states into the session.
+// leading to the screen that completes it. Every appearance while signed in asks
+// "/userbase/getverifystatus" and mirrors the two states into the session.
 class SafeViewController : public platform::ViewController, public platform::AlertViewDelegate {
     Q_OBJECT
 public:

@@ -11,7 +11,6 @@
 #include "app/AppScenes.h"
 #include "app/FirstFrame.h"
 #include "app/FirstScene.h"
-#include "app/IMInfoSource.h"
 #include "app/LaunchSteps.h"
 #include "app/NotificationRouter.h"
 #include "app/PageCommands.h"
@@ -27,6 +26,7 @@
 #include "core/SessionDefaults.h"
 #include "kits/push/PushKit.h"
 #include "messages/MessageTypes.h"
+#include "messages/RCDRCIMDataSource.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
@@ -198,8 +198,9 @@ void AppDelegate::startKits() {
                       std::numeric_limits<double>::epsilon();
     AppKits::setIMPortraitSize(iPhone && tall ? QSize(56, 56) : QSize(46, 46));
 
-    AppKits::configureIMMessages(messages::applicationMessageTypes(), IMInfoSource::shared(),  // 9
-                                 IMInfoSource::shared(), this);
+    AppKits::configureIMMessages(messages::applicationMessageTypes(),  // 9
+                                 messages::RCDRCIMDataSource::shareInstance(),
+                                 messages::RCDRCIMDataSource::shareInstance(), this);
     connect(kits::push::PushKit::shared(), &kits::push::PushKit::remoteNotificationReceived, this,
             &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
     connect(kits::push::PushKit::shared(),

@@ -52,6 +52,7 @@ enum class Cut { None, TimedOut, TooLarge };
 
 ApiReply finishedReply(QNetworkReply* reply, Cut cut) {
     ApiReply result;
+    result.headers = reply->rawHeaderPairs();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (cut == Cut::TimedOut) {
         result.outcome = ApiReply::Outcome::TransportError;
@@ -86,6 +87,15 @@ ApiReply finishedReply(QNetworkReply* reply, Cut cut) {
 }
 
 }  // namespace
+
+QByteArray ApiReply::header(const QByteArray& name) const {
+    for (const auto& [field, value] : headers) {
+        if (field.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
 
 QString ApiRequest::encodeQuery(const QVariantMap& params) {
     QStringList pairs;
@@ -175,7 +185,8 @@ int ApiRequest::inFlight() {
     return g_inFlight;
 }
 
-void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done) {
+void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done,
+                       int idleTimeoutMs) {
     ++g_inFlight;
     QObject::connect(reply, &QObject::destroyed, [] { --g_inFlight; });
     auto cut = std::make_shared<Cut>(Cut::None);
@@ -190,7 +201,7 @@ void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)
     // not cut off by it. The deadline is what ends a reply that trickles forever.
     auto* idle = new platform::Timer(reply);
     idle->setSingleShot(true);
-    idle->setInterval(kTimeoutMs);
+    idle->setInterval(idleTimeoutMs > 0 ? idleTimeoutMs : kDeadlineMs);
     auto* deadline = new platform::Timer(reply);
     deadline->setSingleShot(true);
     deadline->setInterval(kDeadlineMs);
@@ -198,6 +209,7 @@ void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)
                      [cutShort] { cutShort(Cut::TimedOut); });
     QObject::connect(deadline, &platform::Timer::timeout, reply,
                      [cutShort] { cutShort(Cut::TimedOut); });
+    const bool idleCounts = idleTimeoutMs > 0;
     auto stillMoving = [idle](qint64 done, qint64) {
         if (done > 0 && idle->isActive()) {
             idle->start();
@@ -252,7 +264,9 @@ void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)
                          reply->deleteLater();
                          done(result);
                      });
-    idle->start();
+    if (idleCounts) {
+        idle->start();
+    }
     deadline->start();
 }
 

@@ -27,6 +27,11 @@ struct ApiReply {
     // A short description of the failure for getHttpRequest's callers. Never holds the request's
     // address or query (those may carry codes).
     QString errorText;
+    // The reply's header fields as received (for a reply that came at all), for callers that
+    // judge its content type or keep its cookies.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // The value of the header field name (case-insensitive), empty when it is not there.
+    QByteArray header(const QByteArray& name) const;
 };
 
 // The parts every request to the service shares: the address under apiBaseURL, the header
@@ -52,11 +57,12 @@ public:
     static QList<QPair<QByteArray, QByteArray>> headerFields(bool withCityCode);
     static QNetworkRequest request(const QUrl& url, bool withCityCode);
 
-    // Follows reply to its end and calls done exactly once, unless it was cancelled. A 10-second
-    // idle time-out, a 60-second overall deadline (both virtual time in tests) and a body over
-    // kMaxReplyBytes (announced or received) abort it as a transport failure. The reply is
-    // deleted afterwards.
-    static void watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done);
+    // Follows reply to its end and calls done exactly once, unless it was cancelled. An idle
+    // time-out (idleTimeoutMs, 10 seconds unless told; 0 for none), a 60-second overall deadline
+    // (both virtual time in tests) and a body over kMaxReplyBytes (announced or received) abort
+    // it as a transport failure. The reply is deleted afterwards.
+    static void watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done,
+                      int idleTimeoutMs = kTimeoutMs);
 
     // Aborts reply on behalf of whoever asked: watch() calls no done for it unless it already
     // has.

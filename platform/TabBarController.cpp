@@ -128,6 +128,15 @@ void TabBarController::select(int index) {
             old->beginAppearanceTransition(false, false);
         }
         next->beginAppearanceTransition(true, false);
+        if (m_selected != index) {
+            // The appearing screen chose another tab as it appeared; that selection showed its
+            // tab and took next away. Only the tab this call began hiding is left to finish.
+            if (old && old != selectedViewController()) {
+                old->hide();
+                old->endAppearanceTransition();
+            }
+            return;
+        }
     }
     if (old) {
         old->hide();

@@ -56,6 +56,7 @@ platform::NavigationController* MyShuaiListViewController::stack() const {
 }
 
 void MyShuaiListViewController::pageReload() {
+    m_listsAsked = true;
     m_page1->reload();
     m_page2->reload();
 }
@@ -77,6 +78,9 @@ void MyShuaiListViewController::pageDidAppear() {
 
 void MyShuaiListViewController::viewDidAppear(bool animated) {
     handOver();
+    if (!m_listsAsked && core::Session::shared().isLogin) {
+        pageReload();
+    }
     platform::ViewController::viewDidAppear(animated);
 }
 

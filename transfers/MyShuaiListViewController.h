@@ -18,7 +18,8 @@ class SaveZViewController;
 class ShuaiListViewController;
 
 // The market's "我的" page: one's transfers ("转单"), takes ("接单") and saved transfers
-// ("收藏") under a strip. The two server lists load again on "mypublishreload".
+// ("收藏") under a strip. The two server lists load again on "mypublishreload"; pushed on its
+// own, where nobody sends that notice, they load when the page first appears signed in.
 class MyShuaiListViewController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -56,6 +57,7 @@ private:
     ShuaiListViewController* m_page2 = nullptr;
     SaveZViewController* m_page3 = nullptr;
     ui::SCNavTabBarController* m_tabs = nullptr;
+    bool m_listsAsked = false;
 };
 
 }  // namespace transfers

@@ -11,7 +11,7 @@ class RCGroup;
 class RCIMGroupInfoDataSource {
 public:
     virtual ~RCIMGroupInfoDataSource() = default;
-    // completion may run later; it takes an empty record when the group is unknown.
+    // completion may run later, or never (a group the application cannot find).
     virtual void getGroupInfoWithGroupId(const QString& groupId,
                                          std::function<void(const RCGroup&)> completion) = 0;
 };

@@ -11,7 +11,8 @@ namespace kits::im {
 class RCIMUserInfoDataSource {
 public:
     virtual ~RCIMUserInfoDataSource() = default;
-    // completion may run later; it takes an empty record when the user is unknown.
+    // completion may run later, or never (a user the application cannot find): callers guard
+    // what they fill.
     virtual void getUserInfoWithUserId(const QString& userId,
                                        std::function<void(const RCUserInfo&)> completion) = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "sandbox/lib/DemoActivities.h"
 #include "sandbox/lib/DemoHome.h"
+#include "sandbox/lib/DemoIMGroups.h"
 #include "sandbox/lib/DemoInsurance.h"
 #include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoOrders.h"
@@ -26,6 +27,7 @@ void addDemoModules(DemoService& demo) {
     demo.addModule(std::make_unique<DemoTransfers>());
     demo.addModule(std::make_unique<DemoQuickApply>());
     demo.addModule(std::make_unique<DemoMessages>());
+    demo.addModule(std::make_unique<DemoIMGroups>());
     demo.addModule(std::make_unique<DemoValuation>());
     demo.addModule(std::make_unique<DemoInsurance>());
     demo.addModule(std::make_unique<DemoActivities>());

@@ -22,6 +22,12 @@ QString RecordedRequest::queryValue(const QString& key) const {
     return query.queryItemValue(key, QUrl::FullyDecoded);
 }
 
+QString RecordedRequest::formValue(const QString& key) const {
+    QString text = QString::fromLatin1(body);
+    text.replace(QLatin1Char('+'), QLatin1String("%20"));
+    return QUrlQuery(text).queryItemValue(key, QUrl::FullyDecoded);
+}
+
 Response Response::json(const QJsonValue& value, int status) {
     Response r;
     r.status = status;

@@ -36,6 +36,8 @@ struct RecordedRequest {
     // Fully decoded. Query strings are read as form-encoded, like a web server does: a literal
     // '+' is a blank, an encoded "%2B" a plus sign.
     QString queryValue(const QString& key) const;
+    // A value of a form-encoded body (application/x-www-form-urlencoded), decoded the same way.
+    QString formValue(const QString& key) const;
 };
 
 struct Response;

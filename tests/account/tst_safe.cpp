@@ -237,6 +237,43 @@ private Q_SLOTS:
         QCOMPARE(core::Session::shared().userInfo, before);
     }
 
+    // The session ends under the centre (the service refuses its status): the sign-in comes
+    // once; closing it shows the centre again without asking, so it never comes back by itself.
+    // Opened signed out, the centre asks nothing either.
+    void signedOutCentreAsksNothing_data() {
+        QTest::addColumn<bool>("endedByReply");
+        QTest::newRow("session ended by the status reply") << true;
+        QTest::newRow("opened signed out") << false;
+    }
+    void signedOutCentreAsksNothing() {
+        QFETCH(bool, endedByReply);
+        core::Global::setSessionEndedHandler([this] {
+            ++f.sessionEnds;
+            core::Session::shared().isLogin = false;  // as the application's sign-out does
+        });
+        if (endedByReply) {
+            f.server->replyEnvelope(kStatus, -1, QJsonValue(), "请重新登录");
+            open();
+            QTRY_COMPARE(f.sessionEnds, 1);
+        } else {
+            core::Session::shared().isLogin = false;
+            screen = qobject_cast<SafeViewController*>(ui::routes::security());
+            nav->pushViewController(screen, false);
+            f.settleRequests();
+        }
+        const int asked = f.server->requestCount(kStatus);
+        // Something over the centre and gone again, as the closed sign-in is.
+        for (int again = 0; again < 3; ++again) {
+            nav->pushViewController(new platform::ViewController, false);
+            nav->popViewController(false);
+            f.settleRequests();
+        }
+        QCOMPARE(f.server->requestCount(kStatus), asked);
+        QCOMPARE(f.sessionEnds, endedByReply ? 1 : 0);
+        QCOMPARE(nav->topViewController(), screen.data());
+        QVERIFY(Fixture::alertMessages().isEmpty());
+    }
+
     // A reply that arrives after its sender signed out writes nothing.
     void lateReplyAfterSignOut() {
         f.server->holdReplies(kStatus);

@@ -20,6 +20,29 @@ using platform::ViewController;
 using platform::Window;
 using testsupport::RecordingViewController;
 
+namespace {
+
+// A tab screen that sends the user to another tab as it appears (the my tab does so while no
+// profile is loaded).
+class RedirectingViewController : public RecordingViewController {
+public:
+    RedirectingViewController(int target, QStringList* log)
+        : RecordingViewController(QStringLiteral("Redirect"), log), m_target(target) {}
+
+protected:
+    void viewWillAppear(bool animated) override {
+        RecordingViewController::viewWillAppear(animated);
+        if (platform::TabBarController* tabs = tabBarController()) {
+            tabs->setSelectedIndex(m_target);
+        }
+    }
+
+private:
+    int m_target;
+};
+
+}  // namespace
+
 class TabBarTest : public QObject {
     Q_OBJECT
 
@@ -188,6 +211,52 @@ private Q_SLOTS:
         QVERIFY(centre->isHidden());
         nav(0)->popViewController(false);
         QVERIFY(!centre->isHidden());
+    }
+
+    // A screen that picks another tab while appearing has the last word: only that tab shows,
+    // whether it is the one the selection came from or a third one.
+    void screenChoosingAnotherTabWhileAppearingWins_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("target");
+        QTest::newRow("back to where it came from") << 0 << 0;
+        QTest::newRow("to a third tab") << 3 << 0;
+        QTest::newRow("to the tab after") << 1 << 3;
+    }
+    void screenChoosingAnotherTabWhileAppearingWins() {
+        QFETCH(int, from);
+        QFETCH(int, target);
+        auto* redirect = new RedirectingViewController(target, &m_log);
+        auto* redirectTab = new NavigationController(redirect);
+        QList<ViewController*> tabs = m_tabs->viewControllers();
+        tabs[4] = redirectTab;
+        m_tabs->setViewControllers(tabs);
+        m_window->show();
+        m_tabs->setSelectedIndex(from);
+        m_log.clear();
+
+        m_tabs->setSelectedIndex(4);
+
+        QCOMPARE(m_tabs->selectedIndex(), target);
+        const QList<ViewController*> shown = m_tabs->viewControllers();
+        for (int i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i]->isVisibleTo(m_tabs), i == target);
+            QCOMPARE(tabButton(i)->isChecked(), i == target);
+        }
+        // The redirecting tab appeared and went; the target ends appeared, the first tab gone.
+        const auto lastOf = [this](const QString& name) {
+            for (qsizetype i = m_log.size() - 1; i >= 0; --i) {
+                if (m_log[i].startsWith(name + u':')) {
+                    return m_log[i].mid(name.size() + 1);
+                }
+            }
+            return QString();
+        };
+        QCOMPARE(m_log.count(QStringLiteral("Redirect:didDisappear")), 1);
+        QCOMPARE(lastOf(QStringLiteral("Redirect")), QStringLiteral("didDisappear"));
+        QCOMPARE(lastOf(QStringLiteral("T%1").arg(target)), QStringLiteral("didAppear"));
+        if (from != target) {
+            QCOMPARE(lastOf(QStringLiteral("T%1").arg(from)), QStringLiteral("didDisappear"));
+        }
     }
 
     void tabScreensKnowTheirContainers() {

@@ -2,12 +2,17 @@
 // picture of every screen it has (signed out, signed in with filled lists, signed in as a new
 // consultant with empty ones) and of each kind of alert, with an index page.
 // Usage: screen-tour OUTPUT_DIR (tools/screen-tour.sh runs it).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTest>
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
@@ -22,13 +27,15 @@
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/Clock.h"
+#include "platform/FloatingOptionsButton.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
 #include "platform/SceneRegistry.h"
+#include "platform/TabBarItem.h"
 #include "platform/Window.h"
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoModules.h"
-#include "sandbox/lib/DemoProducts.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
@@ -37,6 +44,7 @@
 #include "support/Monkey.h"
 #include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
+#include "tour/TourSamples.h"
 #include "ui/Route.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -51,7 +59,18 @@ struct Shot {
 
 // Screens a tour does not push: the tab bar controller itself and what is presented rather
 // than pushed.
-const QStringList kSkipped = {app::AppScenes::kMainPage, QStringLiteral("loginScene")};
+// The valuation records stand only inside the valuation page, reached by its second segment.
+const QStringList kSkipped = {app::AppScenes::kMainPage, QStringLiteral("loginScene"),
+                              QStringLiteral("evaluationResultViewController")};
+// Screens their openers present rather than push (they carry their own header).
+const QStringList kPresented = {QStringLiteral("LocationViewController")};
+// How long a picture waits for web pages: at most to load, at least before asking whether one
+// still loads (it may not have started), and for the first frames after.
+constexpr qint64 kWebLoadMs = 5000;
+constexpr qint64 kWebFirstMs = 300;
+constexpr qint64 kWebPaintMs = 400;
+// The tab under the centre button: never shown; the button opens its choices instead.
+constexpr int kCentreTab = 2;
 
 class Tour {
 public:
@@ -104,6 +123,10 @@ private:
         if (!page()) {
             return;
         }
+        if (auto* centre = page()->findChild<platform::FloatingOptionsButton*>(
+                QStringLiteral("centerButton"))) {
+            centre->close();
+        }
         // A screen under the sign-in that asks again as soon as it shows brings the sign-in
         // back: a few tries, then the picture shows what is there.
         for (int tries = 0; tries < 3 && page()->presentedViewController(); ++tries) {
@@ -126,12 +149,62 @@ private:
         testsupport::Monkey::settle();
     }
 
+    // A tab's first-visit guide covers what the picture is for: tapped away, as a person would.
+    static void dismissGuides(platform::Window* window) {
+        QList<QPointer<QWidget>> guides;
+        for (QWidget* overlay : window->overlays()) {
+            if (overlay->objectName() == QLatin1String("leadPage") && overlay->isVisible()) {
+                guides.append(overlay);
+            }
+        }
+        for (const QPointer<QWidget>& guide : guides) {
+            if (guide) {
+                testsupport::ScreenFixture::tapView(guide);
+            }
+        }
+        if (!guides.isEmpty()) {
+            testsupport::Monkey::settle();
+        }
+    }
+
+    // Web pages load outside the request road: the picture waits for the shown ones (a few
+    // seconds at most) and for their first frames.
+    static void settleWebPages(platform::Window* window) {
+        // Read through Qt's properties: the tour itself does not link the web engine.
+        bool any = false;
+        for (QWidget* view : window->findChildren<QWidget*>()) {
+            any = any || (view->inherits("QWebEngineView") && view->isVisible());
+        }
+        if (!any) {
+            return;
+        }
+        const auto loading = [window] {
+            for (QObject* page : window->findChildren<QObject*>()) {
+                if (page->inherits("QWebEnginePage") && page->property("loading").toBool()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kWebLoadMs && (loading() || waited.elapsed() < kWebFirstMs)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        const qint64 loaded = waited.elapsed();
+        while (waited.elapsed() < loaded + kWebPaintMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
     void shoot(const QString& name, const QString& title, const QString& passName) {
         testsupport::Monkey::settle();
         platform::Window* window = platform::Window::keyWindow();
         if (!window) {
             return;
         }
+        dismissGuides(window);
+        settleWebPages(window);
         QString file = name;
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
         file = QStringLiteral("%1-%2.png").arg(m_shots.size() + 1, 3, 10, QChar(u'0')).arg(file);
@@ -142,68 +215,103 @@ private:
     }
 
     // Pushes screen on the home tab's stack and takes its picture.
-    void visit(platform::ViewController* screen, const QString& id, const QString& passName) {
+    // then: what a person does on the screen before the picture.
+    void visit(platform::ViewController* screen, const QString& id, const QString& passName,
+               const QString& variant = {},
+               const std::function<void(platform::ViewController*)>& then = {}) {
         reset();
         auto* nav = qobject_cast<platform::NavigationController*>(page()->selectedViewController());
         if (!screen || !nav) {
             delete screen;
             return;
         }
-        const QString title = ui::routeTitles().value(id, id);
+        QString title = ui::routeTitles().value(id);
+        if (title.isEmpty()) {
+            title = screen->title().isEmpty() ? id : screen->title();
+        }
         if (screen->title().isEmpty()) {
             screen->setTitle(title);
         }
         ui::ScreenPush::Style style;
         style.animated = false;
-        ui::ScreenPush::push(nav, screen, style);
-        shoot(id, title + QStringLiteral(" · ") + id, passName);
+        if (kPresented.contains(id)) {
+            page()->presentViewController(screen, false);
+        } else {
+            ui::ScreenPush::push(nav, screen, style);
+        }
+        if (then) {
+            testsupport::Monkey::settle();
+            then(screen);
+        }
+        const QString name = variant.isEmpty() ? id : id + u'-' + variant;
+        shoot(name, title + QStringLiteral(" · ") + name, passName);
     }
 
     void pass(const QString& passName) {
         reset();
+        // The tabs as a person taps them: the message and my tabs ask a signed-out person to
+        // sign in, and the centre item is the button over it with its two choices.
         for (int tab = 0; tab < 5; ++tab) {
             reset();
-            page()->setSelectedIndex(tab);
+            QString title;
+            if (tab == kCentreTab) {
+                if (auto* centre = page()->findChild<platform::FloatingOptionsButton*>(
+                        QStringLiteral("centerButton"))) {
+                    QTest::mouseClick(centre, Qt::LeftButton);
+                }
+                title = QStringLiteral("中间按钮");
+            } else {
+                if (auto* button = page()->findChild<QAbstractButton*>(
+                        QStringLiteral("tabBarButton%1").arg(tab))) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+                title = page()->viewControllers().at(tab)->tabBarItem()->title();
+            }
             testsupport::Monkey::settle();
-            // A tab's first-visit guide would cover what the picture is for.
-            platform::Window::keyWindow()->removeOverlays(platform::OverlayKind::Mask);
-            shoot(QStringLiteral("tab%1").arg(tab), QStringLiteral("标签 %1").arg(tab), passName);
+            shoot(QStringLiteral("tab%1").arg(tab),
+                  QStringLiteral("标签 %1 · %2").arg(tab).arg(title), passName);
+        }
+        const QList<tour::Sample> samples = tour::recordSamples(*m_demo);
+        QSet<QString> withArguments;
+        for (const tour::Sample& sample : samples) {
+            withArguments.insert(sample.id);
         }
         QStringList ids = platform::SceneRegistry::identifiers();
         ids.sort();
         for (const QString& id : ids) {
-            if (kSkipped.contains(id)) {
+            if (kSkipped.contains(id) || withArguments.contains(id)) {
                 continue;
             }
             visit(platform::SceneRegistry::instantiate<>(id), id, passName);
         }
-        for (const auto& [id, make] : withArguments()) {
-            visit(make(), id, passName);
+        // Pages inside a container, reached as a person does.
+        visit(ui::routes::evaluation(), ui::routes::evaluation.id(), passName,
+              QStringLiteral("records"), [](platform::ViewController* screen) {
+                  QWidget* control = screen->navigationItem()->titleView();
+                  auto* records =
+                      control ? control->findChild<QAbstractButton*>(QStringLiteral("segment1"))
+                              : nullptr;
+                  if (records && records->isVisible()) {
+                      QTest::mouseClick(records, Qt::LeftButton);
+                  }
+              });
+        const bool signedIn = core::Session::shared().isLogin;
+        for (const tour::Sample& sample : samples + tour::innerSamples()) {
+            if (sample.signedInOnly && !signedIn) {
+                continue;
+            }
+            reset();
+            platform::ViewController* screen = sample.make();
+            if (!screen) {
+                std::printf("no record for %s %s (%s)\n", qPrintable(sample.id),
+                            qPrintable(sample.variant), qPrintable(passName));
+                continue;
+            }
+            if (screen->title().isEmpty()) {
+                screen->setTitle(sample.title);
+            }
+            visit(screen, sample.id, passName, sample.variant);
         }
-    }
-
-    // Screens that need a record: made from the demo service's own data.
-    QList<std::pair<QString, std::function<platform::ViewController*()>>> withArguments() {
-        auto* catalogue = m_demo->module<sandbox::DemoProducts>();
-        const QJsonObject product =
-            catalogue
-                ? catalogue->detail(catalogue->products().first().value("productnum").toString())
-                : QJsonObject();
-        return {
-            {ui::routes::productInfo.id(), [product] { return ui::routes::productInfo(product); }},
-            {ui::routes::applyProduct.id(),
-             [product] {
-                 return ui::routes::applyProduct(
-                     QJsonObject{{"i_money", "5000000"},
-                                 {"i_deadline", "12"},
-                                 {"cp", "0.8"},
-                                 {"scp", "0.5"},
-                                 {"productnum", product.value("productnum")}},
-                     product);
-             }},
-            {ui::routes::quickApplyProduct.id(),
-             [product] { return ui::routes::quickApplyProduct(product); }},
-        };
     }
 
     void alerts() {

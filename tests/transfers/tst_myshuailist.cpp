@@ -32,7 +32,8 @@ class MyShuaiListTest : public QObject {
     transferstest::Fixture f;
     QPointer<transfers::MyShuaiListViewController> mine;
 
-    // The "我的单子" page pushed alone, signed in, and the reload notice as the market sends it.
+    // The "我的单子" page pushed alone, signed in: nobody sends it the market's reload notice,
+    // so it loads both lists itself as it first appears.
     void open() {
         f.setUpMarket();
         f.signIn();
@@ -41,10 +42,6 @@ class MyShuaiListTest : public QObject {
         QVERIFY(mine);
         ui::ScreenPush::push(f.nav->topViewController(), mine);
         QTRY_VERIFY(mine->isVisible());
-        f.settleRequests();
-        QCOMPARE(f.server->requestCount(kMyPublish), 0);  // nothing until the notice
-        platform::NotificationCenter::defaultCenter().postNotification(
-            transfers::FindViewController::kReloadNotification);
         QTRY_COMPARE(f.server->requestCount(kMyPublish), 1);
         QTRY_COMPARE(f.server->requestCount(kMyList), 1);
         QTRY_VERIFY(!mine->page1()->list()->pager().isPending());
@@ -76,6 +73,9 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server->requestCount(kMyList), 1);
         market->setPage(2, true);
         QTRY_COMPARE(page->page3()->collectArr().size(), 1);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kMyPublish), 1);  // showing the page loads nothing more
+        QCOMPARE(f.server->requestCount(kMyList), 1);
         // A publication's notice reloads the server lists, the saved ones stay.
         platform::NotificationCenter::defaultCenter().postNotification(
             transfers::FindViewController::kReloadNotification);
@@ -84,6 +84,25 @@ private Q_SLOTS:
         QCOMPARE(page->page3()->collectArr().size(), 1);
         QCOMPARE(f.query(f.server->lastRequest(kMyList), "offset"), QStringLiteral("6"));
         QCOMPARE(f.query(f.server->lastRequest(kMyList), "action"), QString());
+    }
+
+    // Pushed alone, the lists load once as the page first shows, again on the notice only.
+    void pushedAloneLoadsOnceThenOnNotices() {
+        open();
+        QCOMPARE(mine->page1()->list()->count(), 6);
+        QVERIFY(mine->page2()->list()->count() > 0);
+        auto* over = new platform::ViewController;
+        ui::ScreenPush::push(mine, over);
+        QTRY_VERIFY(over->isVisible());
+        f.nav->popViewController(false);
+        QTRY_VERIFY(mine->isVisible());
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kMyPublish), 1);
+        QCOMPARE(f.server->requestCount(kMyList), 1);
+        platform::NotificationCenter::defaultCenter().postNotification(
+            transfers::FindViewController::kReloadNotification);
+        QTRY_COMPARE(f.server->requestCount(kMyPublish), 2);
+        QTRY_COMPARE(f.server->requestCount(kMyList), 2);
     }
 
     void bothListsPageToTheirEnd_data() {

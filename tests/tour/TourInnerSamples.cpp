@@ -1,0 +1,88 @@
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "account/RecommendViewController.h"
+#include "account/UserInfoViewController.h"
+#include "activities/AcPeopleViewController.h"
+#include "core/JsonText.h"
+#include "home/RankingViewController.h"
+#include "quickapply/DeclarationListViewController.h"
+#include "tour/TourRecords.h"
+#include "tour/TourSamples.h"
+#include "valuation/evaluationInfoViewController.h"
+#include "wallet/MybindViewController.h"
+#include "wallet/WithdrawalsViewController.h"
+
+namespace tour {
+
+namespace {
+
+// A valuation the records list would open: one that has not failed, with its detail.
+QJsonObject openableValuation() {
+    const QJsonArray rows = TourRecords::fetch(QStringLiteral("/assess/list"),
+                                               {{QStringLiteral("size"), QStringLiteral("10")},
+                                                {QStringLiteral("searchstatus"), QString()}})
+                                .toObject()
+                                .value(QStringLiteral("list"))
+                                .toArray();
+    for (const QJsonValue& row : rows) {
+        const QString status = core::jsonText(row.toObject(), "status");
+        const QString acode = core::jsonText(row.toObject(), "acode");
+        if (acode.isEmpty() || status == QLatin1String("3") || status == QLatin1String("5")) {
+            continue;
+        }
+        return TourRecords::fetch(QStringLiteral("/assess/detail"),
+                                  {{QStringLiteral("acode"), acode}})
+            .toObject();
+    }
+    return {};
+}
+
+}  // namespace
+
+QList<Sample> innerSamples() {
+    QList<Sample> samples;
+    const auto add = [&samples](const char* id, const char* title, bool signedInOnly,
+                                std::function<platform::ViewController*()> make) {
+        samples.append(
+            {QString::fromLatin1(id), {}, signedInOnly, QString::fromUtf8(title), std::move(make)});
+    };
+    add("RankingViewController", "报单排行", false, [] { return new home::RankingViewController; });
+    add("UserInfoViewController", "基本资料", true,
+        [] { return new account::UserInfoViewController; });
+    add("RecommendViewController", "推荐给好友", false,
+        [] { return new account::RecommendViewController; });
+    add("WithdrawalsViewController", "提现", true,
+        [] { return new wallet::WithdrawalsViewController; });
+    add("MybindViewController", "银行卡", true, [] {
+        auto* cards = new wallet::MybindViewController;
+        cards->setBindFlag(QStringLiteral("addband"));
+        return cards;
+    });
+    add("DeclarationListViewController", "申请记录", true,
+        [] { return new quickapply::DeclarationListViewController; });
+    add("AcPeopleViewController", "活动参与人", true, []() -> platform::ViewController* {
+        const QJsonObject row =
+            TourRecords::firstRow(TourRecords::fetch(QStringLiteral("/activity/new")));
+        if (row.isEmpty()) {
+            return nullptr;
+        }
+        auto* people = new activities::AcPeopleViewController;
+        people->setInfoDictionary(row);
+        return people;
+    });
+    add("evaluationInfoViewController", "评估详情", true, []() -> platform::ViewController* {
+        const QJsonObject detail = openableValuation();
+        if (detail.isEmpty()) {
+            return nullptr;
+        }
+        auto* info = new valuation::evaluationInfoViewController;
+        info->setDataDict(detail);
+        info->setProccess(detail.value(QStringLiteral("proccess")).toArray());
+        info->setOfflineProccess(detail.value(QStringLiteral("offlineproccess")).toArray());
+        return info;
+    });
+    return samples;
+}
+
+}  // namespace tour
