@@ -1,6 +1,7 @@
 #include "core/Pager.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 #include "core/JsonText.h"
 
@@ -188,6 +189,10 @@ void Pager::replaceAt(int index, const QJsonObject& row) {
     if (index >= 0 && index < m_rows.size()) {
         m_rows[index] = row;
     }
+}
+
+void Pager::insertAt(int index, const QJsonObject& row) {
+    m_rows.insert(std::clamp(index, 0, int(m_rows.size())), row);
 }
 
 void Pager::clear() {

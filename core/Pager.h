@@ -124,6 +124,8 @@ public:
     QJsonObject row(int index) const { return m_rows.value(index); }
     void removeAt(int index);  // nothing past either end
     void replaceAt(int index, const QJsonObject& row);
+    // Puts row back at index (clamped to the rows' ends): a deletion the service refused.
+    void insertAt(int index, const QJsonObject& row);
     void clear();
 
     // The rows of a reply's data: the objects of its "list", in order; anything else is none.

@@ -2,8 +2,9 @@
 
 namespace messages {
 
-// Registers the chat on ui::routes::conversation and the message tab on ui::routes::messages.
-// The shell calls it at launch.
+// Registers the chat on ui::routes::conversation, the message tab on ui::routes::messages and the
+// system message lists on ui::routes::systemMessages and ui::routes::myMessages. The shell calls
+// it at launch.
 void registerScenes();
 
 }  // namespace messages

@@ -222,6 +222,12 @@ void PagedList::replaceRow(int index, const QJsonObject& record) {
     m_table->reloadRowsAtIndexPaths({platform::IndexPath(0, index)});
 }
 
+void PagedList::insertRow(int index, const QJsonObject& record) {
+    m_pager.insertAt(index, record);
+    m_table->reloadData();
+    updateEmptyState();
+}
+
 void PagedList::clear() {
     if (m_pager.isPending()) {
         endControl(m_pendingOrigin, false);
@@ -245,6 +251,22 @@ platform::TableViewCell* PagedList::cellForRowAtIndexPath(platform::TableView* t
         cell = tableView->dequeueReusableCellWithIdentifier(kFallbackRow);
     }
     return cell ? cell : new platform::TableViewCell(kFallbackRow);
+}
+
+bool PagedList::canEditRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath) {
+    return m_deleter && indexPath.section == 0 && indexPath.row >= 0 &&
+           indexPath.row < m_pager.count();
+}
+
+void PagedList::commitEditingStyle(platform::TableView*, platform::TableViewCellEditingStyle style,
+                                   const platform::IndexPath& indexPath) {
+    if (style != platform::TableViewCellEditingStyle::Delete ||
+        !canEditRowAtIndexPath(m_table, indexPath)) {
+        return;
+    }
+    // The deleter may replace itself; keep it alive for this call.
+    const std::function<void(int)> deleter = m_deleter;
+    deleter(indexPath.row);
 }
 
 void PagedList::resizeEvent(QResizeEvent* event) {

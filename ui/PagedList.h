@@ -106,6 +106,11 @@ public:
     // Removes the record at index and its row (a deleted record); nothing past either end.
     void removeRow(int index);
     void replaceRow(int index, const QJsonObject& record);
+    // Puts record in at index (clamped to the rows' ends), e.g. a row whose deletion failed.
+    void insertRow(int index, const QJsonObject& record);
+    // Rows the user may delete by a swipe or in the table's editing mode; deleter gets the
+    // confirmed row's index and removes it itself (removeRow). None: no row can be deleted.
+    void setRowDeleter(std::function<void(int index)> deleter) { m_deleter = std::move(deleter); }
     // Empties the list and forgets any load on its way.
     void clear();
 
@@ -113,6 +118,11 @@ public:
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;
     platform::TableViewCell* cellForRowAtIndexPath(platform::TableView* tableView,
                                                    const platform::IndexPath& indexPath) override;
+    bool canEditRowAtIndexPath(platform::TableView* tableView,
+                               const platform::IndexPath& indexPath) override;
+    void commitEditingStyle(platform::TableView* tableView,
+                            platform::TableViewCellEditingStyle style,
+                            const platform::IndexPath& indexPath) override;
 
 Q_SIGNALS:
     // A page arrived and the rows show it; data is the reply's whole data (for fields beside
@@ -143,6 +153,7 @@ private:
     QVariantMap m_params;
     core::Pager m_pager;
     CellProvider m_cellProvider;
+    std::function<void(int)> m_deleter;
     platform::TableView* m_table = nullptr;
     QPointer<platform::RefreshHeader> m_header;
     QPointer<platform::RefreshFooter> m_footer;

@@ -99,6 +99,13 @@ Response DemoPushDesk::page(const RecordedRequest& request) {
             "<p><label>用户id <input name=\"alias\"></label>（留空：发给所有已连接的应用）</p>"
             "<p><button type=\"submit\">推送</button></p></form>"
             "<h2>已连接的应用</h2><ul>%1</ul>"
+            "<h2>发送系统消息</h2>"
+            "<form method=\"get\" action=\"/demo/messages/send\">"
+            "<p><label>用户id <input name=\"userid\"></label>（留空：所有已连接的应用）</p>"
+            "<p><label>标题 <input name=\"title\" value=\"系统通知\"></label></p>"
+            "<p><label>内容 <input name=\"content\" value=\"您有一条新的系统消息。\" "
+            "size=\"40\"></label></p>"
+            "<p><button type=\"submit\">发送系统消息（推送类型1）</button></p></form>"
             "<p><a href=\"/demo/review\">待审核的认证（通过或驳回）</a></p>"
             "<p>首页的更新提示：<a href=\"/demo/home/update?on=1\">要求更新</a> · "
             "<a href=\"/demo/home/update?on=0\">不要求</a></p></body></html>")

@@ -347,6 +347,25 @@ private Q_SLOTS:
         QCOMPARE(pager.params(Pager::Load::More), sent("", "size", "6", QString()));
     }
 
+    // A row put back lands at its index, clamped to the rows' ends.
+    void insertAt_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("front") << 0 << QStringList{"z", "a", "b"};
+        QTest::newRow("middle") << 1 << QStringList{"a", "z", "b"};
+        QTest::newRow("end") << 2 << QStringList{"a", "b", "z"};
+        QTest::newRow("past the end") << 9 << QStringList{"a", "b", "z"};
+        QTest::newRow("before the front") << -3 << QStringList{"z", "a", "b"};
+    }
+    void insertAt() {
+        QFETCH(int, index);
+        QFETCH(QStringList, expected);
+        Pager pager = pagerWith(Rule::newestFirst(), {"a", "b"});
+        pager.insertAt(index, row("z"));
+        QCOMPARE(cursors(pager), expected);
+        QCOMPARE(pager.params(Pager::Load::More).value("cursor").toString(), expected.last());
+    }
+
     // A list whose first load sends the cursor it sent last: after every row was deleted, a
     // pull sends that cursor with an empty action.
     void firstLoadWithTheLastCursor() {

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include "core/BaseModel.h"
@@ -386,6 +387,37 @@ private Q_SLOTS:
         list()->setEmptyText(QString());
         list()->clear();
         QVERIFY(!list()->isShowingEmptyState());
+    }
+
+    // Rows the user may delete: none until the screen gives a deleter; then a swipe's "删除"
+    // hands the row to it, and a row put back shows again in its place.
+    void userDeletionAndInsertion() {
+        f.server().replyEnvelope(kPath, 0, page(rows(4, 1)));
+        open(Pager::Rule::cursorPages());
+        QTRY_COMPARE(visibleTitles(), titles(4, 1));
+        const platform::IndexPath second(0, 1);
+        QVERIFY(!list()->canEditRowAtIndexPath(table(), second));
+        QList<int> asked;
+        list()->setRowDeleter([&](int index) {
+            asked.append(index);
+            list()->removeRow(index);
+        });
+        QVERIFY(list()->canEditRowAtIndexPath(table(), second));
+        QVERIFY(!list()->canEditRowAtIndexPath(table(), platform::IndexPath(0, 4)));
+        table()->showDeleteConfirmationForRowAtIndexPath(second);
+        QTest::mouseClick(table()->cellForRowAtIndexPath(second)->deleteConfirmationButton(),
+                          Qt::LeftButton);
+        QCOMPARE(asked, QList<int>{1});
+        QCOMPARE(visibleTitles(), (QStringList{"订单4", "订单2", "订单1"}));
+        // Past the rows nothing is asked.
+        list()->commitEditingStyle(table(), platform::TableViewCellEditingStyle::Delete,
+                                   platform::IndexPath(0, 7));
+        QCOMPARE(asked.size(), 1);
+
+        list()->insertRow(1, QJsonObject{{"title", "订单3"}, {"cursor", "3"}});
+        QCOMPARE(visibleTitles(), titles(4, 1));
+        list()->insertRow(99, QJsonObject{{"title", "订单0"}, {"cursor", "0"}});
+        QCOMPARE(visibleTitles(), titles(4, 0));
     }
 
     // A failed page: the alert "提示" / message / "确定", the rows stay, the control stops, and

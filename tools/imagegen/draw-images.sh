@@ -31,6 +31,14 @@ opts=(-strip -define png:exclude-chunks=date,time)
     -draw 'arc 6,6 84,84 -80,200' -stroke '#B58CF0' -draw 'arc 6,6 84,84 200,280' \
     "${opts[@]}" "$out/loading_loop.png"
 
+# System message bubble tail: a white wedge pointing left, outlined like the bubble.
+"$im" -size 14x28 xc:none -fill '#FFFFFF' -stroke '#B4B3B3' -strokewidth 1 \
+    -draw 'polyline 14,4 1,14 14,24' "${opts[@]}" "$out/system_message2_bg.png"
+
+# Expandable message row arrow: a grey chevron pointing down (turned up while open).
+"$im" -size 28x28 xc:none -fill none -stroke '#999999' -strokewidth 3 \
+    -draw 'polyline 7,10 14,18 21,10' "${opts[@]}" "$out/qx_message_arrow_down.png"
+
 # Keyboard accessory bar: a one-point grey line along its top.
 "$im" -size 375x1 xc:'#D8D8D8' "${opts[@]}" "$out/qx_app_line_down.png"
 
