@@ -55,8 +55,10 @@ RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& para
         // The launch has not restored the session's header fields yet: sent once it has.
         return RequestHandle::held([=](const RequestHandle::Forward& forward) {
             RequestGate::whenOpen(receiver, [=] {
-                forward(
-                    sendEnveloped(path, params, receiver, back, errorback, withCityCode).reply());
+                forward([=] {
+                    return sendEnveloped(path, params, receiver, back, errorback, withCityCode)
+                        .reply();
+                });
             });
         });
     }
@@ -106,7 +108,9 @@ RequestHandle Global::getHttpRequest(const QString& path, const QVariantMap& par
     if (!RequestGate::isOpen()) {
         return RequestHandle::held([=](const RequestHandle::Forward& forward) {
             RequestGate::whenOpen(receiver, [=] {
-                forward(getHttpRequest(path, params, receiver, back, errorback).reply());
+                forward([=] {
+                    return getHttpRequest(path, params, receiver, back, errorback).reply();
+                });
             });
         });
     }

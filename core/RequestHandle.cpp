@@ -46,12 +46,10 @@ RequestHandle RequestHandle::held(std::function<void(Forward)> whenSendable) {
         }
     };
     auto dropper = std::make_shared<DropIfUnsent>(waiting);
-    whenSendable([guard, dropper](QNetworkReply* reply) {
+    whenSendable([guard, dropper](const Send& send) {
         if (guard) {
-            guard->forward(reply);
-        } else if (reply) {
-            ApiRequest::cancel(reply);  // given up while it waited
-        }
+            guard->forward(send());
+        }  // else given up while it waited: never sent
     });
     return handle;
 }

@@ -16,9 +16,11 @@ public:
     RequestHandle() = default;
     explicit RequestHandle(QNetworkReply* reply);
 
-    // A request held back until it can be sent (RequestGate): running from now on. send is
-    // called with the means to hand over the reply once sent; an abort before then drops it.
-    using Forward = std::function<void(QNetworkReply*)>;
+    // A request held back until it can be sent (RequestGate): running from now on. When it can
+    // go, whenSendable is called with forward, which runs send and keeps its reply, unless the
+    // request was dropped (an abort, its receiver gone): then nothing is sent.
+    using Send = std::function<QNetworkReply*()>;
+    using Forward = std::function<void(const Send& send)>;
     static RequestHandle held(std::function<void(Forward)> whenSendable);
 
     // Sent and not ended yet.

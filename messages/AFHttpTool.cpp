@@ -105,7 +105,9 @@ core::RequestHandle AFHttpTool::send(int methodType, const QString& url, const Q
         // The cookie comes from the secret store, which the launch reads first.
         return core::RequestHandle::held([=](const core::RequestHandle::Forward& forward) {
             core::RequestGate::whenOpen(receiver, [=] {
-                forward(send(methodType, url, params, receiver, success, failure).reply());
+                forward([=] {
+                    return send(methodType, url, params, receiver, success, failure).reply();
+                });
             });
         });
     }

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void heldRequestHandles() {
         m_server.replyEnvelope("/index2/home", 0, QJsonObject{});
         m_server.replyEnvelope("/product2/list", 0, QJsonObject{});
+        QSignalSpy created(platform::Network::manager(), &QNetworkAccessManager::finished);
         core::RequestGate::close();
         int backs = 0;
         QStringList ended;
@@ -129,6 +130,8 @@ private Q_SLOTS:
         QTRY_COMPARE(ended, (QStringList{QStringLiteral("dropped"), QStringLiteral("sent")}));
         QCOMPARE(backs, 1);
         QVERIFY(!sent.isRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(created.count(), 1);  // the aborted one was never made, not made and cancelled
         QCOMPARE(m_server.requestCount("/product2/list"), 0);
         QCOMPARE(core::RequestGate::heldCount(), 0);
     }
