@@ -77,7 +77,12 @@ int systemMsgTableViewCell::contentHeight(const QString& content) {
 }
 
 int systemMsgTableViewCell::heightForInfo(const QJsonObject& message) {
-    return contentHeight(core::jsonText(message, "content")) + 40;
+    return rowHeight(contentHeight(core::jsonText(message, "content")) + 5);
+}
+
+int systemMsgTableViewCell::rowHeight(int bubbleHeight) {
+    // A one-line bubble is shorter than the round logo beside it; the row keeps the whole logo.
+    return qMax(kBubbleY + bubbleHeight, kBubbleY + kLogoSize + 5);
 }
 
 qint64 systemMsgTableViewCell::messageId(const QJsonObject& message) {
@@ -92,7 +97,7 @@ void systemMsgTableViewCell::setInfoDict(const QJsonObject& message) {
     contentLabel->setText(core::jsonText(message, "content"));
     m_bubbleHeight = contentHeight(contentLabel->text()) + 5;
     contentLabel->setTag(messageId(message));
-    m_cellHeight = kBubbleY + m_bubbleHeight;
+    m_cellHeight = rowHeight(m_bubbleHeight);
     layoutSubviews();
 }
 
@@ -104,7 +109,7 @@ void systemMsgTableViewCell::resizeEvent(QResizeEvent* event) {
 void systemMsgTableViewCell::layoutSubviews() {
     const int w = screenWidth();
     timeLabel->setGeometry(0, 15, w, 15);
-    headerImage->setGeometry(10, 35, 40, 40);
+    headerImage->setGeometry(10, kBubbleY, kLogoSize, kLogoSize);
     contentLabel->setGeometry(kBubbleX, kBubbleY, w - kBubbleInset, m_bubbleHeight);
     // The tail overlaps the bubble's border by a point, so the two read as one shape.
     leftImage->setGeometry(59, 45, 7, 14);

@@ -28,6 +28,7 @@ public:
     static constexpr int kBubbleX = 65;
     static constexpr int kBubbleY = 35;
     static constexpr int kBubbleInset = 100;  // the bubble is this much narrower than the screen
+    static constexpr int kLogoSize = 40;
 
     // A reused cell of table, or a new one with its views built.
     static systemMsgTableViewCell* cellWithTableView(platform::TableView* table);
@@ -37,7 +38,8 @@ public:
     // Shows message and works out cellHeight().
     void setInfoDict(const QJsonObject& message);
     QJsonObject infoDict() const { return m_infoDict; }
-    // The row height the last setInfoDict needs: the bubble's bottom edge.
+    // The row height the last setInfoDict needs: the bubble's bottom edge, and never less than
+    // the logo's with a small margin.
     double cellHeight() const { return m_cellHeight; }
 
     // The text's height measured as the bubble's row measures it (17 points at the bubble's
@@ -45,6 +47,8 @@ public:
     static int contentHeight(const QString& content);
     // The row height message needs.
     static int heightForInfo(const QJsonObject& message);
+    // The row height for a bubble of bubbleHeight.
+    static int rowHeight(int bubbleHeight);
     // "msgid" as an integer; 0 when it is none.
     static qint64 messageId(const QJsonObject& message);
 

@@ -14,6 +14,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshFooter.h"
+#include "platform/RoundImageView.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Theme.h"
 #include "ui/VKTLabel.h"
@@ -138,7 +139,7 @@ private Q_SLOTS:
     }
 
     // Each bubble shows its message under its time; the row is as tall as the text measured in
-    // 17 points, drawn in 15.
+    // 17 points, drawn in 15, and keeps the whole round logo beside a one-line bubble.
     void bubbles_data() {
         QTest::addColumn<int>("row");
         for (int row = 0; row < 6; ++row) {
@@ -161,12 +162,14 @@ private Q_SLOTS:
                                                  ui::theme::font(17), QSizeF(375 - 100, 500))
                       .height());
         QCOMPARE(cell->contentLabel->geometry(), QRect(65, 35, 375 - 100, h + 5));
-        QCOMPARE(int(cell->cellHeight()), h + 40);
+        const int rowHeight = qMax(h + 40, 80);
+        QCOMPARE(int(cell->cellHeight()), rowHeight);
         QCOMPARE(screen->list()
                      ->tableView()
                      ->rectForRowAtIndexPath(platform::IndexPath(0, row))
                      .height(),
-                 h + 40);
+                 rowHeight);
+        QVERIFY(cell->headerImage->geometry().bottom() < rowHeight);
         QCOMPARE(cell->contentLabel->font().pointSizeF(), ui::theme::font(15).pointSizeF());
     }
 
@@ -182,6 +185,23 @@ private Q_SLOTS:
             tallest = std::max(tallest, height);
         }
         QVERIFY(tallest > shortest);
+    }
+
+    // A one-line message's row still holds the whole round logo beside its short bubble.
+    void aOneLineRowKeepsTheLogo() {
+        f.setUpMessages();
+        f.module()->systemMessages().add(f.demoUser(), QStringLiteral("t"),
+                                         QStringLiteral("已放款。"));
+        screen = f.push<systemMsgViewController>(ui::routes::systemMessages());
+        f.settle(kList, 1);
+        QTRY_VERIFY(cellAt(0));
+        systemMsgTableViewCell* cell = cellAt(0);
+        QCOMPARE(cell->contentLabel->text(), QStringLiteral("已放款。"));
+        QVERIFY(cell->contentLabel->height() < cell->headerImage->height());
+        const QRect row =
+            screen->list()->tableView()->rectForRowAtIndexPath(platform::IndexPath(0, 0));
+        QVERIFY2(cell->headerImage->geometry().bottom() < row.height(),
+                 qPrintable(QStringLiteral("row %1").arg(row.height())));
     }
 
     void emptyStateComesAndGoes() {
