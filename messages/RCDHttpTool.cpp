@@ -46,6 +46,38 @@ void answerYesOrNo(Send send, const QObject* receiver, RCDHttpTool::BoolCompleti
         });
 }
 
+// A user search: the users of a "200" reply's "result" (a list, or, when oneObjectToo, a single
+// object); the empty list for another code or a failure. Nothing without a completion.
+template <typename Send>
+void answerUsers(Send send, const QObject* receiver, RCDHttpTool::FriendsCompletion complete,
+                 bool oneObjectToo) {
+    send(
+        receiver,
+        [complete, oneObjectToo](const QJsonValue& reply) {
+            if (!complete) {
+                return;
+            }
+            QList<RCDUserInfo> users;
+            if (RCDReply::isSuccess(reply)) {
+                const QJsonValue result = RCDReply::result(reply);
+                const QJsonArray elements = oneObjectToo && result.isObject()
+                                                ? QJsonArray{result}
+                                                : RCDReply::resultList(reply);
+                for (const QJsonValue& element : elements) {
+                    if (const auto user = RCDReply::user(element)) {
+                        users.append(*user);
+                    }
+                }
+            }
+            complete(users);
+        },
+        [complete](const QString&) {
+            if (complete) {
+                complete({});
+            }
+        });
+}
+
 }  // namespace
 
 RCDHttpTool& RCDHttpTool::shareInstance() {
@@ -307,59 +339,20 @@ void RCDHttpTool::updateGroupById(int groupId, const QString& groupName, const Q
 
 void RCDHttpTool::searchFriendListByEmail(const QString& email, const QObject* receiver,
                                           FriendsCompletion complete) {
-    AFHttpTool::searchFriendListByEmail(
-        email, receiver,
-        [complete](const QJsonValue& reply) {
-            if (!complete) {
-                return;
-            }
-            QList<RCDUserInfo> users;
-            if (RCDReply::isSuccess(reply)) {
-                const QJsonValue result = RCDReply::result(reply);
-                if (result.isObject()) {
-                    if (const auto user = RCDReply::user(result)) {
-                        users.append(*user);
-                    }
-                } else {
-                    for (const QJsonValue& element : result.toArray()) {
-                        if (const auto user = RCDReply::user(element)) {
-                            users.append(*user);
-                        }
-                    }
-                }
-            }
-            complete(users);
+    answerUsers(
+        [email](const QObject* r, AFHttpTool::Success s, AFHttpTool::Failure f) {
+            AFHttpTool::searchFriendListByEmail(email, r, std::move(s), std::move(f));
         },
-        [complete](const QString&) {
-            if (complete) {
-                complete({});
-            }
-        });
+        receiver, std::move(complete), /*oneObjectToo=*/true);
 }
 
 void RCDHttpTool::searchFriendListByName(const QString& userName, const QObject* receiver,
                                          FriendsCompletion complete) {
-    AFHttpTool::searchFriendListByName(
-        userName, receiver,
-        [complete](const QJsonValue& reply) {
-            if (!complete) {
-                return;
-            }
-            QList<RCDUserInfo> users;
-            if (RCDReply::isSuccess(reply)) {
-                for (const QJsonValue& element : RCDReply::resultList(reply)) {
-                    if (const auto user = RCDReply::user(element)) {
-                        users.append(*user);
-                    }
-                }
-            }
-            complete(users);
+    answerUsers(
+        [userName](const QObject* r, AFHttpTool::Success s, AFHttpTool::Failure f) {
+            AFHttpTool::searchFriendListByName(userName, r, std::move(s), std::move(f));
         },
-        [complete](const QString&) {
-            if (complete) {
-                complete({});
-            }
-        });
+        receiver, std::move(complete), /*oneObjectToo=*/false);
 }
 
 void RCDHttpTool::requestFriend(const QString& userId, const QObject* receiver,
