@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "sandbox/lib/Chaos.h"
-#include "sandbox/lib/RelayChaos.h"
 #include "sandbox/lib/DemoChatPeers.h"
 #include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoModules.h"
@@ -18,6 +17,7 @@
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/DemoUserDirectory.h"
 #include "sandbox/lib/KitRelay.h"
+#include "sandbox/lib/RelayChaos.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/SupportAgent.h"
 
