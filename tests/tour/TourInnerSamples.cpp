@@ -6,10 +6,13 @@
 #include "activities/AcPeopleViewController.h"
 #include "core/JsonText.h"
 #include "home/RankingViewController.h"
+#include "orders/OrderCancleViewController.h"
 #include "quickapply/DeclarationListViewController.h"
 #include "tour/TourRecords.h"
 #include "tour/TourSamples.h"
 #include "valuation/evaluationInfoViewController.h"
+#include "wallet/BindbankViewController.h"
+#include "wallet/ForgotViewController.h"
 #include "wallet/MybindViewController.h"
 #include "wallet/WithdrawalsViewController.h"
 
@@ -82,6 +85,22 @@ QList<Sample> innerSamples() {
         info->setOfflineProccess(detail.value(QStringLiteral("offlineproccess")).toArray());
         return info;
     });
+    // Steps of flows: the order's cancel reasons, the pay-password reset, the card's first step.
+    add("OrderCancleViewController", "取消原因", true, []() -> platform::ViewController* {
+        const QJsonObject order =
+            TourRecords::detailOfFirst(QStringLiteral("/order2/list"),
+                                       QStringLiteral("/order2/detail"), QStringLiteral("orderid"));
+        if (order.isEmpty()) {
+            return nullptr;
+        }
+        auto* cancel = new orders::OrderCancleViewController;
+        cancel->setOrderInfo(order);
+        return cancel;
+    });
+    add("ForgotViewController", "重置支付密码", true,
+        [] { return new wallet::ForgotViewController; });
+    add("BindbankViewController", "添加银行卡", true,
+        [] { return new wallet::BindbankViewController; });
     return samples;
 }
 
