@@ -2,15 +2,19 @@
 #include <QJsonObject>
 
 #include "account/RecommendViewController.h"
+#include "account/RegeditViewController.h"
 #include "account/UserInfoViewController.h"
 #include "activities/AcPeopleViewController.h"
 #include "core/JsonText.h"
+#include "core/Session.h"
 #include "home/RankingViewController.h"
 #include "orders/OrderCancleViewController.h"
+#include "orders/OrderEditViewController.h"
 #include "quickapply/DeclarationListViewController.h"
 #include "tour/TourRecords.h"
 #include "tour/TourSamples.h"
 #include "valuation/evaluationInfoViewController.h"
+#include "wallet/BindbankStepViewController.h"
 #include "wallet/BindbankViewController.h"
 #include "wallet/ForgotViewController.h"
 #include "wallet/MybindViewController.h"
@@ -101,6 +105,36 @@ QList<Sample> innerSamples() {
         [] { return new wallet::ForgotViewController; });
     add("BindbankViewController", "添加银行卡", true,
         [] { return new wallet::BindbankViewController; });
+    add("OrderEditViewController", "编辑订单", true, []() -> platform::ViewController* {
+        const QJsonObject order =
+            TourRecords::detailOfFirst(QStringLiteral("/order2/list"),
+                                       QStringLiteral("/order2/detail"), QStringLiteral("orderid"));
+        const QJsonObject product =
+            TourRecords::fetch(
+                QStringLiteral("/product2/detail"),
+                {{QStringLiteral("productnum"), core::jsonText(order, "productnum")}})
+                .toObject();
+        if (order.isEmpty() || product.isEmpty()) {
+            return nullptr;
+        }
+        auto* edit = new orders::OrderEditViewController;
+        edit->setProductInfo(product);
+        edit->setOrderInfo(order);
+        return edit;
+    });
+    add("BindbankStepViewController", "添加银行卡", true, [] {
+        core::Session::shared().bankBindInfo =
+            QJsonObject{{QStringLiteral("name"), QStringLiteral("张三")},
+                        {QStringLiteral("bankNum"), QStringLiteral("6222 0212 3456 7890")}};
+        return new wallet::BindbankStepViewController;
+    });
+    // The WeChat sign-in's quick registration, with the number and code it was given.
+    add("RegeditViewController", "快速注册", false, [] {
+        auto* form = new account::RegeditViewController;
+        form->setPhoneNum(QStringLiteral("13700137000"));
+        form->setCode(QStringLiteral("123456"));
+        return form;
+    });
     return samples;
 }
 
