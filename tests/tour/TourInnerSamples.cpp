@@ -8,6 +8,7 @@
 #include "core/JsonText.h"
 #include "core/Session.h"
 #include "home/RankingViewController.h"
+#include "orders/InsuranceWebViewController.h"
 #include "orders/OrderCancleViewController.h"
 #include "orders/OrderEditViewController.h"
 #include "quickapply/DeclarationListViewController.h"
@@ -134,6 +135,21 @@ QList<Sample> innerSamples() {
         form->setPhoneNum(QStringLiteral("13700137000"));
         form->setCode(QStringLiteral("123456"));
         return form;
+    });
+    add("InsuranceWebViewController", "保险详情", true, []() -> platform::ViewController* {
+        const QJsonObject row =
+            TourRecords::firstRow(TourRecords::fetch(QStringLiteral("/insurance/orderlist")));
+        const QString url = core::jsonText(
+            TourRecords::fetch(QStringLiteral("/insurance/getproductdetailurl"),
+                               {{QStringLiteral("producturl"), core::jsonText(row, "orderid")}})
+                .toObject(),
+            "producturl");
+        if (url.isEmpty()) {
+            return nullptr;
+        }
+        auto* page = new orders::InsuranceWebViewController;
+        page->setProducturl(url);
+        return page;
     });
     return samples;
 }
