@@ -7,6 +7,8 @@
 #include "activities/AcPeopleViewController.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
+#include "declarations/DeclarationApplyViewController.h"
+#include "declarations/DeclarationProductViewController.h"
 #include "home/RankingViewController.h"
 #include "orders/InsuranceWebViewController.h"
 #include "orders/OrderCancleViewController.h"
@@ -45,6 +47,18 @@ QJsonObject openableValuation() {
     }
     return {};
 }
+
+// The products a declaration of a mortgage loan of a million yuan is offered, with its photo
+// groups; and what the declaration form hands on with them.
+QJsonObject declarationSearch() {
+    return TourRecords::fetch(QStringLiteral("/quick2/productsearch"),
+                              {{QStringLiteral("i_money"), QStringLiteral("100000000.00")},
+                               {QStringLiteral("catbigk"), QStringLiteral("fangdi")}})
+        .toObject();
+}
+const QStringList kDaikuanInfo{QStringLiteral("100"),   QStringLiteral("12"),
+                               QStringLiteral("1"),     QStringLiteral("fangdi"),
+                               QStringLiteral("fd_yz"), QStringLiteral("0")};
 
 }  // namespace
 
@@ -150,6 +164,29 @@ QList<Sample> innerSamples() {
         auto* page = new orders::InsuranceWebViewController;
         page->setProducturl(url);
         return page;
+    });
+    add("DeclarationProductViewController", "推荐产品", true, []() -> platform::ViewController* {
+        const QJsonObject found = declarationSearch();
+        if (found.value(QStringLiteral("list")).toArray().isEmpty()) {
+            return nullptr;
+        }
+        auto* products = new declarations::DeclarationProductViewController;
+        products->setDaikuanInfo(kDaikuanInfo);
+        products->setDataSource(found.value(QStringLiteral("list")).toArray());
+        products->setImgverify(found.value(QStringLiteral("imgverify")).toArray());
+        return products;
+    });
+    add("DeclarationApplyViewController", "上传材料", true, []() -> platform::ViewController* {
+        const QJsonObject found = declarationSearch();
+        const QJsonArray list = found.value(QStringLiteral("list")).toArray();
+        if (list.isEmpty()) {
+            return nullptr;
+        }
+        auto* apply = new declarations::DeclarationApplyViewController;
+        apply->setProductList({list.first().toObject()});
+        apply->setDaikuanInfo(kDaikuanInfo);
+        apply->setImgverify(found.value(QStringLiteral("imgverify")).toArray());
+        return apply;
     });
     return samples;
 }
