@@ -56,7 +56,7 @@ QJsonObject declarationSearch() {
                                {QStringLiteral("catbigk"), QStringLiteral("fangdi")}})
         .toObject();
 }
-const QStringList kDaikuanInfo{QStringLiteral("100"),   QStringLiteral("12"),
+const QStringList kDaikuanInfo{QStringLiteral("100"),   QStringLiteral("12月"),
                                QStringLiteral("1"),     QStringLiteral("fangdi"),
                                QStringLiteral("fd_yz"), QStringLiteral("0")};
 
