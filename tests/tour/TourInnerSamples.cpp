@@ -16,6 +16,7 @@
 #include "quickapply/DeclarationListViewController.h"
 #include "tour/TourRecords.h"
 #include "tour/TourSamples.h"
+#include "transfers/QiangViewController.h"
 #include "valuation/evaluationInfoViewController.h"
 #include "wallet/BindbankStepViewController.h"
 #include "wallet/BindbankViewController.h"
@@ -187,6 +188,25 @@ QList<Sample> innerSamples() {
         apply->setDaikuanInfo(kDaikuanInfo);
         apply->setImgverify(found.value(QStringLiteral("imgverify")).toArray());
         return apply;
+    });
+    // The take-order panel over a transfer of the market, as its detail opens it.
+    add("QiangViewController", "接单", true, []() -> platform::ViewController* {
+        const QJsonObject row = TourRecords::firstRowWhere(
+            TourRecords::fetch(QStringLiteral("/shuai2/index")), QStringLiteral("c_userid"),
+            core::Session::shared().userId());
+        const QJsonObject detail =
+            row.isEmpty()
+                ? QJsonObject()
+                : TourRecords::fetch(QStringLiteral("/shuai2/detail"),
+                                     {{QStringLiteral("orderid"), core::jsonText(row, "orderid")}})
+                      .toObject();
+        if (detail.isEmpty()) {
+            return nullptr;
+        }
+        auto* panel = new transfers::QiangViewController;
+        panel->qiangInfo = detail;
+        panel->qiangInfo1 = detail;
+        return panel;
     });
     return samples;
 }
