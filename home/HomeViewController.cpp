@@ -15,7 +15,6 @@
 #include "core/Session.h"
 #include "home/HomeTicker.h"
 #include "kits/analytics/Analytics.h"
-#include "kits/im/RCIM.h"
 #include "platform/AlertView.h"
 #include "platform/Carousel.h"
 #include "platform/Device.h"
@@ -25,13 +24,13 @@
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "platform/TabBarController.h"
-#include "platform/TabBarItem.h"
 #include "platform/TapRecognizer.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "ui/GuideOverlay.h"
+#include "ui/MessageBadge.h"
 #include "ui/Theme.h"
 
 namespace home {
@@ -318,20 +317,7 @@ void HomeViewController::loadUserInfo() {
 }
 
 void HomeViewController::setNun() {
-    const int count = kits::im::RCIM::shared()->getUnreadCount(
-        {kits::im::ConversationType_Private, 2, 4, 3, 7, 6});
-    platform::TabBarController* tabs = tabBarController();
-    if (!tabs || tabs->viewControllers().size() <= kMessageTab) {
-        return;
-    }
-    platform::TabBarItem* item = tabs->viewControllers().at(kMessageTab)->tabBarItem();
-    if (count < 1) {
-        item->setBadgeValue(QString());
-    } else if (count > 99) {
-        item->setBadgeValue(QStringLiteral("99"));
-    } else {
-        item->setBadgeValue(QString::number(count));
-    }
+    ui::messagebadge::update(tabBarController());
 }
 
 QString HomeViewController::cityTitle(const QString& cityName) {

@@ -42,7 +42,6 @@ public:
     static constexpr int kToolTag = 1000;
     static constexpr int kCardTag = 888;
     static constexpr int kGuideMs = 3000;
-    static constexpr int kMessageTab = 3;
 
     explicit HomeViewController(QWidget* parent = nullptr);
     ~HomeViewController() override;

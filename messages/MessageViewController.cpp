@@ -11,9 +11,8 @@
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
 #include "platform/StatusBar.h"
-#include "platform/TabBarController.h"
-#include "platform/TabBarItem.h"
 #include "platform/TableView.h"
+#include "ui/MessageBadge.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
@@ -28,13 +27,7 @@ constexpr quint32 kCaptionGrey = 0x808080;
 MessageViewController::MessageViewController(QWidget* parent)
     : kits::im::RCConversationListViewController(parent) {
     setObjectName(QStringLiteral("MessageViewController"));
-    setDisplayConversationTypes(displayedConversationTypes());
-}
-
-QList<int> MessageViewController::displayedConversationTypes() {
-    using namespace kits::im;
-    return {ConversationType_Private, ConversationType_Discussion, ConversationType_ChatRoom,
-            ConversationType_Group,   ConversationType_AppService, ConversationType_System};
+    setDisplayConversationTypes(ui::messagebadge::conversationTypes());
 }
 
 int MessageViewController::portraitSize() {
@@ -42,13 +35,6 @@ int MessageViewController::portraitSize() {
     const bool iPhone =
         model == QLatin1String("iPhone") || model == QLatin1String("iPhone Simulator");
     return iPhone && platform::Device::screenSize().height() == 736 ? 56 : 46;
-}
-
-QString MessageViewController::badgeText(int unread) {
-    if (unread < 1) {
-        return {};
-    }
-    return unread > 99 ? QStringLiteral("99") : QString::number(unread);
 }
 
 void MessageViewController::viewDidLoad() {
@@ -186,16 +172,7 @@ void MessageViewController::notifyUpdateUnreadMessageCount() {
 }
 
 void MessageViewController::updateBadgeValueForTabBarItem() {
-    platform::TabBarController* tabs = tabBarController();
-    if (!tabs) {
-        return;
-    }
-    platform::ViewController* tab = tabs->viewControllers().value(kMessageTabIndex);
-    if (!tab) {
-        return;
-    }
-    const int unread = kits::im::RCIM::shared()->getUnreadCount(displayConversationTypes());
-    tab->tabBarItem()->setBadgeValue(badgeText(unread));
+    ui::messagebadge::update(tabBarController());
 }
 
 }  // namespace messages

@@ -16,17 +16,10 @@ namespace messages {
 class MessageViewController : public kits::im::RCConversationListViewController {
     Q_OBJECT
 public:
-    static constexpr int kMessageTabIndex = 3;
-
     explicit MessageViewController(QWidget* parent = nullptr);
 
-    // The conversation types the list shows, in the kit's numbering: private, discussion, chat
-    // room, group, application service, system.
-    static QList<int> displayedConversationTypes();
     // The portrait side p: 56 on an "iPhone" (or its simulator) 736 points high, else 46.
     static int portraitSize();
-    // The badge text for an unread count: empty below 1, the count, "99" above 99.
-    static QString badgeText(int unread);
 
     QWidget* headerView = nullptr;
     QPushButton* systemMessageRow = nullptr;

@@ -33,6 +33,7 @@
 #include "support/Gestures.h"
 #include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/MessageBadge.h"
 #include "ui/Routes.h"
 
 using kits::im::RCConversationCell;
@@ -252,7 +253,7 @@ private Q_SLOTS:
         showTabs(false);  // the tab's screen exists but was never shown
         RCIM::shared()->setUnreadCount(kPeer, unread);
         QCOMPARE(tabBadge(), shown);
-        QCOMPARE(MessageViewController::badgeText(unread), shown);
+        QCOMPARE(ui::messagebadge::text(unread), shown);
         // Set again each time the tab comes into view.
         tabs->viewControllers().at(3)->tabBarItem()->setBadgeValue(QStringLiteral("7"));
         tabs->setSelectedIndex(3);
