@@ -80,7 +80,7 @@ RCMessageStore::Row readRow(const StoreStatement& s) {
 }
 
 QString typeList(const QList<int>& types) {
-    // Only integers go into the text: the placeholders for the list.
+    // Only placeholders go into the text; the types are bound.
     QStringList marks;
     for (qsizetype i = 0; i < types.size(); ++i) {
         marks << QStringLiteral("?");
