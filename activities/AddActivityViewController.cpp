@@ -173,7 +173,10 @@ void AddActivityViewController::viewDidLoad() {
     confirmBtn->setGeometry(30, kLowerSplit + kLowerHeight + 25, w - 60, 44);
     connect(confirmBtn, &QPushButton::clicked, this, [this] { publishBtn(); });
 
-    connect(zhuti, &QLineEdit::textChanged, this, [this] { titleChanged(); });
+    // Typed, pasted or composed: the title keeps its first fifteen characters, the description
+    // its first three hundred, in the order typed.
+    zhuti->setLengthLimit(kTitleLimit, platform::TextField::LongInput::Cut);
+    detailTextView->setLengthLimit(kContentLimit);
     connect(detailTextView, &QPlainTextEdit::textChanged, this, [this] { contentChanged(); });
     connect(moneyField, &platform::TextField::editingDidEnd, this, [this] { commitAmount(); });
     connect(peopleNum, &platform::TextField::editingDidEnd, this, [this] { commitPeople(); });
@@ -212,19 +215,9 @@ void AddActivityViewController::setAmountShown(bool shown) {
     confirmBtn->move(30, top + kLowerHeight + 25);
 }
 
-void AddActivityViewController::titleChanged() {
-    // Typed, pasted or composed: the title keeps its first fifteen characters.
-    if (zhuti->text().size() > kTitleLimit) {
-        zhuti->setText(zhuti->text().left(kTitleLimit));
-    }
-}
-
 void AddActivityViewController::contentChanged() {
     const QString text = detailTextView->text();
     detailLabel->setText(text.isEmpty() ? QStringLiteral("请输入(不多于300字)") : QString());
-    if (text.size() > kContentLimit) {
-        detailTextView->setText(text.left(kContentLimit));
-    }
 }
 
 void AddActivityViewController::commitAmount() {

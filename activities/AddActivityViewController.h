@@ -93,7 +93,6 @@ private:
     void commitAmount();
     void commitPeople();
     void commitPlace();
-    void titleChanged();
     void contentChanged();
     void reset();
     bool check();

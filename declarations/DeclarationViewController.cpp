@@ -323,6 +323,7 @@ void DeclarationViewController::setRateRow(const QString& typeId) {
 }
 
 void DeclarationViewController::showRateRow(bool shown) {
+    m_rateAsked = shown;
     if (shown) {
         serverI->show();
     }
@@ -412,7 +413,7 @@ void DeclarationViewController::getProduct() {
     if (!fangshi->isHidden() && fangD->text().isEmpty()) {
         return refuse(QStringLiteral("请选择返佣方式"));
     }
-    const bool rateShown = !serverI->isHidden();
+    const bool rateShown = m_rateAsked;
     if (rateShown && serverT->text().isEmpty()) {
         return refuse(m_feiPercent);
     }

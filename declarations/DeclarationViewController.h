@@ -122,6 +122,9 @@ private:
     QStringList m_dataD[2];
     QString m_pickType;
     QString m_feiPercent;
+    // Whether the loan type asks for a rate: the row fades in and out, so what is checked and sent
+    // follows this, never the row's visibility during the fade.
+    bool m_rateAsked = false;
     QString m_catbigk;
     QString m_catsmallk;
     ui::FormRequest m_typeRequest;

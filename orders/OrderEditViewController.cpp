@@ -14,6 +14,7 @@
 #include "orders/OrderInfoViewController.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
+#include "platform/Editing.h"
 #include "platform/ImageNamed.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
@@ -215,14 +216,17 @@ void OrderEditViewController::viewWillDisappear(bool animated) {
 }
 
 bool OrderEditViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    // A pop-up or another window borrowing the focus neither begins nor ends an editing: the
+    // amount is not wiped when the window comes back.
+    const platform::EditingChange change = platform::editingChange(event);
+    if (change == platform::EditingChange::Began) {
         if (auto* f = qobject_cast<QLineEdit*>(watched)) {
             m_editing = f;
             if (f == moneyD) {
                 f->clear();  // the amount is typed afresh
             }
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (change == platform::EditingChange::Ended) {
         if (auto* f = qobject_cast<QLineEdit*>(watched)) {
             fieldEnded(f);
         }

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "platform/Device.h"
+#include "platform/Editing.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 
@@ -119,8 +120,8 @@ bool KeyboardAccessoryBar::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* field = qobject_cast<QWidget*>(watched);
     const auto* focus = static_cast<QFocusEvent*>(event);
-    // A context menu borrowing the focus does not end editing.
-    if (!field || !m_fields.contains(field) || focus->reason() == Qt::PopupFocusReason) {
+    // A context menu, a pop-up or another window borrowing the focus does not end editing.
+    if (!field || !m_fields.contains(field) || editingChange(focus) == EditingChange::None) {
         return false;
     }
     if (type == QEvent::FocusIn) {

@@ -5,6 +5,7 @@
 #include "platform/Animation.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationItem.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -88,6 +89,8 @@ void NavigationController::pushViewController(ViewController* controller, bool a
         return;
     }
     QPointer<ViewController> old = topViewController();
+    // The control that pushed keeps no focus, and none travels into the new screen's fields.
+    Window::moveFocusFrom(old, this);
     adoptChild(controller);
     m_stack.append(controller);
     controller->loadViewIfNeeded();
@@ -155,6 +158,9 @@ QList<ViewController*> NavigationController::popToViewController(int index, bool
     m_stack.resize(index + 1);
     QPointer<ViewController> newTop = m_stack.last();
     QPointer<ViewController> oldTop = removed.last();
+    for (const auto& leaving : removed) {
+        Window::moveFocusFrom(leaving, newTop);
+    }
     newTop->setGeometry(m_content->rect());
     newTop->show();
     newTop->stackUnder(oldTop);

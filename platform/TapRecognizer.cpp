@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/Editing.h"
+
 namespace platform {
 
 TapRecognizer::TapRecognizer(QWidget* view) : QObject(view), m_view(view) {
@@ -29,6 +31,8 @@ bool TapRecognizer::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() == Qt::LeftButton && m_pressed) {
                 m_pressed = false;
                 if (m_view->rect().contains(mouse->position().toPoint())) {
+                    // A tap is an action: the editing in progress ends first.
+                    endEditingBefore(m_view);
                     Q_EMIT tapped(m_view);
                 }
                 return true;

@@ -3,10 +3,12 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QValidator>
 #include <algorithm>
 
+#include "platform/Editing.h"
 #include "platform/KeyboardAccessoryBar.h"
 
 namespace platform {
@@ -97,8 +99,9 @@ void TextField::setKeyboardType(KeyboardType type) {
     updateEditRule();
 }
 
-void TextField::setLengthLimit(int limit) {
+void TextField::setLengthLimit(int limit, LongInput longInput) {
     m_lengthLimit = qMax(0, limit);
+    m_longInput = longInput;
     updateEditRule();
 }
 
@@ -150,7 +153,40 @@ void TextField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (m_longInput == LongInput::Cut && m_lengthLimit > 0 && event->matches(QKeySequence::Paste)) {
+        const QString kept = fitting(QGuiApplication::clipboard()->text());
+        if (!kept.isEmpty()) {
+            insert(kept);
+        }
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent* event) {
+    if (m_longInput == LongInput::Cut && m_lengthLimit > 0 && !event->commitString().isEmpty()) {
+        const QString kept = fitting(event->commitString());
+        if (kept != event->commitString()) {
+            QInputMethodEvent cut(event->preeditString(), event->attributes());
+            cut.setCommitString(kept, event->replacementStart(), event->replacementLength());
+            QLineEdit::inputMethodEvent(&cut);
+            return;
+        }
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+QString TextField::fitting(const QString& text) const {
+    const int room = m_lengthLimit - int(this->text().size() - selectedText().size());
+    if (room <= 0) {
+        return {};
+    }
+    int end = qMin(room, int(text.size()));
+    if (end > 0 && end < text.size() && text.at(end - 1).isHighSurrogate()) {
+        --end;
+    }
+    return text.left(end);
 }
 
 KeyboardAccessoryBar* TextField::inputAccessoryView() const {
@@ -169,15 +205,15 @@ void TextField::setInputAccessoryView(KeyboardAccessoryBar* bar) {
 
 void TextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    // Coming back from the context menu continues the same editing.
-    if (event->reason() != Qt::PopupFocusReason) {
+    // A context menu, a pop-up or another window borrowing the focus continues the same editing.
+    if (editingChange(event) == EditingChange::Began) {
         Q_EMIT editingDidBegin();
     }
 }
 
 void TextField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason) {
+    if (editingChange(event) == EditingChange::Ended) {
         Q_EMIT editingDidEnd();
     }
 }

@@ -4,6 +4,8 @@
 #include <QInputMethodEvent>
 #include <QTextCursor>
 
+#include "platform/Editing.h"
+
 namespace platform {
 
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
@@ -83,14 +85,15 @@ void TextView::setPlaceholderColor(const QColor& color) {
 
 void TextView::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason) {
+    // A context menu, a pop-up or another window borrowing the focus continues the same editing.
+    if (editingChange(event) == EditingChange::Began) {
         Q_EMIT editingDidBegin();
     }
 }
 
 void TextView::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason) {
+    if (editingChange(event) == EditingChange::Ended) {
         Q_EMIT editingDidEnd();
     }
 }

@@ -158,6 +158,8 @@ bool ViewController::presentViewController(ViewController* controller, bool anim
 
     controller->loadViewIfNeeded();
     window->addPresented(controller);
+    // Nothing on the presenting screens keeps the focus, and none travels into the new one.
+    Window::moveFocusFrom(presenter, controller);
     controller->move(0, window->height());  // rises from the bottom edge
     if (presenterShown) {
         presenter->beginAppearanceTransition(false, animated);
@@ -227,6 +229,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
 void ViewController::finishDismissal(ViewController* presented, ViewController* presenter,
                                      bool animated, bool presenterReappears,
                                      std::function<void()> completion) {
+    Window::moveFocusFrom(presented, presenter);
     presented->beginAppearanceTransition(false, animated);
     if (presenterReappears) {
         presenter->beginAppearanceTransition(true, animated);

@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 
 #include "platform/Device.h"
+#include "platform/InputGuard.h"
 #include "platform/ViewController.h"
 
 namespace platform {
@@ -11,6 +12,57 @@ namespace {
 const char kKindProperty[] = "platformOverlayKind";
 const char kFillProperty[] = "platformOverlayFills";
 QPointer<Window> g_key;
+
+// Where the focus was when a pop-up went up, kept on the pop-up itself.
+class FocusMemo : public QObject {
+public:
+    explicit FocusMemo(QObject* overlay) : QObject(overlay) { setObjectName(kName); }
+    QPointer<QWidget> before;
+    static inline const QString kName = QStringLiteral("platformFocusMemo");
+};
+
+FocusMemo* memoOf(const QWidget* overlay) {
+    return overlay ? dynamic_cast<FocusMemo*>(
+                         overlay->findChild<QObject*>(FocusMemo::kName, Qt::FindDirectChildrenOnly))
+                   : nullptr;
+}
+
+bool within(const QWidget* widget, const QWidget* area) {
+    return widget && area && (widget == area || area->isAncestorOf(widget));
+}
+
+// Every screen widget lies on is shown or coming (not covered, not leaving).
+bool onShownScreen(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const auto* screen = qobject_cast<const ViewController*>(w)) {
+            const ViewController::Appearance a = screen->appearance();
+            if (a == ViewController::Appearance::Disappearing ||
+                a == ViewController::Appearance::Disappeared) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool usable(const QWidget* widget, const Window* window) {
+    return widget && widget->window() == window && widget->isEnabled() &&
+           widget->isVisibleTo(window);
+}
+
+bool fillsWindow(const QWidget* overlay, const Window* window) {
+    return overlay->geometry().contains(window->rect());
+}
+
+// The overlay of the window that widget lies in.
+QWidget* overlayAncestor(QWidget* widget, const Window* window) {
+    for (QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+        if (w->parentWidget() == window && Window::isOverlay(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
 }  // namespace
 
 Window::Window(QWidget* parent) : QWidget(parent) {
@@ -24,6 +76,7 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     if (!g_key) {
         g_key = this;
     }
+    InputGuard::install();
 }
 
 Window::~Window() {
@@ -70,6 +123,7 @@ void Window::setRootViewController(ViewController* controller) {
         controller->setGeometry(rect());
         controller->loadViewIfNeeded();
         controller->show();
+        moveFocusFrom(old, controller);
         controller->beginAppearanceTransition(true, false);
     }
     restack();
@@ -90,12 +144,28 @@ void Window::addOverlay(QWidget* overlay, OverlayKind kind) {
     const bool fills = !overlay->testAttribute(Qt::WA_Resized) || overlay->size() == size();
     overlay->setParent(this);
     overlay->setProperty(kKindProperty, int(kind));
+    // A mouse event an overlay leaves unhandled stops there: nothing under it sees it.
+    overlay->setAttribute(Qt::WA_NoMousePropagation);
     overlay->setProperty(kFillProperty, fills);
     if (fills) {
         overlay->setGeometry(rect());
     }
     overlay->show();
     overlay->raise();
+    if (popupLayer().contains(overlay)) {
+        // The pop-up takes the focus once the focus change under way (a field ending, whose end
+        // put it up) is over, so that change is whole: a field being entered begins its editing.
+        // Meanwhile keys for what lies behind go nowhere anyway.
+        QPointer<Window> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self) {
+                    self->focusPopup();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void Window::removeOverlay(QWidget* overlay) {
@@ -103,7 +173,10 @@ void Window::removeOverlay(QWidget* overlay) {
         return;
     }
     const OverlayKind kind = overlayKind(overlay);
+    // Hiding a pop-up that holds the focus hands it back (focusNextPrevChild); one that does not
+    // passes on where the focus was to those above it.
     overlay->hide();
+    restoreFocusAfter(overlay);
     overlay->setParent(nullptr);
     overlay->deleteLater();
     Q_EMIT overlayRemoved(overlay, kind);
@@ -174,6 +247,200 @@ void Window::restack() {
     for (QWidget* overlay : overlays()) {
         overlay->raise();
     }
+}
+
+QList<QWidget*> Window::popupLayer() const {
+    QList<QWidget*> layer;
+    for (QWidget* overlay : overlays()) {
+        // A notice or a text HUD lets touches through: it is not a pop-up.
+        if (!overlay->isVisibleTo(this) ||
+            overlay->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+            overlayKind(overlay) == OverlayKind::Notice) {
+            continue;
+        }
+        if (fillsWindow(overlay, this)) {
+            layer.clear();  // everything below lies behind it
+        }
+        layer.append(overlay);
+    }
+    return layer;
+}
+
+bool Window::acceptsInput(const QWidget* widget) const {
+    const QList<QWidget*> layer = popupLayer();
+    if (layer.isEmpty()) {
+        return true;
+    }
+    for (const QWidget* overlay : layer) {
+        if (within(widget, overlay)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ViewController* Window::topScreen() const {
+    ViewController* top = nullptr;
+    const QList<ViewController*> presented = presentedControllers();
+    for (auto it = presented.crbegin(); it != presented.crend() && !top; ++it) {
+        if ((*it)->isVisibleTo(this) && onShownScreen(*it)) {
+            top = *it;
+        }
+    }
+    if (!top) {
+        top = m_root;
+    }
+    while (top) {
+        ViewController* shown = nullptr;
+        for (ViewController* child : top->childViewControllers()) {
+            if (child->isVisibleTo(this) && onShownScreen(child)) {
+                shown = child;  // the last one: pushed over the others
+            }
+        }
+        if (!shown) {
+            break;
+        }
+        top = shown;
+    }
+    return top;
+}
+
+void Window::moveFocusFrom(QWidget* leaving, QWidget* arriving) {
+    if (!leaving || !arriving) {
+        return;
+    }
+    QWidget* focus = leaving->window()->focusWidget();
+    if (within(focus, leaving) && !within(focus, arriving)) {
+        arriving->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Window::focusPopup() {
+    const QList<QWidget*> layer = popupLayer();
+    QWidget* focus = focusWidget();
+    if (layer.isEmpty() || acceptsInput(focus)) {
+        return;
+    }
+    QWidget* top = layer.last();
+    auto* memo = memoOf(top);
+    if (!memo) {
+        memo = new FocusMemo(top);
+    }
+    if (!memo->before) {
+        memo->before = focus;
+    }
+    // A borrowed focus: the field behind neither ends nor begins its editing.
+    top->setFocus(Qt::PopupFocusReason);
+}
+
+void Window::restoreFocusAfter(QWidget* overlay) {
+    FocusMemo* memo = memoOf(overlay);
+    QPointer<QWidget> before = memo ? memo->before : nullptr;
+    // The pop-ups still up remember where the focus was before this one (a mask under its
+    // sheet), unless they know better.
+    if (before) {
+        for (QWidget* other : popupLayer()) {
+            FocusMemo* theirs = memoOf(other);
+            if (other == overlay) {
+                continue;
+            }
+            if (!theirs) {
+                theirs = new FocusMemo(other);
+            }
+            if (!theirs->before || within(theirs->before, overlay)) {
+                theirs->before = before;
+            }
+        }
+    }
+    QWidget* focus = focusWidget();
+    if (focus && focus != this && !within(focus, overlay) && focus->isVisibleTo(this)) {
+        return;  // the focus is elsewhere already
+    }
+    if (memo) {
+        memo->before = nullptr;
+    }
+    const QList<QWidget*> layer = popupLayer();
+    bool allowed = usable(before, this) && !within(before, overlay);
+    if (allowed && !layer.isEmpty()) {
+        allowed = acceptsInput(before);
+    } else if (allowed) {
+        allowed = onShownScreen(before);
+    }
+    if (allowed) {
+        before->setFocus(Qt::PopupFocusReason);
+    } else if (within(focus, overlay) || (focus && !focus->isVisibleTo(this))) {
+        settleFocus();
+    }
+}
+
+void Window::settleFocus() {
+    const QList<QWidget*> layer = popupLayer();
+    if (!layer.isEmpty()) {
+        layer.last()->setFocus(Qt::PopupFocusReason);
+    } else if (ViewController* screen = topScreen()) {
+        screen->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool Window::focusNextPrevChild(bool next) {
+    QWidget* focus = focusWidget();
+    if (focus && focus != this && !focus->isVisibleTo(this)) {
+        // The focused control is going away: never on to the next field by chance.
+        if (QWidget* overlay = overlayAncestor(focus, this)) {
+            restoreFocusAfter(overlay);
+        } else {
+            settleFocus();
+        }
+        return true;
+    }
+    QList<QWidget*> scope = popupLayer();
+    const bool popup = !scope.isEmpty();
+    if (!popup) {
+        const QList<ViewController*> presented = presentedControllers();
+        QWidget* top = presented.isEmpty() ? static_cast<QWidget*>(m_root) : presented.last();
+        if (top) {
+            scope.append(top);
+        }
+    }
+    const auto eligible = [&](QWidget* w) {
+        if (w == this || !(w->focusPolicy() & Qt::TabFocus) || !usable(w, this) ||
+            (!popup && !onShownScreen(w))) {
+            return false;
+        }
+        for (QWidget* area : scope) {
+            if (within(w, area)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QWidget* start = focus ? focus : this;
+    QWidget* w = start;
+    for (int i = 0; i < 100000; ++i) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start) {
+            break;
+        }
+        if (eligible(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    if (popup) {
+        focusPopup();
+    }
+    return true;
+}
+
+bool Window::event(QEvent* event) {
+    // Qt hands the focus of a window that has none to the first field of its chain when it is
+    // activated; here it stays on the window until a person chooses a field.
+    if (event->type() == QEvent::WindowActivate && !focusWidget()) {
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return QWidget::event(event);
 }
 
 void Window::resizeEvent(QResizeEvent* event) {

@@ -12,6 +12,13 @@ namespace platform {
 // The phone screen: a top-level widget the size of Device::screenSize() holding, bottom to top,
 // the root view controller, presented controllers and the overlay layer (alerts, sheets,
 // loading views, masks, HUDs). The application has one; keyWindow() reaches it.
+//
+// It is also a desktop window under a keyboard and a mouse. While a pop-up is up (any shown
+// overlay that takes touches: alerts, sheets, pickers, masks, loading views, busy HUDs, guides),
+// no key and no click reaches a control behind it: the focus moves into the pop-up, Tab goes
+// round inside it, and the focus comes back where it was when it closes. Without a pop-up, Tab
+// stays on the screen a person sees, and a focused control that goes away (a screen pushed over,
+// a row hidden) hands the focus to that screen, never to the next field by chance.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -44,11 +51,29 @@ public:
     // Controllers presented on this window, bottom to top.
     QList<ViewController*> presentedControllers() const;
 
+    // The pop-ups that hold the keyboard and the mouse now, bottom to top: the highest shown
+    // overlay that takes touches and covers the window, and those above it. Empty when none is up.
+    QList<QWidget*> popupLayer() const;
+    // A key or a click for widget may reach it: no pop-up is up, or widget is in one.
+    bool acceptsInput(const QWidget* widget) const;
+    // The top pop-up takes the focus unless one of the pop-ups has it, remembering where it was.
+    void focusPopup();
+    // Tab (next) or Backtab: within the pop-ups, else within the screen a person sees.
+    void moveFocus(bool next) { focusNextPrevChild(next); }
+    // The screen a person sees: the top presented flow's, else the root's, down through the
+    // containers to their shown child.
+    ViewController* topScreen() const;
+    // A focus inside leaving (a screen going away or being covered) moves to arriving, so it
+    // neither stays on a screen that is not seen nor travels into a field of the next one.
+    static void moveFocusFrom(QWidget* leaving, QWidget* arriving);
+
 Q_SIGNALS:
     void overlayRemoved(QWidget* overlay, platform::OverlayKind kind);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class ViewController;
@@ -56,6 +81,11 @@ private:
     void removePresented(ViewController* controller);
     void restack();
     void layoutContents();
+    // overlay is going: the focus it holds goes back where it was before it.
+    void restoreFocusAfter(QWidget* overlay);
+    // The focus goes where a person expects it with nothing chosen: the top pop-up, else the
+    // screen they see.
+    void settleFocus();
 
     QPointer<ViewController> m_root;
     QList<QPointer<ViewController>> m_presented;

@@ -16,6 +16,7 @@
 #include "platform/Animation.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
+#include "platform/Editing.h"
 #include "platform/ImageNamed.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
@@ -447,11 +448,13 @@ void ProductInfoViewController::setPanelOpen(bool open) {
 }
 
 bool ProductInfoViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    // A pop-up or another window borrowing the focus neither begins nor ends an editing.
+    const platform::EditingChange change = platform::editingChange(event);
+    if (change == platform::EditingChange::Began) {
         if (auto* f = qobject_cast<QLineEdit*>(watched)) {
             fieldBegan(f);
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (change == platform::EditingChange::Ended) {
         if (auto* f = qobject_cast<QLineEdit*>(watched)) {
             fieldEnded(f);
         }

@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "core/JsonText.h"
+#include "platform/Editing.h"
 #include "platform/PlainLabel.h"
 #include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
@@ -98,9 +99,10 @@ void SpeedOfTheDeclarationForProductViewController::clearFields() {
 
 bool SpeedOfTheDeclarationForProductViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == moneyNum) {
-        if (event->type() == QEvent::FocusIn) {
+        const platform::EditingChange change = platform::editingChange(event);
+        if (change == platform::EditingChange::Began) {
             amountEditingBegan();
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (change == platform::EditingChange::Ended) {
             amountEditingEnded();
         }
     }

@@ -194,15 +194,25 @@ void MybindViewController::addCard(PasswordFor how) {
 }
 
 void MybindViewController::askPassword(PasswordFor what) {
-    askPayPassword(this, [this, what](const QString& digits) { passwordGiven(what, digits); });
+    const quint64 attempt = m_attempt = ++m_serial;
+    const QString card = what == PasswordFor::Unbind ? m_deleteID : QString();
+    askPayPassword(this, [this, attempt, what, card](const QString& digits) {
+        passwordGiven(attempt, what, card, digits);
+    });
 }
 
-void MybindViewController::passwordGiven(PasswordFor what, const QString& digits) {
+void MybindViewController::passwordGiven(quint64 attempt, PasswordFor what, const QString& card,
+                                         const QString& digits) {
     ui::form::endEditing(this);
+    if (attempt == 0 || attempt != m_attempt) {
+        return;
+    }
+    m_attempt = 0;
     m_check.getData(
         QStringLiteral("/wallet/checkpaypasswd"),
-        {{QStringLiteral("passwd"), form::hashed(digits)}}, [this, what](const QJsonValue&) {
+        {{QStringLiteral("passwd"), form::hashed(digits)}}, [this, what, card](const QJsonValue&) {
             if (what == PasswordFor::Unbind) {
+                m_deleteID = card;
                 unbind();
                 return;
             }

@@ -59,7 +59,10 @@ private:
     enum class PasswordFor { Bind, Unbind, Steps };
     void addCard(PasswordFor how);
     void askPassword(PasswordFor what);
-    void passwordGiven(PasswordFor what, const QString& digits);
+    // A confirmation of an attempt that is spent or replaced does nothing: one "解除" or one
+    // add is one request at most. The card to remove is the one chosen when it was asked.
+    void passwordGiven(quint64 attempt, PasswordFor what, const QString& card,
+                       const QString& digits);
     void unbind();
     void setEditing(bool editing);
 
@@ -69,6 +72,8 @@ private:
     QJsonArray m_bindInfo;
     bool m_isEdit = false;
     QString m_deleteID;
+    quint64 m_attempt = 0;  // the open password attempt; 0 when none
+    quint64 m_serial = 0;
     ui::FormRequest m_list;
     ui::FormRequest m_check;
     ui::FormRequest m_next;

@@ -200,33 +200,62 @@ void WithdrawalsViewController::tixian() {
         ui::form::alert(wrong, nullptr);
         return;
     }
-    askPayPassword(this, [this](const QString& digits) { passwordGiven(digits); });
+    if (m_selectIndex >= m_bindInfo.size()) {
+        return;  // never without a card's "id"
+    }
+    // The values are taken now: the password confirms these, not what the fields hold later.
+    const QJsonValue id = m_bindInfo.at(m_selectIndex).toObject().value(QStringLiteral("id"));
+    m_attempt = Attempt{++m_serial, QString::asprintf("%.0f", tixianT->text().toDouble() * 100),
+                        id.isString() ? id.toString() : QString::number(id.toInteger()),
+                        bankKai->text(), false};
+    const quint64 attempt = m_attempt.serial;
+    askPayPassword(this,
+                   [this, attempt](const QString& digits) { passwordGiven(attempt, digits); });
 }
 
-void WithdrawalsViewController::passwordGiven(const QString& digits) {
+void WithdrawalsViewController::passwordGiven(quint64 attempt, const QString& digits) {
     ui::form::endEditing(this);
-    m_check.getData(QStringLiteral("/wallet/checkpaypasswd"),
-                    {{QStringLiteral("passwd"), form::hashed(digits)}}, [this](const QJsonValue&) {
-                        m_bind.getData(QStringLiteral("/chinapnr/bind"), {},
-                                       [this](const QJsonValue&) { apply(); });
-                    });
+    if (attempt == 0 || attempt != m_attempt.serial || m_attempt.confirmed) {
+        return;
+    }
+    m_attempt.confirmed = true;
+    const auto ended = [this](const QString&) { attemptEnded(); };
+    const bool sent = m_check.getData(
+        QStringLiteral("/wallet/checkpaypasswd"),
+        {{QStringLiteral("passwd"), form::hashed(digits)}},
+        [this, ended](const QJsonValue&) {
+            if (!m_bind.getData(
+                    QStringLiteral("/chinapnr/bind"), {}, [this](const QJsonValue&) { apply(); },
+                    ended)) {
+                attemptEnded();
+            }
+        },
+        ended);
+    if (!sent) {
+        attemptEnded();
+    }
 }
 
 void WithdrawalsViewController::apply() {
     ui::form::endEditing(this);
-    if (m_selectIndex < 0 || m_selectIndex >= m_bindInfo.size()) {
-        return;  // never without a card's "id"
-    }
-    const QJsonValue id = m_bindInfo.at(m_selectIndex).toObject().value(QStringLiteral("id"));
-    const double amount = tixianT->text().toDouble();
-    m_apply.getData(
+    const Attempt attempt = m_attempt;
+    const bool sent = m_apply.getData(
         QStringLiteral("/withdraw/apply"),
-        {{QStringLiteral("money"), QString::asprintf("%.0f", amount * 100)},
-         {QStringLiteral("bid"), id.isString() ? id.toString() : QString::number(id.toInteger())},
-         {QStringLiteral("bankaddress"), bankKai->text()}},
+        {{QStringLiteral("money"), attempt.money},
+         {QStringLiteral("bid"), attempt.bid},
+         {QStringLiteral("bankaddress"), attempt.bankaddress}},
         [this](const QJsonValue&) {
+            attemptEnded();
             ui::ScreenPush::push(this, ui::routes::moneyResult(successText()));
-        });
+        },
+        [this](const QString&) { attemptEnded(); });
+    if (!sent) {
+        attemptEnded();
+    }
+}
+
+void WithdrawalsViewController::attemptEnded() {
+    m_attempt = Attempt{};
 }
 
 void WithdrawalsViewController::viewWillAppear(bool animated) {

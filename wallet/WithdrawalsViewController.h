@@ -21,7 +21,9 @@ namespace wallet {
 // Moves money from the wallet to a bound card: the amount in yuan (two decimals at most), a card
 // from the bound ones, its branch, then the payment password in the pop-up; the password check,
 // the provider's step and the withdrawal follow one another, and the result page comes last.
-// The service decides whether the balance covers the amount.
+// The service decides whether the balance covers the amount. A withdrawal sends the amount, card
+// and branch taken when the person tapped "提现"; one tap is one withdrawal at most, whatever
+// happens to the fields or to another pop-up meanwhile.
 class WithdrawalsViewController : public platform::ViewController, public ui::ZHPickViewDelegate {
     Q_OBJECT
 public:
@@ -36,8 +38,9 @@ public:
     void selectBank();
     void tixian();
     void resignKeyboard();
-    // "确定" of the password pop-up with six digits.
-    void passwordGiven(const QString& digits);
+    // "确定" of the password pop-up of attempt with six digits; a spent or replaced attempt
+    // sends nothing.
+    void passwordGiven(quint64 attempt, const QString& digits);
 
     void toobarDonBtnHaveClick(ui::ZHPickView* pickView, const QString& resultString) override;
 
@@ -52,7 +55,17 @@ protected:
 
 private:
     void apply();
+    void attemptEnded();
     static QString yuan(const QJsonValue& fen);
+
+    // What the person confirmed with "提现".
+    struct Attempt {
+        quint64 serial = 0;
+        QString money;
+        QString bid;
+        QString bankaddress;
+        bool confirmed = false;
+    };
 
     QLabel* yueT = nullptr;
     QLabel* leijiT = nullptr;
@@ -64,6 +77,8 @@ private:
 
     QJsonArray m_bindInfo;
     int m_selectIndex = -1;  // no card chosen
+    Attempt m_attempt;       // serial 0: none open
+    quint64 m_serial = 0;
     ui::FormRequest m_list;
     ui::FormRequest m_check;
     ui::FormRequest m_bind;

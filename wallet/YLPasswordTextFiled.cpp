@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 
+#include "platform/Editing.h"
 #include "ui/Theme.h"
 
 namespace wallet {
@@ -102,14 +103,14 @@ void YLPasswordTextFiled::resizeEvent(QResizeEvent* event) {
 
 void YLPasswordTextFiled::focusInEvent(QFocusEvent* event) {
     platform::PatternTextField::focusInEvent(event);
-    if (m_kind == Kind::Form && event->reason() != Qt::PopupFocusReason) {
+    if (m_kind == Kind::Form && platform::editingChange(event) != platform::EditingChange::None) {
         setBorder(ui::theme::kAccent);
     }
 }
 
 void YLPasswordTextFiled::focusOutEvent(QFocusEvent* event) {
     platform::PatternTextField::focusOutEvent(event);
-    if (m_kind == Kind::Form && event->reason() != Qt::PopupFocusReason) {
+    if (m_kind == Kind::Form && platform::editingChange(event) != platform::EditingChange::None) {
         setBorder(kIdleBorder);
     }
 }

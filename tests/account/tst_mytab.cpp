@@ -328,6 +328,7 @@ private Q_SLOTS:
         QTest::newRow("after 3 s") << "time";
         QTest::newRow("tap") << "tap";
         QTest::newRow("button") << "button";
+        QTest::newRow("button double-clicked") << "double click";
     }
 
     void guideOnce() {
@@ -345,8 +346,19 @@ private Q_SLOTS:
             Clock::advance(100);
         } else if (close == "tap") {
             Fixture::tapView(guide, QPoint(100, 300));
-        } else {
+        } else if (close == "button") {
             Fixture::tap(guide->findChild<QPushButton*>("leadClose"));
+        } else {
+            // The close button lies over the settings button: the second click of a double
+            // click lands nowhere, and the tab stays as it is.
+            auto* closeButton = guide->findChild<QPushButton*>("leadClose");
+            const QPoint at = closeButton->mapTo(h.f.window, closeButton->rect().center());
+            h.f.doubleClick(closeButton);
+            auto* settings = h.f.window->findChild<QPushButton*>("settingButton");
+            QWidget* under = h.f.window->childAt(at);
+            QVERIFY(under && (under == settings || settings->isAncestorOf(under)));
+            h.f.settleRequests();
+            QCOMPARE(top(), static_cast<platform::ViewController*>(h.my));
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!h.f.visible<QWidget>("leadPage"));

@@ -1,5 +1,7 @@
 // The activity hall: its pages behind the sign-in, the create form (its checks, limits,
 // request and what follows a creation), my activities' lists and badges, and the discover page.
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 
 #include "ActivitiesTestSupport.h"
@@ -14,8 +16,8 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/DatePicker.h"
 #include "platform/Hud.h"
-#include "platform/KeyboardAccessoryBar.h"
 #include "platform/IndexPath.h"
+#include "platform/KeyboardAccessoryBar.h"
 #include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
 #include "platform/SegmentedControl.h"
@@ -246,6 +248,42 @@ private Q_SLOTS:
         // The description keeps 300 characters.
         form()->detailTextView->setText(QString(320, QChar(0x5B57)));
         QCOMPARE(form()->detailTextView->text().size(), 300);
+    }
+
+    // A person typing past a limit keeps the first characters in the order typed: the key past
+    // the limit is refused, the cursor stays where it was (the description's 301st, the
+    // title's 16th); a paste into the title keeps what fits.
+    void typingPastTheLimitsKeepsTheFirstInOrder() {
+        f.signIn();
+        open();
+        // "发起" on the hall's segments, as a person opens the form.
+        auto* segments = f.window->findChild<platform::SegmentedControl*>("segmentedControl");
+        QVERIFY(segments);
+        f.click(segments->segmentButton(1));
+        f.advance(1000);  // the page has slid into sight
+        QString typed;
+        for (int i = 0; i < 301; ++i) {
+            typed.append(QChar(u'a' + i % 26));
+        }
+        f.click(form()->detailTextView);
+        f.typeKeys(typed);
+        QCOMPARE(form()->detailTextView->text(), typed.left(300));
+        f.typeKeys(QStringLiteral("xyz"));
+        QCOMPARE(form()->detailTextView->text(), typed.left(300));
+        f.press(Qt::Key_Backspace);
+        f.typeKeys(QStringLiteral("!"));
+        QCOMPARE(form()->detailTextView->text(), typed.left(299) + u'!');
+
+        // "完成" on the keyboard bar: the form comes back down from the keyboard.
+        f.click(f.visible<platform::KeyboardAccessoryBar>()->doneButton());
+        f.click(form()->zhuti);
+        f.typeKeys(QStringLiteral("abcdefghijklmnop"));
+        QCOMPARE(form()->zhuti->text(), QStringLiteral("abcdefghijklmno"));
+        form()->zhuti->clear();
+        f.typeKeys(QStringLiteral("abc"));
+        QApplication::clipboard()->setText(QStringLiteral("0123456789ABCDEF"));
+        f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form()->zhuti->text(), QStringLiteral("abc0123456789AB"));
     }
 
     // The time wheel starts a day ahead at the earliest; a tap on the mask chooses nothing.

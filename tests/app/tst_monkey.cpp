@@ -172,6 +172,7 @@ private Q_SLOTS:
                                       {"sentTime", double(platform::Clock::nowMs())}});
             }
         };
+        hooks.requestCount = [this](const QString& path) { return m_server.requestCount(path); };
         testsupport::Monkey monkey(seed, hooks);
         const int total = events();
         while (monkey.eventsRun() < total) {

@@ -4,6 +4,7 @@
 #include "declarations/DeclarationProductViewController.h"
 #include "declarations/DeclarationViewController.h"
 #include "declarations/DeclarationsTestSupport.h"
+#include "platform/Animation.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/TextField.h"
 #include "support/TestEnvironment.h"
@@ -259,6 +260,31 @@ private Q_SLOTS:
         QVERIFY(rateRowShown());
         QCOMPARE(field("serverT")->text(), QString());
         QCOMPARE(screen->feiPercent(), QStringLiteral("请输入成单利率"));
+    }
+
+    // The rate row fades out over 0.25 s when a type without a rate is chosen: a press on
+    // "获取推荐产品" meanwhile (here through the accessibility action, which no mask stops)
+    // goes by the type chosen, not by the row still on the screen.
+    void aFadingRateRowDecidesNothing() {
+        open();
+        typeAmount("12");
+        pickTerm(11, 0);
+        pickType(0, 0);  // 房产抵押 一押: deal rate
+        QVERIFY(rateRowShown());
+        f.tapView(view("typeS"));
+        QTRY_VERIFY(f.sheet());
+        declarationstest::Fixture::turnTo(f.sheet(), 0, 2);  // 车辆抵押 押证: none
+        platform::Animation::setInstant(false);
+        productstest::Fixture::done(f.sheet());
+        QVERIFY(rateRowShown());  // still fading
+        startButton()->click();
+        QVERIFY(f.alertMessages().isEmpty());
+        QTRY_COMPARE(f.server->requestCount(kSearch), 1);
+        QCOMPARE(f.server->lastRequest(kSearch).queryValue("cptype"), QString());
+        QCOMPARE(f.server->lastRequest(kSearch).queryValue("cp"), QStringLiteral("0"));
+        declarationstest::Fixture::advance(400);
+        platform::Animation::setInstant(true);
+        QVERIFY(!rateRowShown());
     }
 
     // A failed type list: the alert; the arrow loads it again and then opens the picker.

@@ -11,6 +11,7 @@
 #include "platform/AttributedLabel.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Camera.h"
+#include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "ui/PhotoSection.h"
 #include "ui/PhotoSlot.h"
@@ -211,6 +212,9 @@ private Q_SLOTS:
         QCOMPARE(edit->iScp(), QString("0.50"));
         QTRY_COMPARE(f.server->requestCount(kCalc), 1);
         QTRY_VERIFY(f.overlaysClear());
+        // The order's 12345 万 lies beyond the product's range, and the service says so: the
+        // person answers before going on (nothing behind the alert takes a key or a click).
+        QCOMPARE(f.answerAlert(), QString("贷款金额超出产品范围"));
         // An emptied amount shows the minimum and keeps it.
         f.tapView(edit->moneyD);
         QCOMPARE(edit->moneyD->text(), QString());
@@ -233,6 +237,28 @@ private Q_SLOTS:
         const sandbox::RecordedRequest sent = f.server->lastRequest(kEdit);
         QCOMPARE(sent.queryValue("i_money"), QString("200000000.000000"));
         QCOMPARE(sent.queryValue("scp"), QString("0.70"));
+    }
+
+    // The window losing and regaining the focus (another application) keeps the amount being
+    // typed: "确认修改" saves what the person typed, not the product's minimum.
+    void aWindowSwitchKeepsTheAmount() {
+        OrderEditViewController* edit = openEdit();
+        f.click(edit->moneyD);
+        f.typeKeys(QStringLiteral("200"));
+        f.deactivateWindow();
+        f.activateWindow();
+        QCOMPARE(f.focused(), edit->moneyD);
+        QCOMPARE(edit->moneyD->text(), QString("200"));
+        QCOMPARE(f.server->requestCount(kCalc), 0);  // nothing ended
+        // "完成" on the keyboard bar (which covers "确认修改") ends the editing, which asks for the
+        // rates of 200 万; then "确认修改" saves.
+        f.click(f.visible<platform::KeyboardAccessoryBar>()->doneButton());
+        QTRY_COMPARE(f.server->requestCount(kCalc), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(edit->moneyD->text(), QString("200.00"));
+        f.click(edit->comfirBtn);
+        QTRY_VERIFY(f.top<OrderInfoViewController>());
+        QCOMPARE(f.server->lastRequest(kEdit).queryValue("i_money"), QString("200000000.000000"));
     }
 
     // An added photo goes after the kept ones; a removed one closes its group up.

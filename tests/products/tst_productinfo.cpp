@@ -11,6 +11,7 @@
 #include "platform/Animation.h"
 #include "platform/AttributedLabel.h"
 #include "platform/BarButtonItem.h"
+#include "platform/Editing.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
@@ -404,9 +405,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cp");
         QTest::addColumn<QString>("scp");
         QTest::addColumn<QString>("alert");  // empty: the application opens
-        QTest::newRow("amount first") << "1001" << true << ""
-                                      << ""
-                                      << "请输入贷款金额";
+        // The editing ends before the check: an emptied amount is the minimum again.
+        QTest::newRow("an emptied amount") << "1001" << true << ""
+                                           << ""
+                                           << "请输入成单利率";
         QTest::newRow("deal rate") << "1001" << false << ""
                                    << "0.6"
                                    << "请输入成单利率";
@@ -443,6 +445,9 @@ private Q_SLOTS:
             QCOMPARE(screen->moneyD->text(), QString());
         }
         f.tap(QStringLiteral("comfirBtn"));
+        if (emptyAmount) {
+            QCOMPARE(screen->moneyD->text(), QStringLiteral("50.00"));
+        }
         if (!alert.isEmpty()) {
             QCOMPARE(f.answerAlert(), alert);
             QCOMPARE(f.nav->topViewController(), screen.data());
@@ -463,6 +468,60 @@ private Q_SLOTS:
         QCOMPARE(apply->productInfo().value("productnum").toString(), product);
         QCOMPARE(screen->navigationItem()->backBarButtonTitle().value_or(QString()),
                  QStringLiteral(" "));
+    }
+
+    // A person types into a field and clicks "立即申请" without leaving it: the editing ends
+    // first by the field's rules, and the application carries what the fields show; the
+    // calculation that ending sends is the last one, with no loading view left over the next
+    // screen.
+    void applyClickedWhileTyping_data() {
+        QTest::addColumn<QString>("last");  // the field still being edited at the click
+        QTest::newRow("amount") << "moneyD";
+        QTest::newRow("deal rate") << "cpD";
+    }
+    void applyClickedWhileTyping() {
+        QFETCH(QString, last);
+        open(QStringLiteral("1001"), true);
+        const QList<QPair<QLineEdit*, QString>> entries{
+            {screen->serviceD, "0.9"}, {screen->moneyD, "120"}, {screen->cpD, "1.5"}};
+        QList<QPair<QLineEdit*, QString>> order;
+        for (const auto& entry : entries) {
+            if (entry.first->objectName() != last) {
+                order << entry;
+            }
+        }
+        for (const auto& entry : entries) {
+            if (entry.first->objectName() == last) {
+                order << entry;
+            }
+        }
+        for (const auto& [field, text] : order) {
+            f.click(field);  // ends the field before, whose calculation comes back meanwhile
+            f.settleRequests();
+            QTRY_VERIFY(f.overlaysClear());
+            QCOMPARE(f.focused(), field);
+            f.typeKeys(text);
+        }
+        const int calcs = f.server->requestCount(kCalc);
+        f.click(screen->comfirBtn);
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        auto* apply =
+            qobject_cast<products::ApplyProductViewController*>(f.nav->topViewController());
+        QVERIFY(apply);
+        QCOMPARE(screen->moneyD->text(), QStringLiteral("120.00"));
+        QCOMPARE(apply->param().value("i_money").toString(), QStringLiteral("120000000.000000"));
+        QCOMPARE(apply->param().value("cp").toString(), QStringLiteral("1.5"));
+        QCOMPARE(apply->param().value("scp").toString(), QStringLiteral("0.9"));
+        f.settleRequests();
+        QTRY_VERIFY(f.overlaysClear());
+        productstest::Fixture::advance(1000);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCalc), calcs + 1);
+        QCOMPARE(lastCalc().queryValue(last == "moneyD" ? "i_money" : "cp"),
+                 last == "moneyD" ? QStringLiteral("120000000.000000") : QStringLiteral("1.5"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.nav->topViewController(), static_cast<platform::ViewController*>(apply));
+        QVERIFY(!platform::isEditor(f.focused()));
     }
 
     void applyingSignedOutShowsTheSignInAlone() {

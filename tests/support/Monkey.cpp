@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -67,8 +68,97 @@ void pump(int ms) {
 
 }  // namespace
 
+// The money operations the payment password confirms, and the confirmation itself.
+const QStringList kMoneyPaths = {QStringLiteral("/withdraw/apply"),
+                                 QStringLiteral("/wallet/unbind")};
+const QString kPasswordCheck = QStringLiteral("/wallet/checkpaypasswd");
+
+// Records the first key or click that reaches a control behind an open pop-up: installed on the
+// window's screens only (never on an overlay) while an event is dispatched.
+class BehindWatch : public QObject {
+public:
+    BehindWatch(platform::Window* window, QString* seen) : m_window(window), m_seen(seen) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
+            type != QEvent::MouseButtonDblClick) {
+            return false;
+        }
+        if (m_window && popupUp(m_window) && m_seen->isEmpty()) {
+            *m_seen =
+                QStringLiteral("%1 (%2) took a %3 behind an open pop-up")
+                    .arg(
+                        watched->objectName(), QLatin1String(watched->metaObject()->className()),
+                        type == QEvent::KeyPress ? QStringLiteral("key") : QStringLiteral("click"));
+        }
+        return false;
+    }
+
+public:
+    // An overlay that takes touches is shown (a notice or a text HUD lets them through).
+    static bool popupUp(const platform::Window* window) {
+        for (QWidget* overlay : window->overlays()) {
+            if (overlay->isVisible() && !overlay->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+                platform::Window::overlayKind(overlay) != platform::OverlayKind::Notice) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<platform::Window> m_window;
+    QString* m_seen;
+};
+
 Monkey::Monkey(quint64 seed, Hooks hooks)
-    : m_rng(quint32(seed ^ (seed >> 32))), m_seed(seed), m_hooks(std::move(hooks)) {}
+    : m_rng(quint32(seed ^ (seed >> 32))), m_seed(seed), m_hooks(std::move(hooks)) {
+    m_moneyBase = moneyRequests();
+    m_checkBase = passwordChecks();
+}
+
+int Monkey::moneyRequests() const {
+    int count = 0;
+    for (const QString& path : kMoneyPaths) {
+        count += m_hooks.requestCount ? m_hooks.requestCount(path) : 0;
+    }
+    return count;
+}
+
+int Monkey::passwordChecks() const {
+    return m_hooks.requestCount ? m_hooks.requestCount(kPasswordCheck) : 0;
+}
+
+void Monkey::watchBehindPopups(const std::function<void()>& event) {
+    platform::Window* window = platform::Window::keyWindow();
+    if (!window || !BehindWatch::popupUp(window)) {
+        event();
+        return;
+    }
+    BehindWatch watch(window, &m_behind);
+    QList<QPointer<QWidget>> watched;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        bool inOverlay = false;
+        for (QWidget* p = w; p && p != window; p = p->parentWidget()) {
+            if (p->parentWidget() == window && platform::Window::isOverlay(p)) {
+                inOverlay = true;
+                break;
+            }
+        }
+        if (!inOverlay) {
+            w->installEventFilter(&watch);
+            watched.append(w);
+        }
+    }
+    event();
+    for (const QPointer<QWidget>& w : std::as_const(watched)) {
+        if (w) {
+            w->removeEventFilter(&watch);
+        }
+    }
+}
 
 void Monkey::settle() {
     QElapsedTimer t;
@@ -125,13 +215,17 @@ void Monkey::step() {
         return;
     }
     const int roll = m_rng.bounded(100);
-    if (roll < 34) {
-        tapButton();
-    } else if (roll < 50) {
-        tapAnything();
+    if (roll < 30) {
+        watchBehindPopups([this] { tapButton(); });
+    } else if (roll < 44) {
+        watchBehindPopups([this] { tapAnything(); });
+    } else if (roll < 56) {
+        watchBehindPopups([this] { typeText(); });
+    } else if (roll < 62) {
+        watchBehindPopups([this] { pressKeys(); });
     } else if (roll < 64) {
-        typeText();
-    } else if (roll < 74) {
+        switchWindow();
+    } else if (roll < 73) {
         drag();
     } else if (roll < 83) {
         back();
@@ -274,6 +368,43 @@ void Monkey::typeText() {
     }
 }
 
+void Monkey::pressKeys() {
+    platform::Window* window = platform::Window::keyWindow();
+    if (!window || !window->windowHandle()) {
+        return;
+    }
+    // Keys go to whatever has the focus, as a keyboard sends them.
+    static const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Space,
+                                   Qt::Key_Return};
+    const int kind = m_rng.bounded(7);
+    QWidget* focus = window->focusWidget();
+    const QString focusName = focus ? focus->objectName() : QStringLiteral("<none>");
+    if (kind < 5) {
+        note(QStringLiteral("key %1 to %2").arg(int(keys[kind]), 0, 16).arg(focusName));
+        if (keys[kind] == Qt::Key_Backtab) {
+            QTest::keyClick(window->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(window->windowHandle(), keys[kind]);
+        }
+        return;
+    }
+    const QString text = kind == 5 ? QStringLiteral("123456") : QStringLiteral("1");
+    note(QStringLiteral("keys \"%1\" to %2").arg(text, focusName));
+    ScreenFixture().typeKeys(text);
+}
+
+void Monkey::switchWindow() {
+    platform::Window* window = platform::Window::keyWindow();
+    if (!window) {
+        return;
+    }
+    // Another application takes the focus for a while, then gives it back.
+    note(QStringLiteral("window loses and regains the focus"));
+    QApplication::setActiveWindow(nullptr);
+    platform::Clock::advance(m_rng.bounded(2000));
+    QApplication::setActiveWindow(window);
+}
+
 void Monkey::drag() {
     platform::Window* window = platform::Window::keyWindow();
     if (!window) {
@@ -337,6 +468,19 @@ bool Monkey::check() {
     platform::Window* window = platform::Window::keyWindow();
     if (!window) {
         m_failure = QStringLiteral("no window");
+        return false;
+    }
+    if (!m_behind.isEmpty()) {
+        m_failure = m_behind;
+        return false;
+    }
+    // One password confirmation sends one money request at most.
+    const int money = moneyRequests() - m_moneyBase;
+    const int checks = passwordChecks() - m_checkBase;
+    if (money > checks) {
+        m_failure = QStringLiteral("%1 money requests for %2 password confirmations")
+                        .arg(money)
+                        .arg(checks);
         return false;
     }
     // A loading overlay with nothing loading blocks the person for good.

@@ -12,10 +12,13 @@ class QWidget;
 namespace testsupport {
 
 // A person using the application at random, reproducibly: taps on whatever is shown (through
-// the window, so an overlay takes the tap it covers), typing into fields, drags and swipes,
-// back, tab changes, alerts answered, time passing, pushes, IM and support-chat messages arriving.
-// After every event it lets the replies come and checks what a person would notice: an overlay that
-// blocks the window with no request running, a screen with nothing on it.
+// the window, so an overlay takes the tap it covers), typing into fields, keys (Tab, Space,
+// Return, text) to whatever has the focus, another application taking the window's focus and
+// giving it back, drags and swipes, back, tab changes, alerts answered, time passing, pushes, IM
+// and support-chat messages arriving. After every event it lets the replies come and checks what
+// a person would notice: an overlay that blocks the window with no request running, a screen with
+// nothing on it, a control behind an open pop-up that took a key or a click, a money request sent
+// twice for one password confirmation.
 class Monkey {
 public:
     struct Hooks {
@@ -28,6 +31,8 @@ public:
         std::function<void(int kind)> message;
         // Delivers a support-chat message from the agent to whoever has the chat open.
         std::function<void()> supportMessage;
+        // How many requests of path the service has received so far.
+        std::function<int(const QString& path)> requestCount;
     };
 
     Monkey(quint64 seed, Hooks hooks);
@@ -61,6 +66,12 @@ private:
     void answerAlert();
     void closeDialogs();
     void arrive(int roll);
+    void pressKeys();
+    void switchWindow();
+    // Watches the controls behind an open pop-up while an event is dispatched.
+    void watchBehindPopups(const std::function<void()>& event);
+    int moneyRequests() const;
+    int passwordChecks() const;
 
     QRandomGenerator m_rng;
     quint64 m_seed;
@@ -69,6 +80,9 @@ private:
     QString m_failure;
     int m_done = 0;
     QSet<QString> m_seen;
+    QString m_behind;  // a control behind a pop-up that took a key or a click
+    int m_moneyBase = 0;
+    int m_checkBase = 0;
 };
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #include "support/ScreenFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -172,6 +173,64 @@ void ScreenFixture::tapThroughWindow(QWidget* view) const {
     QVERIFY(view && w);
     const QPoint at = view->mapTo(w, view->rect().center());
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// A hand on a window makes it the active one.
+static void activate(platform::Window* w) {
+    if (QApplication::activeWindow() != w) {
+        QApplication::setActiveWindow(w);
+    }
+}
+
+void ScreenFixture::click(QWidget* control) const {
+    activate(shownWindow());
+    tapThroughWindow(control);
+}
+
+void ScreenFixture::doubleClick(QWidget* control) const {
+    platform::Window* w = shownWindow();
+    QVERIFY(control && w);
+    activate(w);
+    const QPoint at = control->mapTo(w, control->rect().center());
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+QWidget* ScreenFixture::focused() const {
+    platform::Window* w = shownWindow();
+    if (!w) {
+        return nullptr;
+    }
+    return w->focusWidget() ? w->focusWidget() : w;
+}
+
+void ScreenFixture::typeKeys(const QString& text) const {
+    platform::Window* w = shownWindow();
+    QVERIFY(w && w->windowHandle());
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w->windowHandle(), c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(focused(), &commit);
+        }
+    }
+}
+
+void ScreenFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
+    platform::Window* w = shownWindow();
+    QVERIFY(w && w->windowHandle());
+    QTest::keyClick(w->windowHandle(), key, modifiers);
+}
+
+void ScreenFixture::deactivateWindow() const {
+    QApplication::setActiveWindow(nullptr);
+}
+
+void ScreenFixture::activateWindow() const {
+    platform::Window* w = shownWindow();
+    QVERIFY(w);
+    QApplication::setActiveWindow(w);
 }
 
 void ScreenFixture::tapAgain(QAbstractButton* button) const {

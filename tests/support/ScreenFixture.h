@@ -100,6 +100,23 @@ public:
     // A second tap on the button, and a key press that reaches it.
     void tapAgain(QAbstractButton* button) const;
 
+    // A person at the keyboard and the mouse of the window, who never reaches a widget directly.
+    // click: a mouse click at the control's centre through the window (tapThroughWindow), so
+    // whatever lies on top there takes it; doubleClick: two quick ones. A click activates the
+    // window, as a hand on it does.
+    void click(QWidget* control) const;
+    void doubleClick(QWidget* control) const;
+    // Keys to whatever has the focus, through the window: ASCII as key presses, the rest as the
+    // input method commits it. The focus stays where it is.
+    void typeKeys(const QString& text) const;
+    // One key (Tab, Backtab, Space, Return, Backspace...) to whatever has the focus.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    // Another application takes the window's focus, then gives it back.
+    void deactivateWindow() const;
+    void activateWindow() const;
+    // The widget that has the window's focus (the window itself when nothing else has).
+    QWidget* focused() const;
+
 private:
     template <typename T>
     QList<T*> children(const QString& name) const {

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "TransfersTestSupport.h"
+#include "platform/Editing.h"
 #include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PagingScrollView.h"
@@ -139,6 +140,28 @@ private Q_SLOTS:
         QCOMPARE(screen->header()->statusLabel->text(), QStringLiteral("已完结"));
         QTRY_COMPARE(screen->page2()->userArr().first().value("step").toString(),
                      QStringLiteral("30"));
+    }
+
+    // "修改转单详情" opens with no field focused: a key typed next changes nothing.
+    void theEditFormOpensWithNoFieldFocused() {
+        f.setUpMarket();
+        f.signIn();
+        show(detail(QStringLiteral("5019")));
+        auto* editButton =
+            f.window->findChild<QAbstractButton*>(screen->editButton()->objectName());
+        QVERIFY(editButton && editButton->isVisible());
+        f.click(editButton);
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        auto* edit = qobject_cast<transfers::AddShuaiViewController*>(f.nav->topViewController());
+        QVERIFY(edit && edit->isEditMode());
+        QTRY_VERIFY(edit->isVisible());
+        QVERIFY2(!platform::isEditor(f.focused()), qPrintable(f.focused()->objectName()));
+        const QString before = edit->xiangqing->text();
+        f.typeKeys(QStringLiteral("x"));
+        QCOMPARE(edit->xiangqing->text(), before);
+        for (QLineEdit* field : edit->findChildren<QLineEdit*>()) {
+            QVERIFY(!field->hasFocus());
+        }
     }
 
     void anEditedDescriptionShowsAtOnce() {

@@ -1,11 +1,13 @@
 #include <QPushButton>
 
 #include "kits/supportchat/SupportChatViewController.h"
+#include "platform/Editing.h"
 #include "platform/Hud.h"
 #include "platform/PagingScrollView.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
+#include "platform/TextField.h"
 #include "ui/PagedList.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/PlaceholderScreen.h"
@@ -20,6 +22,7 @@
 #include "valuation/evaluationInfoViewController.h"
 #include "valuation/evaluationResultListViewController.h"
 #include "valuation/evaluationResultViewController.h"
+#include "valuation/haveRoomCerView.h"
 #include "valuation/noneRoomCerViewController.h"
 
 using valuation::evaluationResultListViewController;
@@ -288,6 +291,29 @@ private Q_SLOTS:
         QCOMPARE(f.server->lastRequest("/order2/detail").queryValue("orderid"), orderid);
         QTRY_COMPARE(f.nav->topViewController()->objectName(), ui::routes::orderInfo.className());
         QCOMPARE(f.nav->topViewController()->title(), QStringLiteral("订单详情"));
+    }
+
+    // "编辑评估" opens the form with no field focused: the key a person types next changes no
+    // field (the button's focus does not travel into the form's first field).
+    void editFormOpensWithNoFieldFocused() {
+        open();
+        const int row =
+            rowWhere(0, [](const auto& m) { return m.isFailed() && !m.imgs.isEmpty(); });
+        QVERIFY(row >= 0);
+        auto* failed = qobject_cast<valuation::evaluationFailTableViewCell*>(cell(0, row));
+        QVERIFY(failed && failed->rightButton->isVisible());
+        failed->rightButton->setFocusPolicy(Qt::StrongFocus);  // as a desktop button keeps it
+        f.click(failed->rightButton);
+        QTRY_VERIFY(
+            qobject_cast<valuation::EditHaveRoomViewController*>(f.nav->topViewController()));
+        auto* edit =
+            qobject_cast<valuation::EditHaveRoomViewController*>(f.nav->topViewController());
+        QTRY_VERIFY(edit->isVisible() && f.overlaysClear());
+        QVERIFY2(!platform::isEditor(f.focused()), qPrintable(f.focused()->objectName()));
+        const QString community = edit->form()->inputTextField->text();
+        QVERIFY(!community.isEmpty());
+        f.typeKeys(QStringLiteral("x"));
+        QCOMPARE(edit->form()->inputTextField->text(), community);
     }
 
     // "evaReloadData": back to "全部", nothing sent.

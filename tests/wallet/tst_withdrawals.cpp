@@ -239,6 +239,58 @@ private Q_SLOTS:
         QVERIFY(pages.contains("pageEnd:WithDrawalsSuccessView"));
     }
 
+    // While the password pop-up is up, nothing behind it takes a key or a click; a confirmation
+    // sends the amount, card and branch taken at "提现", and one attempt sends one withdrawal
+    // however many pop-ups confirm it.
+    void oneConfirmationSendsOneWithdrawal() {
+        open();
+        h.type(screen, "tixianT", "1234.5");
+        pickCard(0);
+        auto* withdraw = screen->findChild<QPushButton*>("comfirBtn");
+        h.f.click(withdraw);
+        testsupport::ScreenFixture::advance(400);  // the pop-up has faded in
+        const auto pops = [this] {
+            int shown = 0;
+            for (auto* pop : h.f.window->findChildren<wallet::LMPopInputPasswordView*>()) {
+                shown += pop->isVisible() ? 1 : 0;
+            }
+            return shown;
+        };
+        QCOMPARE(pops(), 1);
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}) {
+            h.f.press(key);
+        }
+        h.f.click(withdraw);
+        h.f.click(screen->findChild<QLineEdit*>("tixianT"));
+        h.f.typeKeys(QStringLiteral("1"));
+        QCOMPARE(pops(), 1);
+        QCOMPARE(text("tixianT"), QStringLiteral("1234.5"));
+
+        // A second pop-up all the same (opened by the code), and the field changed behind both.
+        auto* first = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        screen->tixian();
+        testsupport::ScreenFixture::advance(400);
+        QCOMPARE(pops(), 2);
+        screen->findChild<QLineEdit*>("tixianT")->setText(QStringLiteral("1"));
+        wallet::LMPopInputPasswordView* second = nullptr;
+        for (auto* pop : h.f.window->findChildren<wallet::LMPopInputPasswordView*>()) {
+            second = pop != first && pop->isVisible() ? pop : second;
+        }
+        QVERIFY(second);
+        QCOMPARE(h.f.focused(), second->textFiled());
+        h.f.typeKeys(QStringLiteral("123456"));
+        h.f.click(second->ensureButton());
+        QTRY_COMPARE(h.top(), QStringLiteral("MoneyResultViewController"));
+        h.f.settleRequests();
+        QVERIFY(first->isVisible());
+        h.f.type(first->textFiled(), QStringLiteral("123456"));
+        h.f.click(first->ensureButton());
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kApply), 1);
+        QCOMPARE(h.f.server->lastRequest(kApply).queryValue("money"), QStringLiteral("123450"));
+        QCOMPARE(h.f.demo->accounts().user(h.userId).value("money").toDouble(), 0.06);
+    }
+
     // A refusal stops the chain where it happens.
     void chainStops_data() {
         QTest::addColumn<QString>("digits");

@@ -1,0 +1,328 @@
+// The window under a keyboard and a mouse, driven as a person does: clicks at a control's centre
+// through the window, keys to whatever has the focus, the window losing and regaining the focus.
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "platform/ActionSheet.h"
+#include "platform/AlertView.h"
+#include "platform/Editing.h"
+#include "platform/Hud.h"
+#include "platform/NavigationController.h"
+#include "platform/TapRecognizer.h"
+#include "platform/TextField.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "support/ScreenFixture.h"
+#include "support/TestWindow.h"
+
+using platform::OverlayKind;
+using platform::TextField;
+using platform::ViewController;
+using platform::Window;
+using testsupport::ScreenFixture;
+
+namespace {
+
+// A form: an amount field whose end of editing writes it with two decimals, a second field and
+// a button that takes no focus (as the screens' submit buttons), recording what it saw.
+struct Form {
+    ViewController* screen = new ViewController;
+    TextField* amount = new TextField(screen);
+    TextField* other = new TextField(screen);
+    QPushButton* submit = new QPushButton(QStringLiteral("提交"), screen);
+    QStringList seen;
+    int began = 0;
+    int ended = 0;
+    QObject alive;  // the connections' context: they go with the form, not with its screen
+
+    Form() {
+        screen->setObjectName(QStringLiteral("Form"));
+        amount->setObjectName(QStringLiteral("amount"));
+        amount->setGeometry(20, 100, 200, 40);
+        other->setObjectName(QStringLiteral("other"));
+        other->setGeometry(20, 160, 200, 40);
+        submit->setObjectName(QStringLiteral("submit"));
+        submit->setGeometry(20, 400, 200, 44);
+        submit->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(amount, &TextField::editingDidBegin, &alive, [this] { ++began; });
+        QObject::connect(amount, &TextField::editingDidEnd, &alive, [this] {
+            ++ended;
+            if (!amount->text().isEmpty()) {
+                amount->setText(QString::number(amount->text().toDouble(), 'f', 2));
+            }
+        });
+        QObject::connect(submit, &QPushButton::clicked, &alive, [this] { seen << amount->text(); });
+    }
+};
+
+// A pop-up over the window and the way it goes.
+using Closer = std::function<void()>;
+using Opener = std::function<Closer(Window*)>;
+
+QWidget* plainOverlay(Window* window, OverlayKind kind, QRect geometry = {}) {
+    auto* overlay = new QWidget;
+    if (geometry.isValid()) {
+        overlay->setGeometry(geometry);
+    }
+    window->addOverlay(overlay, kind);
+    return overlay;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
+class WindowInputTest : public QObject {
+    Q_OBJECT
+
+    ScreenFixture m_screen;
+
+private Q_SLOTS:
+    void cleanup() { m_screen.close(); }
+
+    // While a pop-up is up, no key and no click reaches the form behind it; the field being
+    // edited neither ends nor begins its editing, and gets the focus back when the pop-up goes.
+    void popupHoldsTheKeyboardAndTheMouse_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::newRow("alert") << Opener([](Window*) -> Closer {
+            QPointer<platform::AlertView> alert =
+                platform::AlertView::showAlert(QStringLiteral("提示"), QStringLiteral("网络错误"),
+                                               {QStringLiteral("取消"), QStringLiteral("确定")});
+            return [alert] {
+                if (alert) {
+                    alert->dismissWithClickedButtonIndex(-1, false);
+                }
+            };
+        });
+        QTest::newRow("action sheet") << Opener([](Window*) -> Closer {
+            QPointer<platform::ActionSheet> sheet =
+                new platform::ActionSheet(QString(), nullptr, QStringLiteral("取消"), {},
+                                          {QStringLiteral("拍照"), QStringLiteral("相册")});
+            sheet->showInView();
+            return [sheet] {
+                if (sheet) {
+                    sheet->dismissWithClickedButtonIndex(-1, false);
+                }
+            };
+        });
+        QTest::newRow("mask and a sheet with a button") << Opener([](Window* window) -> Closer {
+            QPointer<QWidget> mask = plainOverlay(window, OverlayKind::Mask);
+            QPointer<QWidget> sheet =
+                plainOverlay(window, OverlayKind::Sheet, QRect(0, 450, window->width(), 200));
+            auto* button = new QPushButton(QStringLiteral("确定"), sheet);
+            button->setGeometry(10, 10, 100, 40);
+            button->show();
+            return [window, mask, sheet] {
+                window->removeOverlay(sheet);
+                window->removeOverlay(mask);
+            };
+        });
+        QTest::newRow("loading view") << Opener([](Window* window) -> Closer {
+            QPointer<QWidget> loading = plainOverlay(window, OverlayKind::Loading);
+            return [window, loading] { window->removeOverlay(loading); };
+        });
+        QTest::newRow("busy HUD") << Opener([](Window*) -> Closer {
+            QPointer<platform::Hud> hud = platform::Hud::showBusy();
+            return [hud] {
+                if (hud) {
+                    hud->hideHud();
+                }
+            };
+        });
+    }
+    void popupHoldsTheKeyboardAndTheMouse() {
+        QFETCH(Opener, open);
+        Form form;
+        m_screen.open(form.screen);
+        m_screen.click(form.amount);
+        m_screen.typeKeys(QStringLiteral("12"));
+        QCOMPARE(form.began, 1);
+
+        const Closer close = open(m_screen.window);
+        QVERIFY(!m_screen.window->popupLayer().isEmpty());
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+            m_screen.press(key);
+            QVERIFY2(m_screen.window->acceptsInput(m_screen.focused()),
+                     qPrintable(m_screen.focused()->objectName()));
+        }
+        m_screen.typeKeys(QStringLiteral("9"));
+        m_screen.press(Qt::Key_Return);
+        m_screen.click(form.submit);  // an action sheet takes it as its cancel
+        QCOMPARE(form.amount->text(), QStringLiteral("12"));
+        QCOMPARE(form.other->text(), QString());
+        QCOMPARE(form.seen, QStringList());
+        QCOMPARE(form.ended, 0);
+
+        close();
+        QVERIFY(m_screen.window->popupLayer().isEmpty());
+        QCOMPARE(m_screen.focused(), form.amount);
+        m_screen.typeKeys(QStringLiteral("3"));
+        QCOMPARE(form.amount->text(), QStringLiteral("123"));
+        QCOMPARE(form.began, 1);
+        QCOMPARE(form.ended, 0);
+    }
+
+    // Tab and Backtab go round the pop-up's own controls.
+    void tabGoesRoundInsideThePopup() {
+        Form form;
+        m_screen.open(form.screen);
+        Window* window = m_screen.window;
+        plainOverlay(window, OverlayKind::Mask);
+        QWidget* sheet = plainOverlay(window, OverlayKind::Sheet, QRect(0, 450, 375, 200));
+        QList<QPushButton*> buttons;
+        for (int i = 0; i < 2; ++i) {
+            auto* button = new QPushButton(QStringLiteral("按钮%1").arg(i), sheet);
+            button->setGeometry(10 + 120 * i, 10, 100, 40);
+            button->show();
+            buttons << button;
+        }
+        QSignalSpy second(buttons.at(1), &QPushButton::clicked);
+        QList<QWidget*> visited;
+        for (int i = 0; i < 5; ++i) {
+            m_screen.press(Qt::Key_Tab);
+            visited << m_screen.focused();
+        }
+        QCOMPARE(visited,
+                 (QList<QWidget*>{buttons[0], buttons[1], buttons[0], buttons[1], buttons[0]}));
+        m_screen.press(Qt::Key_Backtab);
+        QCOMPARE(m_screen.focused(), buttons.at(1));
+        m_screen.press(Qt::Key_Space);
+        QCOMPARE(second.count(), 1);  // the pop-up's own button works from the keyboard
+    }
+
+    // A click on an overlay reaches nothing under it: not while it closes, not the second click
+    // of a double click on its close button.
+    void clickOnAnOverlayReachesNothingUnderIt_data() {
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("click") << false;
+        QTest::newRow("double click") << true;
+    }
+    void clickOnAnOverlayReachesNothingUnderIt() {
+        QFETCH(bool, twice);
+        Form form;
+        m_screen.open(form.screen);
+        QSignalSpy submits(form.submit, &QPushButton::clicked);
+        Window* window = m_screen.window;
+        QPointer<QWidget> guide = plainOverlay(window, OverlayKind::Other);
+        int tappedGuide = 0;
+        QObject::connect(platform::TapRecognizer::attach(guide), &platform::TapRecognizer::tapped,
+                         guide, [&] { ++tappedGuide; });
+        auto* close = new QPushButton(QStringLiteral("✕"), guide);
+        close->setGeometry(form.submit->geometry().center().x() - 17,
+                           form.submit->geometry().center().y() - 17, 35, 35);
+        close->show();
+        QObject::connect(close, &QPushButton::clicked, window,
+                         [window, guide] { window->removeOverlay(guide); });
+        if (twice) {
+            m_screen.doubleClick(close);
+        } else {
+            m_screen.click(close);
+        }
+        QVERIFY(!guide || !guide->isVisible());
+        QCOMPARE(submits.count(), 0);
+        QCOMPARE(tappedGuide, 0);
+        m_screen.click(form.submit);  // a later click is the person's own again
+        QCOMPARE(submits.count(), 1);
+    }
+
+    // A button's action sees what the field shows: the editing ends first, by its own rules.
+    // An end that raises its own alert stops the click; a loading view does not.
+    void anActionEndsTheEditingFirst_data() {
+        QTest::addColumn<QString>("onEnd");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("plain") << QString() << QStringList{QStringLiteral("12.00")};
+        QTest::newRow("loading view")
+            << QStringLiteral("loading") << QStringList{QStringLiteral("12.00")};
+        QTest::newRow("alert") << QStringLiteral("alert") << QStringList();
+    }
+    void anActionEndsTheEditingFirst() {
+        QFETCH(QString, onEnd);
+        QFETCH(QStringList, seen);
+        Form form;
+        m_screen.open(form.screen);
+        QObject::connect(form.amount, &TextField::editingDidEnd, &form.alive, [&] {
+            if (onEnd == QLatin1String("alert")) {
+                platform::AlertView::showAlert(QStringLiteral("提示"), QStringLiteral("金额有误"),
+                                               {QStringLiteral("确定")});
+            } else if (onEnd == QLatin1String("loading")) {
+                plainOverlay(m_screen.window, OverlayKind::Loading);
+            }
+        });
+        m_screen.click(form.amount);
+        m_screen.typeKeys(QStringLiteral("12"));
+        m_screen.click(form.submit);
+        QCOMPARE(form.ended, 1);
+        QCOMPARE(form.seen, seen);
+        QVERIFY(!platform::isEditor(m_screen.focused()));
+    }
+
+    // Another application taking the focus and giving it back changes no field.
+    void aWindowSwitchKeepsTheEditing() {
+        Form form;
+        m_screen.open(form.screen);
+        m_screen.click(form.amount);
+        m_screen.typeKeys(QStringLiteral("12"));
+        m_screen.deactivateWindow();
+        m_screen.activateWindow();
+        QCOMPARE(m_screen.focused(), form.amount);
+        QCOMPARE(form.amount->text(), QStringLiteral("12"));
+        QCOMPARE(form.began, 1);
+        QCOMPARE(form.ended, 0);
+        m_screen.typeKeys(QStringLiteral("5"));
+        QCOMPARE(form.amount->text(), QStringLiteral("125"));
+    }
+
+    // A push or a presentation leaves no field focused: the focus of the control that opened
+    // the screen does not travel into the new screen's first field.
+    void aNewScreenOpensWithNoFieldFocused_data() {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("fromField");
+        QTest::newRow("push from a button") << false << false;
+        QTest::newRow("push while editing") << false << true;
+        QTest::newRow("present from a button") << true << false;
+    }
+    void aNewScreenOpensWithNoFieldFocused() {
+        QFETCH(bool, present);
+        QFETCH(bool, fromField);
+        Form first;
+        auto* nav = new platform::NavigationController(first.screen);
+        m_screen.open(nav);
+        first.submit->setFocusPolicy(Qt::StrongFocus);  // it keeps the focus after a click
+        std::unique_ptr<Form> second;
+        QObject::connect(first.submit, &QPushButton::clicked, &first.alive, [&] {
+            second = std::make_unique<Form>();
+            if (present) {
+                first.screen->presentViewController(second->screen, false);
+            } else {
+                nav->pushViewController(second->screen, false);
+            }
+        });
+        if (fromField) {
+            m_screen.click(first.other);
+            m_screen.typeKeys(QStringLiteral("x"));
+        }
+        m_screen.click(first.submit);
+        QVERIFY(second);
+        testsupport::flushDeletes();
+        QVERIFY2(!platform::isEditor(m_screen.focused()),
+                 qPrintable(m_screen.focused()->objectName()));
+        QCOMPARE(second->amount->text(), QString());
+        m_screen.typeKeys(QStringLiteral("7"));
+        QCOMPARE(second->amount->text(), QString());
+        QCOMPARE(second->other->text(), QString());
+        // Tab is the person's way into the new screen's fields, and never into the one below.
+        for (int i = 0; i < 6 && !second->screen->isAncestorOf(m_screen.focused()); ++i) {
+            m_screen.press(Qt::Key_Tab);
+            QVERIFY(!first.screen->isAncestorOf(m_screen.focused()));
+        }
+        QVERIFY(second->screen->isAncestorOf(m_screen.focused()));
+        m_screen.close();
+    }
+};
+
+QTEST_MAIN(WindowInputTest)
+#include "tst_windowinput.moc"
