@@ -20,6 +20,20 @@ EditingChange editingChange(const QEvent* event) {
     return event->type() == QEvent::FocusIn ? EditingChange::Began : EditingChange::Ended;
 }
 
+namespace {
+const char kEditingProperty[] = "platformEditing";
+}  // namespace
+
+bool isEditingInProgress(const QWidget* field) {
+    return field && field->property(kEditingProperty).toBool();
+}
+
+void setEditingInProgress(QWidget* field, bool editing) {
+    if (field) {
+        field->setProperty(kEditingProperty, editing);
+    }
+}
+
 bool isEditor(const QWidget* widget) {
     if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
         return !line->isReadOnly();

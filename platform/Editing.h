@@ -12,6 +12,10 @@ namespace platform {
 enum class EditingChange { None, Began, Ended };
 EditingChange editingChange(const QEvent* event);
 
+// Whether field is between its editingDidBegin and editingDidEnd (the platform's fields keep it).
+bool isEditingInProgress(const QWidget* field);
+void setEditingInProgress(QWidget* field, bool editing);
+
 // A control that takes typed text: an editable line edit, text edit or spin box.
 bool isEditor(const QWidget* widget);
 

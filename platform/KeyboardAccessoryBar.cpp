@@ -120,8 +120,10 @@ bool KeyboardAccessoryBar::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* field = qobject_cast<QWidget*>(watched);
     const auto* focus = static_cast<QFocusEvent*>(event);
-    // A context menu, a pop-up or another window borrowing the focus does not end editing.
-    if (!field || !m_fields.contains(field) || editingChange(focus) == EditingChange::None) {
+    // A context menu, a pop-up or another window borrowing the focus does not end editing; the
+    // focus arriving by the window's activation shows the bar all the same.
+    if (!field || !m_fields.contains(field) || focus->reason() == Qt::PopupFocusReason ||
+        (type == QEvent::FocusOut && editingChange(focus) == EditingChange::None)) {
         return false;
     }
     if (type == QEvent::FocusIn) {

@@ -205,8 +205,10 @@ void TextField::setInputAccessoryView(KeyboardAccessoryBar* bar) {
 
 void TextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    // A context menu, a pop-up or another window borrowing the focus continues the same editing.
-    if (editingChange(event) == EditingChange::Began) {
+    // A context menu, a pop-up or another window giving the focus back continues the same
+    // editing; the focus arriving any other way, or first, begins one.
+    if (editingChange(event) == EditingChange::Began || !isEditingInProgress(this)) {
+        setEditingInProgress(this, true);
         Q_EMIT editingDidBegin();
     }
 }
@@ -214,6 +216,7 @@ void TextField::focusInEvent(QFocusEvent* event) {
 void TextField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (editingChange(event) == EditingChange::Ended) {
+        setEditingInProgress(this, false);
         Q_EMIT editingDidEnd();
     }
 }

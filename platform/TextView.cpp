@@ -85,8 +85,10 @@ void TextView::setPlaceholderColor(const QColor& color) {
 
 void TextView::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    // A context menu, a pop-up or another window borrowing the focus continues the same editing.
-    if (editingChange(event) == EditingChange::Began) {
+    // A context menu, a pop-up or another window giving the focus back continues the same
+    // editing; the focus arriving any other way, or first, begins one.
+    if (editingChange(event) == EditingChange::Began || !isEditingInProgress(this)) {
+        setEditingInProgress(this, true);
         Q_EMIT editingDidBegin();
     }
 }
@@ -94,6 +96,7 @@ void TextView::focusInEvent(QFocusEvent* event) {
 void TextView::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     if (editingChange(event) == EditingChange::Ended) {
+        setEditingInProgress(this, false);
         Q_EMIT editingDidEnd();
     }
 }

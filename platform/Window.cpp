@@ -276,7 +276,18 @@ bool Window::acceptsInput(const QWidget* widget) const {
             return true;
         }
     }
-    return false;
+    if (!widget || fillsWindow(layer.first(), this)) {
+        return false;
+    }
+    // A pop-up that covers part of the window (a picker under a filter bar) leaves what lies
+    // beside it usable; what lies under it is behind it.
+    const QPoint centre = widget->mapTo(this, widget->rect().center());
+    for (const QWidget* overlay : layer) {
+        if (overlay->geometry().contains(centre)) {
+            return false;
+        }
+    }
+    return widget != this;
 }
 
 ViewController* Window::topScreen() const {
