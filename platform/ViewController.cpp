@@ -17,6 +17,8 @@ ViewController::ViewController(QWidget* parent) : QWidget(parent) {
 }
 
 ViewController::~ViewController() {
+    // The window's focus handling leaves a screen that is going alone.
+    setProperty("platformClosing", true);
     // A flow presented by this controller cannot outlive it on screen.
     if (m_presented) {
         ViewController* presented = m_presented;

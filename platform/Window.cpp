@@ -31,9 +31,17 @@ bool within(const QWidget* widget, const QWidget* area) {
     return widget && area && (widget == area || area->isAncestorOf(widget));
 }
 
+// A window or a screen being destroyed: no focus work runs on it.
+bool closing(const QObject* object) {
+    return object && object->property("platformClosing").toBool();
+}
+
 // Every screen widget lies on is shown or coming (not covered, not leaving).
 bool onShownScreen(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (closing(w)) {
+            return false;
+        }
         if (const auto* screen = qobject_cast<const ViewController*>(w)) {
             const ViewController::Appearance a = screen->appearance();
             if (a == ViewController::Appearance::Disappearing ||
@@ -80,6 +88,7 @@ Window::Window(QWidget* parent) : QWidget(parent) {
 }
 
 Window::~Window() {
+    setProperty("platformClosing", true);
     // Children go before QWidget's destructor so their own teardown still sees a Window.
     if (m_root) {
         delete m_root.data();
@@ -301,10 +310,13 @@ ViewController* Window::topScreen() const {
     if (!top) {
         top = m_root;
     }
+    if (closing(this) || closing(top)) {
+        return nullptr;
+    }
     while (top) {
         ViewController* shown = nullptr;
         for (ViewController* child : top->childViewControllers()) {
-            if (child->isVisibleTo(this) && onShownScreen(child)) {
+            if (onShownScreen(child) && child->isVisibleTo(this)) {
                 shown = child;  // the last one: pushed over the others
             }
         }
@@ -327,6 +339,9 @@ void Window::moveFocusFrom(QWidget* leaving, QWidget* arriving) {
 }
 
 void Window::focusPopup() {
+    if (closing(this)) {
+        return;
+    }
     const QList<QWidget*> layer = popupLayer();
     QWidget* focus = focusWidget();
     if (layer.isEmpty() || acceptsInput(focus)) {
@@ -345,6 +360,9 @@ void Window::focusPopup() {
 }
 
 void Window::restoreFocusAfter(QWidget* overlay) {
+    if (closing(this)) {
+        return;
+    }
     FocusMemo* memo = memoOf(overlay);
     QPointer<QWidget> before = memo ? memo->before : nullptr;
     // The pop-ups still up remember where the focus was before this one (a mask under its
@@ -396,6 +414,9 @@ void Window::settleFocus() {
 }
 
 bool Window::focusNextPrevChild(bool next) {
+    if (closing(this)) {
+        return true;
+    }
     QWidget* focus = focusWidget();
     if (focus && focus != this && !focus->isVisibleTo(this)) {
         // The focused control is going away: never on to the next field by chance.
