@@ -122,8 +122,8 @@ private Q_SLOTS:
         m_server.removeHandler(kPath);
     }
 
-    // While the request is in flight the overlay covers the window: a second tap lands on it,
-    // and a key press that reaches the button finds the form busy. Either way nothing is sent.
+    // While the request is in flight the overlay covers the window and holds the keyboard: a
+    // second tap lands on it and a key press for the button goes nowhere. Nothing is sent.
     void oneSubmitAtATime() {
         m_server.replyNever(kPath);
         tapSubmit();
@@ -134,7 +134,7 @@ private Q_SLOTS:
 
         tapSubmit();
         QTest::keyClick(m_screen->submit, Qt::Key_Space);
-        QCOMPARE(m_screen->heard, QStringList{"busy"});
+        QCOMPARE(m_screen->heard, QStringList());
         QVERIFY(!m_screen->request.getData(kPath, {}, {}));  // the form itself refuses too
         settleRequests();
         QCOMPARE(m_server.requestCount(kPath), 1);
