@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include "kits/im/RCTextMessage.h"
+#include "platform/DisplayText.h"
 
 namespace kits::im {
 
@@ -23,7 +24,7 @@ RCTextMessageCell::RCTextMessageCell(const QString& reuseIdentifier, QWidget* pa
 
 void RCTextMessageCell::setDataModel(const RCMessage& model) {
     const auto text = model.contentAs<RCTextMessage>();
-    bubbleLabel->setText(text ? text->content : QString());
+    bubbleLabel->setText(text ? platform::withoutDirectionControls(text->content) : QString());
     bubbleLabel->setStyleSheet(model.messageDirection == MessageDirection_Send
                                    ? QStringLiteral("background:#B695E8;color:white;"
                                                     "border-radius:6px;font-size:15px;")
