@@ -249,6 +249,7 @@ void RCConversationViewController::openAlbum() {
     }
     auto* album = new platform::PhotoPicker(1);
     album->setObjectName(QStringLiteral("imagePicker"));
+    album->setPhotoBox(platform::PhotoScale::chatBox());
     QPointer<platform::PhotoPicker> guard(album);
     connect(album, &platform::PhotoPicker::didFinishPicking, this,
             [this, guard](const QList<QImage>& photos) {
@@ -274,9 +275,16 @@ void RCConversationViewController::openCamera() {
     }
     QPointer<RCConversationViewController> self(this);
     platform::Camera::takePhoto(this, [self](const QImage& photo) {
-        if (self) {
-            self->sendPhoto(photo);
+        if (!self) {
+            return;
         }
+        if (photo.isNull()) {
+            platform::AlertView::showAlert(QStringLiteral("提示"),
+                                           platform::PhotoScale::unreadableText(),
+                                           {QStringLiteral("确定")});
+            return;
+        }
+        self->sendPhoto(platform::PhotoScale::fitted(photo, platform::PhotoScale::chatBox()));
     });
 }
 
