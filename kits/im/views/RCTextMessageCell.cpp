@@ -67,6 +67,8 @@ RCTextMessageCell::RCTextMessageCell(const QString& reuseIdentifier, QWidget* pa
     bubbleLabel->setObjectName(QStringLiteral("textLabel"));
     // Other users' text: never rich text, never links opened from it.
     bubbleLabel->setTextFormat(Qt::PlainText);
+    // Drawn by the bubble itself in as many lines as the text needs.
+    bubbleLabel->setWordWrap(true);
     bubbleLabel->setFont(style::font(style::kTextSize));
 }
 
