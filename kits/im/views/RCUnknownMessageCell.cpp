@@ -7,12 +7,12 @@
 namespace kits::im {
 
 namespace {
-constexpr int kPadding = 4;
+constexpr int kUnknownPadding = 4;
 const QString kNotice = QStringLiteral("当前版本不支持查看此消息");
 
 QSize noticeSize() {
     const QFontMetrics metrics(style::font(style::kNoticeSize));
-    return {metrics.horizontalAdvance(kNotice) + 2 * kPadding, metrics.height() + 2 * kPadding};
+    return {metrics.horizontalAdvance(kNotice) + 2 * kUnknownPadding, metrics.height() + 2 * kUnknownPadding};
 }
 }  // namespace
 

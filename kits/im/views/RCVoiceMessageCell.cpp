@@ -8,7 +8,7 @@
 namespace kits::im {
 
 namespace {
-constexpr int kPadding = 8;
+constexpr int kVoicePadding = 8;
 
 QString voiceText(const RCMessage& message) {
     const auto voice = message.contentAs<RCVoiceMessage>();
@@ -17,7 +17,7 @@ QString voiceText(const RCMessage& message) {
 
 QSize voiceSize(const QString& text) {
     const QFontMetrics metrics(style::font(style::kVoiceSize));
-    return QSize(metrics.horizontalAdvance(text) + 2 * kPadding, metrics.height() + 2 * kPadding)
+    return QSize(metrics.horizontalAdvance(text) + 2 * kVoicePadding, metrics.height() + 2 * kVoicePadding)
         .expandedTo(QSize(80, 36));
 }
 }  // namespace
@@ -28,7 +28,7 @@ RCVoiceMessageCell::RCVoiceMessageCell(const QString& reuseIdentifier, QWidget* 
     bubble->setFill(style::color(style::kReceivedBubble), 6);
     bubbleLabel = bubble;
     bubbleLabel->setObjectName(QStringLiteral("voiceLabel"));
-    bubbleLabel->setContentsMargins(kPadding, 0, kPadding, 0);
+    bubbleLabel->setContentsMargins(kVoicePadding, 0, kVoicePadding, 0);
     bubbleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     style::setLabelStyle(bubbleLabel, style::kVoiceSize, style::kReceivedText);
 }
