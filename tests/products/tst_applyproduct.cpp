@@ -215,12 +215,13 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), sandbox::DemoOrders::kAmountRefused);
         QTRY_VERIFY(f.overlaysClear());
-        QCOMPARE(f.server->requestCount(kUpload), 2);
+        const int groups = int(screen->photoSection()->photoSlots().size());
+        QCOMPARE(f.server->requestCount(kUpload), groups);
         QCOMPARE(slotAt(0)->count(), 1);
         QCOMPARE(f.nav->topViewController(), screen.data());
         f.tap(submitButton());
         QTRY_COMPARE(f.server->requestCount(kAdd), 2);
-        QCOMPARE(f.server->requestCount(kUpload), 4);
+        QCOMPARE(f.server->requestCount(kUpload), 2 * groups);
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), sandbox::DemoOrders::kAmountRefused);
         QCOMPARE(f.demo->module<sandbox::DemoOrders>()->orderCount(), 0);

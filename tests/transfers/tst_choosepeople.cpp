@@ -220,12 +220,12 @@ private Q_SLOTS:
         }
         f.server->replyEnvelope(
             ChoosePeopleViewController::kPath, 0,
-            QJsonObject{{"list", QJsonArray{taker("20009", "新经理"), taker("20006", "许经理"),
-                                            taker("20001", "李经理")}}});
+            QJsonObject{{"list", QJsonArray{taker("20009", "新经理"), taker("20001", "李经理"),
+                                            taker("20006", "许经理")}}});
         testsupport::drag(screen->peopleListTableview()->viewport(), QPoint(100, 60),
                           QPoint(100, 300), 10);
-        QTRY_COMPARE(names(), (QStringList{"新经理", "许经理", "李经理"}));
-        const int row = userid == QLatin1String("20006") ? 1 : 2;
+        QTRY_COMPARE(names(), (QStringList{"新经理", "李经理", "许经理"}));
+        const int row = userid == QLatin1String("20006") ? 2 : 1;
         QTRY_VERIFY(cell(row)->selectImageView->property("chosen").toBool());
         QVERIFY(!cell(0)->selectImageView->property("chosen").toBool());
         f.tap(screen->confirmButton());
