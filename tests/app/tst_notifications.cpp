@@ -390,14 +390,15 @@ private Q_SLOTS:
         QCOMPARE(alerts.size(), 2);
         QCOMPARE(m_router->mesId(), QStringLiteral("B"));
 
-        tap(alerts.at(0), QStringLiteral("查看"));  // the order's alert, underneath
-        QTRY_COMPARE(top()->objectName(), QStringLiteral("OrderInfoViewController"));
-        QCOMPARE(m_server.lastRequest("/neworder/detail").queryValue("orderid"), "A");
-        QCOMPARE(m_server.requestCount("/shuai2/detail"), 0);
-
+        // A person answers the top alert first; the order's alert underneath keeps its own item.
         tap(alerts.at(1), QStringLiteral("查看"));
         QTRY_COMPARE(top()->objectName(), QStringLiteral("FindInfoViewController"));
         QCOMPARE(m_server.lastRequest("/shuai2/detail").queryValue("orderid"), "B");
+        QCOMPARE(m_server.requestCount("/neworder/detail"), 0);
+
+        tap(alerts.at(0), QStringLiteral("查看"));
+        QTRY_COMPARE(top()->objectName(), QStringLiteral("OrderInfoViewController"));
+        QCOMPARE(m_server.lastRequest("/neworder/detail").queryValue("orderid"), "A");
         QCOMPARE(m_tabs->stack(0)->viewControllers().size(), 3);
     }
 
