@@ -231,6 +231,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server->requestCount("/sms2/login"), 2);
         QCOMPARE(f.server->lastRequest("/sms2/login").queryValue("type"), QString("sms"));
         QTRY_VERIFY(f.server->requests().size() == 2 && !Fixture::topAlert());
+        QTRY_VERIFY(f.overlaysClear());  // its loading view
 
         // An error notice after the choice does not ask again.
         Fixture::tap(nextButton());

@@ -113,13 +113,13 @@ private Q_SLOTS:
         QVERIFY(cities.contains("天津市"));
     }
 
-    // A tap on another head while a picker is open only closes it.
+    // A tap on another head while a picker is open only closes it (its mask takes the tap).
     void secondHeadCloses() {
         open();
         f.tapView(screen->head(0));
         QVERIFY(screen->isPick());
         QCOMPARE(screen->pickType(), QStringLiteral("type"));
-        f.tapView(screen->head(2));
+        f.tapThroughWindow(screen->head(2));  // the picker's mask lies over the heads
         QVERIFY(!screen->isPick());
         QCOMPARE(screen->pickType(), QStringLiteral("type"));
         f.tapView(screen->head(2));
