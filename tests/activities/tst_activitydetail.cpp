@@ -454,6 +454,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("one line") << "一起聊聊。" << false;
         QTest::newRow("long") << QString(200, QChar(0x8BF4)) << true;
+        QTest::newRow("unbroken token") << QString(300, QLatin1Char('x')) << true;
     }
 
     void description() {
@@ -465,6 +466,9 @@ private Q_SLOTS:
         QCOMPARE(s->buttonView->y(), s->buttonViewY());
         QCOMPARE(s->headView_btn->isVisibleTo(s), expandable);
         QCOMPARE(s->detailLabel->text(), content);
+        // Collapsed: two whole drawn lines at most (a longer text ends in "…" on purpose).
+        QVERIFY(s->detailLabel->showsWholeText());
+        QCOMPARE(s->detailLabel->height(), s->detailLabel->heightForWidth(s->detailLabel->width()));
         if (!expandable) {
             f.tapView(s->header());
             QVERIFY(!s->isOpen());
@@ -478,6 +482,10 @@ private Q_SLOTS:
         QVERIFY(s->ellipsisLabel->isVisibleTo(s));
         QVERIFY(!s->detailLabel->isVisibleTo(s));
         QVERIFY(s->informationView->y() > collapsedTop);
+        // Open: every character drawn, the token broken over lines inside the screen.
+        QVERIFY(s->ellipsisLabel->showsWholeText());
+        QVERIFY(s->ellipsisLabel->geometry().right() < s->width());
+        QVERIFY(s->informationView->y() >= s->ellipsisLabel->geometry().bottom());
         f.tapView(s->headView);
         QVERIFY(!s->isOpen());
         QCOMPARE(s->headView_btn->text(), QStringLiteral("展开内容"));
@@ -521,6 +529,10 @@ private Q_SLOTS:
         auto* name = s->peopleRow(0)->findChild<platform::PlainLabel*>("nickname");
         QCOMPARE(name->width(), 100);
         QCOMPARE(s->peopleRow(0)->findChild<QWidget*>("promoterBadge")->x(), 75 + 100 + 8);
+        // Drawn cut with "…" at a whole character.
+        QVERIFY(name->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(name->text().startsWith(name->shownText().chopped(1)));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->shownText()) <= 100);
     }
 
     void chatWithPeople() {
