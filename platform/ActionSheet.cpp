@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ActionSheetDelegate.h"
+#include "platform/PlainLabel.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -60,7 +61,7 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
     QVBoxLayout* rows = nullptr;
     if (!title.isEmpty()) {
         rows = group(QStringLiteral("sheetGroup"));
-        auto* label = new QLabel(title, m_panel);
+        auto* label = new PlainLabel(title, m_panel);
         label->setObjectName(QStringLiteral("sheetTitle"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);

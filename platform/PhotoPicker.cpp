@@ -14,6 +14,7 @@
 
 #include "platform/Permissions.h"
 #include "platform/PhotoAlbumModel.h"
+#include "platform/PlainLabel.h"
 
 namespace platform {
 
@@ -119,7 +120,7 @@ void PhotoPicker::buildAlbumPage() {
     top->addWidget(doneButton);
     column->addLayout(top);
 
-    noticeLabel = new QLabel(page);
+    noticeLabel = new PlainLabel(page);
     noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
     noticeLabel->setTextFormat(Qt::PlainText);
     noticeLabel->setAlignment(Qt::AlignCenter);
