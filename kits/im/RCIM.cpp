@@ -436,11 +436,8 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
     const auto photo = std::dynamic_pointer_cast<RCImageMessage>(content);
     if (photo && photo->imageUri.isEmpty() && !photo->originalImage.isNull()) {
         // The full photo goes to the kits' cloud first; the message names it.
-        QImage full = photo->originalImage;
-        if (full.width() > kMaxPhotoSide || full.height() > kMaxPhotoSide) {
-            full = full.scaled(kMaxPhotoSide, kMaxPhotoSide, Qt::KeepAspectRatio,
-                               Qt::SmoothTransformation);
-        }
+        const QImage full =
+            platform::PhotoScale::fitted(photo->originalImage, platform::PhotoScale::chatBox());
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);

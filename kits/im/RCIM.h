@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+
 #include <memory>
+#include "platform/PhotoScale.h"
 
 #include "kits/DelegateRef.h"
 #include "kits/im/RCConversation.h"
@@ -162,7 +164,7 @@ public:
     static constexpr int kSendTimeoutMs = 15000;
     // Photos go to the kits' cloud at most this large (JPEG, longest side kMaxPhotoSide).
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
-    static constexpr int kMaxPhotoSide = 1280;
+    static constexpr int kMaxPhotoSide = platform::PhotoScale::kChatSide;
     static inline const QString kTextMessageType = QStringLiteral("RC:TxtMsg");
 
 Q_SIGNALS:
