@@ -160,12 +160,12 @@ bool PlainLabel::showsWholeText() const {
         const QSizeF size = textlines::layOut(layout, area.width(), m_lines, m_lineSpacing);
         return size.height() - slack <= area.height() + 0.5;
     }
+    if (m_elidesTail) {
+        return metrics.lineSpacing() - slack <= area.height() + 0.5;  // one line, cut with "…"
+    }
     const QStringList lines = whole.split(QLatin1Char('\n'));
     if (lines.size() * metrics.lineSpacing() - slack > area.height() + 0.5) {
         return false;
-    }
-    if (m_elidesTail && lines.size() == 1) {
-        return true;
     }
     for (const QString& line : lines) {
         if (metrics.horizontalAdvance(line) > area.width() + 0.5) {
@@ -186,10 +186,12 @@ QRect PlainLabel::textArea() const {
 }
 
 QString PlainLabel::shownText() const {
-    const QString whole = text();
-    if (!m_elidesTail || wordWrap() || whole.contains(QLatin1Char('\n'))) {
+    QString whole = text();
+    if (!m_elidesTail || wordWrap()) {
         return whole;
     }
+    // One line: line breaks in the value show as spaces.
+    whole.replace(QLatin1Char('\n'), QLatin1Char(' '));
     const int width = textArea().width();
     const QFontMetrics metrics(font());
     return metrics.horizontalAdvance(whole) <= width

@@ -2,6 +2,7 @@
 // line, rows), the hour after the start, the three actions with their confirmations, requests,
 // notices and interim states, the description's expand control, the participant rows and chats,
 // sharing, and the way back from the edit screen.
+#include <QJsonArray>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -18,6 +19,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
+#include "sandbox/lib/JsonSpoiler.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
 #include "ui/PlaceholderScreen.h"
@@ -533,6 +536,33 @@ private Q_SLOTS:
         QVERIFY(name->shownText().endsWith(QChar(0x2026)));
         QVERIFY(name->text().startsWith(name->shownText().chopped(1)));
         QVERIFY(name->fontMetrics().horizontalAdvance(name->shownText()) <= 100);
+    }
+
+    // The sandbox's hostile texts (huge, unbroken, control characters, empty) in every field
+    // a person reads: the layout check finds nothing cut, outside, invisible or unnamed.
+    void hostileTextsLayOut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("huge") << sandbox::JsonSpoiler::hugeText();
+        QTest::newRow("unbroken") << QString(300, QLatin1Char('x'));
+        QTest::newRow("control") << sandbox::JsonSpoiler::controlText();
+        QTest::newRow("empty") << QString();
+    }
+    void hostileTextsLayOut() {
+        QFETCH(QString, text);
+        QJsonArray list = activitiestest::Fixture::people(2);
+        QJsonObject first = list.at(0).toObject();
+        first.insert("nickname", text);
+        list.replace(0, first);
+        NewInfoViewController* s = open(activitiestest::Fixture::record(
+            {{"title", text}, {"content", text}, {"address", text}, {"list", list}}));
+        QTRY_VERIFY(s->isVisible());
+        const QStringList findings = testsupport::layoutcheck::findings(s);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+        if (s->headView->isVisibleTo(s)) {
+            f.tapView(s->headView);  // the whole description
+            const QStringList open = testsupport::layoutcheck::findings(s);
+            QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
+        }
     }
 
     void chatWithPeople() {
