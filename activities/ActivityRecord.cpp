@@ -154,4 +154,13 @@ QString listBadge(const QJsonObject& record) {
                : QString();
 }
 
+QUrl webAddress(const QString& text) {
+    const QUrl url(text);
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                   !url.host().isEmpty()
+               ? url
+               : QUrl();
+}
+
 }  // namespace activities::record

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 // The activity record as the service sends it ("/activity/new", "/activity/my", the "data" of
@@ -60,5 +61,9 @@ QString myBadge(const QJsonObject& record, qint64 nowMs);
 QString joinedBadge(const QJsonObject& record);
 // The badge of a row of the list of all activities (only the expired one).
 QString listBadge(const QJsonObject& record);
+
+// An address of the web (http or https, with a host) to load an image from; anything else
+// ("add", a file) is the empty address, so the view keeps its placeholder.
+QUrl webAddress(const QString& text);
 
 }  // namespace activities::record
