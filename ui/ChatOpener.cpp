@@ -16,6 +16,9 @@ platform::ViewController* ChatOpener::open(platform::ViewController* from,
         kits::im::RCUserInfo(userId, name, avatar.isEmpty() ? QStringLiteral("add") : avatar));
     const QString title = QStringLiteral("与 %1 ").arg(name);
     platform::ViewController* chat = ui::routes::conversation(1, userId, title);
+    if (!chat) {
+        return nullptr;
+    }
     chat->setTitle(title);
     from->navigationItem()->setBackBarButtonTitle(QString());
     if (stack) {
