@@ -89,14 +89,15 @@ private Q_SLOTS:
                                    << ""
                                    << ""
                                    << "请输入银行卡号";
+        // A refused keystroke refuses what was typed with it: the field keeps what it had.
         QTest::newRow("no blank") << "王"
                                   << "62220"
-                                  << "6222"
-                                  << "";
+                                  << ""
+                                  << "请输入银行卡号";
         QTest::newRow("letters") << "王"
                                  << "6a2"
-                                 << "62"
-                                 << "";
+                                 << ""
+                                 << "请输入银行卡号";
     }
     void stepOneChecks() {
         QFETCH(QString, name);
