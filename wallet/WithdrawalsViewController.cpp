@@ -200,14 +200,13 @@ void WithdrawalsViewController::tixian() {
         ui::form::alert(wrong, nullptr);
         return;
     }
-    if (m_selectIndex >= m_bindInfo.size()) {
+    if (m_selectIndex < 0 || m_selectIndex >= m_bindInfo.size()) {
         return;  // never without a card's "id"
     }
     // The values are taken now: the password confirms these, not what the fields hold later.
     const QJsonValue id = m_bindInfo.at(m_selectIndex).toObject().value(QStringLiteral("id"));
     m_attempt = Attempt{++m_serial, QString::asprintf("%.0f", tixianT->text().toDouble() * 100),
-                        id.isString() ? id.toString() : QString::number(id.toInteger()),
-                        bankKai->text(), false};
+                        form::idText(id), bankKai->text(), false};
     const quint64 attempt = m_attempt.serial;
     askPayPassword(this,
                    [this, attempt](const QString& digits) { passwordGiven(attempt, digits); });
