@@ -148,6 +148,53 @@ private Q_SLOTS:
         QVERIFY(h.f.overlaysClear());
     }
 
+    // While the password pop-up for a removal is up, nothing behind it takes a key or a click;
+    // when a second pop-up replaces the attempt (opened by the code), the first one's
+    // confirmation sends nothing, and the second sends its own request once.
+    void oneConfirmationOneRequest() {
+        open();
+        tapDelete(1);
+        h.f.answerAlert(QStringLiteral("解除"));
+        testsupport::ScreenFixture::advance(400);  // the pop-up has faded in
+        const auto shownPops = [this] {
+            QList<wallet::LMPopInputPasswordView*> shown;
+            for (auto* pop : h.f.window->findChildren<wallet::LMPopInputPasswordView*>()) {
+                if (pop->isVisible()) {
+                    shown << pop;
+                }
+            }
+            return shown;
+        };
+        QCOMPARE(shownPops().size(), 1);
+        auto* removal = shownPops().constFirst();
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}) {
+            h.f.press(key);
+        }
+        h.f.click(screen->findChild<QPushButton*>("addBtn"));
+        QCOMPARE(shownPops().size(), 1);
+
+        screen->bingBank();
+        testsupport::ScreenFixture::advance(400);
+        QCOMPARE(shownPops().size(), 2);
+        wallet::LMPopInputPasswordView* adding = nullptr;
+        for (auto* pop : shownPops()) {
+            adding = pop != removal ? pop : adding;
+        }
+        QVERIFY(adding);
+        h.f.type(removal->textFiled(), QStringLiteral("123456"));
+        h.f.click(removal->ensureButton());
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kCheck), 0);
+        QCOMPARE(h.f.server->requestCount(kUnbind), 0);
+        h.f.type(adding->textFiled(), QStringLiteral("123456"));
+        h.f.click(adding->ensureButton());
+        QTRY_COMPARE(h.f.server->requestCount(kBind), 1);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kCheck), 1);
+        QCOMPARE(h.f.server->requestCount(kUnbind), 0);
+        QCOMPARE(table()->numberOfRowsInSection(0), 3);
+    }
+
     // Without a payment password: the alert, and "确定" opens the password screen.
     void addingWithoutPassword_data() {
         QTest::addColumn<QString>("answer");
