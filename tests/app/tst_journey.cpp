@@ -49,6 +49,8 @@ private Q_SLOTS:
         m_app->didFinishLaunchingWithOptions();
         QTRY_VERIFY(m_app->pageController());
         app::PageController* page = m_app->pageController();
+        // The launch ends once the first frame is up: until then a blocker takes every tap.
+        QTRY_VERIFY(m_app->isLaunchComplete());
         m_screen.dismissAlerts();  // the location notice
 
         // The "my" tab is behind the sign-in gate.

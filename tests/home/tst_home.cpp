@@ -503,23 +503,27 @@ private Q_SLOTS:
 
     void moreServices() {
         showPage();
+        // A person goes back once the screen has loaded: its loading view covers the back button.
+        const auto back = [this] {
+            h.f.settleRequests();
+            QTRY_VERIFY(h.f.overlaysClear());
+            h.nav->popViewController(false);
+            QTRY_COMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        };
         Fixture::tap(h.f.visible<QPushButton>("rankingButton"));
         QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("RankingViewController"));
         QCOMPARE(h.nav->topViewController()->title(), QString("报单排行"));
         QVERIFY(h.tabs->isTabBarHidden());
-        h.nav->popViewController(false);
-        QTRY_COMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        back();
         Fixture::tap(h.f.visible<QPushButton>("baoxianButton"));
         QTRY_COMPARE(h.nav->topViewController()->objectName(), QString("baoxianViewController"));
         QCOMPARE(h.nav->topViewController()->title(), QString("保险产品"));
-        h.nav->popViewController(false);
-        QTRY_COMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        back();
         Fixture::tap(h.f.visible<QPushButton>("quickApplyButton"));
         QTRY_COMPARE(h.nav->topViewController()->objectName(),
                      QString("SpeedOfTheDeclarationViewController"));
         QCOMPARE(h.nav->topViewController()->title(), QString("极速报单"));
-        h.nav->popViewController(false);
-        QTRY_COMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        back();
         // The customers are a signed-in consultant's own: signed out, the sign-in comes first.
         core::Session::shared().isLogin = false;
         Fixture::tap(h.f.visible<QPushButton>("customersButton"));

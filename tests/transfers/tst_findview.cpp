@@ -101,6 +101,9 @@ private Q_SLOTS:
         FindViewController* market = open(QString(), false);
         QVERIFY(market);
         QTRY_VERIFY(market->isViewLoaded());
+        // The first page loads under its loading view; a person taps once it is there.
+        f.settleRequests();
+        QTRY_VERIFY(f.overlaysClear());
         QSignalSpy appeared(market, &FindViewController::pageDidAppear);
         f.tap(market->segmentedControl()->segmentButton(page));
         QTRY_VERIFY(ui::LoginGate::presented(market));
@@ -116,6 +119,8 @@ private Q_SLOTS:
         QVERIFY(market);
         QTRY_VERIFY(market->isViewLoaded());
         QCOMPARE(reloads, 1);
+        f.settleRequests();
+        QTRY_VERIFY(f.overlaysClear());
         QSignalSpy appeared(market, &FindViewController::pageDidAppear);
         QSignalSpy leaving(market, &FindViewController::pageWillDisappear);
         // 0 to 2: page 2 appears, nothing leaves page 0.

@@ -372,6 +372,10 @@ private Q_SLOTS:
         }
         QVERIFY(reported);
         h.nav->popViewController(false);
+        // Back on the wallet, it fetches the balances again under its loading view: a person
+        // waits for them before the next tap.
+        h.f.settleRequests();
+        QTRY_VERIFY(h.f.overlaysClear());
 
         entry_("openDetailed");
         QTRY_COMPARE(h.top(), QStringLiteral("TradingFlowViewController"));
