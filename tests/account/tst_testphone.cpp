@@ -179,6 +179,9 @@ private Q_SLOTS:
         Fixture::answerAlert(1);
         QTRY_COMPARE(f.server->requestCount("/sms2/login"), 2);
         QCOMPARE(f.server->lastRequest("/sms2/login").queryValue("type"), QString("voice"));
+        // The reply comes before the person goes on: its loading view covers the screen.
+        f.settleRequests();
+        QTRY_VERIFY(f.overlaysClear());
 
         // Away and back: a code must be asked for again.
         auto* other = new platform::ViewController;
