@@ -226,7 +226,7 @@ private Q_SLOTS:
         const int offset = ticker->currentP().y();
         QCOMPARE(offset % home::HomeTicker::kLineHeight, 0);
         // The line that scrolled out waits below the last one.
-        QCOMPARE(ticker->lineWithTag(502)->y(),
+        QCOMPARE(ticker->lineY(502),
                  offset + home::HomeTicker::kLineHeight * (ticker->total() - 1));
 
         page->stop();  // the window minimised

@@ -12,11 +12,13 @@
 #include "core/Session.h"
 #include "kits/location/LocationKit.h"
 #include "platform/AlertView.h"
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/ViewController.h"
 #include "sandbox/lib/DemoPages.h"
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/Loding.h"
 #include "ui/web/WebModule.h"
 #include "ui/web/WebModuleLoader.h"
 #include "wallet/MoneyResultViewController.h"
@@ -146,6 +148,32 @@ private Q_SLOTS:
         for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
             alert->dismissWithClickedButtonIndex(0, false);
         }
+    }
+
+    // The first page a person opens: the tap returns at once with the loading overlay on the
+    // window while a worker loads the module's libraries, and the page is pushed once they are
+    // in. Real time here: the worker's end is not on the platform clock.
+    void firstPageOpensWithoutHoldingTheWindow() {
+        QVERIFY(f.delegate && f.delegate->isLaunchComplete());
+        QVERIFY(!ui::WebModuleLoader::isLoaded());
+        platform::NavigationController* nav = homeStack();
+        const int depth = int(nav->viewControllers().size());
+        platform::Clock::useRealTime();
+        QWidget* tool = f.screen.find<QWidget>(QStringLiteral("tool1000"));  // "贷款工具箱"
+        QVERIFY(tool);
+        testsupport::ScreenFixture::tapView(tool);
+        QVERIFY(ui::WebModuleLoader::isOpening());
+        QVERIFY(!ui::WebModuleLoader::isLoaded());
+        QVERIFY(ui::isEALoading(f.delegate->window()));
+        QCOMPARE(int(nav->viewControllers().size()), depth);
+
+        QTRY_COMPARE_WITH_TIMEOUT(int(nav->viewControllers().size()), depth + 1, kEngineMs);
+        QVERIFY(ui::WebModuleLoader::isLoaded());
+        QVERIFY(!ui::WebModuleLoader::isOpening());
+        QVERIFY(!ui::isEALoading(f.delegate->window()));
+        QCOMPARE(nav->topViewController()->title(), QStringLiteral("贷款工具箱"));
+        nav->popToRootViewController(false);
+        platform::Clock::useVirtualTime();
     }
 
     // After the start, through the module opened by the first page: headers on the service's
