@@ -255,6 +255,7 @@ private Q_SLOTS:
             QStringLiteral("提示"), QStringLiteral("暂时无法获取您的位置，请手动设置."),
             {QStringLiteral("稍后"), QStringLiteral("设置")});
         Clock::advance(home::HomeTicker::kStepMs);  // a step under way when it came ends
+        QCoreApplication::processEvents();          // and the alert's first paint is done
 
         class PaintCounter : public QObject {
         public:
