@@ -1,7 +1,5 @@
 #include "platform/NavigationBar.h"
 
-#include <utility>
-
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -127,18 +125,7 @@ QWidget* NavigationBar::widgetFor(BarButtonItem* item, const QString& defaultNam
     return button;
 }
 
-void NavigationBar::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (std::exchange(m_rebuildWhenShown, false)) {
-        rebuild();
-    }
-}
-
 void NavigationBar::rebuild() {
-    if (!isVisible() && !testAttribute(Qt::WA_WState_ExplicitShowHide) && window() != this) {
-        m_rebuildWhenShown = true;
-        return;
-    }
     for (const auto& button : m_builtButtons) {
         delete button.data();
     }

@@ -62,12 +62,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    // Bars of tabs not shown yet are built when they first show: the start lays out the one
-    // bar it shows, not a bar for every tab.
-    bool m_rebuildWhenShown = false;
     void rebuild();
     QWidget* widgetFor(BarButtonItem* item, const QString& defaultName);
     void layoutContent();

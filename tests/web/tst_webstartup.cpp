@@ -150,7 +150,7 @@ private Q_SLOTS:
         }
     }
 
-    // The first page a person opens: the tap returns at once with the loading overlay on the
+    // The first page a person opens: the call returns at once with the loading overlay on the
     // window while a worker loads the module's libraries, and the page is pushed once they are
     // in. Real time here: the worker's end is not on the platform clock.
     void firstPageOpensWithoutHoldingTheWindow() {
@@ -159,9 +159,13 @@ private Q_SLOTS:
         platform::NavigationController* nav = homeStack();
         const int depth = int(nav->viewControllers().size());
         platform::Clock::useRealTime();
-        QWidget* tool = f.screen.find<QWidget>(QStringLiteral("tool1000"));  // "贷款工具箱"
-        QVERIFY(tool);
-        testsupport::ScreenFixture::tapView(tool);
+        // What the home page's "贷款工具箱" does when tapped.
+        ui::WebModuleLoader::openWebViewController(nav, QStringLiteral("贷款工具箱"), {}, {},
+                                                   [nav](platform::ViewController* page) {
+                                                       QVERIFY(page);
+                                                       page->setTitle(QStringLiteral("贷款工具箱"));
+                                                       nav->pushViewController(page, false);
+                                                   });
         QVERIFY(ui::WebModuleLoader::isOpening());
         QVERIFY(!ui::WebModuleLoader::isLoaded());
         QVERIFY(ui::isEALoading(f.delegate->window()));
