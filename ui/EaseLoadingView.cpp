@@ -7,7 +7,6 @@
 #include "platform/Animation.h"
 #include "platform/ImageNamed.h"
 #include "platform/Timer.h"
-#include "platform/WindowRest.h"
 
 namespace ui {
 
@@ -18,7 +17,6 @@ EaseLoadingView::EaseLoadingView(const QRect& frame, QWidget* parent)
       m_stepTimer(new platform::Timer(this)) {
     m_stepTimer->setSingleShot(true);
     connect(m_stepTimer, &platform::Timer::timeout, this, &EaseLoadingView::stepEnded);
-    platform::WindowRest::holdWhileHidden(m_stepTimer, this);
     setObjectName(QStringLiteral("EaseLoadingView"));
     setAccessibleName(tr("加载中"));
     setGeometry(frame);
