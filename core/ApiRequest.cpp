@@ -179,10 +179,19 @@ QNetworkRequest ApiRequest::request(const QUrl& url, bool withCityCode) {
 
 namespace {
 int g_inFlight = 0;
+int g_preparing = 0;
 }  // namespace
 
 int ApiRequest::inFlight() {
-    return g_inFlight;
+    return g_inFlight + g_preparing;
+}
+
+void ApiRequest::beginPreparing() {
+    ++g_preparing;
+}
+
+void ApiRequest::endPreparing() {
+    g_preparing = qMax(0, g_preparing - 1);
 }
 
 void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)> done,

@@ -73,6 +73,9 @@ public:
     // Requests being watched that have not ended yet (a reply is counted until it is deleted):
     // a loading overlay with none of them running covers the window for nothing.
     static int inFlight();
+    // A request whose body is still being made (off the GUI thread) counts as in flight too.
+    static void beginPreparing();
+    static void endPreparing();
 };
 
 }  // namespace core

@@ -1,13 +1,14 @@
 #include "core/PhotoUpload.h"
 
 #include <QBuffer>
+#include <QFutureWatcher>
 #include <QHttpMultiPart>
 #include <QImageWriter>
 #include <QJsonValue>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QTimer>
+#include <QtConcurrent>
 #include <exception>
 
 #include "core/ApiRequest.h"
@@ -74,15 +75,32 @@ void PhotoUpload::upload(const QImage& image, const QString& requiredField, cons
     const bool bound = receiver != nullptr;
     auto alive = [target, bound] { return !bound || !target.isNull(); };
 
-    const QByteArray jpeg = jpegData(image);
+    // The JPEG is made off the GUI thread; the request goes once it is ready, if its receiver
+    // is still there.
+    ApiRequest::beginPreparing();
+    auto* watcher = new QFutureWatcher<QByteArray>();
+    QObject::connect(watcher, &QFutureWatcher<QByteArray>::finished, watcher,
+                     [watcher, alive, target, requiredField, onSuccess = std::move(onSuccess),
+                      onFailure = std::move(onFailure)]() mutable {
+                         watcher->deleteLater();
+                         ApiRequest::endPreparing();
+                         if (!alive()) {
+                             return;
+                         }
+                         send(watcher->result(), requiredField, target.data(), std::move(alive),
+                              std::move(onSuccess), std::move(onFailure));
+                     });
+    watcher->setFuture(QtConcurrent::run(&PhotoUpload::jpegData, image));
+}
+
+void PhotoUpload::send(const QByteArray& jpeg, const QString& requiredField,
+                       const QObject* receiver, std::function<bool()> alive, Success onSuccess,
+                       Failure onFailure) {
     if (jpeg.isEmpty()) {
         qCWarning(lcUpload) << "image could not be encoded";
-        // Still answer asynchronously, like every other outcome.
-        QTimer::singleShot(0, platform::Network::manager(), [alive, onFailure] {
-            if (alive() && onFailure) {
-                runGuarded(lcUpload, "upload", onFailure);
-            }
-        });
+        if (onFailure) {
+            runGuarded(lcUpload, "upload", onFailure);
+        }
         return;
     }
 
@@ -98,24 +116,25 @@ void PhotoUpload::upload(const QImage& image, const QString& requiredField, cons
     QNetworkReply* reply = platform::Network::manager()->post(request, multipart);
     multipart->setParent(reply);
 
-    ApiRequest::watch(reply, [alive, requiredField, onSuccess = std::move(onSuccess),
-                              onFailure = std::move(onFailure)](const ApiReply& result) {
-        if (!alive()) {
-            return;
-        }
-        const QString why = refusal(result, requiredField);
-        if (!why.isEmpty()) {
-            qCInfo(lcUpload) << "upload failed:" << why;
-            if (onFailure) {
-                runGuarded(lcUpload, "upload", onFailure);
+    ApiRequest::watch(
+        reply, [alive = std::move(alive), requiredField, onSuccess = std::move(onSuccess),
+                onFailure = std::move(onFailure)](const ApiReply& result) {
+            if (!alive()) {
+                return;
             }
-            return;
-        }
-        const QJsonObject data = Envelope::read(result.document).data().toObject();
-        if (onSuccess) {
-            runGuarded(lcUpload, "upload", [&] { onSuccess(data); });
-        }
-    });
+            const QString why = refusal(result, requiredField);
+            if (!why.isEmpty()) {
+                qCInfo(lcUpload) << "upload failed:" << why;
+                if (onFailure) {
+                    runGuarded(lcUpload, "upload", onFailure);
+                }
+                return;
+            }
+            const QJsonObject data = Envelope::read(result.document).data().toObject();
+            if (onSuccess) {
+                runGuarded(lcUpload, "upload", [&] { onSuccess(data); });
+            }
+        });
     ApiRequest::cancelWithOwner(reply, receiver);
 }
 

@@ -16,7 +16,8 @@ namespace core {
 // needs; anything else (transfer failure, HTTP error, non-JSON, another code, a missing address)
 // is a failure, so a form never goes on with an empty address. Exactly one callback runs, and
 // only while receiver is alive; when receiver is destroyed the upload is aborted. Showing
-// kFailureText and taking the loading overlay down on failure is the caller's part.
+// kFailureText and taking the loading overlay down on failure is the caller's part. The JPEG is
+// made off the GUI thread; the answer comes through the event loop, never inside upload().
 class PhotoUpload {
 public:
     using Success = std::function<void(const QJsonObject& data)>;
@@ -44,8 +45,13 @@ public:
                              std::function<void(const QJsonObject& photo)> onSuccess,
                              Failure onFailure);
 
-    // The JPEG bytes the upload sends; empty for an image that cannot be encoded.
+    // The JPEG bytes the upload sends; empty for an image that cannot be encoded. Safe on any
+    // thread: upload() makes them on a worker.
     static QByteArray jpegData(const QImage& image);
+
+private:
+    static void send(const QByteArray& jpeg, const QString& requiredField, const QObject* receiver,
+                     std::function<bool()> alive, Success onSuccess, Failure onFailure);
 };
 
 }  // namespace core

@@ -153,6 +153,11 @@ void SessionDefaults::removeObjectForKey(const QString& key) {
 
 void SessionDefaults::storeSignIn(const SignInRecord& record, std::function<void(bool)> done) {
     const quint64 generation = ++signInGeneration();
+    // The new secrets replace the stored ones before the settings follow: until then the stored
+    // sign-in reads as absent, never as the new headers with the old user.
+    if (login()) {
+        defaults().setValues({{kLogin, false}});
+    }
     const auto [plain, secret] = splitUserInfo(record.userInfo);
     const QJsonObject headers{{QStringLiteral("appuserid"), record.appUserId},
                               {QStringLiteral("appusertoken"), record.appUserToken}};

@@ -20,6 +20,7 @@
 #include "messages/phonMessageCell.h"
 #include "messages/unphoneMessageCell.h"
 #include "platform/TableView.h"
+#include "ui/Theme.h"
 
 namespace messages {
 
@@ -84,6 +85,7 @@ void ConversationViewController::viewDidLoad() {
     askPhone = new QPushButton(kReadyTitle, this);
     askPhone->setObjectName(QStringLiteral("askPhone"));
     askPhone->setFlat(true);
+    askPhone->setFont(ui::theme::installedFont(14));
     connect(askPhone, &QPushButton::clicked, this, &ConversationViewController::exchangePhone);
     setReady();
 
@@ -158,19 +160,13 @@ void ConversationViewController::requestPeerRecord() {
 void ConversationViewController::setReady() {
     m_sendingRequest = false;
     askPhone->setText(kReadyTitle);
-    askPhone->setStyleSheet(
-        QStringLiteral("color:#7B1AD9;background:transparent;border:none;"
-                       "font-family:'Helvetica';font-weight:300;"
-                       "font-size:14px;"));
+    askPhone->setStyleSheet(QStringLiteral("color:#7B1AD9;background:transparent;border:none;"));
     askPhone->setEnabled(true);
 }
 
 void ConversationViewController::setWaiting() {
     askPhone->setText(kWaitingTitle);
-    askPhone->setStyleSheet(
-        QStringLiteral("color:#AAAAAA;background:transparent;border:none;"
-                       "font-family:'Helvetica';font-weight:300;"
-                       "font-size:14px;"));
+    askPhone->setStyleSheet(QStringLiteral("color:#AAAAAA;background:transparent;border:none;"));
     askPhone->setEnabled(false);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
+#include "ui/Theme.h"
 
 namespace messages {
 
@@ -23,8 +24,11 @@ GetPhontCell::GetPhontCell(const QString& reuseIdentifier, QWidget* parent)
     title = new QLabel(messageBG);
     title->setObjectName(QStringLiteral("title"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(
-        QStringLiteral("color:black;font-family:'Helvetica';font-weight:300;font-size:14px;"));
+    // An installed font: the number must end before the phone circle at 175.
+    title->setFont(ui::theme::installedFont(14));
+    QPalette ink = title->palette();
+    ink.setColor(QPalette::WindowText, Qt::black);
+    title->setPalette(ink);
     title->setGeometry(5, 15, 200, 30);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* circle = new QWidget(messageBG);

@@ -1,13 +1,13 @@
 #include "platform/Camera.h"
 
 #include <QFileDialog>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QStandardPaths>
 
 #include "platform/Permissions.h"
+#include "platform/PhotoScale.h"
 
 namespace platform {
 
@@ -57,10 +57,13 @@ void chooseFile(QWidget* presenter, const Camera::Done& done, const Camera::Canc
     QObject::connect(dialog, &QFileDialog::fileSelected, presenter,
                      [presenter, done, cancelled, answered](const QString& file) {
                          *answered = true;
-                         QImageReader reader(file);
-                         reader.setAutoTransform(true);
-                         const QImage image = reader.read();
-                         deliver(presenter, std::optional(image), done, cancelled);
+                         // Read off the GUI thread, straight at the size a form uploads.
+                         PhotoScale::readAll(
+                             {file}, PhotoScale::uploadBox(), presenter,
+                             [presenter, done, cancelled](const QList<QImage>& images) {
+                                 deliver(presenter, std::optional(images.value(0)), done,
+                                         cancelled);
+                             });
                      });
     QObject::connect(dialog, &QFileDialog::finished, presenter,
                      [presenter, done, cancelled, answered](int) {

@@ -1,7 +1,6 @@
 #include "platform/PhotoPicker.h"
 
 #include <QDir>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -10,10 +9,11 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
+#include "platform/AlertView.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoAlbumModel.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -22,26 +22,6 @@ namespace {
 QString& albumOverride() {
     static QString folder;
     return folder;
-}
-
-struct Picked {
-    QList<QImage> photos;
-    QStringList assets;
-};
-
-// Runs on a worker thread; photos that do not decode are left out.
-Picked decodeAll(const QStringList& paths) {
-    Picked picked;
-    for (const QString& path : paths) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            picked.photos.append(image);
-            picked.assets.append(path);
-        }
-    }
-    return picked;
 }
 
 QPushButton* barButton(const QString& text, const QString& name, QWidget* parent) {
@@ -332,7 +312,8 @@ int PhotoPicker::previewRow() const {
     return isPreviewing() && previewPosition_ >= 0 ? previewRows_.value(previewPosition_, -1) : -1;
 }
 
-// Decodes the chosen photos off the GUI thread; a second tap meanwhile does nothing.
+// Decodes the chosen photos off the GUI thread, each straight at the photo box's size; a second
+// tap meanwhile does nothing. A photo that cannot be read is left out, and the person is told.
 void PhotoPicker::done() {
     const QStringList selection = model_->selection();
     if (finishing_ || selection.isEmpty()) {
@@ -340,15 +321,27 @@ void PhotoPicker::done() {
     }
     finishing_ = true;
     updateControls();
-    auto* watcher = new QFutureWatcher<Picked>(this);
-    connect(watcher, &QFutureWatcher<Picked>::finished, this, [this, watcher] {
-        watcher->deleteLater();
+    PhotoScale::readAll(selection, photoBox_, this, [this, selection](const QList<QImage>& images) {
         finishing_ = false;
         updateControls();
-        const Picked picked = watcher->result();
-        Q_EMIT didFinishPicking(picked.photos, picked.assets);
+        QList<QImage> photos;
+        QStringList assets;
+        for (int i = 0; i < images.size() && i < selection.size(); ++i) {
+            if (!images.at(i).isNull()) {
+                photos.append(images.at(i));
+                assets.append(selection.at(i));
+            }
+        }
+        if (photos.size() < selection.size() && Window::keyWindow()) {
+            AlertView::showAlert(QStringLiteral("提示"), PhotoScale::unreadableText(),
+                                 {QStringLiteral("确定")});
+        }
+        Q_EMIT didFinishPicking(photos, assets);
     });
-    watcher->setFuture(QtConcurrent::run(decodeAll, selection));
+}
+
+void PhotoPicker::setPhotoBox(const QSize& box) {
+    photoBox_ = box;
 }
 
 void PhotoPicker::cancel() {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/PhotoScale.h"
+
 class QLabel;
 class QListView;
 class QPushButton;
@@ -17,6 +19,8 @@ class PhotoAlbumModel;
 // The photo picker: the album (a folder stands in for it), a selection limit, a preselection
 // and a preview. A page widget the screens present in the window's overlay or push; it emits
 // didFinishPicking with the chosen photos decoded, in the order they were chosen, or didCancel.
+// Photos are decoded off the GUI thread at the photo box's size (PhotoScale), never whole; one
+// that cannot be read is left out and an alert "提示" / PhotoScale::unreadableText() says so.
 //
 // The album folder is setAlbumDirectory()'s, else the environment's BROKER_ALBUM_DIR, else the
 // user's Pictures folder. With the photo-library permission refused the picker reads nothing
@@ -38,6 +42,9 @@ public:
     int assetCount() const;
     QString assetAt(int row) const;
     PhotoAlbumModel* model() const { return model_; }
+    // The box the chosen photos are decoded into (PhotoScale::uploadBox() unless told).
+    void setPhotoBox(const QSize& box);
+    QSize photoBox() const { return photoBox_; }
 
     // Rereads the album folder (also done on construction); keeps the selection that is left.
     void reload();
@@ -73,6 +80,7 @@ private:
 
     int maxImagesCount_ = 9;
     bool finishing_ = false;
+    QSize photoBox_ = PhotoScale::uploadBox();
     PhotoAlbumModel* model_ = nullptr;
     QList<int> previewRows_;
     int previewPosition_ = -1;

@@ -28,6 +28,31 @@ void TableLayout::addSection(int headerHeight, const std::vector<int>& rowHeight
     m_sections.push_back(std::move(s));
 }
 
+void TableLayout::insertRows(int section, int row, const std::vector<int>& rowHeights) {
+    if (section < 0 || section >= sectionCount() || rowHeights.empty()) {
+        return;
+    }
+    Section& s = m_sections[size_t(section)];
+    const int at = std::clamp(row, 0, int(s.rowTops.size()) - 1);
+    const int start = s.rowTops[size_t(at)];
+    std::vector<int> tops;
+    tops.reserve(rowHeights.size());
+    int added = 0;
+    for (int h : rowHeights) {
+        tops.push_back(start + added);
+        added += std::max(0, h);
+    }
+    for (auto it = s.rowTops.begin() + at; it != s.rowTops.end(); ++it) {
+        *it += added;
+    }
+    s.rowTops.insert(s.rowTops.begin() + at, tops.begin(), tops.end());
+    for (size_t i = size_t(section) + 1; i < m_sections.size(); ++i) {
+        m_sections[i].top += added;
+    }
+    m_height += added;
+    m_totalRows += int(rowHeights.size());
+}
+
 int TableLayout::rowCount(int section) const {
     if (section < 0 || section >= sectionCount()) {
         return 0;

@@ -14,6 +14,9 @@ class TableLayout {
 public:
     void clear();
     void addSection(int headerHeight, const std::vector<int>& rowHeights, int footerHeight);
+    // Puts rows of these heights before row `row` of an existing section (row == the row count
+    // appends); the rows and sections after them move down.
+    void insertRows(int section, int row, const std::vector<int>& rowHeights);
 
     int height() const { return m_height; }
     int sectionCount() const { return int(m_sections.size()); }

@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <QSet>
+#include <algorithm>
 
 #include "platform/Clock.h"
 #include "platform/RefreshFooter.h"
@@ -92,9 +93,79 @@ void TableView::reloadData() {
     reloadSectionIndex();
 }
 
-void TableView::insertRowsAtIndexPaths(const QList<IndexPath>&) {
-    reloadData();
+void TableView::insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {
+    TableViewDataSource* ds = source();
+    QMap<int, QList<int>> added;  // section: new row numbers, ascending
+    for (const IndexPath& path : indexPaths) {
+        if (path.isValid()) {
+            added[path.section].append(path.row);
+        }
+    }
+    bool matches = ds && ds->numberOfSectionsInTableView(this) == m_layout.sectionCount();
+    for (auto it = added.begin(); matches && it != added.end(); ++it) {
+        std::sort(it->begin(), it->end());
+        it->erase(std::unique(it->begin(), it->end()), it->end());
+        const int section = it.key();
+        const int rows =
+            section < m_layout.sectionCount() ? ds->numberOfRowsInSection(this, section) : -1;
+        matches = rows == m_layout.rowCount(section) + it->size() && it->first() >= 0 &&
+                  it->last() < rows;
+    }
+    if (!matches) {
+        reloadData();
+        return;
+    }
+    TableViewDelegate* d = effectiveDelegate();
+    for (auto it = added.cbegin(); it != added.cend(); ++it) {
+        // Runs of consecutive new rows go in at once; each run's place counts the runs before.
+        const QList<int>& rows = *it;
+        for (qsizetype i = 0; i < rows.size();) {
+            qsizetype j = i;
+            std::vector<int> heights;
+            while (j < rows.size() && rows.at(j) == rows.at(i) + (j - i)) {
+                heights.push_back(
+                    d->heightForRowAtIndexPath(this, IndexPath(it.key(), rows.at(j))));
+                ++j;
+            }
+            m_layout.insertRows(it.key(), rows.at(i), heights);
+            i = j;
+        }
+    }
+    const auto moved = [&added](const IndexPath& path) {
+        const auto rows = added.constFind(path.section);
+        if (!path.isValid() || rows == added.cend()) {
+            return path;
+        }
+        int row = path.row;
+        for (int inserted : *rows) {
+            if (inserted <= row) {
+                ++row;
+            }
+        }
+        return IndexPath(path.section, row);
+    };
+    QMap<IndexPath, TableViewCell*> visible;
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        visible.insert(moved(it.key()), it.value());
+    }
+    m_visible = visible;
+    m_selected = moved(m_selected);
+    m_swiped = moved(m_swiped);
+    m_pressed = moved(m_pressed);
+    updateScrollRange();
+    layoutVisible();
 }
+void TableView::beginUpdates() {
+    ++m_updates;
+}
+
+void TableView::endUpdates() {
+    if (m_updates > 0 && --m_updates == 0) {
+        updateScrollRange();
+        layoutVisible();
+    }
+}
+
 void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>&) {
     reloadData();
 }
@@ -489,7 +560,7 @@ void TableView::styleCell(TableViewCell* cell, const IndexPath& indexPath) {
 }
 
 void TableView::layoutVisible() {
-    if (m_layingOut) {
+    if (m_layingOut || m_updates > 0) {
         return;
     }
     m_layingOut = true;

@@ -46,10 +46,16 @@ public:
 
     // Asks the data source again for everything; visible rows go back to the reuse pool first.
     void reloadData();
-    // Without animations these reload the table; the data source must already reflect them.
+    // Rows the data source has just gained, at their new index paths: only their heights are
+    // asked for, rows in sight keep their widgets and the content offset stays (the rows below
+    // an insertion move down). A data source whose counts do not match gets a reload.
     void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
+    // Without animations these reload the table; the data source must already reflect them.
     void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
+    // Changes between these two (inserts, a new content offset) are laid out once, at the end.
+    void beginUpdates();
+    void endUpdates();
 
     // A row kept for reuse with that identifier, reset by prepareForReuse(), or nullptr.
     TableViewCell* dequeueReusableCellWithIdentifier(const QString& identifier);
@@ -221,6 +227,7 @@ private:
     int m_pull = 0;            // how far the content is pulled down past its top
     bool m_adjusting = false;  // scroll changes made by the table itself
     bool m_layingOut = false;
+    int m_updates = 0;  // beginUpdates depth
     Timer* m_pullReset = nullptr;
 
     Gesture m_gesture = Gesture::None;

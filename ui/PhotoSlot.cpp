@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/ImageLoader.h"
 #include "platform/ImageNamed.h"
+#include "platform/PhotoScale.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/Theme.h"
 
@@ -159,16 +160,13 @@ void PhotoSlot::loadThumbnail(const QString& url) {
 }
 
 // What is uploaded is the photo at the screen's size (twice its points), never the full
-// resolution; the thumbnail is decoded once, at its own size.
+// resolution: album and camera files arrive decoded at that size already; the thumbnail is made
+// once, at its own size.
 PhotoSlot::Image PhotoSlot::newImage(const PhotoSource::Photo& photo) const {
     Image image;
     image.photo = photo;
-    const QSize screen = platform::Device::screenSize() * 2;
-    const QSize bounds = photo.image.width() > photo.image.height() ? screen.transposed() : screen;
-    if (photo.image.width() > bounds.width() || photo.image.height() > bounds.height()) {
-        image.photo.image =
-            photo.image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
+    image.photo.image =
+        platform::PhotoScale::fitted(photo.image, platform::PhotoScale::uploadBox());
     const int side = 2 * (pitch() - kThumbnailGap);
     image.thumbnail = QPixmap::fromImage(image.photo.image.scaled(
         side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));

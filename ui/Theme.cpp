@@ -14,6 +14,12 @@ QFont font(qreal size) {
     return platform::PlainLabel::fontNamed(kFontName, size);
 }
 
+QFont installedFont(qreal size) {
+    QFont font(kInstalledFamily);
+    font.setPixelSize(qMax(1, qRound(size)));
+    return font;
+}
+
 QWidget* filledView(QWidget* parent, const QString& objectName, const QColor& colour) {
     auto* view = new QWidget(parent);
     view->setObjectName(objectName);

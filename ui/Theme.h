@@ -26,6 +26,12 @@ QColor hex(quint32 rgb, double alpha = 1.0);
 // "Helvetica-light" at size points (the application's pixels).
 QFont font(qreal size);
 
+// An installed family for text whose width decides whether it fits (the phone's Helvetica is
+// not installed here, and a fallback chosen for it draws wider than it was measured).
+inline const QString kInstalledFamily = QStringLiteral("Noto Sans CJK SC");
+// kInstalledFamily at size points (the application's pixels).
+QFont installedFont(qreal size);
+
 // A plain view filled with colour (bands, lines), named for tests.
 QWidget* filledView(QWidget* parent, const QString& objectName, const QColor& colour);
 

@@ -3,10 +3,12 @@
 #include <QBuffer>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QWebSocket>
 
 #include "kits/JsonFields.h"
 #include "kits/KitCloud.h"
+#include "kits/Reconnect.h"
 #include "kits/RelaySocket.h"
 #include "kits/SharedInstance.h"
 #include "kits/im/RCImageMessage.h"
@@ -78,8 +80,13 @@ RCIM::RCIM(QObject* parent) : QObject(parent), messageTypes_(builtInTypes()) {
     connectTimer_->setInterval(kConnectTimeoutMs);
     connect(connectTimer_, &platform::Timer::timeout, this, [this] {
         dropSocket();
-        failAttempt(Error_ResponseTimeout);
+        if (reconnecting_) {
+            reconnectFailed();
+        } else {
+            failAttempt(Error_ResponseTimeout);
+        }
     });
+    reconnect_ = new relay::Reconnect(this, [this] { reconnectNow(); });
 }
 
 RCIM::~RCIM() {
@@ -93,6 +100,7 @@ RCIM::~RCIM() {
 void RCIM::reset() {
     attemptPending_ = false;
     attempt_ = Attempt();
+    stopReconnecting();
     dropSocket();
     appKey_.clear();
     token_.clear();
@@ -135,6 +143,7 @@ void RCIM::initWithAppKey(const QString& appKey) {
 void RCIM::connectWithToken(const QString& token, const QObject* context, SuccessBlock success,
                             ErrorBlock error, TokenIncorrectBlock tokenIncorrect) {
     // A new attempt replaces the previous one and its callbacks.
+    stopReconnecting();
     dropSocket();
     userId_.clear();
     token_ = token;
@@ -161,6 +170,10 @@ void RCIM::connectWithToken(const QString& token, const QObject* context, Succes
         return;
     }
 
+    openSocket(endpoint);
+}
+
+void RCIM::openSocket(const QUrl& endpoint) {
     // Large enough for a photo on its way back from the kits' cloud.
     socket_ = relay::newSocket(this, kMaxFileBytes * 4 / 3 + 1024);
     connect(socket_, &QWebSocket::connected, this, &RCIM::onSocketConnected);
@@ -171,6 +184,9 @@ void RCIM::connectWithToken(const QString& token, const QObject* context, Succes
         if (attemptPending_) {
             dropSocket();
             failAttempt(Error_NetworkUnavailable);
+        } else if (reconnecting_) {
+            dropSocket();
+            reconnectFailed();
         }
     });
     setStatus(ConnectionStatus_Connecting);
@@ -178,11 +194,45 @@ void RCIM::connectWithToken(const QString& token, const QObject* context, Succes
     socket_->open(endpoint);
 }
 
+void RCIM::reconnectNow() {
+    if (!resume_ || socket_) {
+        return;
+    }
+    const QUrl endpoint = KitCloud::endpoint(QStringLiteral("im"));
+    if (endpoint.isEmpty()) {
+        reconnectFailed();
+        return;
+    }
+    reconnecting_ = true;
+    openSocket(endpoint);
+}
+
+void RCIM::reconnectFailed() {
+    reconnecting_ = false;
+    if (status_ != ConnectionStatus_Unconnected) {
+        setStatus(ConnectionStatus_Unconnected);
+    }
+    if (resume_) {
+        reconnect_->schedule();
+    }
+}
+
+void RCIM::stopReconnecting() {
+    resume_ = false;
+    reconnecting_ = false;
+    reconnect_->stop();
+}
+
+bool RCIM::isReconnectScheduled() const {
+    return reconnect_->isScheduled();
+}
+
 void RCIM::disconnect(bool isReceivePush) {
     ++disconnectCount_;
     lastDisconnectKeptPush_ = isReceivePush;
     attemptPending_ = false;
     attempt_ = Attempt();
+    stopReconnecting();
     const bool wasOpen = socket_ != nullptr;
     dropSocket();
     userId_.clear();
@@ -257,11 +307,14 @@ void RCIM::onFrame(const QJsonObject& frame) {
     const QString type = jsonString(frame, QStringLiteral("type"));
     if (type == QLatin1String("connected")) {
         const QString userId = jsonString(frame, QStringLiteral("userId"));
-        if (userId.isEmpty() || !attemptPending_) {
+        if (userId.isEmpty() || (!attemptPending_ && !reconnecting_)) {
             return;
         }
         connectTimer_->stop();
         userId_ = userId;
+        resume_ = true;
+        reconnecting_ = false;
+        reconnect_->connected();
         if (!store_ || store_->userId() != userId) {
             openStore(userId);
         }
@@ -273,6 +326,12 @@ void RCIM::onFrame(const QJsonObject& frame) {
         });
     } else if (type == QLatin1String("rejected")) {
         dropSocket();
+        if (reconnecting_) {
+            // The token no longer holds: the session is over.
+            stopReconnecting();
+            setStatus(ConnectionStatus_TokenIncorrect);
+            return;
+        }
         if (status_ == ConnectionStatus_Connecting) {
             setStatus(ConnectionStatus_Unconnected);
         }
@@ -283,6 +342,10 @@ void RCIM::onFrame(const QJsonObject& frame) {
         });
     } else if (type == QLatin1String("error")) {
         dropSocket();
+        if (reconnecting_) {
+            reconnectFailed();
+            return;
+        }
         failAttempt(int(jsonInteger(frame, QStringLiteral("code"), Error_ServerUnavailable)));
     } else if (type == QLatin1String("message")) {
         receive(frame);
@@ -302,6 +365,7 @@ void RCIM::onFrame(const QJsonObject& frame) {
         onFile(frame);
     } else if (type == QLatin1String("kicked")) {
         // Another device signed in with this user.
+        stopReconnecting();
         dropSocket();
         userId_.clear();
         setStatus(ConnectionStatus_KickedOfflineByOtherClient);
@@ -342,6 +406,7 @@ void RCIM::receive(const QJsonObject& frame) {
     const int flag = message.content->persistentFlag();
     const bool counted = (flag & MessagePersistent_ISCOUNTED) != 0;
     if (store_ && (flag & MessagePersistent_ISPERSISTED)) {
+        batchStoreWrites();
         message.messageId = store_->insert(message, body, counted);
     }
     if (message.messageId == 0) {
@@ -367,8 +432,13 @@ void RCIM::onSocketClosed() {
     userId_.clear();
     if (attemptPending_) {
         failAttempt(Error_NetworkUnavailable);
+    } else if (reconnecting_) {
+        reconnectFailed();
     } else if (wasConnected) {
         setStatus(ConnectionStatus_NetworkUnavailable);
+        if (resume_) {
+            reconnect_->schedule();
+        }
     }
 }
 
@@ -395,6 +465,7 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
     const bool stored =
         store_ && content && (content->persistentFlag() & MessagePersistent_ISPERSISTED) != 0;
     if (stored) {
+        batchStoreWrites();
         message.messageId = store_->insert(message, body, false);
     }
     if (message.messageId == 0) {
@@ -436,11 +507,8 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
     const auto photo = std::dynamic_pointer_cast<RCImageMessage>(content);
     if (photo && photo->imageUri.isEmpty() && !photo->originalImage.isNull()) {
         // The full photo goes to the kits' cloud first; the message names it.
-        QImage full = photo->originalImage;
-        if (full.width() > kMaxPhotoSide || full.height() > kMaxPhotoSide) {
-            full = full.scaled(kMaxPhotoSide, kMaxPhotoSide, Qt::KeepAspectRatio,
-                               Qt::SmoothTransformation);
-        }
+        const QImage full =
+            platform::PhotoScale::fitted(photo->originalImage, platform::PhotoScale::chatBox());
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
@@ -462,6 +530,7 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
             }
             photo->imageUri = uri;
             if (store_) {
+                batchStoreWrites();
                 store_->setBody(wireId, photo->encode());
             }
             transmit(wireId, pushContent);
@@ -540,7 +609,10 @@ void RCIM::finishSend(qint64 messageId, int code, qint64 sentTime) {
         send.message.sentTime = sentTime;
     }
     if (store_) {
+        // What shows as sent is on disk first.
+        batchStoreWrites();
         store_->setSentStatus(messageId, send.message.sentStatus, sentTime);
+        commitStore();
     }
     if (code == 0) {
         Q_EMIT messageSent(messageId);
@@ -579,7 +651,11 @@ RCMessage RCIM::insertMessage(int type, const QString& targetId, const QString& 
     message.receivedStatus = ReceivedStatus_READ;
     message.sentTime = platform::Clock::nowMs();
     if (store_ && content) {
+        batchStoreWrites();
         message.messageId = store_->insert(message, content->encode(), false);
+        if (direction == MessageDirection_Send && sentStatus >= SentStatus_SENT) {
+            commitStore();  // it shows as sent
+        }
     }
     if (message.messageId == 0) {
         message.messageId = nextMessageId_++;
@@ -627,12 +703,39 @@ RCMessageContentPtr RCIM::createContent(const QString& objectName, const QByteAr
 bool RCIM::openStore(const QString& userId) {
     closeStore();
     store_ = RCMessageStore::open(platform::Paths::documentsDir(), userId);
+    if (store_) {
+        // Sends the application quit in the middle of never got an answer: failed, so they can
+        // be sent again. Those still waiting for the relay in this run stay as they are.
+        QSet<qint64> waiting;
+        for (auto it = pending_.cbegin(); it != pending_.cend(); ++it) {
+            waiting.insert(it.key());
+        }
+        store_->failUnfinishedSends(waiting);
+    }
     loadUnread();
     return store_ != nullptr;
 }
 
 void RCIM::closeStore() {
-    store_.reset();
+    store_.reset();  // commits what the turn wrote
+}
+
+void RCIM::batchStoreWrites() {
+    if (!store_) {
+        return;
+    }
+    store_->beginBatch();
+    if (!commitQueued_) {
+        commitQueued_ = true;
+        QMetaObject::invokeMethod(this, &RCIM::commitStore, Qt::QueuedConnection);
+    }
+}
+
+void RCIM::commitStore() {
+    commitQueued_ = false;
+    if (store_ && !store_->commit()) {
+        qWarning("RCIM: the message store could not commit its writes");
+    }
 }
 
 void RCIM::loadUnread() {

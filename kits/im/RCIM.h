@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+
 #include <memory>
+#include "platform/PhotoScale.h"
 
 #include "kits/DelegateRef.h"
 #include "kits/im/RCConversation.h"
@@ -27,6 +29,10 @@ class QWebSocket;
 
 namespace platform {
 class Timer;
+}
+
+namespace kits::relay {
+class Reconnect;
 }
 
 namespace kits::im {
@@ -59,8 +65,14 @@ public:
     // kConnectTimeoutMs runs error (ErrorCode).
     void connectWithToken(const QString& token, const QObject* context, SuccessBlock success,
                           ErrorBlock error, TokenIncorrectBlock tokenIncorrect);
+    // Once connected, a connection that closes (the relay went away, a frame over the socket's
+    // limit, a network drop) is tried again with the kits' backoff on the platform clock,
+    // reporting 1 (network unavailable) at the close, then 10 (connecting) at each try and 0
+    // (connected) or 11 (unconnected). It is not tried again after disconnect (sign-out), a
+    // kick by another device (6), or a token the relay refuses on a try (31004).
     // isReceivePush: whether this device keeps getting pushes for the user (recorded).
     void disconnect(bool isReceivePush);
+    bool isReconnectScheduled() const;
     int connectionStatus() const { return status_; }
     QString connectedUserId() const { return userId_; }
     QString lastToken() const { return token_; }  // what connectWithToken was last given
@@ -162,7 +174,7 @@ public:
     static constexpr int kSendTimeoutMs = 15000;
     // Photos go to the kits' cloud at most this large (JPEG, longest side kMaxPhotoSide).
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
-    static constexpr int kMaxPhotoSide = 1280;
+    static constexpr int kMaxPhotoSide = platform::PhotoScale::kChatSide;
     static inline const QString kTextMessageType = QStringLiteral("RC:TxtMsg");
 
 Q_SIGNALS:
@@ -184,7 +196,15 @@ private:
 
     void reset();
     void setStatus(int status);
+    void openSocket(const QUrl& endpoint);
     void dropSocket();
+    void reconnectNow();
+    void reconnectFailed();
+    void stopReconnecting();
+    // Store writes of this event-loop turn go into one transaction, committed when control
+    // returns to the event loop (or at once by commitStore, before something shows as sent).
+    void batchStoreWrites();
+    void commitStore();
     void finishAttempt(const std::function<void(Attempt&)>& call);
     void failAttempt(int code);
     void onSocketConnected();
@@ -206,6 +226,10 @@ private:
     platform::Timer* connectTimer_ = nullptr;
     Attempt attempt_;
     bool attemptPending_ = false;
+    bool resume_ = false;        // the session wants its connection back after a close
+    bool reconnecting_ = false;  // the socket is a reconnect try (no attempt blocks)
+    relay::Reconnect* reconnect_ = nullptr;
+    bool commitQueued_ = false;
     int disconnectCount_ = 0;
     bool lastDisconnectKeptPush_ = false;
     DelegateRef<RCIMConnectionStatusDelegate> statusDelegate_;

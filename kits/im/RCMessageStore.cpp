@@ -7,38 +7,50 @@
 #include <QVariant>
 #include <optional>
 
+#include "kits/im/RCStatusDefs.h"
+
 namespace kits::im {
 
 namespace {
 
-// One prepared statement with its values bound in order; finalized when it goes.
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    if (value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+               value.typeId() == QMetaType::Bool) {
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+    } else {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// A statement with its values bound in order: prepared for this call (finalized when it goes),
+// or one of the store's kept statements (reset and unbound when it goes).
 class StoreStatement {
 public:
-    StoreStatement(sqlite3* db, const char* sql, const QVariantList& args) {
+    StoreStatement(sqlite3* db, const char* sql, const QVariantList& args) : m_owned(true) {
         if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
             return;
         }
-        for (int i = 0; i < args.size(); ++i) {
-            const QVariant& value = args.at(i);
-            const int index = i + 1;
-            if (value.isNull()) {
-                sqlite3_bind_null(m_stmt, index);
-            } else if (value.typeId() == QMetaType::QByteArray) {
-                const QByteArray bytes = value.toByteArray();
-                sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()),
-                                  SQLITE_TRANSIENT);
-            } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
-                       value.typeId() == QMetaType::Bool) {
-                sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            } else {
-                const QByteArray text = value.toString().toUtf8();
-                sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()),
-                                  SQLITE_TRANSIENT);
-            }
+        bind(args);
+    }
+    StoreStatement(sqlite3_stmt* kept, const QVariantList& args) : m_stmt(kept), m_owned(false) {
+        bind(args);
+    }
+    ~StoreStatement() {
+        if (m_owned) {
+            sqlite3_finalize(m_stmt);
+        } else if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
         }
     }
-    ~StoreStatement() { sqlite3_finalize(m_stmt); }
     StoreStatement(const StoreStatement&) = delete;
     StoreStatement& operator=(const StoreStatement&) = delete;
 
@@ -56,12 +68,38 @@ public:
     }
 
 private:
+    void bind(const QVariantList& args) {
+        if (!m_stmt) {
+            return;
+        }
+        for (int i = 0; i < args.size(); ++i) {
+            bindValue(m_stmt, i + 1, args.at(i));
+        }
+    }
+
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_owned = true;
 };
 
 const char* const kColumns =
     "id, conversationType, targetId, senderUserId, objectName, direction, sentStatus, "
     "receivedStatus, sentTime, body, unread";
+
+// The kept statements, in the order of RCMessageStore::Hot.
+const char* const kHotSql[] = {
+    "INSERT INTO messages (conversationType, targetId, senderUserId, objectName, direction, "
+    "sentStatus, receivedStatus, sentTime, body, unread) VALUES (?,?,?,?,?,?,?,?,?,?)",
+    "UPDATE messages SET sentStatus = ?, sentTime = CASE WHEN ? > 0 THEN ? ELSE sentTime END "
+    "WHERE id = ?",
+    "UPDATE messages SET receivedStatus = ? WHERE id = ?",
+    "UPDATE messages SET body = ? WHERE id = ?",
+    "SELECT id, conversationType, targetId, senderUserId, objectName, direction, sentStatus, "
+    "receivedStatus, sentTime, body, unread FROM messages WHERE conversationType = ? AND "
+    "targetId = ? AND (? <= 0 OR id < ?) ORDER BY id DESC LIMIT ?",
+    "SELECT id, conversationType, targetId, senderUserId, objectName, direction, sentStatus, "
+    "receivedStatus, sentTime, body, unread FROM messages WHERE id = ?",
+    "SELECT COUNT(*) FROM messages WHERE conversationType = ? AND targetId = ? AND unread = 1",
+};
 
 RCMessageStore::Row readRow(const StoreStatement& s) {
     RCMessageStore::Row row;
@@ -120,7 +158,10 @@ std::unique_ptr<RCMessageStore> RCMessageStore::open(const QString& folder, cons
         return nullptr;
     }
     QFile::setPermissions(store->m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // WAL: a commit appends to the log and syncs only at checkpoints (synchronous=NORMAL), so a
+    // message costs no fsync and a killed process loses nothing it committed.
     const bool ready =
+        store->exec("PRAGMA journal_mode=WAL") && store->exec("PRAGMA synchronous=NORMAL") &&
         store->exec(
             "CREATE TABLE IF NOT EXISTS messages (id INTEGER PRIMARY KEY AUTOINCREMENT, "
             "conversationType INTEGER NOT NULL, targetId TEXT NOT NULL, senderUserId TEXT, "
@@ -134,6 +175,10 @@ std::unique_ptr<RCMessageStore> RCMessageStore::open(const QString& folder, cons
 }
 
 RCMessageStore::~RCMessageStore() {
+    commit();
+    for (sqlite3_stmt* stmt : m_hot) {
+        sqlite3_finalize(stmt);
+    }
     sqlite3_close(m_db);
 }
 
@@ -141,33 +186,100 @@ bool RCMessageStore::exec(const char* sql) {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+sqlite3_stmt* RCMessageStore::hot(Hot which) {
+    sqlite3_stmt*& stmt = m_hot[which];
+    if (!stmt && sqlite3_prepare_v3(m_db, kHotSql[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                    nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    return stmt;
+}
+
+void RCMessageStore::beginBatch() {
+    if (!m_inBatch) {
+        m_inBatch = exec("BEGIN");
+    }
+}
+
+bool RCMessageStore::commit() {
+    if (!m_inBatch) {
+        return true;
+    }
+    m_inBatch = false;
+    if (exec("COMMIT")) {
+        return true;
+    }
+    // A failed commit leaves the transaction open: undo it rather than keep writing into it.
+    exec("ROLLBACK");
+    return false;
+}
+
+int RCMessageStore::failUnfinishedSends(const QSet<qint64>& stillSending) {
+    QList<qint64> ids;
+    {
+        StoreStatement s(m_db, "SELECT id FROM messages WHERE sentStatus = ?",
+                         {int(SentStatus_SENDING)});
+        while (s.step()) {
+            if (!stillSending.contains(s.integer(0))) {
+                ids.append(s.integer(0));
+            }
+        }
+    }
+    if (ids.isEmpty()) {
+        return 0;
+    }
+    const bool own = !m_inBatch;
+    beginBatch();
+    int failed = 0;
+    for (qint64 id : std::as_const(ids)) {
+        StoreStatement s(m_db, "UPDATE messages SET sentStatus = ? WHERE id = ? AND sentStatus = ?",
+                         {int(SentStatus_FAILED), id, int(SentStatus_SENDING)});
+        failed += s.run() ? sqlite3_changes(m_db) : 0;
+    }
+    if (own) {
+        commit();
+    }
+    return failed;
+}
+
 qint64 RCMessageStore::insert(const RCMessage& m, const QByteArray& body, bool unread) {
-    StoreStatement s(
-        m_db,
-        "INSERT INTO messages (conversationType, targetId, senderUserId, objectName, "
-        "direction, sentStatus, receivedStatus, sentTime, body, unread) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?)",
-        {m.conversationType, m.targetId, m.senderUserId, m.objectName, m.messageDirection,
-         m.sentStatus, m.receivedStatus, m.sentTime, body, unread ? 1 : 0});
-    return s.run() ? sqlite3_last_insert_rowid(m_db) : 0;
+    sqlite3_stmt* stmt = hot(Insert);
+    if (!stmt) {
+        return 0;
+    }
+    // Bound straight from the message: this runs for every message of a burst.
+    const QByteArray targetId = m.targetId.toUtf8();
+    const QByteArray senderUserId = m.senderUserId.toUtf8();
+    const QByteArray objectName = m.objectName.toUtf8();
+    sqlite3_bind_int64(stmt, 1, m.conversationType);
+    sqlite3_bind_text(stmt, 2, targetId.constData(), int(targetId.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 3, senderUserId.constData(), int(senderUserId.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 4, objectName.constData(), int(objectName.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(stmt, 5, m.messageDirection);
+    sqlite3_bind_int64(stmt, 6, m.sentStatus);
+    sqlite3_bind_int64(stmt, 7, m.receivedStatus);
+    sqlite3_bind_int64(stmt, 8, m.sentTime);
+    sqlite3_bind_blob(stmt, 9, body.constData(), int(body.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(stmt, 10, unread ? 1 : 0);
+    const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return done ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 bool RCMessageStore::setSentStatus(qint64 messageId, int status, qint64 sentTime) {
-    StoreStatement s(m_db,
-                     "UPDATE messages SET sentStatus = ?, sentTime = CASE WHEN ? > 0 THEN ? ELSE "
-                     "sentTime END WHERE id = ?",
-                     {status, sentTime, sentTime, messageId});
+    StoreStatement s(hot(SentStatus), {status, sentTime, sentTime, messageId});
     return s.run() && sqlite3_changes(m_db) > 0;
 }
 
 bool RCMessageStore::setReceivedStatus(qint64 messageId, int status) {
-    StoreStatement s(m_db, "UPDATE messages SET receivedStatus = ? WHERE id = ?",
-                     {status, messageId});
+    StoreStatement s(hot(ReceivedStatus), {status, messageId});
     return s.run() && sqlite3_changes(m_db) > 0;
 }
 
 bool RCMessageStore::setBody(qint64 messageId, const QByteArray& body) {
-    StoreStatement s(m_db, "UPDATE messages SET body = ? WHERE id = ?", {body, messageId});
+    StoreStatement s(hot(Body), {body, messageId});
     return s.run() && sqlite3_changes(m_db) > 0;
 }
 
@@ -175,13 +287,7 @@ QList<RCMessageStore::Row> RCMessageStore::history(int type, const QString& targ
                                                    qint64 beforeId, int count) {
     QList<Row> rows;
     count = qBound(0, count, kMaxPage);
-    const QByteArray sql = QStringLiteral(
-                               "SELECT %1 FROM messages WHERE conversationType = ? AND "
-                               "targetId = ? AND (? <= 0 OR id < ?) ORDER BY id DESC "
-                               "LIMIT ?")
-                               .arg(QLatin1String(kColumns))
-                               .toUtf8();
-    StoreStatement s(m_db, sql.constData(), {type, targetId, beforeId, beforeId, count});
+    StoreStatement s(hot(History), {type, targetId, beforeId, beforeId, count});
     while (s.step()) {
         rows.prepend(readRow(s));
     }
@@ -189,10 +295,7 @@ QList<RCMessageStore::Row> RCMessageStore::history(int type, const QString& targ
 }
 
 std::optional<RCMessageStore::Row> RCMessageStore::message(qint64 messageId) {
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM messages WHERE id = ?")
-                               .arg(QLatin1String(kColumns))
-                               .toUtf8();
-    StoreStatement s(m_db, sql.constData(), {messageId});
+    StoreStatement s(hot(Message), {messageId});
     if (!s.step()) {
         return std::nullopt;
     }
@@ -200,10 +303,7 @@ std::optional<RCMessageStore::Row> RCMessageStore::message(qint64 messageId) {
 }
 
 int RCMessageStore::unreadCount(int type, const QString& targetId) {
-    StoreStatement s(m_db,
-                     "SELECT COUNT(*) FROM messages WHERE conversationType = ? AND targetId = ? "
-                     "AND unread = 1",
-                     {type, targetId});
+    StoreStatement s(hot(Unread), {type, targetId});
     return s.step() ? int(s.integer(0)) : 0;
 }
 

@@ -2,19 +2,27 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 
 #include "kits/im/RCMessage.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kits::im {
 
 // The signed-in user's message history: one SQLite file per user, named from a checked user id,
 // readable by the owner only. Every value is bound. The store keeps bodies as they travel; the
 // kit builds the contents.
+//
+// The file is in WAL mode with synchronous=NORMAL: a commit is safe from a killed process at
+// once, and a power cut loses at most the last transactions, never the file. Writes are
+// autocommitted one by one unless a batch is open (beginBatch): then they wait for commit(),
+// so a burst of messages costs one transaction. Hot statements are prepared once.
 class RCMessageStore {
 public:
     struct Row {
@@ -38,6 +46,16 @@ public:
     QString userId() const { return m_userId; }
     QString path() const { return m_path; }
 
+    // Opens a transaction the next writes join, unless one is open already.
+    void beginBatch();
+    // Commits the open batch (nothing when none is open). False when the commit failed.
+    bool commit();
+    bool inBatch() const { return m_inBatch; }
+
+    // Messages still marked as sending, except the ids in stillSending, become failed (their
+    // sender quit before the relay answered); returns how many.
+    int failUnfinishedSends(const QSet<qint64>& stillSending);
+
     // Stores a message; returns its id (0 on failure). unread: it counts until read.
     qint64 insert(const RCMessage& message, const QByteArray& body, bool unread);
     bool setSentStatus(qint64 messageId, int status, qint64 sentTime);
@@ -56,10 +74,16 @@ public:
     static constexpr int kMaxPage = 200;
 
 private:
+    enum Hot { Insert, SentStatus, ReceivedStatus, Body, History, Message, Unread, HotCount };
+
     RCMessageStore() = default;
     bool exec(const char* sql);
+    // The hot statement, prepared on first use and kept; reset and unbound, ready to bind.
+    sqlite3_stmt* hot(Hot which);
 
     sqlite3* m_db = nullptr;
+    std::array<sqlite3_stmt*, HotCount> m_hot{};
+    bool m_inBatch = false;
     QString m_userId;
     QString m_path;
 };

@@ -5,9 +5,9 @@
 #include <QWebSocket>
 
 #include "kits/KitCloud.h"
+#include "kits/Reconnect.h"
 #include "kits/RelaySocket.h"
 #include "kits/SharedInstance.h"
-#include "platform/Timer.h"
 
 namespace kits::push {
 
@@ -27,10 +27,7 @@ PushKit* PushKit::shared() {
 }
 
 PushKit::PushKit(QObject* parent) : QObject(parent) {
-    reopenTimer_ = new platform::Timer(this);
-    reopenTimer_->setSingleShot(true);
-    reopenTimer_->setInterval(kReopenDelayMs);
-    connect(reopenTimer_, &platform::Timer::timeout, this, [this] {
+    reconnect_ = new relay::Reconnect(this, [this] {
         if (started_) {
             openChannel();
         }
@@ -80,6 +77,7 @@ void PushKit::setupWithOption(const QVariantMap& launchOptions, const QString& a
     production_ = apsForProduction;
     advertisingIdentifier_ = advertisingIdentifier;
     started_ = true;
+    closeChannel();
     openChannel();
 }
 
@@ -88,13 +86,14 @@ bool PushKit::isChannelOpen() const {
 }
 
 void PushKit::openChannel() {
-    closeChannel();
+    relay::dropSocket(socket_, this);
     const QUrl endpoint = KitCloud::endpoint(QStringLiteral("push"));
     if (endpoint.isEmpty()) {
         return;  // no relay: pushes simply never come
     }
     socket_ = relay::newSocket(this, kMaxFrameBytes);
     connect(socket_, &QWebSocket::connected, this, [this] {
+        reconnect_->connected();
         sendRegistration(QStringLiteral("register"));
         Q_EMIT channelOpened();
     });
@@ -108,14 +107,14 @@ void PushKit::openChannel() {
 }
 
 void PushKit::closeChannel() {
-    reopenTimer_->stop();
+    reconnect_->stop();
     relay::dropSocket(socket_, this);
 }
 
 void PushKit::channelLost() {
     relay::dropSocket(socket_, this);
-    if (started_ && !reopenTimer_->isActive()) {
-        reopenTimer_->start();
+    if (started_) {
+        reconnect_->schedule();
     }
 }
 

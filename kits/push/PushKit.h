@@ -9,8 +9,8 @@
 class QJsonObject;
 class QWebSocket;
 
-namespace platform {
-class Timer;
+namespace kits::relay {
+class Reconnect;
 }
 
 namespace kits::push {
@@ -73,9 +73,6 @@ public:
     QVariantList shownLocalNotifications() const { return shownLocal_; }
 
     static constexpr qint64 kMaxFrameBytes = 64 * 1024;
-    // A channel that closes (the relay went away, or refused a frame over kMaxFrameBytes) is
-    // opened again after this long, on the platform clock.
-    static constexpr int kReopenDelayMs = 5000;
     static constexpr qsizetype kMaxTokenBytes = 100;
     static constexpr qsizetype kMaxErrorChars = 200;
 
@@ -112,7 +109,9 @@ private:
     QVariantList handled_;
     QVariantList shownLocal_;
     QWebSocket* socket_ = nullptr;
-    platform::Timer* reopenTimer_ = nullptr;
+    // A channel that closes (the relay went away, or sent a frame over kMaxFrameBytes) is
+    // opened again with the kits' backoff.
+    relay::Reconnect* reconnect_ = nullptr;
 };
 
 }  // namespace kits::push

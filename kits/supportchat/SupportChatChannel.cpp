@@ -2,8 +2,10 @@
 
 #include <QJsonDocument>
 #include <QWebSocket>
+#include <utility>
 
 #include "kits/KitCloud.h"
+#include "kits/Reconnect.h"
 #include "kits/RelaySocket.h"
 #include "kits/SharedInstance.h"
 
@@ -13,7 +15,13 @@ SupportChatChannel* SupportChatChannel::shared() {
     return SharedInstance<SupportChatChannel>::get();
 }
 
-SupportChatChannel::SupportChatChannel(QObject* parent) : QObject(parent) {}
+SupportChatChannel::SupportChatChannel(QObject* parent) : QObject(parent) {
+    reconnect_ = new relay::Reconnect(this, [this] {
+        if (!userId_.isEmpty() && !socket_) {
+            connectSocket();
+        }
+    });
+}
 
 SupportChatChannel::~SupportChatChannel() {
     SharedInstance<SupportChatChannel>::forget(this);
@@ -33,6 +41,7 @@ void SupportChatChannel::open(const QString& userId) {
         return;  // already there, or on the way
     }
     dropSocket();
+    reconnect_->stop();
     queued_.clear();
     userId_ = userId;
     connectSocket();
@@ -44,6 +53,7 @@ void SupportChatChannel::close() {
         socket_->close();
     }
     dropSocket();
+    reconnect_->stop();
     queued_.clear();
     userId_.clear();
 }
@@ -75,6 +85,8 @@ void SupportChatChannel::connectSocket() {
     socket_ = relay::newSocket(this, kMaxFrameBytes);
     QWebSocket* socket = socket_;
     connect(socket, &QWebSocket::connected, this, [this] {
+        reconnect_->connected();
+        open_ = true;
         sendFrame({{QStringLiteral("type"), QStringLiteral("signin")},
                    {QStringLiteral("userId"), userId_}});
         const QList<QJsonObject> pending = std::exchange(queued_, {});
@@ -84,19 +96,32 @@ void SupportChatChannel::connectSocket() {
         }
         Q_EMIT connected();
     });
-    connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-        if (socket_ == socket) {
-            socket_ = nullptr;
-            socket->deleteLater();
-            Q_EMIT disconnected();
-        }
-    });
+    // A refused connection ends in an error, an open one in disconnected (also when a frame was
+    // over the size limit).
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] { lost(socket); });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this, socket] { lost(socket); });
     connect(socket, &QWebSocket::textMessageReceived, this, &SupportChatChannel::onText);
     socket->open(endpoint);
 }
 
 void SupportChatChannel::dropSocket() {
+    open_ = false;
     relay::dropSocket(socket_, this);
+}
+
+void SupportChatChannel::lost(QWebSocket* socket) {
+    if (socket_ != socket) {
+        return;
+    }
+    const bool wasConnected = std::exchange(open_, false);
+    dropSocket();
+    if (wasConnected) {
+        Q_EMIT disconnected();
+    }
+    if (!userId_.isEmpty()) {
+        reconnect_->schedule();
+    }
 }
 
 void SupportChatChannel::sendFrame(const QJsonObject& frame) {

@@ -82,7 +82,9 @@ Response DemoChatPeers::sendFromPeer(const RecordedRequest& request) {
     if (to.isEmpty() || text.isEmpty() || isPeer(to)) {
         return Response::envelope(1, QJsonValue(), QStringLiteral("请填写收件人和内容"));
     }
-    relay_->sendAs(from, to, kTextType, compact({{QStringLiteral("content"), text}}), text);
+    if (!relay_->sendAs(from, to, kTextType, compact({{QStringLiteral("content"), text}}), text)) {
+        return Response::envelope(1, QJsonValue(), QStringLiteral("消息未能送出"));
+    }
     return Response::envelope(0, QJsonObject{{QStringLiteral("sent"), true}});
 }
 

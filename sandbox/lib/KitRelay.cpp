@@ -42,6 +42,11 @@ QString stringField(const QJsonObject& o, const QString& key) {
     return v.toString();
 }
 
+// Whether a frame may go to an app: the apps' sockets close on a larger one.
+bool fitsFrame(const QJsonObject& frame, qint64 maxBytes) {
+    return QJsonDocument(frame).toJson(QJsonDocument::Compact).size() <= maxBytes;
+}
+
 qint64 integerField(const QJsonObject& o, const QString& key) {
     const QJsonValue v = o.value(key);
     return v.isString() ? v.toString().toLongLong() : v.toInteger();
@@ -90,7 +95,8 @@ struct KitRelay::Impl {
     void imSend(QWebSocket* socket, Client& client, const QJsonObject& frame);
     void imUpload(QWebSocket* socket, const Client& client, const QJsonObject& frame);
     void imDownload(QWebSocket* socket, const Client& client, const QJsonObject& frame);
-    // Delivers or queues a message; its time, or -1 when the queue refused it.
+    // Delivers or queues a message; its time, -1 when the queue refused it, -2 when it is too
+    // large to forward.
     qint64 deliver(const QString& senderUserId, const QString& targetId, const QString& objectName,
                    const QByteArray& body, const QString& pushContent);
     QString userForToken(const QString& token) const;
@@ -241,7 +247,14 @@ void KitRelay::Impl::onText(QWebSocket* socket, const QString& text) {
             if (type == QLatin1String("upload")) {
                 imUpload(socket, client, frame);
             } else if (text.size() > kMaxFrameBytes) {
-                return;  // only uploads may be large
+                // Only uploads may be large; a send is answered, anything else ignored.
+                if (type == QLatin1String("send")) {
+                    send(socket, {{QStringLiteral("type"), QStringLiteral("sendFailed")},
+                                  {QStringLiteral("messageId"),
+                                   integerField(frame, QStringLiteral("messageId"))},
+                                  {QStringLiteral("code"), 33003}});
+                }
+                return;
             } else if (type == QLatin1String("connect")) {
                 imConnect(socket, client, frame);
             } else if (type == QLatin1String("send")) {
@@ -369,7 +382,7 @@ void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObjec
     const qint64 now = deliver(client.userId, targetId, objectName, body,
                                stringField(frame, QStringLiteral("pushContent")));
     if (now < 0) {
-        fail(30002);
+        fail(now == -2 ? 33003 : 30002);
         return;
     }
     send(socket, {{QStringLiteral("type"), QStringLiteral("sent")},
@@ -388,6 +401,10 @@ qint64 KitRelay::Impl::deliver(const QString& senderUserId, const QString& targe
                               {QStringLiteral("content"), QString::fromUtf8(body)},
                               {QStringLiteral("pushContent"), pushContent},
                               {QStringLiteral("sentTime"), now}};
+    if (!fitsFrame(message, kMaxFrameBytes)) {
+        qWarning("KitRelay: a message over the frame limit is refused");
+        return -2;
+    }
     const QList<QWebSocket*> targets = sockets(Service::Im, targetId);
     if (targets.isEmpty()) {
         QList<QJsonObject>& list = queued[targetId];
@@ -450,10 +467,10 @@ int KitRelay::storedFileCount() const {
     return int(d->files.size());
 }
 
-void KitRelay::sendAs(const QString& senderUserId, const QString& targetId,
+bool KitRelay::sendAs(const QString& senderUserId, const QString& targetId,
                       const QString& objectName, const QByteArray& body,
                       const QString& pushContent) {
-    d->deliver(senderUserId, targetId, objectName, body, pushContent);
+    return d->deliver(senderUserId, targetId, objectName, body, pushContent) >= 0;
 }
 
 QList<QWebSocket*> KitRelay::Impl::sockets(Service service, const QString& userId) const {
@@ -508,6 +525,11 @@ int KitRelay::queuedMessageCount(const QString& userId) const {
 }
 
 int KitRelay::pushNotification(const QString& alias, const QJsonObject& payload) {
+    if (!fitsFrame({{QStringLiteral("type"), QStringLiteral("notification")},
+                    {QStringLiteral("payload"), payload}},
+                   kMaxFrameBytes)) {
+        return 0;
+    }
     int reached = 0;
     for (const auto& [socket, client] : d->clients) {
         if (client.service == Service::Push && client.registered && !alias.isEmpty() &&
@@ -522,6 +544,11 @@ int KitRelay::pushNotification(const QString& alias, const QJsonObject& payload)
 }
 
 int KitRelay::pushToAll(const QJsonObject& payload) {
+    if (!fitsFrame({{QStringLiteral("type"), QStringLiteral("notification")},
+                    {QStringLiteral("payload"), payload}},
+                   kMaxFrameBytes)) {
+        return 0;
+    }
     int reached = 0;
     for (const auto& [socket, client] : d->clients) {
         if (client.service == Service::Push && client.registered) {
@@ -558,6 +585,11 @@ QByteArray KitRelay::deviceTokenFor(const QString& appKey, const QString& regist
 }
 
 int KitRelay::sendSupportChatMessage(const QString& userId, const QJsonObject& message) {
+    if (!fitsFrame({{QStringLiteral("type"), QStringLiteral("message")},
+                    {QStringLiteral("content"), message}},
+                   kMaxFrameBytes)) {
+        return 0;
+    }
     const QList<QWebSocket*> targets = d->sockets(Service::SupportChat, userId);
     for (QWebSocket* socket : targets) {
         d->sendMessage(socket, Channel::SupportChat,
@@ -569,6 +601,26 @@ int KitRelay::sendSupportChatMessage(const QString& userId, const QJsonObject& m
 
 void KitRelay::setMessageFilter(MessageFilter filter) {
     d->messageFilter = std::move(filter);
+}
+
+int KitRelay::dropConnections(Channel channel, const QString& who) {
+    const Service service = channel == Channel::Im     ? Service::Im
+                            : channel == Channel::Push ? Service::Push
+                                                       : Service::SupportChat;
+    QList<QWebSocket*> dropped;
+    for (const auto& [socket, client] : d->clients) {
+        const QString& name = service == Service::Push ? client.alias : client.userId;
+        if (client.service == service && (who.isEmpty() || name == who)) {
+            dropped.append(socket);
+        }
+    }
+    for (QWebSocket* socket : dropped) {
+        // Forgotten first: the abort may report the close at once.
+        d->onClosed(socket);
+        socket->disconnect(this);
+        socket->abort();
+    }
+    return int(dropped.size());
 }
 
 QStringList KitRelay::supportChatUsers() const {

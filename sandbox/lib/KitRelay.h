@@ -30,7 +30,8 @@ struct RelayedMessage {
 // "/userbase/getrongyuntoken" hands out) are accepted unless turned off, plus tokens
 // registered here; anything else is refused. A second connection of the same user kicks the
 // first. Messages go to every connection of the target user, or wait (bounded) until the
-// target connects.
+// target connects. A message, notification or support-chat frame over kMaxFrameBytes is refused,
+// never forwarded: it would be over the receiving socket's limit and close it.
 class KitRelay : public QObject {
     Q_OBJECT
 public:
@@ -71,8 +72,9 @@ public:
     QList<RelayedMessage> relayedMessages() const;
     int queuedMessageCount(const QString& userId) const;
     int storedFileCount() const;
-    // Sends a message as if userId had sent it from a connected app (demo peers, tests).
-    void sendAs(const QString& senderUserId, const QString& targetId, const QString& objectName,
+    // Sends a message as if userId had sent it from a connected app (demo peers, tests). False
+    // when it is refused (too large, or the offline queues are full).
+    bool sendAs(const QString& senderUserId, const QString& targetId, const QString& objectName,
                 const QByteArray& body, const QString& pushContent = {});
 
     // Push: delivers {"type":"notification","payload":payload} to every push connection whose
@@ -94,6 +96,11 @@ public:
 
     // An empty filter sends the frames as they are.
     void setMessageFilter(MessageFilter filter);
+
+    // Drops the channel's connections as a network drop would (the app sees its socket close):
+    // those of userId (IM, support chat) or alias (push), or all of the channel when it is
+    // empty. Returns how many.
+    int dropConnections(Channel channel, const QString& who = {});
 
 Q_SIGNALS:
     void imUserConnected(const QString& userId);

@@ -10,15 +10,18 @@ namespace accounttest {
 
 inline QString signIn(Fixture& f, const QString& mobile) {
     f.demo->accounts().setFixedCode(QStringLiteral("123456"));
+    // Replies are heard only while this frame lives: a wait that gives up takes its requests
+    // with it.
+    QObject receiver;
     bool done = false;
     core::Global::getData(QStringLiteral("/sms2/login"),
                           {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), "sms"}},
-                          nullptr, [&](const QJsonValue&) { done = true; }, {});
+                          &receiver, [&](const QJsonValue&) { done = true; }, {});
     [&] { QTRY_VERIFY(done); }();
     done = false;
     core::Global::getData(
         QStringLiteral("/user2/login"),
-        {{QStringLiteral("mobile"), mobile}, {QStringLiteral("smscode"), "123456"}}, nullptr,
+        {{QStringLiteral("mobile"), mobile}, {QStringLiteral("smscode"), "123456"}}, &receiver,
         [&](const QJsonValue& data) {
             account::saveSignInSession(data);
             done = true;

@@ -1,7 +1,8 @@
 // The application killed while it writes: a child copy of this test signs in and out, saves
-// settings, writes the local database and the IM message store in a loop and is killed at a random
-// step; a second child then starts on the same files. Every file opens, nothing half-written is
-// read, and a sign-in is there whole or not at all.
+// settings, writes the local database and the IM message store in a loop (directly, and through the
+// IM kit: bursts from the relay and its own sends) and is killed at a random step; a second child
+// then starts on the same files. Every file opens, nothing half-written is read, a sign-in is
+// there whole or not at all, and every message the kit reported as sent is stored as sent.
 #include <sqlite3.h>
 #include <QDir>
 #include <QDirIterator>
@@ -18,11 +19,15 @@
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "kits/KitCloud.h"
+#include "kits/im/RCIM.h"
 #include "kits/im/RCMessage.h"
 #include "kits/im/RCMessageStore.h"
+#include "kits/im/RCTextMessage.h"
 #include "kits/im/RCUserInfo.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "sandbox/lib/KitRelay.h"
 #include "support/TestEnvironment.h"
 
 using core::SessionDefaults;
@@ -30,6 +35,9 @@ using core::SessionDefaults;
 namespace {
 
 const char* const kRole = "BROKER_KILL_ROLE";
+// The file where the parent lists the ids the killed writers reported as sent.
+const char* const kSentIds = "BROKER_KILL_SENT_IDS";
+const QString kKitUser = QStringLiteral("UKIT");
 constexpr int kRounds = 8;
 constexpr int kStepTimeoutMs = 30000;
 
@@ -80,6 +88,23 @@ class TestKillWrites : public QObject {
     void write() {
         QTextStream out(stdout);
         std::unique_ptr<kits::im::RCMessageStore> store;
+        // The IM kit over a relay of its own, signed in as kKitUser: what a sent message shows
+        // is told to the parent as soon as the kit reports it.
+        sandbox::KitRelay relay;
+        QVERIFY(relay.start());
+        kits::KitCloud::setRelayBase(relay.baseUrl());
+        kits::im::RCIM* im = kits::im::RCIM::shared();
+        im->initWithAppKey(QStringLiteral("killtest"));
+        bool connected = false;
+        im->connectWithToken(
+            QStringLiteral("demo-token-") + kKitUser, this,
+            [&](const QString&) { connected = true; }, [](int) {}, [] {});
+        QTRY_VERIFY_WITH_TIMEOUT(connected, kStepTimeoutMs);
+        int sent = 0;
+        connect(im, &kits::im::RCIM::messageSent, this, [&](qint64 id) {
+            ++sent;
+            out << "sent " << id << Qt::endl;
+        });
         for (int i = 1;; ++i) {
             // A sign-in as the sign-in screens store it, and now and then a sign-out.
             bool stored = false;
@@ -122,6 +147,18 @@ class TestKillWrites : public QObject {
                                       QStringLiteral("{\"content\":\"第%1条\"}").arg(k).toUtf8(),
                                       true) > 0);
             }
+            // Through the kit: a burst from the relay, then sends the relay answers.
+            for (int k = 0; k < 20; ++k) {
+                relay.sendAs(QStringLiteral("P%1").arg(k % 3), kKitUser,
+                             QStringLiteral("RC:TxtMsg"),
+                             QStringLiteral("{\"content\":\"第%1条\"}").arg(k).toUtf8());
+            }
+            const int before = sent;
+            for (int k = 0; k < 5; ++k) {
+                QVERIFY(im->sendTextMessage(QStringLiteral("P%1").arg(k % 3),
+                                            QStringLiteral("回复%1-%2").arg(i).arg(k)) > 0);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(sent == before + 5, kStepTimeoutMs);
             out << "step " << i << Qt::endl;
         }
     }
@@ -170,6 +207,35 @@ class TestKillWrites : public QObject {
             QVERIFY(kits::im::RCMessageStore::open(platform::Paths::documentsDir(),
                                                    QStringLiteral("UIM")));
         }
+        // The kit's store: every message reported as sent is there as sent; none is left
+        // sending once the store is open.
+        QFile sentIds(qEnvironmentVariable(kSentIds));
+        QVERIFY(sentIds.open(QIODevice::ReadOnly));
+        const QList<QByteArray> ids = sentIds.readAll().split('\n');
+        kits::im::RCIM* im = kits::im::RCIM::shared();
+        if (QFile::exists(QDir(platform::Paths::documentsDir())
+                              .filePath(kits::im::RCMessageStore::fileNameFor(kKitUser)))) {
+            QVERIFY(im->openStore(kKitUser));
+            int found = 0;
+            for (const QByteArray& id : ids) {
+                if (id.isEmpty()) {
+                    continue;
+                }
+                const auto row = im->store()->message(id.toLongLong());
+                QVERIFY2(row && row->message.sentStatus == kits::im::SentStatus_SENT,
+                         id.constData());
+                ++found;
+            }
+            for (const QString& peer :
+                 {QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2")}) {
+                for (const auto& m : im->getLatestMessages(1, peer, 200)) {
+                    QVERIFY(m.sentStatus != kits::im::SentStatus_SENDING);
+                }
+            }
+            out << "sent messages found " << found << Qt::endl;
+        } else {
+            QVERIFY(ids.join().isEmpty());
+        }
     }
 
 private Q_SLOTS:
@@ -208,6 +274,15 @@ private Q_SLOTS:
         };
         QRandomGenerator rng(20261214);
         int signedIn = 0;
+        // Every id a writer reported as sent, over all rounds (the store lives on).
+        QByteArray sentIds;
+        const QString sentIdsPath = QDir(root.path()).filePath(QStringLiteral("sent-ids"));
+        env.insert(QLatin1String(kSentIds), sentIdsPath);
+        const auto collect = [&](const QByteArray& line) {
+            if (line.startsWith("sent ")) {
+                sentIds += line.mid(5).trimmed() + '\n';
+            }
+        };
         for (int round = 0; round < kRounds; ++round) {
             // Killed somewhere after a random number of whole steps, in the middle of the next.
             const int after = 1 + rng.bounded(6);
@@ -218,7 +293,9 @@ private Q_SLOTS:
                 QVERIFY2(writer.waitForReadyRead(kStepTimeoutMs),
                          qPrintable(writer.readAllStandardError()));
                 while (writer.canReadLine()) {
-                    if (writer.readLine().startsWith("step ")) {
+                    const QByteArray line = writer.readLine();
+                    collect(line);
+                    if (line.startsWith("step ")) {
                         ++steps;
                     }
                 }
@@ -229,6 +306,15 @@ private Q_SLOTS:
             }
             writer.kill();
             QVERIFY(writer.waitForFinished());
+            // What it wrote out before it died counts too: those were shown as sent.
+            for (const QByteArray& line : writer.readAllStandardOutput().split('\n')) {
+                collect(line);
+            }
+            {
+                QFile file(sentIdsPath);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(sentIds);
+            }
 
             QProcess checker;
             start(checker, "verify");
@@ -241,7 +327,8 @@ private Q_SLOTS:
                                     .arg(output)));
             signedIn += output.contains(QLatin1String("signed in ")) ? 1 : 0;
         }
-        qInfo("%d of %d restarts found a sign-in", signedIn, kRounds);
+        qInfo("%d of %d restarts found a sign-in; %d messages reported as sent were found sent",
+              signedIn, kRounds, int(sentIds.count('\n')));
     }
 };
 

@@ -3,7 +3,8 @@
 // share of the IM, push and support-chat messages that arrive meanwhile. Each seed is a row; a
 // failure prints the seed and the last events. BROKER_MONKEY_SEEDS ("1,2,3"), BROKER_MONKEY_EVENTS
 // (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies and messages) make longer runs
-// (tools/monkey.sh); BROKER_MONKEY_TRACE=1 prints every event as it happens, for a crash.
+// (tools/monkey.sh); BROKER_MONKEY_TRACE=1 prints every event as it happens, for a crash;
+// BROKER_MONKEY_FORCE makes chosen paths fail on every request.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -12,6 +13,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/PageController.h"
+#include "core/ApiRequest.h"
+#include "core/Global.h"
 #include "core/Session.h"
 #include "kits/location/LocationKit.h"
 #include "messages/ConversationViewController.h"
@@ -58,6 +61,20 @@ double chaosShare() {
     return ok ? share : kDefaultChaos;
 }
 
+// Replies forced on every request of a path, after a failure seen once:
+// BROKER_MONKEY_FORCE="/index2/index=500,/user2/profile=stall" (an HTTP status or "stall").
+QHash<QString, QString> forcedReplies() {
+    QHash<QString, QString> out;
+    for (const QString& part :
+         qEnvironmentVariable("BROKER_MONKEY_FORCE").split(u',', Qt::SkipEmptyParts)) {
+        const qsizetype at = part.lastIndexOf(u'=');
+        if (at > 0) {
+            out.insert(part.left(at).trimmed(), part.mid(at + 1).trimmed());
+        }
+    }
+    return out;
+}
+
 // The body of an IM message of the monkey's kind (0-4).
 QPair<QString, QByteArray> imMessage(int kind, int n) {
     static const QString names[] = {QStringLiteral("RC:TxtMsg"), QStringLiteral("RBK:PhoneMsg"),
@@ -82,34 +99,23 @@ class TestMonkey : public QObject {
     std::unique_ptr<sandbox::DemoService> m_demo;
     std::unique_ptr<app::AppDelegate> m_app;
 
-    void signIn() {
+    // Signs the demo consultant in again, as the person does after a session end. Replies the
+    // chaos stalled hold the client's few connections to the service, and a sign-in would queue
+    // behind them for as long as virtual time stands still: the person waits them out first.
+    bool signIn() {
         m_server.setReplyFilter({});
         core::Session::shared().apiBaseURL = m_server.baseUrl();
+        for (int waits = 0; core::ApiRequest::inFlight() > 0 && waits < 10; ++waits) {
+            platform::Clock::advance(core::ApiRequest::kTimeoutMs + 1000);
+            QCoreApplication::processEvents();
+        }
         testsupport::signInThroughService(sandbox::DemoAccounts::kDemoMobile,
                                           sandbox::DemoAccounts::kDemoCode);
+        return !QTest::currentTestFailed() && core::Session::shared().isLogin;
     }
 
-private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_server.start());
-        QVERIFY(m_relay.start());
-    }
-
-    void cleanup() {
-        m_app.reset();
-        testsupport::ScreenFixture::dismissAlerts();
-        platform::Clock::useRealTime();
-    }
-
-    void randomUse_data() {
-        QTest::addColumn<quint64>("seed");
-        for (quint64 seed : seeds()) {
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
-        }
-    }
-    void randomUse() {
-        QFETCH(quint64, seed);
-        // A fresh demo service and install for every seed, so a seed replays alone.
+    // A fresh demo service and a launched, signed-in application in virtual time.
+    void launch() {
         m_server.clearHandlers();
         m_server.setReplyFilter({});
         m_demo = std::make_unique<sandbox::DemoService>(&m_server);
@@ -125,7 +131,52 @@ private Q_SLOTS:
         QVERIFY(m_app->didFinishLaunchingWithOptions());
         QTRY_VERIFY(m_app->pageController());
         QTRY_VERIFY(m_app->isLaunchComplete());
-        signIn();
+        QVERIFY(signIn());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_server.start());
+        QVERIFY(m_relay.start());
+    }
+
+    void cleanup() {
+        m_app.reset();
+        testsupport::ScreenFixture::dismissAlerts();
+        platform::Clock::useRealTime();
+    }
+
+    // A session that ends while stalled replies hold every connection the client keeps to the
+    // service: signing in again waits them out instead of queueing behind them (a sign-in whose
+    // wait gave up left its requests running, and their replies later wrote into the stack frame
+    // of whatever tap ran then).
+    void signInBehindStalledReplies() {
+        launch();
+        m_app->logout();
+        QVERIFY(!core::Session::shared().isLogin);
+        const QString stalled = QStringLiteral("/stalled/everywhere");
+        m_server.replyNever(stalled);
+        QObject screen;
+        for (int i = 0; i < 8; ++i) {
+            core::Global::getData(stalled, {{QStringLiteral("n"), i}}, &screen, {}, {});
+        }
+        QTRY_COMPARE(m_server.requestCount(stalled), 6);  // every connection to the service
+        QVERIFY(signIn());
+    }
+
+    void randomUse_data() {
+        QTest::addColumn<quint64>("seed");
+        for (quint64 seed : seeds()) {
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        }
+    }
+    void randomUse() {
+        QFETCH(quint64, seed);
+        // A fresh demo service and install for every seed, so a seed replays alone.
+        launch();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const QString userId =
             m_demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
 
@@ -174,8 +225,22 @@ private Q_SLOTS:
         };
         testsupport::Monkey monkey(seed, hooks);
         const int total = events();
+        const QHash<QString, QString> forced = forcedReplies();
         while (monkey.eventsRun() < total) {
             chaos.install(m_server);
+            if (!forced.isEmpty()) {
+                m_server.setReplyFilter([&chaos, forced](const sandbox::RecordedRequest& request,
+                                                         const sandbox::Response& response) {
+                    const QString how = forced.value(request.path);
+                    if (how == QLatin1String("stall")) {
+                        return sandbox::Response::stall();
+                    }
+                    if (!how.isEmpty()) {
+                        return sandbox::Response::raw("down", "text/plain", how.toInt());
+                    }
+                    return chaos.apply(request, response);
+                });
+            }
             const bool ok = monkey.run(qMin(kChunk, total - monkey.eventsRun()));
             m_server.setReplyFilter({});
             if (!ok) {
@@ -197,7 +262,7 @@ private Q_SLOTS:
             }
             // A session the chaos ended comes back, as the person would sign in again.
             if (!core::Session::shared().isLogin) {
-                signIn();
+                QVERIFY2(signIn(), qPrintable(monkey.report()));
             }
         }
         m_relay.setMessageFilter({});

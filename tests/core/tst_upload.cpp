@@ -5,8 +5,10 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <memory>
 
+#include "core/ApiRequest.h"
 #include "core/Global.h"
 #include "core/PhotoUpload.h"
 #include "core/Session.h"
@@ -222,18 +224,44 @@ private Q_SLOTS:
         QCOMPARE(m_server.requestCount(PhotoUpload::kPath), 0);
     }
 
-    // The upload goes with its receiver: the transfer is aborted and nothing is called.
+    // The upload goes with its receiver: one that dies while its photo is being encoded (off
+    // the GUI thread) sends nothing; one that dies while the request runs aborts the transfer;
+    // nothing is called either way.
+    void deadReceiversUploadIsAborted_data() {
+        QTest::addColumn<bool>("whileEncoding");
+        QTest::newRow("while the photo is encoded") << true;
+        QTest::newRow("while the request runs") << false;
+    }
+
     void deadReceiversUploadIsAborted() {
+        QFETCH(bool, whileEncoding);
         m_server.replyEnvelope(PhotoUpload::kPath, 0, m_urls);
+        m_server.holdReplies(PhotoUpload::kPath);
         QObject watcher;
         QList<QNetworkReply::NetworkError> errors;
         connect(platform::Network::manager(), &QNetworkAccessManager::finished, &watcher,
                 [&errors](QNetworkReply* reply) { errors << reply->error(); });
         auto* screen = new QObject;
         auto result = uploadForm("key", testImage(), screen);
+        // The encoding counts as a request in flight: no loading view looks forgotten meanwhile.
+        QVERIFY(core::ApiRequest::inFlight() > 0);
+        if (!whileEncoding) {
+            QTRY_COMPARE(m_server.heldCount(PhotoUpload::kPath), 1);
+        }
         delete screen;
-        QTRY_COMPARE(errors.size(), 1);
-        QCOMPARE(errors.first(), QNetworkReply::OperationCanceledError);
+        if (whileEncoding) {
+            QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_server.requestCount(PhotoUpload::kPath), 0);
+            QVERIFY(errors.isEmpty());
+        } else {
+            QTRY_COMPARE(errors.size(), 1);
+            QCOMPARE(errors.first(), QNetworkReply::OperationCanceledError);
+        }
+        QTRY_COMPARE(core::ApiRequest::inFlight(), 0);
+        m_server.holdReplies(PhotoUpload::kPath, false);
+        while (m_server.releaseHeld(PhotoUpload::kPath)) {
+        }
         QCoreApplication::processEvents();
         platform::Clock::advance(30000);
         QCOMPARE(result->total(), 0);

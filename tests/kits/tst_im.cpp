@@ -1,3 +1,4 @@
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "kits/KitCloud.h"
+#include "kits/Reconnect.h"
 #include "kits/im/RCIM.h"
 #include "kits/im/RCTextMessage.h"
 #include "kits/im/RCUnknownMessage.h"
@@ -72,6 +74,11 @@ private Q_SLOTS:
     void sendingNeedsAConnection();
     void disconnectSignsOut();
     void relayLossIsReported();
+    void closedConnectionComesBack_data();
+    void closedConnectionComesBack();
+    void oversizedMessageLeavesTheChannelOpen();
+    void reconnectingEnds_data();
+    void reconnectingEnds();
     void malformedFramesAreIgnored();
     void relayAddressRules_data();
     void relayAddressRules();
@@ -381,6 +388,149 @@ void TestIM::relayLossIsReported() {
     QTRY_COMPARE(RCIM::shared()->connectionStatus(),
                  int(kits::im::ConnectionStatus_NetworkUnavailable));
     QCOMPARE(RCIM::shared()->connectedUserId(), QString());
+}
+
+// However the connection closes, the kit connects again on its own after the backoff, in virtual
+// time, and a message sent meanwhile arrives.
+void TestIM::closedConnectionComesBack_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<int>>("statuses");  // from the close on
+    QTest::newRow("dropped by the relay") << "drop" << QList<int>{1, 10, 0};
+    QTest::newRow("frame over the socket's limit") << "huge" << QList<int>{1, 10, 0};
+    QTest::newRow("relay restarted") << "restart" << QList<int>{1, 10, 11, 10, 0};
+}
+
+void TestIM::closedConnectionComesBack() {
+    QFETCH(QString, how);
+    QFETCH(QList<int>, statuses);
+    using kits::relay::Reconnect;
+    StatusRecorder recorder;
+    MessageRecorder messages;
+    RCIM* alice = RCIM::shared();
+    alice->setConnectionStatusDelegate(&recorder);
+    alice->setReceiveMessageDelegate(&messages);
+    QVERIFY(connectAs(alice, QStringLiteral("alice")));
+    recorder.statuses.clear();
+    const auto text = [](const QString& t) {
+        return QJsonDocument(QJsonObject{{QStringLiteral("content"), t}}).toJson();
+    };
+    const quint16 port = relay->port();
+
+    if (how == QLatin1String("drop")) {
+        QCOMPARE(relay->dropConnections(sandbox::KitRelay::Channel::Im, QStringLiteral("alice")),
+                 1);
+    } else if (how == QLatin1String("huge")) {
+        // A relay that forwards more than the socket takes (3 MB): the socket closes.
+        relay->setMessageFilter([](sandbox::KitRelay::Channel, const QJsonObject&) {
+            return QString(1000000, QChar(u'长'));
+        });
+        QVERIFY(relay->sendAs(QStringLiteral("bob"), QStringLiteral("alice"),
+                              QStringLiteral("RC:TxtMsg"), text(QStringLiteral("x"))));
+    } else {
+        relay->stop();
+    }
+    QTRY_COMPARE(alice->connectionStatus(), int(kits::im::ConnectionStatus_NetworkUnavailable));
+    relay->setMessageFilter({});
+    QTRY_VERIFY(!relay->isImUserConnected(QStringLiteral("alice")));
+    QVERIFY(alice->isReconnectScheduled());
+    QVERIFY(relay->sendAs(QStringLiteral("bob"), QStringLiteral("alice"),
+                          QStringLiteral("RC:TxtMsg"), text(QStringLiteral("later"))));
+
+    platform::Clock::advance(Reconnect::kFirstDelayMs - 1);
+    QCOMPARE(recorder.statuses, QList<int>{1});
+    if (how == QLatin1String("restart")) {
+        platform::Clock::advance(1);
+        QTRY_COMPARE(alice->connectionStatus(), int(kits::im::ConnectionStatus_Unconnected));
+        QVERIFY(relay->start(port));
+        // The next try waits twice as long.
+        platform::Clock::advance(2 * Reconnect::kFirstDelayMs - 1);
+        QCOMPARE(alice->connectionStatus(), int(kits::im::ConnectionStatus_Unconnected));
+    }
+    platform::Clock::advance(1);
+    QTRY_COMPARE(alice->connectionStatus(), int(kits::im::ConnectionStatus_Connected));
+    QCOMPARE(recorder.statuses, statuses);
+    QCOMPARE(alice->connectedUserId(), QStringLiteral("alice"));
+    QTRY_VERIFY(!messages.messages.isEmpty());
+    QCOMPARE(messages.messages.last().contentAs<kits::im::RCTextMessage>()->content,
+             QStringLiteral("later"));
+    QVERIFY(!alice->isReconnectScheduled());
+}
+
+// A peer's text far over the frame limit is refused by the relay instead of closing the
+// receiver's socket; the next message arrives over the same connection.
+void TestIM::oversizedMessageLeavesTheChannelOpen() {
+    StatusRecorder recorder;
+    MessageRecorder messages;
+    RCIM* alice = RCIM::shared();
+    alice->setConnectionStatusDelegate(&recorder);
+    alice->setReceiveMessageDelegate(&messages);
+    QVERIFY(connectAs(alice, QStringLiteral("alice")));
+    RCIM bob;
+    bob.initWithAppKey(QStringLiteral("testappkey123"));
+    QVERIFY(connectAs(&bob, QStringLiteral("bob")));
+    recorder.statuses.clear();
+
+    const QString huge(1000000, QChar(u'长'));
+    QVERIFY(!relay->sendAs(QStringLiteral("bob"), QStringLiteral("alice"),
+                           QStringLiteral("RC:TxtMsg"),
+                           QJsonDocument(QJsonObject{{QStringLiteral("content"), huge}}).toJson()));
+    // Sent through the kit, it is refused before it leaves.
+    QSignalSpy failed(&bob, &RCIM::messageSendFailed);
+    bob.sendTextMessage(QStringLiteral("alice"), huge);
+    QTRY_COMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(1).toInt(), int(kits::im::Error_InvalidParameter));
+
+    QVERIFY(bob.sendTextMessage(QStringLiteral("alice"), QStringLiteral("normal")) > 0);
+    QTRY_COMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages.at(0).contentAs<kits::im::RCTextMessage>()->content,
+             QStringLiteral("normal"));
+    QVERIFY(recorder.statuses.isEmpty());
+    QCOMPARE(alice->connectionStatus(), int(kits::im::ConnectionStatus_Connected));
+}
+
+// No more tries after a sign-out, a kick by another device of the same user (which would
+// otherwise kick that one back), or a token the relay refuses on a try.
+void TestIM::reconnectingEnds_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("status");
+    QTest::newRow("sign-out") << "signout" << int(kits::im::ConnectionStatus_SignOut);
+    QTest::newRow("kicked") << "kicked"
+                            << int(kits::im::ConnectionStatus_KickedOfflineByOtherClient);
+    QTest::newRow("token refused on a try") << "refused" << 31004;
+}
+
+void TestIM::reconnectingEnds() {
+    QFETCH(QString, how);
+    QFETCH(int, status);
+    RCIM* alice = RCIM::shared();
+    QVERIFY(connectAs(alice, QStringLiteral("alice")));
+    RCIM otherDevice;
+    otherDevice.initWithAppKey(QStringLiteral("testappkey123"));
+    if (how == QLatin1String("signout")) {
+        relay->dropConnections(sandbox::KitRelay::Channel::Im, QStringLiteral("alice"));
+        QTRY_VERIFY(alice->isReconnectScheduled());
+        alice->disconnect(false);
+    } else if (how == QLatin1String("kicked")) {
+        QVERIFY(connectAs(&otherDevice, QStringLiteral("alice")));
+    } else {
+        relay->setAcceptDemoTokens(false);
+        relay->dropConnections(sandbox::KitRelay::Channel::Im, QStringLiteral("alice"));
+        QTRY_VERIFY(alice->isReconnectScheduled());
+        platform::Clock::advance(kits::relay::Reconnect::kFirstDelayMs);
+    }
+    QTRY_COMPARE(alice->connectionStatus(), status);
+    QVERIFY(!alice->isReconnectScheduled());
+    for (int i = 0; i < 5; ++i) {
+        platform::Clock::advance(kits::relay::Reconnect::kMaxDelayMs);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(alice->connectionStatus(), status);
+    QCOMPARE(alice->connectedUserId(), QString());
+    QCOMPARE(relay->connectedImUsers(),
+             how == QLatin1String("kicked") ? QStringList{QStringLiteral("alice")} : QStringList());
+    if (how == QLatin1String("kicked")) {
+        QCOMPARE(otherDevice.connectedUserId(), QStringLiteral("alice"));
+    }
 }
 
 void TestIM::malformedFramesAreIgnored() {

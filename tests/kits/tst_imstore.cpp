@@ -1,8 +1,11 @@
 // The IM kit's message store and send reports: history in pages, unread counts, the received
 // status the application owns, per-user files, and what a send reports.
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include "kits/KitCloud.h"
 #include "kits/im/RCIM.h"
@@ -200,6 +203,71 @@ private Q_SLOTS:
         QCOMPARE(outcomes.at(0), QStringLiteral("error:32001:20"));
         alice.clearMessages(1, QStringLiteral("bob"));
         alice.clearMessages(1, QStringLiteral("../bob"));
+        kits::KitCloud::reset();
+    }
+
+    // A message still sending when the application quits shows as failed at the next start (so
+    // it can be sent again); a send still waiting for the relay in this run stays sending when
+    // the store is opened again, and other messages keep their status.
+    void unfinishedSendsFailAtNextStart() {
+        // A relay that signs in and never answers a send.
+        QWebSocketServer silent(QStringLiteral("silent"), QWebSocketServer::NonSecureMode);
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QPointer<QWebSocket>> peers;
+        connect(&silent, &QWebSocketServer::newConnection, this, [&] {
+            QWebSocket* peer = silent.nextPendingConnection();
+            peers << peer;
+            connect(peer, &QWebSocket::textMessageReceived, peer, [peer](const QString& text) {
+                if (text.contains(QLatin1String("\"connect\""))) {
+                    peer->sendTextMessage(
+                        QStringLiteral(R"({"type":"connected","userId":"quitter"})"));
+                }
+            });
+        });
+        kits::KitCloud::reset();
+        kits::KitCloud::setRelayBase(
+            QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(silent.serverPort())));
+        const QString peer = QStringLiteral("peer");
+        qint64 quitId = 0;
+        {
+            RCIM app;
+            app.initWithAppKey(QStringLiteral("k"));
+            QVERIFY(connectAs(&app, QStringLiteral("quitter")));
+            app.clearMessages(1, peer);
+            app.insertMessage(1, peer, peer, kits::im::MessageDirection_Receive,
+                              kits::im::SentStatus_RECEIVED,
+                              std::make_shared<RCTextMessage>(QStringLiteral("收到")));
+            app.insertMessage(1, peer, QStringLiteral("quitter"), kits::im::MessageDirection_Send,
+                              kits::im::SentStatus_SENT,
+                              std::make_shared<RCTextMessage>(QStringLiteral("已发")));
+            quitId = app.sendTextMessage(peer, QStringLiteral("发送中"));
+            QVERIFY(quitId > 0);
+            QCOMPARE(app.getLatestMessages(1, peer, 10).last().sentStatus,
+                     int(kits::im::SentStatus_SENDING));
+            // The application quits with the send unanswered.
+        }
+        RCIM next;
+        next.initWithAppKey(QStringLiteral("k"));
+        QVERIFY(next.openStore(QStringLiteral("quitter")));
+        QList<RCMessage> history = next.getLatestMessages(1, peer, 10);
+        QCOMPARE(history.size(), 3);
+        QCOMPARE(history.at(0).sentStatus, int(kits::im::SentStatus_RECEIVED));
+        QCOMPARE(history.at(1).sentStatus, int(kits::im::SentStatus_SENT));
+        QCOMPARE(history.at(2).messageId, quitId);
+        QCOMPARE(history.at(2).sentStatus, int(kits::im::SentStatus_FAILED));
+
+        // In this run: the store opened again leaves a send that still waits alone.
+        QVERIFY(connectAs(&next, QStringLiteral("quitter")));
+        const qint64 waiting = next.sendTextMessage(peer, QStringLiteral("还在等"));
+        QVERIFY(next.openStore(QStringLiteral("quitter")));
+        history = next.getLatestMessages(1, peer, 10);
+        QCOMPARE(history.last().messageId, waiting);
+        QCOMPARE(history.last().sentStatus, int(kits::im::SentStatus_SENDING));
+        // Its time-out then marks it failed.
+        platform::Clock::advance(RCIM::kSendTimeoutMs);
+        QCOMPARE(next.getLatestMessages(1, peer, 10).last().sentStatus,
+                 int(kits::im::SentStatus_FAILED));
+        next.clearMessages(1, peer);
         kits::KitCloud::reset();
     }
 };

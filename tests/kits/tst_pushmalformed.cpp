@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "kits/KitCloud.h"
+#include "kits/Reconnect.h"
 #include "kits/push/PushKit.h"
 #include "platform/Clock.h"
 #include "sandbox/lib/KitRelay.h"
@@ -95,8 +96,8 @@ private Q_SLOTS:
         if (closes) {
             QTRY_VERIFY(!push->isChannelOpen());
             QTRY_COMPARE(m_relay.pushClientCount(), 0);
-            // Opened again after the delay, with the alias it had.
-            platform::Clock::advance(PushKit::kReopenDelayMs - 1);
+            // Opened again after the first delay, with the alias it had.
+            platform::Clock::advance(kits::relay::Reconnect::kFirstDelayMs - 1);
             QVERIFY(!push->isChannelOpen());
             platform::Clock::advance(1);
             QTRY_COMPARE(m_relay.pushAliases(), QStringList{"u1"});
@@ -106,6 +107,33 @@ private Q_SLOTS:
                     received.last().at(0).toMap().value("type").toString() == "4");
         QCOMPARE(received.size(), reaches ? 2 : 1);
         QVERIFY(push->isChannelOpen());
+    }
+
+    // A notification over the frame limit is refused by the relay, not sent to close the
+    // channel; a dropped channel is opened again after the first delay. Either way the next
+    // notification arrives.
+    void oversizedAndDroppedChannel() {
+        PushKit* push = PushKit::shared();
+        push->setupWithOption({}, "key", "Publish channel", true, "device");
+        push->setAlias("u3");
+        QTRY_COMPARE(m_relay.pushAliases(), QStringList{"u3"});
+        QSignalSpy received(push, &PushKit::remoteNotificationReceived);
+        QJsonObject huge = payload("2");
+        huge.insert("aps", QJsonObject{{"alert", QString(1000000, QChar(u'长'))}});
+        QCOMPARE(m_relay.pushNotification("u3", huge), 0);
+        QCOMPARE(m_relay.pushToAll(huge), 0);
+        QCOMPARE(m_relay.pushNotification("u3", payload("3")), 1);
+        QTRY_COMPARE(received.size(), 1);
+        QVERIFY(push->isChannelOpen());
+
+        QCOMPARE(m_relay.dropConnections(sandbox::KitRelay::Channel::Push, "u3"), 1);
+        QTRY_VERIFY(!push->isChannelOpen());
+        QCOMPARE(m_relay.pushNotification("u3", payload("4")), 0);
+        platform::Clock::advance(kits::relay::Reconnect::kFirstDelayMs);
+        QTRY_COMPARE(m_relay.pushAliases(), QStringList{"u3"});
+        QCOMPARE(m_relay.pushNotification("u3", payload("5")), 1);
+        QTRY_COMPARE(received.size(), 2);
+        QCOMPARE(received.last().at(0).toMap().value("type").toString(), QStringLiteral("5"));
     }
 
     // A relay that goes away is tried again every delay until it is back.
@@ -122,13 +150,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!push->isChannelOpen());
         // Refused while it is away; each delay brings another try.
         for (int i = 0; i < 3; ++i) {
-            platform::Clock::advance(PushKit::kReopenDelayMs);
+            platform::Clock::advance(kits::relay::Reconnect::kMaxDelayMs);
             QCoreApplication::processEvents();
         }
         QVERIFY(!push->isChannelOpen());
         QVERIFY(relay.start(port));
         QTRY_VERIFY([&] {
-            platform::Clock::advance(PushKit::kReopenDelayMs);
+            platform::Clock::advance(kits::relay::Reconnect::kMaxDelayMs);
             return relay.pushAliases() == QStringList{"u2"};
         }());
         QSignalSpy received(push, &PushKit::remoteNotificationReceived);

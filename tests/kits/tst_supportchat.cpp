@@ -8,10 +8,12 @@
 #include <QTest>
 
 #include "kits/KitCloud.h"
+#include "kits/Reconnect.h"
 #include "kits/supportchat/SupportChat.h"
 #include "kits/supportchat/SupportChatChannel.h"
 #include "kits/supportchat/SupportChatViewController.h"
 #include "platform/Animation.h"
+#include "platform/Clock.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
@@ -169,6 +171,39 @@ private Q_SLOTS:
         QTRY_COMPARE(incoming.size(), 1);
         QVERIFY(incoming.first().at(0).toString().startsWith("guest_"));
         QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 1);
+    }
+
+    // A dropped channel comes back by itself after the first delay and the chat goes on; an
+    // agent message over the frame limit is refused by the relay, not sent to close the channel.
+    void droppedChannelComesBack() {
+        SupportChat::shared().loginWithUserId("u46", "顾问", "0");
+        SupportChatViewController* chat = open(SupportChatOptions());
+        SupportChatChannel* channel = SupportChatChannel::shared();
+        QTRY_COMPARE(m_relay.supportChatUsers(), QStringList{"u46"});
+        QCOMPARE(m_relay.sendSupportChatMessage("u46", {{"text", QString(1000000, QChar(u'长'))}}),
+                 0);
+        QCOMPARE(m_relay.sendSupportChatMessage("u46", {{"text", "第一条"}}), 1);
+        QTRY_COMPARE(shownTexts(chat, "agentMessage"), QStringList{"第一条"});
+        QVERIFY(channel->isConnected());
+
+        QSignalSpy disconnected(channel, &SupportChatChannel::disconnected);
+        QCOMPARE(m_relay.dropConnections(sandbox::KitRelay::Channel::SupportChat, "u46"), 1);
+        QTRY_COMPARE(disconnected.size(), 1);
+        QVERIFY(!channel->isConnected());
+        platform::Clock::advance(kits::relay::Reconnect::kFirstDelayMs - 1);
+        QVERIFY(m_relay.supportChatUsers().isEmpty());
+        platform::Clock::advance(1);
+        QTRY_COMPARE(m_relay.supportChatUsers(), QStringList{"u46"});
+        QCOMPARE(m_relay.sendSupportChatMessage("u46", {{"text", "回来了"}}), 1);
+        QTRY_COMPARE(shownTexts(chat, "agentMessage"), (QStringList{"第一条", "回来了"}));
+
+        // Signed out, a drop is not followed by a try.
+        SupportChat::shared().logout();
+        QTRY_VERIFY(m_relay.supportChatUsers().isEmpty());
+        platform::Clock::advance(kits::relay::Reconnect::kMaxDelayMs);
+        QCoreApplication::processEvents();
+        QVERIFY(!channel->isConnected());
+        QVERIFY(m_relay.supportChatUsers().isEmpty());
     }
 
     // Signing out of the kit closes its channel.

@@ -1,5 +1,6 @@
 // The exchange cells and the rich message cell on their own: looks, answered states, reuse,
 // and which links a tap may open.
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -130,6 +131,39 @@ private Q_SLOTS:
         QCOMPARE(cell.title->text(), shown);
         QVERIFY(!cell.v2_btn->icon().isNull());
         QVERIFY(!cell.allowsLongPressMenu);
+    }
+
+    // The whole number shows: the label's installed font draws "对方手机号: " and all eleven
+    // digits inside the label and left of the phone circle, the last digit in ink.
+    void numberCardShowsTheWholeNumber() {
+        QWidget row;
+        row.resize(375, 100);
+        messages::GetPhontCell cell;
+        cell.setParent(&row);
+        cell.setGeometry(0, 0, 375, 100);
+        cell.setDataModel(received(QStringLiteral("RBK:PhoneAgree")),
+                          QStringLiteral("13900139008"));
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const QString shown = cell.title->text();
+        const int advance = QFontMetrics(cell.title->font()).horizontalAdvance(shown);
+        constexpr int kCircleLeft = 175;  // in the card
+        QVERIFY2(cell.title->x() + advance <= kCircleLeft,
+                 qPrintable(QStringLiteral("text ends at %1").arg(cell.title->x() + advance)));
+        QVERIFY(advance <= cell.title->width());
+        // A family that is there, not a fallback chosen for a missing one.
+        QVERIFY2(QFontDatabase::families().contains(cell.title->font().family()),
+                 qPrintable(cell.title->font().family()));
+        // Ink of the last digit: dark pixels just before where the text ends.
+        const QImage card = cell.messageBG->grab().toImage();
+        const int end = cell.title->x() + advance;
+        bool ink = false;
+        for (int x = end - 6; x < end && !ink; ++x) {
+            for (int y = cell.title->y(); y < cell.title->y() + cell.title->height(); ++y) {
+                ink = ink || qGray(card.pixel(x, y)) < 100;
+            }
+        }
+        QVERIFY(ink);
     }
 
     // Outside text is escaped; only https addresses and phone numbers become links.

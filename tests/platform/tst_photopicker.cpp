@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <memory>
 
 #include "platform/Camera.h"
@@ -236,6 +237,23 @@ private Q_SLOTS:
         QSignalSpy cancelled(&picker, &PhotoPicker::didCancel);
         tap(picker, "cancelButton");
         QCOMPARE(cancelled.count(), 1);
+    }
+
+    // A picker closed while its photos are being decoded off the GUI thread hears nothing of
+    // them afterwards.
+    void closedWhileDecoding() {
+        auto picker = std::make_unique<PhotoPicker>();
+        picker->toggleSelection(picker->model()->rowOf(m_photos[1]));
+        picker->toggleSelection(picker->model()->rowOf(m_photos[2]));
+        QObject listener;
+        bool heard = false;
+        connect(picker.get(), &PhotoPicker::didFinishPicking, &listener,
+                [&heard] { heard = true; });
+        picker->done();
+        picker.reset();
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!heard);
     }
 
     void refusedPermissionReadsNothing() {

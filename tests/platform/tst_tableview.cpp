@@ -96,6 +96,28 @@ QString titleOf(TableViewCell* cell) {
     return static_cast<CountedCell*>(cell)->title->text();
 }
 
+// One section of named rows of 44, counting what the table asks of it.
+class NamedRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    QStringList names;
+    int cellsAsked = 0;
+    int heightsAsked = 0;
+    int numberOfRowsInSection(TableView*, int) override { return int(names.size()); }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& path) override {
+        ++cellsAsked;
+        auto* cell = static_cast<CountedCell*>(table->dequeueReusableCellWithIdentifier("row"));
+        if (!cell) {
+            cell = new CountedCell(QStringLiteral("row"));
+        }
+        cell->title->setText(names.at(path.row));
+        return cell;
+    }
+    int heightForRowAtIndexPath(TableView*, const IndexPath&) override {
+        ++heightsAsked;
+        return 44;
+    }
+};
+
 void wheel(QWidget* target, int angle) {
     const QPoint pos(100, 100);
     QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton,
@@ -189,6 +211,81 @@ private Q_SLOTS:
         QVERIFY2(CountedCell::alive < 100, qPrintable(QString::number(CountedCell::alive)));
         QVERIFY(table->rowWidgetCount() < 100);
         QVERIFY(source->created < 60);
+    }
+
+    // Inserted rows: only their heights are asked for, the rows in sight keep their widgets and
+    // move with their data; inside begin/endUpdates a new offset keeps them on the screen
+    // without a single new row being asked for. Counts that do not match reload.
+    void insertingRows_data() {
+        QTest::addColumn<QList<int>>("inserted");  // new row numbers
+        QTest::addColumn<bool>("keepOnScreen");
+        QTest::newRow("above, offset kept") << QList<int>{0, 1, 2, 3, 4} << false;
+        QTest::newRow("above, rows kept on screen") << QList<int>{0, 1, 2, 3, 4} << true;
+        QTest::newRow("between and at the end") << QList<int>{3, 6, 52} << false;
+    }
+    void insertingRows() {
+        QFETCH(QList<int>, inserted);
+        QFETCH(bool, keepOnScreen);
+        makeTable();
+        NamedRows rows;
+        for (int i = 0; i < 50; ++i) {
+            rows.names << QStringLiteral("old %1").arg(i);
+        }
+        table->setDelegate(&rows);
+        table->setDataSource(&rows);
+        table->setContentOffset(QPoint(0, 10 * 44));
+        QMap<QString, TableViewCell*> before;
+        QMap<QString, int> shownAt;
+        for (TableViewCell* cell : table->visibleCells()) {
+            before.insert(titleOf(cell), cell);
+            shownAt.insert(titleOf(cell), cell->y());
+        }
+        for (int row : inserted) {
+            rows.names.insert(row, QStringLiteral("new %1").arg(row));
+        }
+        rows.cellsAsked = 0;
+        rows.heightsAsked = 0;
+        const QList<int> aboveFirst = inserted;
+        const int above = int(
+            std::count_if(aboveFirst.begin(), aboveFirst.end(), [](int row) { return row < 10; }));
+        QList<IndexPath> paths;
+        for (int row : inserted) {
+            paths << IndexPath(0, row);
+        }
+        if (keepOnScreen) {
+            table->beginUpdates();
+        }
+        table->insertRowsAtIndexPaths(paths);
+        if (keepOnScreen) {
+            table->setContentOffset(QPoint(0, (10 + above) * 44));
+            table->endUpdates();
+            QCOMPARE(rows.cellsAsked, 0);
+        }
+        QCOMPARE(rows.heightsAsked, int(inserted.size()));
+        QCOMPARE(table->totalNumberOfRows(), 50 + int(inserted.size()));
+        QCOMPARE(table->contentSize().height(), (50 + int(inserted.size())) * 44);
+        for (const IndexPath& path : table->indexPathsForVisibleRows()) {
+            TableViewCell* cell = table->cellForRowAtIndexPath(path);
+            QCOMPARE(titleOf(cell), rows.names.at(path.row));
+            QCOMPARE(cell->y(),
+                     table->rectForRowAtIndexPath(path).y() - table->contentOffset().y());
+            if (before.contains(titleOf(cell))) {
+                QCOMPARE(cell, before.value(titleOf(cell)));
+                if (keepOnScreen) {
+                    QCOMPARE(cell->y(), shownAt.value(titleOf(cell)));
+                }
+            }
+        }
+        QCOMPARE(table->contentOffset().y(), (10 + (keepOnScreen ? above : 0)) * 44);
+
+        // A count the inserts do not explain: the whole table again.
+        rows.names << QStringLiteral("a") << QStringLiteral("b");
+        rows.heightsAsked = 0;
+        table->insertRowsAtIndexPaths({IndexPath(0, 0)});
+        QCOMPARE(rows.heightsAsked, int(rows.names.size()));
+        QCOMPARE(table->totalNumberOfRows(), int(rows.names.size()));
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
     }
 
     void scrollToRowPositions_data() {

@@ -43,18 +43,21 @@ public:
 
     // Signs in the demo consultant as the application does.
     void signIn() {
+        // Replies are heard only while this frame lives: a wait that gives up takes its requests
+        // with it.
+        QObject receiver;
         bool sent = false;
         core::Global::getData(QStringLiteral("/sms2/login"),
                               {{QStringLiteral("mobile"), sandbox::DemoAccounts::kDemoMobile},
                                {QStringLiteral("type"), QStringLiteral("sms")}},
-                              nullptr, [&sent](const QJsonValue&) { sent = true; }, {});
+                              &receiver, [&sent](const QJsonValue&) { sent = true; }, {});
         QTRY_VERIFY(sent);
         QJsonValue data;
         bool done = false;
         core::Global::getData(QStringLiteral("/user2/login"),
                               {{QStringLiteral("mobile"), sandbox::DemoAccounts::kDemoMobile},
                                {QStringLiteral("smscode"), sandbox::DemoAccounts::kDemoCode}},
-                              nullptr,
+                              &receiver,
                               [&](const QJsonValue& reply) {
                                   data = reply;
                                   done = true;

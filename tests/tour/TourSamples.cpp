@@ -6,6 +6,9 @@
 #include "core/JsonText.h"
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
+#include "kits/im/RCIM.h"
+#include "kits/im/RCTextMessage.h"
+#include "messages/MyDefinedPhoneMessageAgree.h"
 #include "platform/ViewController.h"
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoProducts.h"
@@ -180,6 +183,35 @@ QList<Sample> recordSamples(sandbox::DemoService& demo) {
         // chat opener leaves them.
         core::RCDataBaseManager::shareInstance().insertUserToDB(
             kits::im::RCUserInfo(peerId, peerName, QStringLiteral("add")));
+        // A conversation to look at: short, unbroken and long texts both ways, and the number
+        // card of an exchange that went through.
+        kits::im::RCIM* im = kits::im::RCIM::shared();
+        if (im->getLatestMessages(1, peerId, 1).isEmpty()) {
+            const QString me = core::Session::shared().userId();
+            const auto text = [](const QString& t) {
+                return std::make_shared<kits::im::RCTextMessage>(t);
+            };
+            const QList<std::pair<bool, QString>> texts{
+                {false, QStringLiteral("你好，材料都收到了吗？")},
+                {true, QStringLiteral("offline-1")},
+                {true, QStringLiteral("收到了，房产证和身份证复印件都齐了，评估报告明天上午发给您，"
+                                      "有问题随时联系。")},
+                {false, QStringLiteral("https://example.com/orders/10001/materials/"
+                                       "scan-0001-0002-0003.pdf")}};
+            for (const auto& [mine, t] : texts) {
+                im->insertMessage(
+                    1, peerId, mine ? me : peerId,
+                    mine ? kits::im::MessageDirection_Send : kits::im::MessageDirection_Receive,
+                    kits::im::SentStatus_SENT, text(t));
+            }
+            core::RCDataBaseManager::shareInstance().insertPhoneNum(peerId,
+                                                                    QStringLiteral("13700000014"));
+            auto agreement = std::make_shared<messages::MyDefinedPhoneMessageAgree>();
+            agreement->content = QStringLiteral("同意了交换联系方式的申请");
+            agreement->extra = QStringLiteral("13700000014");
+            im->insertMessage(1, peerId, peerId, kits::im::MessageDirection_Receive,
+                              kits::im::SentStatus_SENT, agreement);
+        }
         const QString title = QStringLiteral("与 %1 ").arg(peerName);
         platform::ViewController* chat = ui::routes::conversation(1, peerId, title);
         chat->setTitle(title);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include "core/PhotoUpload.h"
 #include "core/Session.h"
@@ -286,7 +287,8 @@ private Q_SLOTS:
         QVERIFY(m_window->overlays(OverlayKind::Loading).isEmpty());
     }
 
-    // The screen goes while its upload runs: the upload is aborted and nothing is told.
+    // The screen goes while its photo is being encoded for the upload: nothing is sent and
+    // nothing is told. (One that goes while the request runs aborts it: tst_upload.)
     void screenClosedDuringTheUploadHearsNothing() {
         m_server.replyEnvelope(core::PhotoUpload::kPath, 1, QJsonValue(), "busy");
         QObject watcher;
@@ -298,8 +300,10 @@ private Q_SLOTS:
                                        [&continued](const QString&) { ++continued; });
         m_window->setRootViewController(new platform::ViewController);  // the screen goes
         flushDeletes();
-        QTRY_COMPARE(errors.size(), 1);
-        QCOMPARE(errors.first(), QNetworkReply::OperationCanceledError);
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_server.requestCount(core::PhotoUpload::kPath), 0);
+        QVERIFY(errors.isEmpty());
         Clock::advance(100);
         QVERIFY(platform::AlertView::visibleAlerts().isEmpty());
         QCOMPARE(continued, 0);

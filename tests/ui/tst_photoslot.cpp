@@ -1,12 +1,17 @@
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <memory>
 
 #include "core/Global.h"
@@ -18,6 +23,7 @@
 #include "platform/Device.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoPicker.h"
+#include "platform/PhotoScale.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "sandbox/lib/DemoService.h"
@@ -547,6 +553,93 @@ private Q_SLOTS:
         for (int place = 0; place < urls.size(); ++place) {
             QCOMPARE(download(urls[place]), jpegs[place]);
         }
+    }
+
+    // Album photos are decoded straight at the size the form uploads (twice the screen), off the
+    // GUI thread: under an image allocation limit far below a whole 8000 x 6000 photo it still
+    // arrives, the slot holds it at that size and its upload carries that size. Photos keep the
+    // order they were chosen in; a file that cannot be read, or would be over the limit, is left
+    // out with an alert. A form closed while its photos are encoded sends nothing.
+    void largePhotosAtUploadSize() {
+        QCOMPARE(platform::Device::screenSize(), QSize(375, 667));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QImage big(8000, 6000, QImage::Format_Grayscale8);  // 48 MB whole, grey for speed
+        big.fill(90);
+        QImageWriter bigWriter(folder.filePath("big.jpg"), "jpeg");
+        bigWriter.setQuality(30);
+        QVERIFY(bigWriter.write(big));
+        big = QImage();
+        QVERIFY(platform::Camera::generatedPhoto(2, QSize(300, 500))
+                    .save(folder.filePath("small.jpg"), "JPEG"));
+        QVERIFY(platform::Camera::generatedPhoto(3, QSize(2400, 1200))
+                    .save(folder.filePath("wide.jpg"), "JPEG"));
+        QImage huge(3000, 3000, QImage::Format_Grayscale8);  // a PNG is only ever decoded whole
+        huge.fill(200);
+        QVERIFY(huge.save(folder.filePath("huge.png"), "PNG"));
+        QFile broken(folder.filePath("broken.jpg"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("\xff\xd8 not a photo");
+        broken.close();
+
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(8);  // MB: the whole big photo is six times that
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        platform::PhotoPicker::setAlbumDirectory(folder.path());
+
+        PhotoForm* form = openForm({group("img_house", "房产证", 9)});
+        PhotoSlot* slot = form->slotAt(0);
+        tap(slot->thumbnail(0));
+        chooseSource(1);
+        platform::PhotoPicker* picker = album();
+        QVERIFY(picker);
+        QTRY_COMPARE(picker->assetCount(), 5);
+        const QStringList chosen{"big.jpg", "broken.jpg", "small.jpg", "huge.png", "wide.jpg"};
+        for (const QString& name : chosen) {
+            for (int row = 0; row < picker->assetCount(); ++row) {
+                if (QFileInfo(picker->assetAt(row)).fileName() == name) {
+                    picker->toggleSelection(row);
+                }
+            }
+        }
+        QCOMPARE(picker->selectedAssets().size(), 5);
+        picker->done();
+        QTRY_VERIFY(!album());
+
+        QCOMPARE(topAlertMessage(), platform::PhotoScale::unreadableText());
+        QCOMPARE(platform::AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(platform::AlertView::visibleAlerts().first()->title(), QString("提示"));
+        answerAlert();
+        QCOMPARE(slot->count(), 3);
+        QStringList assets;
+        QList<QSize> sizes;
+        for (const PhotoSlot::Image& image : slot->images()) {
+            assets.append(QFileInfo(image.photo.asset).fileName());
+            sizes.append(image.photo.image.size());
+        }
+        QCOMPARE(assets, (QStringList{"big.jpg", "small.jpg", "wide.jpg"}));
+        // The upload box is 750 x 1334, turned for a landscape photo.
+        const QList<QSize> uploadSizes{QSize(1000, 750), QSize(300, 500), QSize(1334, 667)};
+        QCOMPARE(sizes, uploadSizes);
+
+        tap(form->submitButton);
+        QTRY_COMPARE(form->sent, 1);
+        const QStringList urls = server().lastRequest(kSend).queryValue("img_house").split(',');
+        QCOMPARE(urls.size(), 3);
+        for (int place = 0; place < urls.size(); ++place) {
+            QCOMPARE(QImage::fromData(download(urls[place]), "JPEG").size(), uploadSizes[place]);
+        }
+
+        // Closed while its photos are being encoded: nothing is sent, nothing is shown.
+        server().clearRequests();
+        form->submit();
+        m_window->setRootViewController(new platform::ViewController);
+        testsupport::flushDeletes();
+        QVERIFY(!m_form);
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        settle();
+        QCOMPARE(server().requestCount(kUpload), 0);
+        QVERIFY(platform::AlertView::visibleAlerts().isEmpty());
     }
 
     // Refused access shows the notice of its source and opens nothing; access not yet asked

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -10,6 +11,7 @@
 #include "kits/im/RCTextMessage.h"
 #include "kits/im/RCVoiceMessage.h"
 #include "kits/im/views/RCImageMessageCell.h"
+#include "kits/im/views/RCKitStyle.h"
 #include "kits/im/views/RCMessageCell.h"
 #include "kits/im/views/RCTextMessageCell.h"
 #include "kits/im/views/RCUnknownMessageCell.h"
@@ -28,6 +30,26 @@ namespace kits::im {
 namespace {
 const QString kUnknownIdentifier = QStringLiteral("RC:UnknownMsg");
 constexpr int kPluginBoardHeight = 100;
+
+// The input bar: its grey band and top hairline, and the text field's white rounded box
+// around the edit (which has no frame of its own).
+class RCInputBar : public QWidget {
+public:
+    explicit RCInputBar(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), style::color(style::kInputBar));
+        painter.fillRect(QRect(0, 0, width(), 1), style::color(style::kHairline));
+        if (const auto* field = findChild<QLineEdit*>(QStringLiteral("inputTextView"))) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(style::color(style::kHairline), 1));
+            painter.setBrush(Qt::white);
+            painter.drawRoundedRect(QRectF(field->geometry()).adjusted(-5.5, 0.5, 5.5, -0.5), 6, 6);
+        }
+    }
+};
 
 // The full-screen look at a photo; a tap closes it.
 class RCImagePreview : public QLabel {
@@ -53,14 +75,20 @@ protected:
 RCConversationViewController::RCConversationViewController(QWidget* parent)
     : platform::ViewController(parent) {
     setObjectName(QStringLiteral("RCConversationViewController"));
-    registerClass(RCTextMessage::getObjectName(),
-                  [](const QString& id) { return new RCTextMessageCell(id); });
-    registerClass(RCImageMessage::getObjectName(),
-                  [](const QString& id) { return new RCImageMessageCell(id); });
-    registerClass(RCVoiceMessage::getObjectName(),
-                  [](const QString& id) { return new RCVoiceMessageCell(id); });
-    registerClass(kUnknownIdentifier,
-                  [](const QString& id) { return new RCUnknownMessageCell(id); });
+    registerClass(
+        RCTextMessage::getObjectName(), [](const QString& id) { return new RCTextMessageCell(id); },
+        &RCTextMessageCell::heightForMessage);
+    registerClass(
+        RCImageMessage::getObjectName(),
+        [](const QString& id) { return new RCImageMessageCell(id); },
+        &RCImageMessageCell::heightForMessage);
+    registerClass(
+        RCVoiceMessage::getObjectName(),
+        [](const QString& id) { return new RCVoiceMessageCell(id); },
+        &RCVoiceMessageCell::heightForMessage);
+    registerClass(
+        kUnknownIdentifier, [](const QString& id) { return new RCUnknownMessageCell(id); },
+        &RCUnknownMessageCell::heightForMessage);
 }
 
 RCConversationViewController::~RCConversationViewController() {
@@ -70,9 +98,15 @@ RCConversationViewController::~RCConversationViewController() {
     }
 }
 
-void RCConversationViewController::registerClass(const QString& identifier, CellFactory factory) {
+void RCConversationViewController::registerClass(const QString& identifier, CellFactory factory,
+                                                 HeightFunction height) {
     if (!identifier.isEmpty() && factory) {
         m_factories.insert(identifier, std::move(factory));
+        if (height) {
+            m_heightFunctions.insert(identifier, std::move(height));
+        } else {
+            m_heightFunctions.remove(identifier);
+        }
     }
 }
 
@@ -95,13 +129,17 @@ RCMessageCell* RCConversationViewController::dequeueReusableMessageCell(const QS
 }
 
 void RCConversationViewController::viewDidLoad() {
-    setStyleSheet(QStringLiteral("RCConversationViewController{background:#F1F1F1;}"));
+    // A palette, not a style sheet: a sheet here would restyle every row put in the list.
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, style::color(style::kChatBackground));
+    setPalette(background);
     conversationMessageCollectionView = new platform::TableView(this);
     conversationMessageCollectionView->setObjectName(
         QStringLiteral("conversationMessageCollectionView"));
     conversationMessageCollectionView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     conversationMessageCollectionView->setAllowsSelection(false);
-    conversationMessageCollectionView->setBackgroundColor(QColor(0xF1F1F1));
+    conversationMessageCollectionView->setBackgroundColor(style::color(style::kChatBackground));
     conversationMessageCollectionView->setDataSource(this);
     conversationMessageCollectionView->setDelegate(this);
     auto* header = new platform::RefreshHeader;
@@ -150,27 +188,29 @@ void RCConversationViewController::resizeEvent(QResizeEvent* event) {
     const int w = width();
     pluginButton->setGeometry(w - 46, 8, 38, 34);
     sendButton->setGeometry(w - 100, 8, 50, 34);
-    inputTextView->setGeometry(8, 8, w - 116, 34);
+    // Inside the rounded box the bar draws (8 to w - 108).
+    inputTextView->setGeometry(14, 9, w - 128, 32);
     layoutPluginBoard();
 }
 
 void RCConversationViewController::buildInputBar() {
-    chatSessionInputBarControl = new QWidget(this);
+    chatSessionInputBarControl = new RCInputBar(this);
     chatSessionInputBarControl->setObjectName(QStringLiteral("chatSessionInputBarControl"));
-    chatSessionInputBarControl->setAttribute(Qt::WA_StyledBackground);
-    chatSessionInputBarControl->setStyleSheet(
-        QStringLiteral("#chatSessionInputBarControl{background:#F8F8F8;"
-                       "border-top:1px solid #DDDDDD;}"));
     inputTextView = new QLineEdit(chatSessionInputBarControl);
     inputTextView->setObjectName(QStringLiteral("inputTextView"));
     inputTextView->setAccessibleName(QStringLiteral("输入消息"));
     inputTextView->setMaxLength(2000);
+    // The bar draws the field's rounded box; the edit itself has no desktop frame.
+    inputTextView->setFrame(false);
+    inputTextView->setFont(style::font(style::kTextSize));
     connect(inputTextView, &QLineEdit::returnPressed, this,
             &RCConversationViewController::sendTyped);
-    sendButton = new QPushButton(QStringLiteral("发送"), chatSessionInputBarControl);
+    sendButton = new RCFlatButton(QStringLiteral("发送"), RCFlatButton::Look::Title,
+                                  chatSessionInputBarControl);
     sendButton->setObjectName(QStringLiteral("sendButton"));
     connect(sendButton, &QPushButton::clicked, this, &RCConversationViewController::sendTyped);
-    pluginButton = new QPushButton(QStringLiteral("+"), chatSessionInputBarControl);
+    pluginButton = new RCFlatButton(QStringLiteral("+"), RCFlatButton::Look::PlusCircle,
+                                    chatSessionInputBarControl);
     pluginButton->setObjectName(QStringLiteral("pluginButton"));
     pluginButton->setAccessibleName(QStringLiteral("更多"));
     connect(pluginButton, &QPushButton::clicked, this, [this] {
@@ -183,8 +223,10 @@ void RCConversationViewController::buildInputBar() {
 void RCConversationViewController::buildPluginBoard() {
     pluginBoardView = new QWidget(this);
     pluginBoardView->setObjectName(QStringLiteral("pluginBoardView"));
-    pluginBoardView->setAttribute(Qt::WA_StyledBackground);
-    pluginBoardView->setStyleSheet(QStringLiteral("#pluginBoardView{background:#F8F8F8;}"));
+    pluginBoardView->setAutoFillBackground(true);
+    QPalette board = pluginBoardView->palette();
+    board.setColor(QPalette::Window, style::color(style::kInputBar));
+    pluginBoardView->setPalette(board);
     pluginBoardView->hide();
     const QList<QPair<int, QString>> items{
         {PLUGIN_BOARD_ITEM_ALBUM_TAG, QStringLiteral("相册")},
@@ -192,7 +234,7 @@ void RCConversationViewController::buildPluginBoard() {
         {PLUGIN_BOARD_ITEM_LOCATION_TAG, QStringLiteral("位置")},
         {PLUGIN_BOARD_ITEM_VOIP_TAG, QStringLiteral("语音通话")}};
     for (const auto& [tag, title] : items) {
-        auto* button = new QPushButton(title, pluginBoardView);
+        auto* button = new RCFlatButton(title, RCFlatButton::Look::Tile, pluginBoardView);
         button->setObjectName(QStringLiteral("pluginItem%1").arg(tag));
         m_pluginItems.append({tag, button});
         connect(button, &QPushButton::clicked, this, [this, tag = tag] {
@@ -249,6 +291,7 @@ void RCConversationViewController::openAlbum() {
     }
     auto* album = new platform::PhotoPicker(1);
     album->setObjectName(QStringLiteral("imagePicker"));
+    album->setPhotoBox(platform::PhotoScale::chatBox());
     QPointer<platform::PhotoPicker> guard(album);
     connect(album, &platform::PhotoPicker::didFinishPicking, this,
             [this, guard](const QList<QImage>& photos) {
@@ -274,9 +317,16 @@ void RCConversationViewController::openCamera() {
     }
     QPointer<RCConversationViewController> self(this);
     platform::Camera::takePhoto(this, [self](const QImage& photo) {
-        if (self) {
-            self->sendPhoto(photo);
+        if (!self) {
+            return;
         }
+        if (photo.isNull()) {
+            platform::AlertView::showAlert(QStringLiteral("提示"),
+                                           platform::PhotoScale::unreadableText(),
+                                           {QStringLiteral("确定")});
+            return;
+        }
+        self->sendPhoto(platform::PhotoScale::fitted(photo, platform::PhotoScale::chatBox()));
     });
 }
 
@@ -379,11 +429,24 @@ bool RCConversationViewController::loadMoreHistory() {
     if (older.isEmpty()) {
         return false;
     }
-    conversationDataRepository = older + conversationDataRepository;
-    conversationMessageCollectionView->reloadData();
-    conversationMessageCollectionView->scrollToRowAtIndexPath(
-        platform::IndexPath(0, int(older.size() - 1)), platform::TableView::ScrollPosition::Top,
-        false);
+    platform::TableView* table = conversationMessageCollectionView;
+    const int offset = table->contentOffset().y();
+    for (auto it = older.crbegin(); it != older.crend(); ++it) {
+        conversationDataRepository.prepend(*it);
+    }
+    QList<platform::IndexPath> rows;
+    rows.reserve(older.size());
+    for (int row = 0; row < int(older.size()); ++row) {
+        rows.append(platform::IndexPath(0, row));
+    }
+    // The new rows go above; the rows in sight stay where they were on the screen.
+    table->beginUpdates();
+    table->insertRowsAtIndexPaths(rows);
+    const QRect last = table->rectForRowAtIndexPath(platform::IndexPath(0, int(older.size()) - 1));
+    const int added =
+        last.top() + last.height() - table->rectForRowAtIndexPath(platform::IndexPath(0, 0)).top();
+    table->setContentOffset(QPoint(0, offset + added));
+    table->endUpdates();
     return true;
 }
 
@@ -412,7 +475,7 @@ QSize RCConversationViewController::sizeForItemAtIndexPath(int row) {
     const RCMessage& message = conversationDataRepository.at(row);
     const QString id =
         m_factories.contains(message.objectName) ? message.objectName : kUnknownIdentifier;
-    // A message's height changes only with the width: measured once by a detached row.
+    // A message's height changes only with the width: measured once, then kept.
     if (m_heightWidth != width()) {
         m_heights.clear();
         m_heightWidth = width();
@@ -421,9 +484,15 @@ QSize RCConversationViewController::sizeForItemAtIndexPath(int row) {
     if (known != m_heights.constEnd()) {
         return {width(), known.value()};
     }
-    std::unique_ptr<RCMessageCell> probe(m_factories.value(id)(id));
-    probe->setDataModel(message);
-    const int height = probe->rowHeight(width());
+    ++m_measurements;
+    int height = 0;
+    if (const auto measure = m_heightFunctions.constFind(id); measure != m_heightFunctions.cend()) {
+        height = (*measure)(message, width());
+    } else {
+        std::unique_ptr<RCMessageCell> probe(m_factories.value(id)(id));
+        probe->setDataModel(message);
+        height = probe->rowHeight(width());
+    }
     if (message.messageId != 0) {
         m_heights.insert(message.messageId, height);
     }

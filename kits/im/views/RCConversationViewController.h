@@ -58,7 +58,10 @@ public:
     bool enableContinuousReadUnreadVoice = false;
 
     using CellFactory = std::function<RCMessageCell*(const QString& reuseIdentifier)>;
-    void registerClass(const QString& identifier, CellFactory factory);
+    // A message's row height at a width, measured without building a row.
+    using HeightFunction = std::function<int(const RCMessage& message, int width)>;
+    // Without a height function a message of that class is measured once by a detached row.
+    void registerClass(const QString& identifier, CellFactory factory, HeightFunction height = {});
     // A reused row of that identifier, or a new one from its registered factory.
     RCMessageCell* dequeueReusableMessageCell(const QString& identifier);
 
@@ -73,8 +76,11 @@ public:
     void sendMessage(const RCMessageContentPtr& content, const QString& pushContent);
     void appendAndDisplayMessage(const RCMessage& message);
     void scrollToBottomAnimated(bool animated);
-    // The page of messages older than the oldest shown; false when there is none.
+    // The page of messages older than the oldest shown, put above the rows in sight without
+    // moving them; false when there is none.
     bool loadMoreHistory();
+    // How many message heights were measured (each message once per width).
+    int heightMeasurements() const { return m_measurements; }
 
     QList<int> pluginBoardItems() const;
     void removeItemFromPluginBoard(int tag);
@@ -113,6 +119,8 @@ private:
     void markShownRead();
 
     QHash<QString, CellFactory> m_factories;
+    QHash<QString, HeightFunction> m_heightFunctions;
+    int m_measurements = 0;
     QHash<qint64, int> m_heights;  // by message id, at m_heightWidth
     int m_heightWidth = -1;
     QList<QPair<int, QPushButton*>> m_pluginItems;

@@ -1,18 +1,46 @@
 #include "kits/im/views/RCImageMessageCell.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QMouseEvent>
 
 #include "kits/im/RCImageMessage.h"
+#include "kits/im/views/RCKitStyle.h"
 
 namespace kits::im {
 
 RCImageMessageCell::RCImageMessageCell(const QString& reuseIdentifier, QWidget* parent)
     : RCMessageCell(reuseIdentifier, parent) {
-    bubbleLabel = new QLabel(messageContentView);
+    auto* photo = new RCRoundedLabel(messageContentView);
+    photo->setFill(style::color(style::kPhotoPlaceholder), 4);
+    bubbleLabel = photo;
     bubbleLabel->setObjectName(QStringLiteral("imageView"));
     bubbleLabel->setAlignment(Qt::AlignCenter);
     bubbleLabel->setAccessibleName(QStringLiteral("图片"));
-    bubbleLabel->setStyleSheet(QStringLiteral("background:#E5E5E5;border-radius:4px;"));
+    style::setLabelStyle(bubbleLabel, style::kNoticeSize, style::kNameText);
+}
+
+QSize RCImageMessageCell::shownSize(const RCMessage& message) {
+    const auto photo = message.contentAs<RCImageMessage>();
+    QSize size;
+    if (photo && !photo->originalImage.isNull()) {
+        size = photo->originalImage.size();
+    } else if (photo && !photo->thumbnailJpeg.isEmpty()) {
+        QByteArray bytes = photo->thumbnailJpeg;
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "JPEG");
+        size = reader.size();
+    }
+    if (size.isEmpty()) {
+        return {kMaxSide / 2, kMaxSide / 2};
+    }
+    return size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+int RCImageMessageCell::heightForMessage(const RCMessage& message, int width) {
+    Q_UNUSED(width);
+    return rowHeightFor(message.messageDirection == MessageDirection_Send,
+                        shownSize(message).height());
 }
 
 void RCImageMessageCell::setDataModel(const RCMessage& model) {
@@ -22,20 +50,26 @@ void RCImageMessageCell::setDataModel(const RCMessage& model) {
         image = photo->originalImage.isNull() ? QImage::fromData(photo->thumbnailJpeg, "JPEG")
                                               : photo->originalImage;
     }
-    const QImage shown = image.isNull() ? QImage()
-                                        : image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio,
-                                                       Qt::SmoothTransformation);
+    m_shown = shownSize(model);
+    // Scaled to the measured size, so the row and the picture agree.
+    const QImage shown =
+        image.isNull() ? QImage()
+                       : image.scaled(m_shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     bubbleLabel->setPixmap(QPixmap::fromImage(shown));
     if (shown.isNull()) {
         bubbleLabel->setText(QStringLiteral("[图片]"));
     }
-    bubbleLabel->resize(shown.isNull() ? QSize(kMaxSide / 2, kMaxSide / 2) : shown.size());
     RCMessageCell::setDataModel(model);
 }
 
 QSize RCImageMessageCell::contentSize(int width) const {
     Q_UNUSED(width);
-    return bubbleLabel->size();
+    return m_shown;
+}
+
+void RCImageMessageCell::layoutCell() {
+    RCMessageCell::layoutCell();
+    bubbleLabel->setGeometry(messageContentView->rect());
 }
 
 void RCImageMessageCell::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "kits/im/RCIM.h"
+#include "kits/im/views/RCKitStyle.h"
 #include "platform/Timer.h"
 
 namespace kits::im {
@@ -12,17 +13,17 @@ RCMessageCell::RCMessageCell(const QString& reuseIdentifier, QWidget* parent)
     : platform::TableViewCell(reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
     // The conversation's grey shows between the bubbles.
-    setBackgroundColor(QColor(0xF1, 0xF1, 0xF1));
-    portraitImageView = new QLabel(contentView());
+    setBackgroundColor(style::color(style::kChatBackground));
+    auto* portrait = new RCRoundedLabel(contentView());
+    portrait->setFill(style::color(style::kPortrait), -1);
+    portraitImageView = portrait;
     portraitImageView->setObjectName(QStringLiteral("portraitImageView"));
     portraitImageView->setAlignment(Qt::AlignCenter);
-    portraitImageView->setTextFormat(Qt::PlainText);
-    portraitImageView->setStyleSheet(
-        QStringLiteral("background:#C9C9C9;color:white;border-radius:20px;"));
+    style::setLabelStyle(portraitImageView, style::kPortraitTextSize, 0xFFFFFF);
     nicknameLabel = new QLabel(contentView());
     nicknameLabel->setObjectName(QStringLiteral("nicknameLabel"));
     nicknameLabel->setTextFormat(Qt::PlainText);
-    nicknameLabel->setStyleSheet(QStringLiteral("color:#888888;font-size:11px;"));
+    style::setLabelStyle(nicknameLabel, style::kNameSize, style::kNameText);
     messageContentView = new QWidget(contentView());
     messageContentView->setObjectName(QStringLiteral("messageContentView"));
     replaceStatusViews();
@@ -39,11 +40,11 @@ void RCMessageCell::replaceStatusViews() {
     statusView = new QLabel(contentView());
     statusView->setObjectName(QStringLiteral("statusView"));
     statusView->setTextFormat(Qt::PlainText);
-    statusView->setStyleSheet(QStringLiteral("color:#999999;font-size:10px;"));
+    style::setLabelStyle(statusView, style::kStatusSize, style::kStatusText);
     receiptView = new QLabel(contentView());
     receiptView->setObjectName(QStringLiteral("receiptView"));
     receiptView->setTextFormat(Qt::PlainText);
-    receiptView->setStyleSheet(QStringLiteral("color:#999999;font-size:10px;"));
+    style::setLabelStyle(receiptView, style::kStatusSize, style::kStatusText);
     messageFailedStatusView = new QWidget(contentView());
     statusView->hide();
     receiptView->hide();
@@ -99,12 +100,24 @@ QSize RCMessageCell::contentSize(int width) const {
 }
 
 int RCMessageCell::rowHeight(int width) const {
-    const int name = isSent() ? 0 : kNameHeight;
-    return qMax(kPortraitSide, name + contentSize(width).height()) + 2 * kMargin;
+    return rowHeightFor(isSent(), contentSize(width).height());
+}
+
+int RCMessageCell::rowHeightFor(bool sent, int contentHeight) {
+    const int name = sent ? 0 : kNameHeight;
+    return qMax(kPortraitSide, name + contentHeight) + 2 * kMargin;
+}
+
+int RCMessageCell::maxContentWidth(int width) {
+    return qMax(60, width - 2 * (kPortraitSide + 2 * kMargin));
+}
+
+int RCMessageCell::rowWidth() const {
+    return contentView()->width() > 0 ? contentView()->width() : width();
 }
 
 void RCMessageCell::layoutCell() {
-    const int width = contentView()->width() > 0 ? contentView()->width() : this->width();
+    const int width = rowWidth();
     const QSize content = contentSize(width);
     if (isSent()) {
         portraitImageView->setGeometry(width - kMargin - kPortraitSide, kMargin, kPortraitSide,

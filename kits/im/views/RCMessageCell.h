@@ -44,6 +44,10 @@ public:
     virtual QSize contentSize(int width) const;
     // The row height the kit gives a message of this kind.
     int rowHeight(int width) const;
+    // The same from the content's height alone (measuring without building a row).
+    static int rowHeightFor(bool sent, int contentHeight);
+    // The widest a content area may be in a row of that width.
+    static int maxContentWidth(int width);
 
     // Ends a long press as if the finger had been held (tests, accessibility action).
     void longPress();
@@ -56,6 +60,8 @@ Q_SIGNALS:
 
 protected:
     virtual void layoutCell();
+    // The width the row lays out in.
+    int rowWidth() const;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -11,8 +11,12 @@ public:
     explicit RCUnknownMessageCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
     void setDataModel(const RCMessage& model) override;
     QSize contentSize(int width) const override;
+    static int heightForMessage(const RCMessage& message, int width);
 
     QLabel* bubbleLabel = nullptr;
+
+protected:
+    void layoutCell() override;
 };
 
 }  // namespace kits::im

@@ -1,0 +1,80 @@
+#include "platform/PhotoScale.h"
+
+#include <QFutureWatcher>
+#include <QImageReader>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include "platform/Device.h"
+
+namespace platform {
+
+QSize PhotoScale::uploadBox() {
+    return Device::screenSize() * 2;
+}
+
+QSize PhotoScale::fitted(const QSize& size, const QSize& box) {
+    if (size.isEmpty() || box.isEmpty()) {
+        return size;
+    }
+    const QSize turned = size.width() > size.height() ? box.transposed() : box;
+    if (size.width() <= turned.width() && size.height() <= turned.height()) {
+        return size;
+    }
+    return size.scaled(turned, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage PhotoScale::fitted(const QImage& image, const QSize& box) {
+    const QSize target = fitted(image.size(), box);
+    if (image.isNull() || target == image.size()) {
+        return image;
+    }
+    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage PhotoScale::read(const QString& path, const QSize& box) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        // The scaled size is the stored picture's; the EXIF turn comes after it.
+        const bool turned =
+            reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+        const QSize upright = turned ? stored.transposed() : stored;
+        const QSize target = fitted(upright, box);
+        if (target != upright) {
+            reader.setScaledSize(turned ? target.transposed() : target);
+        }
+    }
+    const QImage image = reader.read();
+    // A reader that did not know the size beforehand still hands on no more than the box.
+    return fitted(image, box);
+}
+
+void PhotoScale::readAll(const QStringList& paths, const QSize& box, const QObject* context,
+                         Done done) {
+    auto* watcher = new QFutureWatcher<QImage>();
+    QPointer<const QObject> guard(context);
+    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, watcher,
+                     [watcher, guard, done = std::move(done)] {
+                         watcher->deleteLater();
+                         if (guard && done) {
+                             // mapped() keeps the results in the order of the paths.
+                             done(watcher->future().results());
+                         }
+                     });
+    if (context) {
+        // A receiver that goes first takes the delivery with it; the decoding stops early.
+        QObject::connect(context, &QObject::destroyed, watcher,
+                         [watcher] { watcher->future().cancel(); });
+    }
+    watcher->setFuture(
+        QtConcurrent::mapped(paths, std::function<QImage(const QString&)>(
+                                        [box](const QString& path) { return read(path, box); })));
+}
+
+QString PhotoScale::unreadableText() {
+    return QStringLiteral("照片无法读取，请换一张照片。");
+}
+
+}  // namespace platform
