@@ -169,6 +169,9 @@ void MemberViewController::openConversation(int row) {
     }
     const QString title = QStringLiteral("与 %1 ").arg(nickname);
     platform::ViewController* chat = ui::routes::conversation(1, userId, title);
+    if (!chat) {
+        return;
+    }
     chat->setTitle(title);
     core::RCDataBaseManager::shareInstance().insertUserToDB(
         kits::im::RCUserInfo(userId, nickname, avatar.isEmpty() ? QStringLiteral("add") : avatar));

@@ -210,6 +210,9 @@ QList<platform::ViewController*> MyCompanyViewController::visibleChildViewContro
 
 void MyCompanyViewController::openmeesage() {
     platform::ViewController* messages = ui::routes::messages();
+    if (!messages) {
+        return;
+    }
     messages->setTitle(QStringLiteral("消息中心"));
     ui::ScreenPush::push(this, messages);
 }

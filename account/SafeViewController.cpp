@@ -257,6 +257,9 @@ void SafeViewController::shiming() {
         return;
     }
     platform::ViewController* realName = ui::routes::realNameVerify();
+    if (!realName) {
+        return;
+    }
     realName->setTitle(QStringLiteral("实名认证"));
     ui::ScreenPush::push(this, realName);
 }
@@ -276,6 +279,9 @@ void SafeViewController::guwen() {
 
 void SafeViewController::mima() {
     platform::ViewController* password = ui::routes::setPayPassword();
+    if (!password) {
+        return;
+    }
     password->setTitle(hasPayPassword() ? kChangePassword : kSetPassword);
     ui::ScreenPush::push(this, password);
 }

@@ -171,6 +171,9 @@ void ActivityViewController::setPage(int page, bool flag) {
 
 void ActivityViewController::findPage() {
     platform::ViewController* page = ui::routes::discover();
+    if (!page) {
+        return;
+    }
     page->setTitle(QStringLiteral("发现"));
     ui::ScreenPush::push(this, page);
 }

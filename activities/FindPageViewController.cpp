@@ -63,6 +63,9 @@ void FindPageViewController::viewWillDisappear(bool animated) {
 void FindPageViewController::findZhuan() {
     kits::analytics::Analytics::shared().event(QStringLiteral("find_jie"));
     platform::ViewController* market = ui::routes::transferMarket(QStringLiteral("0"));
+    if (!market) {
+        return;
+    }
     market->setTitle(QStringLiteral("接单"));
     ui::ScreenPush::push(this, market);
 }
@@ -73,6 +76,9 @@ void FindPageViewController::addZhuan() {
     }
     kits::analytics::Analytics::shared().event(QStringLiteral("find_zhuan"));
     platform::ViewController* market = ui::routes::transferMarket(QStringLiteral("1"));
+    if (!market) {
+        return;
+    }
     market->setTitle(QStringLiteral("转单"));
     ui::ScreenPush::push(this, market);
 }
@@ -80,6 +86,9 @@ void FindPageViewController::addZhuan() {
 void FindPageViewController::bao() {
     kits::analytics::Analytics::shared().event(QStringLiteral("find_submit"));
     platform::ViewController* form = ui::routes::declaration();
+    if (!form) {
+        return;
+    }
     form->setTitle(QStringLiteral("申请条件"));
     ui::ScreenPush::push(this, form);
 }

@@ -153,6 +153,11 @@ bool AppConfig::isAllowedWebOrigin(const QUrl& url) const {
     return !origin.isEmpty() && allowedWebOrigins_.contains(origin);
 }
 
+bool AppConfig::isApiOrigin(const QUrl& url) const {
+    const QString origin = originOf(url);
+    return !origin.isEmpty() && origin == originOf(apiBaseURL_);
+}
+
 QString AppConfig::originOf(const QUrl& url) {
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
         return {};

@@ -52,11 +52,13 @@ public:
     // A PEM file of CA certificates to trust besides the system's; empty when none.
     QString caFile() const { return caFile_; }
 
-    // Origins ("scheme://host[:port]") whose pages may use the JavaScript bridge and receive
-    // the device and user headers. By default only the API origin; the user's file may give
-    // the list "allowedWebOrigins" instead.
+    // Origins ("scheme://host[:port]") whose pages may use the JavaScript bridge. By default
+    // only the API origin; the user's file may give the list "allowedWebOrigins" instead.
     QStringList allowedWebOrigins() const { return allowedWebOrigins_; }
     bool isAllowedWebOrigin(const QUrl& url) const;
+    // Whether url is of the API base URL's origin (scheme, host and port): the only one that
+    // may receive the device and user header fields, whatever the list above says.
+    bool isApiOrigin(const QUrl& url) const;
 
     // "scheme://host[:port]" in lower case, the port only when it is not the scheme's default;
     // empty for an address without scheme or host.

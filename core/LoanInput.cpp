@@ -4,6 +4,8 @@
 #include <QtMath>
 #include <climits>
 
+#include "core/JsonText.h"
+
 namespace core::loaninput {
 
 double leadingNumber(const QString& text) {
@@ -58,9 +60,33 @@ QString termUnit(const QString& loantype) {
     return loantype == QLatin1String("2") ? QStringLiteral("月") : QStringLiteral("年");
 }
 
-QStringList termRows(int minTerm, int maxTerm, const QString& unit) {
+QList<int> TermRange::terms() const {
+    QList<int> all;
+    if (!valid) {
+        return all;
+    }
+    all.reserve(qsizetype(qint64(max) - min + 1));
+    // In 64 bits, so a range ending at INT_MAX ends.
+    for (qint64 term = min; term <= max; ++term) {
+        all.append(int(term));
+    }
+    return all;
+}
+
+TermRange termRange(int minTerm, int maxTerm) {
+    // In 64 bits, so INT_MIN..INT_MAX is counted, not overflowed.
+    const qint64 count = qint64(maxTerm) - qint64(minTerm) + 1;
+    return TermRange{minTerm, maxTerm, minTerm >= 0 && count >= 1 && count <= kMaxTermCount};
+}
+
+TermRange productTermRange(const QJsonObject& product) {
+    return termRange(leadingInteger(jsonText(product, "minmonth")),
+                     leadingInteger(jsonText(product, "maxmonth")));
+}
+
+QStringList termRows(const TermRange& range, const QString& unit) {
     QStringList rows;
-    for (qint64 term = minTerm; term <= maxTerm; ++term) {
+    for (int term : range.terms()) {
         rows.append(QString::number(term) + unit);
     }
     return rows;

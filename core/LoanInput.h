@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace core {
 
 // The input rules of the commission calculator, shared by every screen that takes a loan's
-// amount, term and rates for a product (the product detail, the order edit).
+// amount, term and rates for a product (the product detail, the order edit, the product's quick
+// application).
 //
 // Amounts on the wire are 1/100 yuan; the screens show them in 万 (1,000,000 of those units).
 namespace loaninput {
@@ -28,9 +31,23 @@ double clampAmount(double wan, double minWan, double maxWan);
 
 // The term unit of a "loantype": "1" 日, "2" 月, anything else 年.
 QString termUnit(const QString& loantype);
-// "%d%@" of every whole number from minTerm to maxTerm with the unit; none when maxTerm is the
-// smaller.
-QStringList termRows(int minTerm, int maxTerm, const QString& unit);
+
+// The most terms a picker offers: a hundred years of months.
+constexpr qint64 kMaxTermCount = 1200;
+// A product's term range, its "minmonth" to "maxmonth" inclusive. A maximum below the minimum,
+// a negative minimum or more than kMaxTermCount terms is a malformed reply: it offers no term.
+struct TermRange {
+    int min = 0;
+    int max = 0;
+    bool valid = false;
+    // Every term from min to max; none when malformed.
+    QList<int> terms() const;
+};
+TermRange termRange(int minTerm, int maxTerm);
+// The range of a product record's "minmonth" and "maxmonth" (their leading whole numbers).
+TermRange productTermRange(const QJsonObject& product);
+// "%d%@" of every term of the range with the unit; none when malformed.
+QStringList termRows(const TermRange& range, const QString& unit);
 
 // A typed rate below the lowest allowed one is raised to it ("%.2f"); one at or above it stays
 // exactly as typed. An empty text stays empty.

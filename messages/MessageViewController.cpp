@@ -6,6 +6,7 @@
 #include "core/RCDataBaseManager.h"
 #include "kits/im/RCIM.h"
 #include "platform/Device.h"
+#include "platform/DisplayText.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
@@ -146,7 +147,7 @@ void MessageViewController::openSystemMessages() {
 void MessageViewController::onSelectedTableRow(const kits::im::RCConversation& conversation) {
     const QString name = conversation.conversationTitle.isEmpty() ? conversation.targetId
                                                                   : conversation.conversationTitle;
-    const QString title = QStringLiteral("与 %1 ").arg(name);
+    const QString title = QStringLiteral("与 %1 ").arg(platform::withoutDirectionControls(name));
     platform::ViewController* chat =
         ui::routes::conversation(conversation.conversationType, conversation.targetId, title);
     if (chat) {

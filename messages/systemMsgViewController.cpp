@@ -109,6 +109,9 @@ void systemMsgViewController::deleteSystemMessageAction(const platform::Notifica
 
 void systemMsgViewController::openExpandableList() {
     platform::ViewController* screen = ui::routes::myMessages();
+    if (!screen) {
+        return;
+    }
     screen->setTitle(QStringLiteral("系统消息"));
     ui::ScreenPush::push(this, screen);
 }

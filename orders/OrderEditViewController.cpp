@@ -24,6 +24,7 @@
 #include "ui/PhotoSlotUpload.h"
 #include "ui/ProductHeader.h"
 #include "ui/ScreenPush.h"
+#include "ui/TermPicker.h"
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 
@@ -155,8 +156,8 @@ void OrderEditViewController::setStartingValues() {
     timeD->setText(
         QStringLiteral("%1 %2").arg(term, termUnit(core::jsonText(m_orderInfo, "loantype"))));
     m_iTime = QString::number(leadingInteger(term));
-    m_timeArr = termRows(leadingInteger(core::jsonText(m_productInfo, "minmonth")),
-                         leadingInteger(core::jsonText(m_productInfo, "maxmonth")), m_loantype);
+    m_termRange = productTermRange(m_productInfo);
+    m_timeArr = termRows(m_termRange, m_loantype);
 
     const bool noCp = core::jsonText(m_productInfo, "iscp") == QLatin1String("1");
     const bool noScp = core::jsonText(m_productInfo, "isservice") == QLatin1String("1");
@@ -296,10 +297,7 @@ void OrderEditViewController::Actiondo() {
         m_picker.close();
         return;
     }
-    ui::ZHPickView* picker = ui::ZHPickView::initPickviewWithArray(m_timeArr, false);
-    picker->setPickViewColer(Qt::white);
-    picker->setTintColor(ui::theme::hex(ui::theme::kAccent));
-    m_picker.open(picker, this);
+    ui::TermPicker::open(m_picker, this, m_termRange, m_timeArr);
 }
 
 void OrderEditViewController::closePick() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "core/LoanInput.h"
 #include "platform/ViewController.h"
 #include "ui/FormRequest.h"
 #include "ui/PickerSheetHost.h"
@@ -110,6 +111,7 @@ private:
     double m_minCP = 0;
     double m_minSCP = 0;
     QString m_loantype;
+    core::loaninput::TermRange m_termRange;
     QStringList m_timeArr;
 
     QScrollArea* m_scrollView = nullptr;

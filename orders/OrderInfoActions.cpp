@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/JsonText.h"
+#include "core/LoanInput.h"
 #include "core/Session.h"
 #include "kits/supportchat/SupportChatViewController.h"
 #include "orders/OrderCancleViewController.h"
@@ -47,8 +48,13 @@ void OrderInfoViewController::buildMenu() {
         const Item items[] = {{"editBtn", u"修改订单", ui::theme::kAccent},
                               {"cancelBtn", u"取消订单", 0xFE0000},
                               {"closeBtn", u"关闭", ui::theme::kSecondaryText}};
+        // An order that may no longer be edited offers no "修改订单".
+        const bool editable = isEditable(m_orderInfo);
         int y = 0;
         for (const Item& item : items) {
+            if (!editable && QLatin1String(item.name) == QLatin1String("editBtn")) {
+                continue;
+            }
             auto* button = new QPushButton(QString::fromUtf16(item.title), menu);
             button->setObjectName(QString::fromLatin1(item.name));
             button->setFont(ui::theme::font(16));
@@ -56,20 +62,21 @@ void OrderInfoViewController::buildMenu() {
             button->setStyleSheet(QStringLiteral("QPushButton { border: 0; border-bottom: 1px "
                                                  "solid #EEEEEE; background: white; color: %1; }")
                                       .arg(ui::theme::hex(item.colour).name()));
-            button->setGeometry(0, y, w, 53);
-            y += 53;
+            button->setGeometry(0, y, w, kMenuRowHeight);
+            y += kMenuRowHeight;
         }
-        connect(menu->findChild<QPushButton*>(QStringLiteral("editBtn")), &QPushButton::clicked,
-                this, [this] {
-                    closePick();
-                    orderEidt();
-                });
+        if (auto* edit = menu->findChild<QPushButton*>(QStringLiteral("editBtn"))) {
+            connect(edit, &QPushButton::clicked, this, [this] {
+                closePick();
+                orderEidt();
+            });
+        }
         connect(menu->findChild<QPushButton*>(QStringLiteral("cancelBtn")), &QPushButton::clicked,
                 this, [this] { orderCancel(); });
         connect(menu->findChild<QPushButton*>(QStringLiteral("closeBtn")), &QPushButton::clicked,
                 this, [this] { closePick(); });
         window->addOverlay(menu, platform::OverlayKind::Sheet);
-        menu->setGeometry(0, window->height(), w, kMenuHeight);
+        menu->setGeometry(0, window->height(), w, kMenuHeight - (editable ? 0 : kMenuRowHeight));
         m_menu = menu;
     }
 }
@@ -87,7 +94,7 @@ void OrderInfoViewController::orderMore() {
     menu->show();
     menu->raise();
     const int from = menu->y();
-    const int to = menu->parentWidget() ? menu->parentWidget()->height() - kMenuHeight : from;
+    const int to = menu->parentWidget() ? menu->parentWidget()->height() - menu->height() : from;
     platform::Animation::run(kMenuSlideMs, this, [mask, menu, from, to](qreal t) {
         if (mask) {
             mask->setAlpha(t);
@@ -123,8 +130,16 @@ void OrderInfoViewController::closePick() {
         });
 }
 
+bool OrderInfoViewController::isEditable(const QJsonObject& order) {
+    // The service's "isedit" "0", and whatever it reports as cancelled, refused (a negative
+    // "status") or done (the last step, "proccess" 60) even with another "isedit".
+    return core::jsonText(order, "isedit") != QLatin1String("0") &&
+           core::loaninput::leadingNumber(core::jsonText(order, "status")) >= 0 &&
+           stepIndex(order) < kStepCount - 1;
+}
+
 void OrderInfoViewController::orderEidt() {
-    if (core::jsonText(m_orderInfo, "isedit") == QLatin1String("0")) {
+    if (!isEditable(m_orderInfo)) {
         return;
     }
     m_edit.getData(QStringLiteral("/product2/detail"),

@@ -173,7 +173,7 @@ void OrderInfoViewController::viewDidLoad() {
     m_bar->raise();
     m_yongjinPanel->raise();
 
-    if (core::jsonText(m_orderInfo, "isedit") == QLatin1String("1")) {
+    if (core::jsonText(m_orderInfo, "isedit") == QLatin1String("1") && isEditable(m_orderInfo)) {
         auto* edit = new platform::BarButtonItem(QStringLiteral("修改"));
         edit->setObjectName(QStringLiteral("editButton"));
         connect(edit, &platform::BarButtonItem::triggered, this, [this] { orderEidt(); });
@@ -476,7 +476,7 @@ void OrderInfoViewController::setJinDu() {
         m_cancelView->show();
         m_cancelView->raise();
     }
-    if (core::jsonText(m_orderInfo, "iscancel") == QLatin1String("0")) {
+    if (core::jsonText(m_orderInfo, "iscancel") == QLatin1String("0") || !isEditable(m_orderInfo)) {
         navigationItem()->setRightBarButtonItem(nullptr);
     }
 }

@@ -42,6 +42,7 @@ public:
     static constexpr int kStepsHeight = 90;   // the processing steps
     static constexpr int kRowHeight = 26;     // one line of amount, term or rates
     static constexpr int kMenuHeight = 160;   // the bottom menu
+    static constexpr int kMenuRowHeight = 53;
     static constexpr int kFirstThumbnailTag = 500;
     static constexpr int kGroupTagStep = 100;
 
@@ -63,6 +64,9 @@ public:
     static QString rateText(const QString& title, const QString& rate);  // "成单利率  1.2 %"
     static QString commissionText(const QJsonObject& order);             // "￥ 6000.00"
     static RateLayout rateLayout(const QJsonObject& order);
+    // Whether the page offers editing: not for "isedit" "0", nor for an order cancelled, refused
+    // or done.
+    static bool isEditable(const QJsonObject& order);
     // The lit step: "proccess" ÷ 10 − 1 (−1: none).
     static int stepIndex(const QJsonObject& order);
     static QStringList stepTitles();
@@ -70,7 +74,8 @@ public:
     // Colours the steps: up to k lit, the rest ahead.
     void setStatus(int k);
     // After a cancel: a negative "status" replaces the steps by a banner ("当前订单已经被您取消。"
-    // for -2, else "refusereason"); "iscancel" "0" takes the "修改" button away.
+    // for -2, else "refusereason"); "iscancel" "0", or an order no longer editable, takes the
+    // "修改" button away.
     void setJinDu();
 
     // Actions of the page's controls.

@@ -34,6 +34,18 @@ bool PatternTextField::canComplete(const QString& candidate) const {
     return match.hasMatch() || match.hasPartialMatch();
 }
 
+bool PatternTextField::isFull(const QString& candidate) const {
+    if (candidate.isEmpty()) {
+        return false;
+    }
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        if (canComplete(candidate + QChar(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void PatternTextField::setSecureEntry(bool secure) {
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
     QPalette p = palette();
@@ -47,6 +59,10 @@ void PatternTextField::setSecureEntry(bool secure) {
 
 void PatternTextField::checkEdit() {
     if (canComplete(text())) {
+        m_accepted = text();
+    } else if (isTyping() && !isFull(m_accepted)) {
+        // "1e9" typed into an amount must not become "19": the whole run goes.
+        refuseTyping();
         m_accepted = text();
     } else {
         setText(m_accepted);

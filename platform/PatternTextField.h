@@ -8,8 +8,11 @@
 namespace platform {
 
 // A text field that only ever holds a text on the way to its pattern: after each edit the text
-// is checked, and one that can no longer complete the pattern goes back to the last accepted one
-// (a seventh digit in a six-digit field, a letter in a card number). Nothing can be selected,
+// is checked, and one that can no longer complete the pattern is refused (a seventh digit in a
+// six-digit field, a letter in a card number). A typed character refused while the text could
+// still grow takes back the whole typing run, as TextField does ("1e9" never becomes "19");
+// one refused because the text is full (a seventh digit in a six-digit field, a third
+// decimal) is refused alone, like a length limit. Nothing can be selected,
 // copied or pasted (no edit menu, no such keys), so a secret typed into it stays inside. The
 // accessible name lets a person, or a test, find it to type into.
 class PatternTextField : public TextField {
@@ -41,6 +44,8 @@ protected:
 
 private:
     void checkEdit();
+    // Nothing more can be added to candidate at its end.
+    bool isFull(const QString& candidate) const;
 
     QRegularExpression m_pattern;
     QString m_accepted;

@@ -3,9 +3,12 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 #include "platform/KeyboardAccessoryBar.h"
 
@@ -18,7 +21,8 @@ bool isAsciiDigit(QChar c) {
 }
 
 // What the field accepts after an edit. An edit that would break it is refused whole (QLineEdit
-// goes back to the text before it), so a paste too long for the field is not cut to fit.
+// goes back to the text before it), so a paste too long for the field is not cut to fit. It
+// notes a refused character (not a refused length), which takes back the typing run.
 class EditRule : public QValidator {
 public:
     EditRule(bool digitsOnly, bool decimal, int lengthLimit, QObject* parent)
@@ -28,26 +32,44 @@ public:
           m_lengthLimit(lengthLimit) {}
 
     State validate(QString& input, int&) const override {
+        if (!charactersFit(input)) {
+            m_refusedCharacter = true;
+            return Invalid;
+        }
         if (m_lengthLimit > 0 && input.size() > m_lengthLimit) {
-            return Invalid;
-        }
-        if (m_digitsOnly && !std::all_of(input.cbegin(), input.cend(), isAsciiDigit)) {
-            return Invalid;
-        }
-        if (m_decimal && (input.count(QLatin1Char('.')) > 1 ||
-                          !std::all_of(input.cbegin(), input.cend(), [](QChar c) {
-                              return isAsciiDigit(c) || c == QLatin1Char('.');
-                          }))) {
             return Invalid;
         }
         return Acceptable;
     }
 
+    bool charactersFit(const QString& input) const {
+        if (m_digitsOnly && !std::all_of(input.cbegin(), input.cend(), isAsciiDigit)) {
+            return false;
+        }
+        return !m_decimal || (input.count(QLatin1Char('.')) <= 1 &&
+                              std::all_of(input.cbegin(), input.cend(), [](QChar c) {
+                                  return isAsciiDigit(c) || c == QLatin1Char('.');
+                              }));
+    }
+
+    // Whether a character was refused since the last call.
+    bool takeRefusedCharacter() const { return std::exchange(m_refusedCharacter, false); }
+
 private:
     bool m_digitsOnly;
     bool m_decimal;
     int m_lengthLimit;
+    mutable bool m_refusedCharacter = false;
 };
+
+// A key that puts characters in: printable text, no shortcut.
+bool insertsText(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty() || event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
 
 }  // namespace
 
@@ -123,7 +145,8 @@ void TextField::setPlaceholder(const QString& text) {
 }
 
 void TextField::insertFiltered(const QString& text) {
-    // A decimal pad keeps one point: the first pasted one when the field has none yet.
+    // Blanks and separators are left out ("138 0013-8000", "¥1,234.50"); anything else, or a
+    // second point, refuses the paste whole: "1e9" or "12万" never loses its meaning silently.
     QString kept = this->text();
     if (hasSelectedText()) {
         kept.remove(selectionStart(), selectedText().size());
@@ -131,11 +154,16 @@ void TextField::insertFiltered(const QString& text) {
     bool point = !decimal() || kept.contains(QLatin1Char('.'));
     QString digits;
     for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        if (isAsciiDigit(c)) {
             digits.append(c);
         } else if (c == QLatin1Char('.') && !point) {
             digits.append(c);
             point = true;
+        } else if (!c.isSpace() && c != QLatin1Char('-') &&
+                   !(decimal() &&
+                     (c == QLatin1Char(',') || c == QChar(0x00A5) || c == QChar(0xFFE5)))) {
+            Q_EMIT typingRefused();
+            return;
         }
     }
     if (!digits.isEmpty()) {
@@ -143,14 +171,70 @@ void TextField::insertFiltered(const QString& text) {
     }
 }
 
+void TextField::typed(const std::function<void()>& apply) {
+    if (m_refusing) {
+        return;
+    }
+    if (!m_runOpen || text() != m_runEnd) {
+        m_runOpen = true;
+        m_runStart = text();
+        m_runCursor = cursorPosition();
+    }
+    const auto* rule = dynamic_cast<const EditRule*>(validator());
+    if (rule) {
+        rule->takeRefusedCharacter();
+    }
+    m_typing = true;
+    apply();
+    m_typing = false;
+    if (rule && rule->takeRefusedCharacter() && !m_refusing) {
+        refuseTyping();
+    }
+    m_runEnd = text();
+}
+
+void TextField::refuseTyping() {
+    m_refusing = true;
+    setText(m_runStart);
+    setCursorPosition(m_runCursor);
+    m_runEnd = text();
+    Q_EMIT typingRefused();
+}
+
+void TextField::endTypingRun() {
+    m_runOpen = false;
+    m_refusing = false;
+}
+
 void TextField::keyPressEvent(QKeyEvent* event) {
     // "138 0013-8000" pasted into a phone field keeps its digits instead of being refused whole.
     if ((digitsOnly() || decimal()) && event->matches(QKeySequence::Paste)) {
+        endTypingRun();
         insertFiltered(QGuiApplication::clipboard()->text());
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    if (!insertsText(event)) {
+        endTypingRun();
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    typed([this, event] { QLineEdit::keyPressEvent(event); });
+    event->accept();
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    typed([this, event] { QLineEdit::inputMethodEvent(event); });
+    event->accept();
+}
+
+void TextField::mousePressEvent(QMouseEvent* event) {
+    endTypingRun();
+    QLineEdit::mousePressEvent(event);
 }
 
 KeyboardAccessoryBar* TextField::inputAccessoryView() const {
@@ -168,6 +252,7 @@ void TextField::setInputAccessoryView(KeyboardAccessoryBar* bar) {
 }
 
 void TextField::focusInEvent(QFocusEvent* event) {
+    endTypingRun();
     QLineEdit::focusInEvent(event);
     // Coming back from the context menu continues the same editing.
     if (event->reason() != Qt::PopupFocusReason) {
@@ -176,6 +261,7 @@ void TextField::focusInEvent(QFocusEvent* event) {
 }
 
 void TextField::focusOutEvent(QFocusEvent* event) {
+    endTypingRun();
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason) {
         Q_EMIT editingDidEnd();

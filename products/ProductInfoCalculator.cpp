@@ -6,6 +6,7 @@
 #include "core/LoanInput.h"
 #include "platform/PlainLabel.h"
 #include "products/ProductInfoViewController.h"
+#include "ui/TermPicker.h"
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 
@@ -44,10 +45,7 @@ void ProductInfoViewController::Actiondo() {
         m_picker.close();
         return;
     }
-    ui::ZHPickView* picker = ui::ZHPickView::initPickviewWithArray(m_timeArr, false);
-    picker->setPickViewColer(Qt::white);
-    picker->setTintColor(ui::theme::hex(ui::theme::kAccent));
-    m_picker.open(picker, this);
+    ui::TermPicker::open(m_picker, this, m_termRange, m_timeArr);
 }
 
 void ProductInfoViewController::closePick() {

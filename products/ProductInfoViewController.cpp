@@ -95,6 +95,9 @@ void ProductInfoViewController::viewDidLoad() {
     quick->setObjectName(QStringLiteral("quickApplyButton"));
     connect(quick, &platform::BarButtonItem::triggered, this, [this] {
         platform::ViewController* form = ui::routes::quickApplyProduct(m_productInfo);
+        if (!form) {
+            return;
+        }
         form->setTitle(QStringLiteral("极速申请"));
         ui::ScreenPush::push(this, form);
     });
@@ -229,13 +232,13 @@ void ProductInfoViewController::setStartingValues() {
     m_minrange = wanFromCents(core::jsonText(m_productInfo, "minrange"));
     m_maxrange = wanFromCents(core::jsonText(m_productInfo, "maxrange"));
     m_iMoney = moneyParam(m_minrange);
-    const int minTerm = leadingInteger(core::jsonText(m_productInfo, "minmonth"));
-    const int maxTerm = leadingInteger(core::jsonText(m_productInfo, "maxmonth"));
+    m_termRange = productTermRange(m_productInfo);
+    const int minTerm = m_termRange.min;
     m_iTime = QString::number(minTerm);
     moneyD->setText(amountText(m_minrange));
     m_unit = termUnit(core::jsonText(m_productInfo, "loantype"));
     timeD->setText(QString::number(minTerm) + m_unit);
-    m_timeArr = termRows(minTerm, maxTerm, m_unit);
+    m_timeArr = termRows(m_termRange, m_unit);
 
     const bool noCp = core::jsonText(m_productInfo, "iscp") == QLatin1String("1");
     const bool noScp = core::jsonText(m_productInfo, "isservice") == QLatin1String("1");

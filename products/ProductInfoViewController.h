@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/LoanInput.h"
 #include "platform/ViewController.h"
 #include "ui/FormRequest.h"
 #include "ui/PickerSheetHost.h"
@@ -142,6 +143,7 @@ private:
     double m_minCP = 0;
     double m_minSCP = 0;
     QString m_unit;
+    core::loaninput::TermRange m_termRange;
     QStringList m_timeArr;
     bool m_isShowPanel = false;
     bool m_panelMoving = false;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "core/LoanInput.h"
 #include "platform/AlertView.h"
 #include "platform/BarButtonItem.h"
 #include "platform/KeyboardAccessoryBar.h"
@@ -165,7 +166,8 @@ void QuickApplyForm::open() {
         return;
     }
     // The service takes 1/100 yuan: 万 × 1,000,000, in double precision so "0.13" stays 130000.00.
-    const double amount = amountText().toDouble();
+    // The amount is the number the text starts with ("50万" is 50).
+    const double amount = core::loaninput::leadingNumber(amountText());
     const QVariantMap params{
         {QStringLiteral("i_money"), QString::asprintf("%.2f", amount * 1000000.0)},
         {QStringLiteral("i_month"), termText()},

@@ -3,10 +3,12 @@
 #include <QEvent>
 
 #include "core/JsonText.h"
+#include "core/LoanInput.h"
 #include "platform/PlainLabel.h"
 #include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
 #include "ui/Form.h"
+#include "ui/TermPicker.h"
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 #include "ui/item.h"
@@ -29,9 +31,10 @@ SpeedOfTheDeclarationForProductViewController::SpeedOfTheDeclarationForProductVi
     setObjectName(QStringLiteral("SpeedOfTheDeclarationForProductViewController"));
 }
 
-QStringList SpeedOfTheDeclarationForProductViewController::termRows(int from, int to) {
+QStringList SpeedOfTheDeclarationForProductViewController::termRows(
+    const core::loaninput::TermRange& range) {
     QStringList rows;
-    for (int m = from; m <= to; ++m) {
+    for (int m : range.terms()) {
         if (m <= 12 || m % 3 == 0) {
             rows.append(QStringLiteral("%1个月").arg(m));
         }
@@ -120,7 +123,7 @@ void SpeedOfTheDeclarationForProductViewController::amountEditingEnded() {
         return;
     }
     // Both bounds test the typed value, the upper one first; text that is no number reads 0.
-    const double value = typed.toDouble() * kFenPerWan;
+    const double value = core::loaninput::leadingNumber(typed) * kFenPerWan;
     const double low = core::jsonText(m_productInfo, "minrange").toDouble();
     const double high = core::jsonText(m_productInfo, "maxrange").toDouble();
     m_totalMoney = typed;
@@ -135,13 +138,13 @@ void SpeedOfTheDeclarationForProductViewController::amountEditingEnded() {
 
 void SpeedOfTheDeclarationForProductViewController::selectQX() {
     resignKeyboard();
-    const QStringList rows = termRows(core::jsonText(m_productInfo, "minmonth").toInt(),
-                                      core::jsonText(m_productInfo, "maxmonth").toInt());
+    const core::loaninput::TermRange range = core::loaninput::productTermRange(m_productInfo);
+    const QStringList rows = termRows(range);
     m_mouth.clear();
     for (const QString& row : rows) {
         m_mouth.insert(row, row.chopped(2));
     }
-    m_picker.open(ui::ZHPickView::initPickviewWithArray(rows, false), this);
+    ui::TermPicker::open(m_picker, this, range, rows);
 }
 
 void SpeedOfTheDeclarationForProductViewController::closePick() {

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include "core/LoanInput.h"
 #include "quickapply/QuickApplyForm.h"
 #include "ui/PickerSheetHost.h"
 #include "ui/ZHPickViewDelegate.h"
@@ -29,9 +30,9 @@ public:
     void setProductInfo(const QJsonObject& product) { m_productInfo = product; }
     QJsonObject productInfo() const { return m_productInfo; }
 
-    // The term rows the picker offers for months from..to: every month up to 12, then the
-    // multiples of 3.
-    static QStringList termRows(int from, int to);
+    // The term rows the picker offers for a range of months: every month up to 12, then the
+    // multiples of 3; none for a malformed range.
+    static QStringList termRows(const core::loaninput::TermRange& range);
 
     // Opens the term picker.
     void selectQX();

@@ -15,8 +15,8 @@
 #include "platform/RemoteImageView.h"
 #include "platform/TableView.h"
 #include "transfers/ChooseTableViewCell.h"
-#include "ui/ChatOpener.h"
 #include "transfers/TransferRecord.h"
+#include "ui/ChatOpener.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
@@ -109,9 +109,13 @@ void ChoosePeopleViewController::loaded(Load kind, const QJsonValue& data) {
             m_userArr.append(row);
         }
     }
-    // A reload that leaves the chosen row out chooses the first again.
-    if (m_cellNum >= m_userArr.size()) {
-        m_cellNum = 0;
+    // The choice is a person, not a row: first whoever is listed first, then whom a tap marks.
+    // It stays with that taker wherever a refresh puts them, and is gone when they are.
+    if (!m_chose && !m_userArr.isEmpty()) {
+        m_chosenId = TransferRecord::text(m_userArr.first(), "userid");
+        m_chose = true;
+    } else if (cellNum() < 0) {
+        m_chosenId.clear();
     }
     m_table->reloadData();
     if (m_table->refreshHeader()) {
@@ -165,9 +169,9 @@ platform::TableViewCell* ChoosePeopleViewController::cellForRowAtIndexPath(
     } else {
         cell->selectImageView->show();
         cell->selectImageView->setPixmap(
-            platform::imageNamed(indexPath.row == m_cellNum ? QStringLiteral("qx_icon_dis_k_over")
+            platform::imageNamed(indexPath.row == cellNum() ? QStringLiteral("qx_icon_dis_k_over")
                                                             : QStringLiteral("qx_icon_dis_k_02")));
-        cell->selectImageView->setProperty("chosen", indexPath.row == m_cellNum);
+        cell->selectImageView->setProperty("chosen", indexPath.row == cellNum());
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         cell->messageButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         const int row = indexPath.row;
@@ -210,8 +214,24 @@ void ChoosePeopleViewController::didSelectRowAtIndexPath(platform::TableView* ta
         openConversation(indexPath.row);
         return;
     }
-    m_cellNum = indexPath.row;
+    if (indexPath.row < 0 || indexPath.row >= m_userArr.size()) {
+        return;
+    }
+    m_chose = true;
+    m_chosenId = TransferRecord::text(m_userArr.at(indexPath.row), "userid");
     m_table->reloadData();
+}
+
+int ChoosePeopleViewController::cellNum() const {
+    if (m_chosenId.isEmpty()) {
+        return -1;
+    }
+    for (int row = 0; row < m_userArr.size(); ++row) {
+        if (TransferRecord::text(m_userArr.at(row), "userid") == m_chosenId) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 void ChoosePeopleViewController::openConversation(int row) {
@@ -220,9 +240,9 @@ void ChoosePeopleViewController::openConversation(int row) {
     }
     const QJsonObject taker = m_userArr.at(row);
     ui::ChatOpener::open(this, isPage() ? parentnavigationController.data() : nullptr,
-                       TransferRecord::text(taker, "userid"),
-                       TransferRecord::text(taker, "j_jname"),
-                       TransferRecord::text(taker, "avatar"));
+                         TransferRecord::text(taker, "userid"),
+                         TransferRecord::text(taker, "j_jname"),
+                         TransferRecord::text(taker, "avatar"));
 }
 
 void ChoosePeopleViewController::confirm() {
@@ -230,6 +250,10 @@ void ChoosePeopleViewController::confirm() {
         if (navigationController()) {
             navigationController()->popViewController(true);
         }
+        return;
+    }
+    if (cellNum() < 0) {
+        ui::form::alert(kChooseFirst, nullptr);
         return;
     }
     platform::AlertView::showAlert(ui::form::kTitle, kCompleteQuestion,
@@ -242,11 +266,12 @@ void ChoosePeopleViewController::confirm() {
 }
 
 void ChoosePeopleViewController::complete() {
-    // Never a row that is not listed.
-    if (m_cellNum < 0 || m_cellNum >= m_userArr.size()) {
+    // Only a taker who is listed now.
+    if (cellNum() < 0) {
+        ui::form::alert(kChooseFirst, nullptr);
         return;
     }
-    m_userId = TransferRecord::text(m_userArr.at(m_cellNum), "userid");
+    m_userId = m_chosenId;
     m_complete.getData(
         QStringLiteral("/shuai2/complete"),
         {{QStringLiteral("orderid"), TransferRecord::text(infoDictionary, "orderid")},

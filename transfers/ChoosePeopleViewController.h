@@ -41,6 +41,7 @@ public:
         QStringLiteral("您暂时还没有接单人～赶快去分享吧～");
     static inline const QString kChooserEmptyText = QStringLiteral("您暂时还没有接单人～");
     static inline const QString kCompleteQuestion = QStringLiteral("确定要完结本单交易吗");
+    static inline const QString kChooseFirst = QStringLiteral("请先选择接单人");
 
     explicit ChoosePeopleViewController(QWidget* parent = nullptr);
     ~ChoosePeopleViewController() override;
@@ -52,7 +53,11 @@ public:
 
     bool isPage() const { return currentStatic == QLatin1String("MyZhuan"); }
     const QList<QJsonObject>& userArr() const { return m_userArr; }
-    int cellNum() const { return m_cellNum; }
+    // The chosen taker's row in the list shown; -1 when none is chosen.
+    int cellNum() const;
+    // The chosen taker's user id: a refresh that moves the taker keeps the choice, one that
+    // leaves them out chooses nobody. The first taker listed is chosen until a tap.
+    QString chosenUserId() const { return m_chosenId; }
     QString userId() const { return m_userId; }
     QString buttonStatus() const { return m_buttonStatus; }
     QPushButton* confirmButton() const { return m_confirmButton; }
@@ -89,7 +94,8 @@ private:
     QPushButton* m_confirmButton = nullptr;
     ui::EmptyStateView* m_empty = nullptr;
     QList<QJsonObject> m_userArr;
-    int m_cellNum = 0;
+    QString m_chosenId;
+    bool m_chose = false;  // a taker was chosen: the first listed, or by a tap
     QString m_userId;
     QString m_buttonStatus;
     ui::FormRequest m_complete;

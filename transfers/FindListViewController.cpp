@@ -277,11 +277,17 @@ void FindListViewController::didSelectRowAtIndexPath(platform::TableView* tableV
             platform::ViewController* detail = nullptr;
             if (own) {
                 detail = ui::routes::myZhuanInfo(data.toObject(), QStringLiteral("zhuaninfo"));
+                if (!detail) {
+                    return;
+                }
                 detail->setTitle(QStringLiteral("我的转单详情"));
                 detail->navigationItem()->setBackBarButtonTitle(QString());
                 kits::analytics::Analytics::shared().event(QStringLiteral("zhuan_me_zhuan"));
             } else {
                 detail = ui::routes::findInfo(data.toObject(), QStringLiteral("qianginfo"));
+                if (!detail) {
+                    return;
+                }
                 detail->setTitle(QStringLiteral("转单详情"));
             }
             push(detail);
@@ -293,12 +299,18 @@ void FindListViewController::myshuai() {
         return;
     }
     platform::ViewController* screen = ui::routes::myShuaiList();
+    if (!screen) {
+        return;
+    }
     screen->setTitle(QStringLiteral("我的单子"));
     push(screen);
 }
 
 void FindListViewController::addshuai() {
     platform::ViewController* screen = ui::routes::addShuai();
+    if (!screen) {
+        return;
+    }
     screen->setTitle(QStringLiteral("我要转单"));
     push(screen);
 }

@@ -33,7 +33,9 @@ void FindViewController::viewDidLoad() {
     m_findList->parentnavigationController = navigationController();
     auto* publish = new AddShuaiViewController;
     publish->findViewController = this;
-    m_pages = {m_findList, publish, ui::routes::myShuaiList()};
+    platform::ViewController* mine = ui::routes::myShuaiList();
+    // A page that could not be made stays an empty page, so the segments keep their places.
+    m_pages = {m_findList, publish, mine ? mine : new platform::ViewController};
     QList<QWidget*> views;
     for (const QPointer<platform::ViewController>& page : m_pages) {
         page->setProperty("parentnavigationController",

@@ -1,6 +1,7 @@
 #include "ui/ChatOpener.h"
 
 #include "core/RCDataBaseManager.h"
+#include "platform/DisplayText.h"
 #include "platform/NavigationItem.h"
 #include "platform/ViewController.h"
 #include "ui/Routes.h"
@@ -14,8 +15,11 @@ platform::ViewController* ChatOpener::open(platform::ViewController* from,
                                            const QString& avatar) {
     core::RCDataBaseManager::shareInstance().insertUserToDB(
         kits::im::RCUserInfo(userId, name, avatar.isEmpty() ? QStringLiteral("add") : avatar));
-    const QString title = QStringLiteral("与 %1 ").arg(name);
+    const QString title = QStringLiteral("与 %1 ").arg(platform::withoutDirectionControls(name));
     platform::ViewController* chat = ui::routes::conversation(1, userId, title);
+    if (!chat) {
+        return nullptr;
+    }
     chat->setTitle(title);
     from->navigationItem()->setBackBarButtonTitle(QString());
     if (stack) {

@@ -48,6 +48,10 @@ void evaluationViewController::viewDidLoad() {
     m_firstView = new roomInfoViewController;
     m_firstView->parentnavigationController = navigationController();
     m_secondView = ui::routes::evaluationResult();
+    if (!m_secondView) {
+        // An empty page, so the segments keep their places.
+        m_secondView = new platform::ViewController;
+    }
     m_secondView->setProperty("parentnavigationController",
                               QVariant::fromValue<QObject*>(navigationController()));
     addChildViewController(m_firstView);

@@ -25,9 +25,27 @@ BindbankStepViewController::BindbankStepViewController(QWidget* parent)
 
 BindbankStepViewController::~BindbankStepViewController() = default;
 
+namespace {
+const QString kBank = QStringLiteral("bank");
+const QString kPaykey = QStringLiteral("paykey");
+}  // namespace
+
+QString BindbankStepViewController::bank() const {
+    return core::Session::shared().bankBindInfo.value(kBank).toString();
+}
+
+QString BindbankStepViewController::paykey() const {
+    return core::Session::shared().bankBindInfo.value(kPaykey).toString();
+}
+
+// A name without its key is no choice: both are written, and read, together.
 void BindbankStepViewController::setBank(const QString& bank, const QString& paykey) {
-    m_bank = bank;
-    m_paykey = paykey;
+    QJsonObject& info = core::Session::shared().bankBindInfo;
+    info.insert(kBank, bank);
+    info.insert(kPaykey, paykey);
+    if (bankInfo) {
+        bankInfo->setText(paykey.isEmpty() ? QString() : bank);
+    }
 }
 
 void BindbankStepViewController::viewDidLoad() {
@@ -57,7 +75,7 @@ void BindbankStepViewController::viewDidLoad() {
     connect(comfirBtn, &QPushButton::clicked, this, &BindbankStepViewController::nextPage);
 }
 
-// The bank just chosen wins over the stored one, so the name shown is the key's bank.
+// The bank shown is the one whose key is sent: a stored name without its key shows nothing.
 void BindbankStepViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
     kits::analytics::Analytics::shared().beginLogPageView(QStringLiteral("BindBankStepTwoView"));
@@ -65,12 +83,7 @@ void BindbankStepViewController::viewWillAppear(bool animated) {
     if (info.contains(QStringLiteral("phoneNum"))) {
         phoneNum->setText(info.value(QStringLiteral("phoneNum")).toString());
     }
-    if (m_bank.isEmpty() && info.contains(QStringLiteral("bank"))) {
-        bankInfo->setText(info.value(QStringLiteral("bank")).toString());
-    }
-    if (!m_bank.isEmpty()) {
-        bankInfo->setText(m_bank);
-    }
+    bankInfo->setText(paykey().isEmpty() ? QString() : bank());
 }
 
 void BindbankStepViewController::viewWillDisappear(bool animated) {
@@ -116,7 +129,7 @@ void BindbankStepViewController::nextPage() {
         return;
     }
     QString wrong;
-    if (bankInfo->text().isEmpty() || m_paykey.isEmpty()) {
+    if (bank().isEmpty() || paykey().isEmpty()) {
         wrong = QStringLiteral("请选择银行");
     } else if (phoneNum->text().isEmpty()) {
         wrong = QStringLiteral("请输入手机号");
@@ -128,13 +141,12 @@ void BindbankStepViewController::nextPage() {
         return;
     }
     QJsonObject& info = core::Session::shared().bankBindInfo;
-    info.insert(QStringLiteral("bank"), bankInfo->text());
     info.insert(QStringLiteral("phoneNum"), phoneNum->text());
     QString account = info.value(QStringLiteral("bankNum")).toString();
     account.remove(QLatin1Char(' '));
     m_sms.getData(
         QStringLiteral("/sms/bind"),
-        {{QStringLiteral("paykey"), m_paykey},
+        {{QStringLiteral("paykey"), paykey()},
          {QStringLiteral("realname"), info.value(QStringLiteral("name")).toString()},
          {QStringLiteral("mobile"), phoneNum->text()},
          {QStringLiteral("bankaccount"), account}},

@@ -22,9 +22,10 @@ public:
     explicit BindbankStepViewController(QWidget* parent = nullptr);
     ~BindbankStepViewController() override;
 
-    // The bank chosen in the list: its name (shown) and its key (sent).
-    QString bank() const { return m_bank; }
-    QString paykey() const { return m_paykey; }
+    // The bank chosen in the list: its name (shown) and its key (sent), kept together in the
+    // session's bankBindInfo ("bank", "paykey"), so the name shown is always the key's bank.
+    QString bank() const;
+    QString paykey() const;
     void setBank(const QString& bank, const QString& paykey);
 
     void openList();
@@ -47,8 +48,6 @@ private:
 
     QJsonArray m_backarr;
     bool m_hasList = false;
-    QString m_bank;
-    QString m_paykey;
     ui::FormRequest m_support;
     ui::FormRequest m_sms;
 };

@@ -258,9 +258,10 @@ bool MyMoneyViewController::cardGate() {
 void MyMoneyViewController::clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) {
     if (alertView->tag() == kRealNameTag) {
         if (buttonIndex == 0) {
-            platform::ViewController* verify = ui::routes::realNameVerify();
-            verify->setTitle(QStringLiteral("实名认证"));
-            ui::ScreenPush::push(this, verify);
+            if (platform::ViewController* verify = ui::routes::realNameVerify()) {
+                verify->setTitle(QStringLiteral("实名认证"));
+                ui::ScreenPush::push(this, verify);
+            }
         }
         return;
     }

@@ -165,11 +165,7 @@ int main(int argc, char** argv) {
     chatNotices->setRelay(&relay);
     // The new consultant lists the demo consultant, so two windows signed in as the two demo
     // accounts can open a chat with each other.
-    if (auto* partners = demo.module<sandbox::DemoPartners>()) {
-        partners->listPartner(
-            demo.accounts().userIdForMobile(sandbox::DemoAccounts::kDemoNewUserMobile),
-            demo.accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile));
-    }
+    sandbox::linkDemoAccounts(demo);
     sandbox::DemoChatPeers chatPeers(&relay);
     for (const auto& [mobile, agrees] : {std::pair{QStringLiteral("13700000014"), true},
                                          std::pair{QStringLiteral("13700000013"), false}}) {

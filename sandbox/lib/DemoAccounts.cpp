@@ -427,6 +427,14 @@ QString DemoAccounts::signedInUser(const RecordedRequest& request) const {
     return userId;
 }
 
+QString DemoAccounts::addUser(const QString& mobile, const QJsonObject& fields) {
+    if (byMobile_.contains(mobile)) {
+        qWarning("sandbox: %s has an account already; not added again", qPrintable(mobile));
+        return QString();
+    }
+    return createUser(mobile, fields);
+}
+
 QString DemoAccounts::createUser(const QString& mobile, const QJsonObject& fields) {
     const QString userId = QString::number(nextUserId_++);
     QJsonObject user{{QStringLiteral("userid"), userId},

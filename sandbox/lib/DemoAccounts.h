@@ -58,10 +58,9 @@ public:
     QString userIdForMobile(const QString& mobile) const { return byMobile_.value(mobile); }
     QString userIdForOpenId(const QString& openId) const { return byOpenId_.value(openId); }
     // A further account for mobile with the given record fields (another module's demo users);
-    // returns its user id.
-    QString addUser(const QString& mobile, const QJsonObject& fields) {
-        return createUser(mobile, fields);
-    }
+    // returns its user id. A number that has an account already keeps it: nothing is added, the
+    // answer is empty and a warning names the number, so no module takes another's account.
+    QString addUser(const QString& mobile, const QJsonObject& fields);
     // The review's outcome: "3" rejected, "4" verified (or any state, for tests).
     void setRealNameState(const QString& userId, const QString& state);
     // Any field of a user's record ("money", "ordercount", "starnum", "growth", "ismobile"...).

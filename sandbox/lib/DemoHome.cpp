@@ -4,42 +4,12 @@
 #include <QtEndian>
 
 #include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoProducts.h"
 #include "sandbox/lib/DemoService.h"
 
 namespace sandbox {
 
 namespace {
-
-struct HomeProduct {
-    const char* num;
-    const char* title;
-    const char* company;
-    const char* rate;
-    int applies;
-};
-
-// The product catalogue's demo numbers, with the names the catalogue uses.
-const HomeProduct kHomeProducts[] = {
-    {"1001", "房抵贷-优享", "招商银行", "0.45%", 1268},
-    {"1002", "信用贷-工薪", "平安银行", "0.68%", 986},
-    {"1003", "车抵贷-快批", "建设银行", "0.55%", 754},
-    {"1004", "房抵贷-经营", "工商银行", "0.42%", 642},
-    {"1005", "信用贷-白领", "中信银行", "0.72%", 588},
-    {"1006", "车抵贷-全款", "交通银行", "0.58%", 431},
-    {"1007", "房抵贷-二押", "浦发银行", "0.62%", 377},
-    {"1008", "信用贷-保单", "民生银行", "0.66%", 352},
-    {"1009", "车抵贷-按揭", "光大银行", "0.61%", 298},
-    {"1010", "房抵贷-过桥", "华夏银行", "0.80%", 245},
-    {"1011", "信用贷-公积金", "兴业银行", "0.49%", 233},
-    {"1012", "信用贷-税贷", "广发银行", "0.52%", 187},
-    {"1013", "房抵贷-红本", "北京银行", "0.44%", 176},
-    {"1014", "车抵贷-不押车", "上海银行", "0.75%", 150},
-    {"1015", "信用贷-企业主", "宁波银行", "0.59%", 133},
-    {"1016", "房抵贷-租金贷", "南京银行", "0.47%", 97},
-    {"1017", "信用贷-医生贷", "杭州银行", "0.50%", 84},
-    {"1018", "车抵贷-二手车", "江苏银行", "0.69%", 61},
-};
-constexpr int kHomeProductCount = int(sizeof(kHomeProducts) / sizeof(kHomeProducts[0]));
 
 struct HomeCity {
     const char* code;
@@ -149,12 +119,16 @@ Response DemoHome::handle(const RecordedRequest& request) {
 }
 
 QJsonObject DemoHome::recommended(int index) {
-    const HomeProduct& product = kHomeProducts[index % kHomeProductCount];
-    return QJsonObject{{QStringLiteral("productnum"), QString::fromLatin1(product.num)},
-                       {QStringLiteral("title"), QString::fromUtf8(product.title)},
-                       {QStringLiteral("cpname"), QString::fromUtf8(product.company)},
-                       {QStringLiteral("product_cp"), QString::fromLatin1(product.rate)},
-                       {QStringLiteral("applytotal"), QString::number(product.applies)}};
+    // The catalogue's own records, so a card names the product's bank and rate as its detail
+    // does.
+    static const DemoProducts catalogue;
+    const QList<QJsonObject>& products = catalogue.products();
+    const QJsonObject product = products.value(index % int(products.size()));
+    QJsonObject card;
+    for (const char* key : {"productnum", "title", "cpname", "product_cp", "applytotal"}) {
+        card.insert(QLatin1String(key), product.value(QLatin1String(key)));
+    }
+    return card;
 }
 
 QJsonObject DemoHome::pageData(const QString& cityCode) const {
@@ -191,12 +165,15 @@ QJsonObject DemoHome::pageData(const QString& cityCode) const {
 
 Response DemoHome::orderRank(const RecordedRequest& request) const {
     const QString userId = service_ ? service_->accounts().signedInUser(request) : QString();
-    constexpr int kOwnCount = 37;
+    constexpr int kOwnCount = 52;
     QJsonArray list;
     const int counts[] = {128, 96, 75, 61, 44, 30, 26, 19, 12};
     int rank = 1;
+    bool ownListed = userId.isEmpty();
     for (int i = 0; i < 9; ++i) {
-        if (!userId.isEmpty() && rank == 5) {
+        // The caller's own row where its count puts it (fifth), so the ranking stays in order.
+        if (!ownListed && counts[i] < kOwnCount) {
+            ownListed = true;
             const QJsonObject user = service_->accounts().user(userId);
             QString name = user.value(QStringLiteral("realname")).toString();
             if (name.isEmpty()) {

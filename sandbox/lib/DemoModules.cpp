@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoActivities.h"
 #include "sandbox/lib/DemoHome.h"
 #include "sandbox/lib/DemoIMGroups.h"
@@ -31,6 +32,13 @@ void addDemoModules(DemoService& demo) {
     demo.addModule(std::make_unique<DemoValuation>());
     demo.addModule(std::make_unique<DemoInsurance>());
     demo.addModule(std::make_unique<DemoActivities>());
+}
+
+void linkDemoAccounts(DemoService& demo) {
+    if (auto* partners = demo.module<DemoPartners>()) {
+        partners->listPartner(demo.accounts().userIdForMobile(DemoAccounts::kDemoNewUserMobile),
+                              demo.accounts().userIdForMobile(DemoAccounts::kDemoMobile));
+    }
 }
 
 }  // namespace sandbox

@@ -169,7 +169,7 @@ Response DemoOrders::createOrder(const RecordedRequest& request) {
         if (product.isEmpty()) {
             return Response::envelope(1, QJsonValue(), QStringLiteral("该产品不存在"));
         }
-        const QString refusal = check(request, product, DemoProducts::searchGroups());
+        const QString refusal = check(request, product, DemoProducts::photoGroups());
         if (!refusal.isEmpty()) {
             return Response::envelope(1, QJsonValue(), refusal);
         }
@@ -180,7 +180,7 @@ Response DemoOrders::createOrder(const RecordedRequest& request) {
     }
     QJsonArray numbers;
     for (const Choice& c : choices) {
-        numbers.append(makeOrder(userId, c.product, request, DemoProducts::searchGroups(), c.cp,
+        numbers.append(makeOrder(userId, c.product, request, DemoProducts::photoGroups(), c.cp,
                                  c.scp)["ordernum"]);
     }
     return Response::envelope(0, QJsonObject{{QStringLiteral("ordernum"), numbers}});

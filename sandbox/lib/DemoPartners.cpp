@@ -39,10 +39,10 @@ void DemoPartners::attach(DemoService& service) {
     accounts_ = &service.accounts();
     const QString demo = accounts_->userIdForMobile(DemoAccounts::kDemoMobile);
     money_.insert(demo, kDemoMoney);
-    // The team the demo consultant joined.
-    const QString leader =
-        accounts_->addUser(QStringLiteral("13700137000"),
-                           QJsonObject{{QStringLiteral("nickname"), QStringLiteral("合伙人团队长")},
+    // The team the demo consultant joined; its leader has a number of its own, so the demo
+    // accounts (13700137000 binding its number among them) stay as the accounts module made them.
+    const QString leader = accounts_->addUser(
+        kTeamLeaderMobile, QJsonObject{{QStringLiteral("nickname"), QStringLiteral("合伙人团队长")},
                                        {QStringLiteral("gender"), QStringLiteral("1")}});
     team_.insert(demo, leader);
     addPartner(leader, demo, QDateTime::currentMSecsSinceEpoch() - 40LL * 24 * 3600 * 1000,

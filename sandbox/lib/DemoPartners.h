@@ -26,6 +26,7 @@ class DemoPartners : public DemoModule {
 public:
     static constexpr int kDemoPartnerCount = 14;
     static const QString kDemoMoney;  // the demo consultant's earnings
+    static inline const QString kTeamLeaderMobile = QStringLiteral("13500135000");
 
     QString name() const override { return QStringLiteral("partners"); }
     QStringList paths() const override;

@@ -17,7 +17,7 @@ QJsonObject searchGroup(const char* key, const char* title, int limit) {
 
 }  // namespace
 
-QJsonArray DemoProducts::searchGroups() {
+QJsonArray DemoProducts::photoGroups() {
     return QJsonArray{searchGroup("img_idnum", "身份证", 2), searchGroup("img_house", "房产证", 1),
                       searchGroup("img_bank", "银行流水", 5)};
 }
@@ -51,7 +51,7 @@ Response DemoProducts::productSearch(const RecordedRequest& request) const {
         list.append(row);
     }
     return Response::envelope(0, QJsonObject{{QStringLiteral("list"), list},
-                                             {QStringLiteral("imgverify"), searchGroups()}});
+                                             {QStringLiteral("imgverify"), photoGroups()}});
 }
 
 }  // namespace sandbox

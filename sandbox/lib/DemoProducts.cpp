@@ -442,13 +442,8 @@ DemoProducts::DemoProducts() {
             {QStringLiteral("kefu"),
              QJsonObject{{QStringLiteral("kf_team_code"),
                           QStringLiteral("kf_") + QString::fromLatin1(s.catbigk)}}},
-            {QStringLiteral("imgverify"),
-             QJsonArray{QJsonObject{{QStringLiteral("key"), QStringLiteral("idcard")},
-                                    {QStringLiteral("title"), QStringLiteral("身份证")},
-                                    {QStringLiteral("limit"), QStringLiteral("2")}},
-                        QJsonObject{{QStringLiteral("key"), QStringLiteral("income")},
-                                    {QStringLiteral("title"), QStringLiteral("收入证明")},
-                                    {QStringLiteral("limit"), QStringLiteral("3")}}}},
+            // The same groups a declaration asks for, so a declared order edits with its photos.
+            {QStringLiteral("imgverify"), photoGroups()},
         };
         products_.append(p);
     }

@@ -26,7 +26,8 @@ class DemoService;
 //   the lowest rates ("lcp", "lscp") by 0.2.
 // - "/quick2/productsearch": the products of "catbigk" (and "catsmallk" when not empty) whose
 //   range holds "i_money" (1/100 yuan), as list rows with "cp" and "scp", and the photo groups
-//   an application for them asks ("imgverify": limits 1, 2 and 5). 1万 of "fangdi" finds none.
+//   an application for them asks ("imgverify", the products' own: "img_idnum" 2, "img_house" 1,
+//   "img_bank" 5). 1万 of "fangdi" finds none.
 // - The products' logos and description pages; kBrokenLogoProduct's logo answers 404.
 class DemoProducts : public DemoModule {
 public:
@@ -48,8 +49,9 @@ public:
     QJsonObject detail(const QString& productnum) const;
     // The "list" of "/quick2/getproducttype".
     static QJsonArray productTypes();
-    // The "imgverify" of "/quick2/productsearch".
-    static QJsonArray searchGroups();
+    // The photo groups ("imgverify") of every demo product, and of "/quick2/productsearch": a
+    // declared order's photos are keyed as its product's groups, so it can be edited.
+    static QJsonArray photoGroups();
     // The entries a list request with these filters finds (before paging).
     QList<QJsonObject> filtered(const QString& moneytype, const QString& monthtype,
                                 const QString& catbigk, const QString& catsmallk,

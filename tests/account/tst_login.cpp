@@ -63,8 +63,9 @@ private Q_SLOTS:
     void inputLimits() {
         Fixture::type(phone(), "138001380001");
         QCOMPARE(phone()->text(), QString("13800138000"));
+        // A letter refuses what was typed with it: the field keeps what it had.
         Fixture::type(phone(), "138a0");
-        QCOMPARE(phone()->text(), QString("1380"));
+        QCOMPARE(phone()->text(), QString());
         Fixture::type(code(), "1234567");
         QCOMPARE(code()->text(), QString("123456"));
     }

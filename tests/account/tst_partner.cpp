@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QPushButton>
 
 #include "account/MemberTableViewCell.h"
@@ -11,6 +12,7 @@
 #include "platform/RemoteImageView.h"
 #include "platform/TableView.h"
 #include "support/Gestures.h"
+#include "support/NullRoute.h"
 #include "support/TestEnvironment.h"
 #include "ui/EmptyStateView.h"
 #include "ui/PagedList.h"
@@ -229,6 +231,25 @@ private Q_SLOTS:
         QCOMPARE(top->objectName(), QString("MessageViewController"));
         QCOMPARE(top->title(), QString("消息中心"));
         QVERIFY(top->hidesBottomBarWhenPushed());
+    }
+
+    // A route that makes no screen opens nothing: the message button and a partner's chat
+    // button leave the screen on top.
+    void routesThatGiveNothing() {
+        MyCompanyViewController* screen = programme(DemoAccounts::kDemoMobile);
+        QVERIFY(screen);
+        testsupport::NullRoute messages(ui::routes::messages);
+        testsupport::NullRoute chat(ui::routes::conversation);
+        Fixture::tap(f.visible<QAbstractButton>("messageButton"));
+        QCOMPARE(f.nav->topViewController(), screen);
+        scriptPages({QJsonArray{partnerRow(1)}});
+        MemberViewController* page = memberPage();
+        QTRY_COMPARE(page->list()->count(), 1);
+        auto* cell = qobject_cast<account::MemberTableViewCell*>(
+            page->list()->tableView()->cellForRowAtIndexPath(platform::IndexPath(0, 0)));
+        QVERIFY(cell);
+        Fixture::tap(cell->sendMsg);
+        QCOMPARE(f.nav->topViewController(), page);
     }
 
     // 14 partners in pages of 6, 6 and 2; the next page sends the last row's cursor; an empty

@@ -8,6 +8,7 @@
 #include "core/SessionDefaults.h"
 #include "platform/NavigationController.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "support/NullRoute.h"
 #include "support/TestEnvironment.h"
 #include "ui/Routes.h"
 
@@ -211,6 +212,20 @@ private Q_SLOTS:
         QTRY_VERIFY(nav->topViewController() != screen.data());
         QCOMPARE(nav->topViewController()->objectName(), QString("SetPwdViewController"));
         QCOMPARE(nav->topViewController()->title(), title);
+    }
+
+    // A route that makes no screen opens nothing: the rows do not crash, the centre stays.
+    void routesThatGiveNothing() {
+        setUser("ismobile", "2");
+        testsupport::NullRoute realName(ui::routes::realNameVerify,
+                                        [] { account::registerScenes(); });
+        testsupport::NullRoute password(ui::routes::setPayPassword);
+        open();
+        tapRow("realnameB");
+        tapRow("pwdB");
+        f.settleRequests();
+        QCOMPARE(nav->topViewController(), screen.data());
+        QVERIFY(!Fixture::topAlert());
     }
 
     // Every appearance asks again, and a new state shows.

@@ -81,13 +81,59 @@ private Q_SLOTS:
         QCOMPARE(termUnit("2"), QStringLiteral("月"));
         QCOMPARE(termUnit("3"), QStringLiteral("年"));
         QCOMPARE(termUnit(""), QStringLiteral("年"));
-        const QStringList days = termRows(7, 30, QStringLiteral("日"));
+        const QStringList days = termRows(termRange(7, 30), QStringLiteral("日"));
         QCOMPARE(days.size(), 24);
         QCOMPARE(days.first(), QStringLiteral("7日"));
         QCOMPARE(days.last(), QStringLiteral("30日"));
-        QCOMPARE(termRows(5, 5, QStringLiteral("年")), QStringList{QStringLiteral("5年")});
-        QVERIFY(termRows(12, 6, QStringLiteral("月")).isEmpty());
-        QVERIFY(termRows(INT_MAX, INT_MAX, QStringLiteral("月")).size() == 1);
+        QCOMPARE(termRows(termRange(5, 5), QStringLiteral("年")),
+                 QStringList{QStringLiteral("5年")});
+        QVERIFY(termRows(termRange(INT_MAX, INT_MAX), QStringLiteral("月")).size() == 1);
+    }
+
+    // A range the service sends: sane ones give a row per term, malformed ones none (and never
+    // a loop that overflows or runs for ever).
+    void termRanges_data() {
+        QTest::addColumn<QString>("minmonth");
+        QTest::addColumn<QString>("maxmonth");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("count");
+        QTest::newRow("6 to 120") << "6"
+                                  << "120" << true << 115;
+        QTest::newRow("one term") << "12"
+                                  << "12" << true << 1;
+        QTest::newRow("1,200 terms") << "1"
+                                     << "1200" << true << 1200;
+        QTest::newRow("zero first") << "0"
+                                    << "3" << true << 4;
+        QTest::newRow("1,201 terms") << "0"
+                                     << "1200" << false << 0;
+        QTest::newRow("upside down") << "12"
+                                     << "6" << false << 0;
+        QTest::newRow("a million") << "1"
+                                   << "1000000" << false << 0;
+        QTest::newRow("INT_MAX") << "1"
+                                 << "2147483647" << false << 0;
+        QTest::newRow("beyond int") << "1"
+                                    << "99999999999" << false << 0;
+        QTest::newRow("whole int range") << "-2147483648"
+                                         << "2147483647" << false << 0;
+        QTest::newRow("negative") << "-3"
+                                  << "3" << false << 0;
+        QTest::newRow("text") << "6个月"
+                              << "24个月" << true << 19;
+        QTest::newRow("missing") << ""
+                                 << "" << true << 1;
+    }
+    void termRanges() {
+        QFETCH(QString, minmonth);
+        QFETCH(QString, maxmonth);
+        QFETCH(bool, valid);
+        QFETCH(int, count);
+        const TermRange range =
+            productTermRange(QJsonObject{{"minmonth", minmonth}, {"maxmonth", maxmonth}});
+        QCOMPARE(range.valid, valid);
+        QCOMPARE(range.terms().size(), count);
+        QCOMPARE(termRows(range, QStringLiteral("月")).size(), count);
     }
 
     void rates_data() {

@@ -396,6 +396,12 @@ void TestResources::allowedWebOrigins() {
     QCOMPARE(listed.allowedWebOrigins(), QStringList{QStringLiteral("https://pages.test.example")});
     QVERIFY(listed.isAllowedWebOrigin(QUrl(QStringLiteral("https://pages.test.example/a?b"))));
     QVERIFY(!listed.isAllowedWebOrigin(QUrl(QStringLiteral("http://127.0.0.1:8765/"))));
+    // The header fields go to the API origin only, whatever the list says.
+    QVERIFY(listed.isApiOrigin(QUrl(QStringLiteral("http://127.0.0.1:8765/h5/x.html"))));
+    QVERIFY(!listed.isApiOrigin(QUrl(QStringLiteral("https://pages.test.example/a"))));
+    QVERIFY(!listed.isApiOrigin(QUrl(QStringLiteral("http://127.0.0.1:8766/"))));
+    QVERIFY(!listed.isApiOrigin(QUrl(QStringLiteral("https://127.0.0.1:8765/"))));
+    QVERIFY(!listed.isApiOrigin(QUrl()));
 }
 
 void TestResources::caFileIsTrusted() {

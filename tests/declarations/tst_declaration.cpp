@@ -206,7 +206,7 @@ private Q_SLOTS:
                               sent.value("loantype").toString(), sent.value("catbigk").toString(),
                               sent.value("catsmallk").toString(), handedRate}));
         QCOMPARE(next->cptype(), sent.value("cptype").toString());
-        QCOMPARE(next->imgverify(), sandbox::DemoProducts::searchGroups());
+        QCOMPARE(next->imgverify(), sandbox::DemoProducts::photoGroups());
         QTRY_VERIFY(f.overlaysClear());
     }
 

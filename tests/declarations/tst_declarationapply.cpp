@@ -42,7 +42,7 @@ class DeclarationApplyTest : public QObject {
 
     void open(const QList<QJsonObject>& products, const QStringList& info,
               const QString& cptype = QStringLiteral("cp"),
-              const QJsonArray& groups = sandbox::DemoProducts::searchGroups()) {
+              const QJsonArray& groups = sandbox::DemoProducts::photoGroups()) {
         f.setUpDeclarations();
         f.server->holdReplies(kUpload, false);
         screen = new DeclarationApplyViewController;
@@ -157,7 +157,7 @@ private Q_SLOTS:
                                     entry("C", "招商银行", "0.9%")};
         products = products.mid(0, count);
         open(products, {"12.50", "12月", "2", "fangdi", "fd_yz", "1.20"}, "cp",
-             withGroups ? sandbox::DemoProducts::searchGroups() : QJsonArray());
+             withGroups ? sandbox::DemoProducts::photoGroups() : QJsonArray());
         QCOMPARE(screen->groupsTop(), groupsTop);
         const int k = (375 - 60) / 4;
         if (withGroups) {

@@ -62,7 +62,7 @@ class DeclarationProductTest : public QObject {
         screen->setDaikuanInfo(kInfo);
         screen->setCptype(cptype);
         screen->setDataSource(list);
-        screen->setImgverify(sandbox::DemoProducts::searchGroups());
+        screen->setImgverify(sandbox::DemoProducts::photoGroups());
         screen->setTitle(QStringLiteral("推荐产品"));
         QVERIFY(ui::ScreenPush::push(f.nav->topViewController(), screen));
         QTRY_VERIFY(screen->isVisible());

@@ -6,6 +6,7 @@
 #include "kits/im/RCGroup.h"
 #include "kits/im/views/RCConversationCell.h"
 #include "kits/im/views/RCConversationListViewController.h"
+#include "kits/im/views/RCTextMessageCell.h"
 #include "messages/AFHttpTool.h"
 #include "messages/MessageScenes.h"
 #include "messages/RCDRCIMDataSource.h"
@@ -403,6 +404,55 @@ private Q_SLOTS:
         chat.settle();
         QCOMPARE(chat.server->requestCount(kBaseInfo), asked);
         QCOMPARE(row()->conversationTitle->text(), QStringLiteral("对方"));
+        chat.tearDown();
+    }
+
+    // A direction control in another user's text or name never turns round how the rest
+    // reads: the row, the bubble and the name show the text without them.
+    void directionControlsAreLeftOut() {
+        chattest::Fixture chat;
+        chat.setUp();
+        chat.server->replyEnvelope(
+            kBaseInfo, 0, baseInfo(QJsonArray{baseUser(chattest::kPeer, "对方\u202Egnp.exe")}));
+        db().insertUserToDB(RCUserInfo(chattest::kPeer, QStringLiteral("对方\u202Egnp.exe"), {}));
+        kits::im::RCIM::shared()->setUserInfoDataSource(source());
+        auto* list =
+            qobject_cast<kits::im::RCConversationListViewController*>(ui::routes::messages());
+        QVERIFY(list);
+        chat.nav->pushViewController(list, false);
+        const QString sent = QStringLiteral(
+            "转账\u202A\u202B\u202C\u202D\u202E 0001\u2066\u2067\u2068\u2069 元"
+            "\u200E\u200F\u061C");
+        chat.peerSends(std::make_shared<kits::im::RCTextMessage>(sent));
+        QTRY_COMPARE(list->conversationListDataSource.size(), 1);
+        auto row = [list] {
+            return qobject_cast<kits::im::RCConversationCell*>(
+                list->conversationListTableView->cellForRowAtIndexPath(platform::IndexPath(0, 0)));
+        };
+        const QString shown = QStringLiteral("转账 0001 元");
+        const QString name = QStringLiteral("对方gnp.exe");
+        QTRY_COMPARE(row()->conversationTitle->text(), name);
+        QCOMPARE(row()->messageContentLabel->text(), shown);
+
+        // In the chat: the title, the bubble and the sender's name.
+        chat.tapView(row());
+        auto* opened =
+            qobject_cast<messages::ConversationViewController*>(chat.nav->topViewController());
+        QVERIFY(opened);
+        QCOMPARE(opened->title(), QStringLiteral("与 %1 ").arg(name));
+        kits::im::RCTextMessageCell* bubble = nullptr;
+        QTRY_VERIFY([&] {
+            for (platform::TableViewCell* cell :
+                 opened->conversationMessageCollectionView->visibleCells()) {
+                if ((bubble = qobject_cast<kits::im::RCTextMessageCell*>(cell))) {
+                    return true;
+                }
+            }
+            return false;
+        }());
+        QCOMPARE(bubble->bubbleLabel->text(), shown);
+        QVERIFY(bubble->nicknameLabel->isVisible());
+        QTRY_COMPARE(bubble->nicknameLabel->text(), name);
         chat.tearDown();
     }
 };

@@ -1,5 +1,7 @@
 // Cancelling an order from its detail: the question, the request, the detail's banner and the
 // lists loaded again.
+#include <QPushButton>
+
 #include "orders/OrderCancleViewController.h"
 #include "orders/OrderInfoViewController.h"
 #include "orders/OrderListViewController.h"
@@ -99,6 +101,30 @@ private Q_SLOTS:
         const QString user = f.demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
         QCOMPARE(core::jsonText(f.orders()->detail(user, kOpenOrder), "statusname"),
                  sandbox::DemoOrders::kStateCancelled);
+    }
+
+    // Once cancelled, the detail offers no editing: no "修改" and no "修改订单" in its menu, and
+    // the menu's remaining rows sit at the bottom of the window.
+    void cancelledOrderOffersNoEditing() {
+        openCancel();
+        f.tap("cancleBtn");
+        f.answerAlert("确定取消");
+        QTRY_COMPARE(f.top<OrderInfoViewController>(), m_detail.data());
+        QTRY_VERIFY(f.overlaysClear());
+        QVERIFY(!m_detail->navigationItem()->rightBarButtonItem());
+        f.server->clearRequests();
+        f.tap("moreButton");
+        QTRY_VERIFY(m_detail->menuList() && m_detail->menuList()->isVisible());
+        QVERIFY(!f.visible<QPushButton>("editBtn"));
+        QVERIFY(f.visible<QPushButton>("closeBtn"));
+        QCOMPARE(m_detail->menuList()->geometry().bottom(),
+                 m_detail->menuList()->parentWidget()->height() - 1);
+        f.tap("closeBtn");
+        QTRY_VERIFY(!m_detail->menuList());
+        m_detail->orderEidt();
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount("/product2/detail"), 0);
+        QCOMPARE(f.top<OrderInfoViewController>(), m_detail.data());
     }
 
     // An order that can no longer be cancelled is refused: the screen stays with its reason.

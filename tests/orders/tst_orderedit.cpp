@@ -14,6 +14,7 @@
 #include "platform/NavigationItem.h"
 #include "ui/PhotoSection.h"
 #include "ui/PhotoSlot.h"
+#include "ui/TermPicker.h"
 
 using orders::OrderEditViewController;
 using orders::OrderInfoViewController;
@@ -42,19 +43,25 @@ class OrderEditTest : public QObject {
             .toString();
     }
 
-    // Product 1001 (50 to 1000 万, 6 to 120 months, groups "idcard" of 2 and "income" of 3)
-    // and an order of it with one identity photo and two income photos.
-    OrderEditViewController* openEdit(const QJsonObject& overrides = {}) {
+    // Product 1001 (50 to 1000 万, 6 to 120 months, groups "img_idnum" of 2, "img_house" of 1
+    // and "img_bank" of 5) and an order of it with one identity photo, one deed photo and two
+    // bank statements.
+    OrderEditViewController* openEdit(const QJsonObject& overrides = {},
+                                      const QJsonObject& productOverrides = {}) {
         QJsonObject product;
         core::Global::getData("/product2/detail", {{"productnum", "1001"}}, nullptr,
                               [&product](const QJsonValue& data) { product = data.toObject(); },
                               {});
         [&] { QTRY_VERIFY(!product.isEmpty()); }();
+        for (auto it = productOverrides.begin(); it != productOverrides.end(); ++it) {
+            product.insert(it.key(), it.value());
+        }
         QJsonObject order = orderstest::Fixture::record(
             {{"i_money", "12345000000"},
              {"imgs",
-              QJsonArray{QJsonObject{{"key", "idcard"}, {"data", QJsonArray{old(1)}}},
-                         QJsonObject{{"key", "income"}, {"data", QJsonArray{old(2), old(3)}}},
+              QJsonArray{QJsonObject{{"key", "img_idnum"}, {"data", QJsonArray{old(1)}}},
+                         QJsonObject{{"key", "img_house"}, {"data", QJsonArray{old(4)}}},
+                         QJsonObject{{"key", "img_bank"}, {"data", QJsonArray{old(2), old(3)}}},
                          QJsonObject{{"key", "unknown"}, {"data", QJsonArray{old(9)}}}}}});
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
             order.insert(it.key(), it.value());
@@ -135,8 +142,9 @@ private Q_SLOTS:
         QCOMPARE(edit->timeArr().size(), 115);
         // The order's photos by key; the unknown key is ignored.
         QCOMPARE(group(edit, 0)->count(), 1);
-        QCOMPARE(group(edit, 1)->count(), 2);
-        QCOMPARE(group(edit, 1)->images().at(1).url, old(3));
+        QCOMPARE(group(edit, 1)->count(), 1);
+        QCOMPARE(group(edit, 2)->count(), 2);
+        QCOMPARE(group(edit, 2)->images().at(1).url, old(3));
         QCOMPARE(f.server->requestCount(kCalc), 0);
         QCOMPARE(edit->navigationItem()->leftBarButtonItem()->title(), QString("取消"));
     }
@@ -153,8 +161,9 @@ private Q_SLOTS:
         QCOMPARE(sent.queryValue("i_deadline"), QString("12"));
         QCOMPARE(sent.queryValue("cp"), QString("1.2"));
         QCOMPARE(sent.queryValue("scp"), QString("0.5"));
-        QCOMPARE(sent.queryValue("idcard"), old(1));
-        QCOMPARE(sent.queryValue("income"), old(2) + "," + old(3));
+        QCOMPARE(sent.queryValue("img_idnum"), old(1));
+        QCOMPARE(sent.queryValue("img_house"), old(4));
+        QCOMPARE(sent.queryValue("img_bank"), old(2) + "," + old(3));
         QVERIFY(!sent.query.hasQueryItem("unknown"));
         QCOMPARE(f.server->requestCount(kUpload), 0);
         QCOMPARE(f.server->requestCount(kCalc), 0);
@@ -191,6 +200,26 @@ private Q_SLOTS:
         productstest::Fixture::turn(edit->picker().pickView(), 0, 18);
         productstest::Fixture::done(edit->picker().pickView());
         QCOMPARE(f.server->requestCount(kCalc), 1);
+    }
+
+    // A product whose range is malformed gives the edit no term rows: the term field's tap
+    // shows the alert, opens no picker and asks nothing; the order's term stays.
+    void malformedTermRange_data() {
+        QTest::addColumn<QString>("maxmonth");
+        QTest::newRow("upside down") << "3";
+        QTest::newRow("INT_MAX") << "2147483647";
+    }
+    void malformedTermRange() {
+        QFETCH(QString, maxmonth);
+        OrderEditViewController* edit = openEdit({}, {{"minmonth", "6"}, {"maxmonth", maxmonth}});
+        QVERIFY(edit->timeArr().isEmpty());
+        f.tapView(edit->findChild<QWidget*>(QStringLiteral("timeTap")));
+        QCOMPARE(f.alertMessages(), QStringList{ui::TermPicker::kMalformed});
+        QVERIFY(!edit->isPick());
+        f.answerAlert();
+        QCOMPARE(edit->timeD->text(), QString("12 月"));
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCalc), 0);
     }
 
     // The amount and rate rules: what shows is what is sent.
@@ -238,18 +267,18 @@ private Q_SLOTS:
     // An added photo goes after the kept ones; a removed one closes its group up.
     void photosInSlotOrder() {
         OrderEditViewController* edit = openEdit();
-        ui::PhotoSlot* income = group(edit, 1);
-        addCameraPhoto(income, 5);
-        QVERIFY(income->isFull());
-        removePhoto(group(edit, 1), 0);
-        QCOMPARE(income->count(), 2);
-        QCOMPARE(income->images().at(0).url, old(3));
+        ui::PhotoSlot* bank = group(edit, 2);
+        addCameraPhoto(bank, 5);
+        QCOMPARE(bank->count(), 3);
+        removePhoto(bank, 0);
+        QCOMPARE(bank->count(), 2);
+        QCOMPARE(bank->images().at(0).url, old(3));
         f.tap("comfirBtn");
         QTRY_VERIFY(f.top<OrderInfoViewController>());
         QCOMPARE(f.server->requestCount(kUpload), 1);
         const sandbox::RecordedRequest sent = f.server->lastRequest(kEdit);
-        QCOMPARE(sent.queryValue("income"), old(3) + "," + uploaded(1));
-        QCOMPARE(sent.queryValue("idcard"), old(1));
+        QCOMPARE(sent.queryValue("img_bank"), old(3) + "," + uploaded(1));
+        QCOMPARE(sent.queryValue("img_idnum"), old(1));
     }
 
     // A group left without photos refuses the confirmation before anything is sent.
@@ -269,7 +298,7 @@ private Q_SLOTS:
     // address once. A second tap while the photos go up sends nothing more.
     void uploadFailureThenRetry() {
         OrderEditViewController* edit = openEdit();
-        addCameraPhoto(group(edit, 1), 6);
+        addCameraPhoto(group(edit, 2), 6);
         m_failUploads = 1;
         f.tap("comfirBtn");
         QTRY_COMPARE(f.alertMessages(),
@@ -286,7 +315,7 @@ private Q_SLOTS:
         QVERIFY(f.server->releaseHeld(kUpload));
         QTRY_VERIFY(f.top<OrderInfoViewController>());
         QCOMPARE(f.server->requestCount(kEdit), 1);
-        QCOMPARE(f.server->lastRequest(kEdit).queryValue("income"),
+        QCOMPARE(f.server->lastRequest(kEdit).queryValue("img_bank"),
                  old(2) + "," + old(3) + "," + uploaded(1));
     }
 

@@ -1,6 +1,7 @@
 // The order detail: what a record shows, the steps, the breakdown, the photo groups and their
 // viewer, the menu, editing and cancelling from it, and the support chat.
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 
 #include "kits/supportchat/SupportChatViewController.h"
@@ -291,6 +292,39 @@ private Q_SLOTS:
         QCOMPARE(edit->title(), QString("编辑订单"));
         QCOMPARE(core::jsonText(edit->productInfo(), "productnum"), QString("1001"));
         QVERIFY(f.overlaysClear());
+    }
+
+    // An order the service reports as refused, cancelled or done offers no editing, whatever
+    // its "isedit": neither "修改" nor "修改订单" in the menu, and editing sends nothing.
+    void noEditingOnceClosed_data() {
+        QTest::addColumn<QJsonObject>("overrides");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("open") << QJsonObject{} << true;
+        QTest::newRow("refused") << QJsonObject{{"status", "-3"}} << false;
+        QTest::newRow("cancelled") << QJsonObject{{"status", "-2"}} << false;
+        QTest::newRow("done") << QJsonObject{{"proccess", "60"}} << false;
+        QTest::newRow("fifth step") << QJsonObject{{"proccess", "50"}} << true;
+    }
+    void noEditingOnceClosed() {
+        QFETCH(QJsonObject, overrides);
+        QFETCH(bool, editable);
+        f.signIn();
+        overrides.insert("isedit", "1");
+        OrderInfoViewController* d = open(orderstest::Fixture::record(overrides));
+        QCOMPARE(d->navigationItem()->rightBarButtonItem() != nullptr, editable);
+        f.tap("moreButton");
+        QTRY_VERIFY(d->menuList() && d->menuList()->isVisible());
+        QCOMPARE(f.visible<QPushButton>("editBtn") != nullptr, editable);
+        if (editable) {
+            f.tap("editBtn");
+            QTRY_VERIFY(f.top<orders::OrderEditViewController>());
+            return;
+        }
+        f.tap("closeBtn");
+        QTRY_VERIFY(!d->menuList());
+        d->orderEidt();
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount("/product2/detail"), 0);
     }
 
     // A refused product leaves the page as it was.

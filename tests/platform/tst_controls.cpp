@@ -523,12 +523,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         using K = TextField::KeyboardType;
+        // A refused character takes back all that was typed with it.
         QTest::newRow("phone digits only") << K::Phone << 11 << "138a-0013 8000"
-                                           << "13800138000";
+                                           << "";
+        QTest::newRow("phone digits") << K::Phone << 11 << "13800138000"
+                                      << "13800138000";
         QTest::newRow("phone max length") << K::Phone << 11 << "138001380001234"
                                           << "13800138000";
         QTest::newRow("number") << K::Number << 5 << "12.5e3x45"
-                                << "12534";
+                                << "";
         QTest::newRow("default keeps all") << K::Default << 32767 << "a-1 b"
                                            << "a-1 b";
         QTest::newRow("default max length") << K::Default << 4 << "abcdef"
@@ -549,10 +552,17 @@ private Q_SLOTS:
     void textFieldPasteKeepsDigits() {
         TextField field;
         field.setKeyboardType(TextField::KeyboardType::Phone);
-        field.setMaxLength(11);
-        QApplication::clipboard()->setText(QStringLiteral("+86 138-0013-8000 99"));
+        field.setLengthLimit(11);
+        QApplication::clipboard()->setText(QStringLiteral("138-0013 8000"));
         QTest::keySequence(&field, QKeySequence::Paste);
-        QCOMPARE(field.text(), QStringLiteral("86138001380"));
+        QCOMPARE(field.text(), QStringLiteral("13800138000"));
+        // A sign or a letter is not formatting: the paste is refused whole.
+        field.clear();
+        QSignalSpy refused(&field, &TextField::typingRefused);
+        QApplication::clipboard()->setText(QStringLiteral("+86 138-0013-8000"));
+        QTest::keySequence(&field, QKeySequence::Paste);
+        QCOMPARE(field.text(), QString());
+        QCOMPARE(refused.size(), 1);
 
         TextField plain;
         plain.setText(QStringLiteral("a1b2"));
@@ -562,7 +572,8 @@ private Q_SLOTS:
         QCOMPARE(plain.accessibleName(), QStringLiteral("请输入手机号"));
     }
 
-    // A decimal pad takes digits and one point, typed or pasted; anything else is refused.
+    // A decimal pad takes digits and one point, typed or pasted. A refused character takes back
+    // the whole typing run, and the field keeps what it had: "1e9" never becomes "19".
     void decimalPadTakesOneNumber_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("typed");
@@ -575,19 +586,35 @@ private Q_SLOTS:
         QTest::newRow("a second point typed") << ""
                                               << "1.2.5"
                                               << ""
-                                              << "1.25";
-        QTest::newRow("letters typed") << ""
-                                       << "1a2"
-                                       << ""
-                                       << "12";
-        QTest::newRow("a pasted amount keeps its first point") << ""
-                                                               << ""
-                                                               << "¥1,234.5.6万"
-                                                               << "1234.56";
+                                              << "";
+        QTest::newRow("an exponent typed") << ""
+                                           << "1e9"
+                                           << ""
+                                           << "";
+        QTest::newRow("a letter typed after a text") << "3."
+                                                     << "5a7"
+                                                     << ""
+                                                     << "3.";
+        QTest::newRow("a pasted amount with its separators") << ""
+                                                             << ""
+                                                             << "¥1,234.50"
+                                                             << "1234.50";
+        QTest::newRow("a pasted amount with a word") << "7"
+                                                     << ""
+                                                     << "1,234.5万"
+                                                     << "7";
+        QTest::newRow("a pasted second point") << ""
+                                               << ""
+                                               << "1.234.5"
+                                               << "";
         QTest::newRow("a paste after a point adds no point") << "3."
                                                              << ""
                                                              << "0.5"
-                                                             << "3.05";
+                                                             << "3.";
+        QTest::newRow("a paste of digits after a point") << "3."
+                                                         << ""
+                                                         << "05"
+                                                         << "3.05";
     }
     void decimalPadTakesOneNumber() {
         QFETCH(QString, before);
@@ -606,6 +633,37 @@ private Q_SLOTS:
             QTest::keySequence(&field, QKeySequence::Paste);
         }
         QCOMPARE(field.text(), after);
+    }
+
+    // After a refusal the field takes nothing more until the person deletes, moves the caret,
+    // taps the field or editing ends; then typing goes on as usual.
+    void refusedTypingWaitsForTheNextRun_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("backspace") << 0;
+        QTest::newRow("caret moved") << 1;
+        QTest::newRow("tap") << 2;
+    }
+    void refusedTypingWaitsForTheNextRun() {
+        QFETCH(int, how);
+        TextField field;
+        field.setKeyboardType(TextField::KeyboardType::DecimalPad);
+        QSignalSpy refused(&field, &TextField::typingRefused);
+        QTest::keyClicks(&field, QStringLiteral("12"));
+        QTest::keyClick(&field, Qt::Key_Left);  // a new run from "12"
+        QTest::keyClick(&field, Qt::Key_End);
+        QTest::keyClicks(&field, QStringLiteral("3e45"));
+        QCOMPARE(field.text(), QStringLiteral("12"));
+        QCOMPARE(refused.size(), 1);
+        if (how == 0) {
+            QTest::keyClick(&field, Qt::Key_Backspace);
+        } else if (how == 1) {
+            QTest::keyClick(&field, Qt::Key_End);
+        } else {
+            QTest::mouseClick(&field, Qt::LeftButton);
+            field.setCursorPosition(int(field.text().size()));
+        }
+        QTest::keyClicks(&field, QStringLiteral("7"));
+        QCOMPARE(field.text(), how == 0 ? QStringLiteral("17") : QStringLiteral("127"));
     }
 
     // The bar sits where the phone's keyboard would begin, the bottom of the window; a field

@@ -159,7 +159,7 @@ private Q_SLOTS:
         addCameraPhoto(slotAt(0));
         f.tap(submitButton());
         QTRY_VERIFY(f.topAlert());
-        QCOMPARE(f.answerAlert(), QStringLiteral("请补全收入证明的照片信息。"));
+        QCOMPARE(f.answerAlert(), QStringLiteral("请补全房产证的照片信息。"));
         QCOMPARE(submitEvents(), 2);
         QCOMPARE(f.server->requestCount(kUpload), 0);
         QCOMPARE(f.server->requestCount(kAdd), 0);
@@ -172,12 +172,14 @@ private Q_SLOTS:
         addCameraPhoto(slotAt(0));
         addCameraPhoto(slotAt(0));
         addCameraPhoto(slotAt(1));
+        addCameraPhoto(slotAt(2));
         f.server->holdReplies(kUpload);
         f.tap(submitButton());
-        QTRY_COMPARE(f.server->heldCount(kUpload), 3);
+        QTRY_COMPARE(f.server->heldCount(kUpload), 4);
         // A second tap while the photos upload sends nothing more.
         f.tapAgain(submitButton());
-        QCOMPARE(f.server->requestCount(kUpload), 3);
+        QCOMPARE(f.server->requestCount(kUpload), 4);
+        QVERIFY(f.server->releaseHeld(kUpload, 3));
         QVERIFY(f.server->releaseHeld(kUpload, 2));
         QVERIFY(f.server->releaseHeld(kUpload, 1));
         QVERIFY(f.server->releaseHeld(kUpload, 0));
@@ -186,8 +188,9 @@ private Q_SLOTS:
         QTRY_VERIFY(f.overlaysClear());
         QCOMPARE(f.server->requestCount(kAdd), 1);
         const sandbox::RecordedRequest sent = f.server->lastRequest(kAdd);
-        QCOMPARE(sent.queryValue("idcard").split(',').size(), 2);
-        QCOMPARE(sent.queryValue("income").split(',').size(), 1);
+        QCOMPARE(sent.queryValue("img_idnum").split(',').size(), 2);
+        QCOMPARE(sent.queryValue("img_house").split(',').size(), 1);
+        QCOMPARE(sent.queryValue("img_bank").split(',').size(), 1);
 
         auto* orders = f.demo->module<sandbox::DemoOrders>();
         QCOMPARE(orders->orderCount(), 1);
@@ -212,12 +215,13 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), sandbox::DemoOrders::kAmountRefused);
         QTRY_VERIFY(f.overlaysClear());
-        QCOMPARE(f.server->requestCount(kUpload), 2);
+        const int groups = int(screen->photoSection()->photoSlots().size());
+        QCOMPARE(f.server->requestCount(kUpload), groups);
         QCOMPARE(slotAt(0)->count(), 1);
         QCOMPARE(f.nav->topViewController(), screen.data());
         f.tap(submitButton());
         QTRY_COMPARE(f.server->requestCount(kAdd), 2);
-        QCOMPARE(f.server->requestCount(kUpload), 4);
+        QCOMPARE(f.server->requestCount(kUpload), 2 * groups);
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), sandbox::DemoOrders::kAmountRefused);
         QCOMPARE(f.demo->module<sandbox::DemoOrders>()->orderCount(), 0);

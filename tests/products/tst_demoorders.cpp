@@ -59,11 +59,11 @@ class DemoOrdersTest : public QObject {
 private Q_SLOTS:
     void cleanup() { f.tearDown(); }
 
-    // "1001" takes 50万 to 1000万 and the groups "idcard" and "income".
+    // "1001" takes 50万 to 1000万 and the groups "img_idnum", "img_house" and "img_bank".
     void addChecksAmountAndPhotos_data() {
         QTest::addColumn<QString>("money");
-        QTest::addColumn<bool>("idcard");
-        QTest::addColumn<QString>("income");  // "served", "foreign" or ""
+        QTest::addColumn<bool>("identity");
+        QTest::addColumn<QString>("bank");  // "served", "foreign" or ""
         QTest::addColumn<QString>("refusal");
         QTest::newRow("accepted") << "60000000.000000" << true << "served"
                                   << "";
@@ -74,14 +74,14 @@ private Q_SLOTS:
         QTest::newRow("a group missing")
             << "60000000.000000" << false << "served" << QStringLiteral("请上传身份证的照片");
         QTest::newRow("a foreign address")
-            << "60000000.000000" << true << "foreign" << QStringLiteral("请上传收入证明的照片");
+            << "60000000.000000" << true << "foreign" << QStringLiteral("请上传银行流水的照片");
         QTest::newRow("an empty group")
-            << "60000000.000000" << true << "" << QStringLiteral("请上传收入证明的照片");
+            << "60000000.000000" << true << "" << QStringLiteral("请上传银行流水的照片");
     }
     void addChecksAmountAndPhotos() {
         QFETCH(QString, money);
-        QFETCH(bool, idcard);
-        QFETCH(QString, income);
+        QFETCH(bool, identity);
+        QFETCH(QString, bank);
         QFETCH(QString, refusal);
         start();
         QVariantMap params{{"i_money", money},
@@ -89,15 +89,16 @@ private Q_SLOTS:
                            {"cp", "0.70"},
                            {"scp", "0.60"},
                            {"productnum", "1001"}};
-        if (idcard) {
-            params.insert("idcard", uploaded() + "," + uploaded());
+        if (identity) {
+            params.insert("img_idnum", uploaded() + "," + uploaded());
         }
-        if (income == QLatin1String("served")) {
-            params.insert("income", uploaded());
-        } else if (income == QLatin1String("foreign")) {
-            params.insert("income", QStringLiteral("http://elsewhere.example/a.jpg"));
+        params.insert("img_house", uploaded());
+        if (bank == QLatin1String("served")) {
+            params.insert("img_bank", uploaded());
+        } else if (bank == QLatin1String("foreign")) {
+            params.insert("img_bank", QStringLiteral("http://elsewhere.example/a.jpg"));
         } else {
-            params.insert("income", QString());
+            params.insert("img_bank", QString());
         }
         QCOMPARE(send("/order2/add", params), refusal);
         QCOMPARE(orders()->orderCount(), refusal.isEmpty() ? 1 : 0);

@@ -16,11 +16,13 @@
 #include "platform/PlainLabel.h"
 #include "products/ApplyProductViewController.h"
 #include "products/ProductInfoViewController.h"
+#include "support/NullRoute.h"
 #include "ui/LoginGate.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/ProductHeader.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
+#include "ui/TermPicker.h"
 #include "ui/share/ShareSheet.h"
 
 using products::ProductInfoViewController;
@@ -224,18 +226,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->isPick());
     }
 
-    void anEmptyTermPickerChangesNothing() {
+    // A malformed range (upside down, or far too long) builds no rows and opens no picker: an
+    // alert says so, nothing hangs, and the term stays the shortest.
+    void aMalformedTermRangeOpensNoPicker_data() {
+        QTest::addColumn<QString>("maxmonth");
+        QTest::newRow("upside down") << "6";
+        QTest::newRow("a million months") << "1000000";
+        QTest::newRow("INT_MAX") << "2147483647";
+    }
+    void aMalformedTermRangeOpensNoPicker() {
+        QFETCH(QString, maxmonth);
         f.setUpProducts();
         QJsonObject record = f.catalogue()->detail(QStringLiteral("1002"));
         record.insert(QStringLiteral("minmonth"), QStringLiteral("12"));
-        record.insert(QStringLiteral("maxmonth"), QStringLiteral("6"));
+        record.insert(QStringLiteral("maxmonth"), maxmonth);
         screen = qobject_cast<ProductInfoViewController*>(ui::routes::productInfo(record));
         QVERIFY(ui::ScreenPush::push(f.nav->topViewController(), screen));
         QTRY_VERIFY(screen->isVisible());
         QVERIFY(screen->timeArr().isEmpty());
-        screen->Actiondo();
-        QVERIFY(screen->isPick());
-        productstest::Fixture::done(screen->picker().pickView());
+        f.tapView(screen->findChild<QWidget*>(QStringLiteral("timeTap")));
+        QCOMPARE(f.alertMessages(), QStringList{ui::TermPicker::kMalformed});
+        QVERIFY(!screen->isPick());
+        f.answerAlert();
         QCOMPARE(screen->timeD->text(), QStringLiteral("12月"));
         QCOMPARE(screen->i_time(), QStringLiteral("12"));
         f.settleRequests();
@@ -493,6 +505,14 @@ private Q_SLOTS:
         QCOMPARE(form->title(), QStringLiteral("极速申请"));
         QCOMPARE(form->receivedValue(QStringLiteral("productInfo")).toJsonObject(),
                  screen->productInfo());
+    }
+
+    // A route that makes no screen opens nothing: "极速申请" leaves the detail on top.
+    void quickApplicationRouteGivingNothing() {
+        open(QStringLiteral("1005"));
+        testsupport::NullRoute form(ui::routes::quickApplyProduct);
+        f.tap(f.visible<QAbstractButton>(QStringLiteral("quickApplyButton")));
+        QCOMPARE(f.nav->topViewController(), screen.data());
     }
 
     void shares_data() {

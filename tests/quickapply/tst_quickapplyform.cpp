@@ -9,6 +9,7 @@
 #include "quickapply/SpeedOfTheDeclarationForProductViewController.h"
 #include "quickapply/SpeedOfTheDeclarationViewController.h"
 #include "ui/PagedList.h"
+#include "ui/TermPicker.h"
 
 using quickapply::QuickApplyForm;
 using quickapply::SpeedOfTheDeclarationForProductViewController;
@@ -99,6 +100,13 @@ private Q_SLOTS:
         QTest::newRow("0.13 万") << "0.13"
                                  << "6"
                                  << "130000.00";
+        // The number the amount starts with, as the service reads a typed amount.
+        QTest::newRow("50万") << "50万"
+                              << "12"
+                              << "50000000.00";
+        QTest::newRow("12abc") << "12abc"
+                               << "36"
+                               << "12000000.00";
     }
     void generalFormSendsAndOpensTheRecords() {
         QFETCH(QString, amount);
@@ -183,6 +191,10 @@ private Q_SLOTS:
                                 << "100";
         QTest::newRow("not a number") << 300000000.0 << "abc"
                                       << "50.00";
+        QTest::newRow("leading number") << 300000000.0 << "100万"
+                                        << "100万";
+        QTest::newRow("leading number above") << 300000000.0 << "500万"
+                                              << "300.00";
         QTest::newRow("no upper bound") << 0.0 << "5000"
                                         << "5000";
     }
@@ -211,7 +223,9 @@ private Q_SLOTS:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QStringList, rows);
-        QCOMPARE(SpeedOfTheDeclarationForProductViewController::termRows(from, to), rows);
+        QCOMPARE(SpeedOfTheDeclarationForProductViewController::termRows(
+                     core::loaninput::termRange(from, to)),
+                 rows);
     }
 
     void productFormSendsThePickedTerm() {
@@ -246,11 +260,24 @@ private Q_SLOTS:
         QCOMPARE(form->termField()->text(), QStringLiteral("6"));
     }
 
-    void emptyWheelLeavesNoTerm() {
-        auto* form = openProduct(product(knownProduct(), 0, 0, 24, 6));
-        form->selectQX();
-        QVERIFY(form->isPick());
-        productstest::Fixture::done(form->picker().pickView());
+    // A range the service should not send (upside down, or far too long) opens no wheel: an
+    // alert says so, nothing hangs, and the form still asks for a term.
+    void malformedRangeOpensNoWheel_data() {
+        QTest::addColumn<int>("minmonth");
+        QTest::addColumn<int>("maxmonth");
+        QTest::newRow("upside down") << 24 << 6;
+        QTest::newRow("a million months") << 1 << 1000000;
+        QTest::newRow("INT_MAX") << 1 << INT_MAX;
+    }
+    void malformedRangeOpensNoWheel() {
+        QFETCH(int, minmonth);
+        QFETCH(int, maxmonth);
+        auto* form = openProduct(product(knownProduct(), 0, 0, minmonth, maxmonth));
+        f.tapView(form->findChild<QWidget*>(QStringLiteral("termTap")));
+        QCOMPARE(f.alertMessages(), QStringList{ui::TermPicker::kMalformed});
+        QVERIFY(!form->isPick());
+        QVERIFY(!form->picker().pickView());
+        f.answerAlert();
         QCOMPARE(form->termField()->text(), QString());
         f.type(form->amountField(), QStringLiteral("10"));
         f.tap(form->submitButton());

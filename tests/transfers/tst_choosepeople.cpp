@@ -8,6 +8,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
+#include "support/Gestures.h"
 #include "transfers/ChoosePeopleViewController.h"
 #include "transfers/ChooseTableViewCell.h"
 #include "ui/EmptyStateView.h"
@@ -52,6 +53,10 @@ class ChoosePeopleTest : public QObject {
                  orderid);
     }
 
+    static QJsonObject taker(const QString& userid, const QString& name) {
+        return QJsonObject{
+            {"userid", userid}, {"j_jname", name}, {"step", "10"}, {"stepname", "已接单"}};
+    }
     QStringList names() const {
         QStringList list;
         for (const QJsonObject& row : screen->userArr()) {
@@ -162,20 +167,27 @@ private Q_SLOTS:
         QVERIFY(f.overlaysClear());
     }
 
-    void aShorterReloadChoosesTheFirstAgain() {
+    // A reload without the chosen taker chooses nobody: no row is marked and "确定" asks for a
+    // choice instead of completing with whoever moved into the row.
+    void aReloadWithoutTheChosenTakerChoosesNobody() {
         open(false);
         QTRY_COMPARE(screen->userArr().size(), 2);
         tapRow(1);
-        f.server->replyEnvelope(
-            ChoosePeopleViewController::kPath, 0,
-            QJsonObject{{"list", QJsonArray{QJsonObject{{"userid", "20001"},
-                                                        {"j_jname", "李经理"},
-                                                        {"step", "10"},
-                                                        {"stepname", "已接单"}}}}});
+        f.server->replyEnvelope(ChoosePeopleViewController::kPath, 0,
+                                QJsonObject{{"list", QJsonArray{taker("20001", "李经理")}}});
         screen->reload();
         QTRY_COMPARE(screen->userArr().size(), 1);
-        QCOMPARE(screen->cellNum(), 0);
+        QCOMPARE(screen->cellNum(), -1);
+        QCOMPARE(screen->chosenUserId(), QString());
+        QVERIFY(!cell(0)->selectImageView->property("chosen").toBool());
         QCOMPARE(counts.last(), QStringLiteral("1"));
+        f.tap(screen->confirmButton());
+        QCOMPARE(f.answerAlert(), ChoosePeopleViewController::kChooseFirst);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kComplete), 0);
+        // A tap chooses again.
+        tapRow(0);
+        QCOMPARE(screen->chosenUserId(), QStringLiteral("20001"));
         // An empty pull keeps the rows; an empty reload empties them.
         f.server->replyEnvelope(ChoosePeopleViewController::kPath, 0,
                                 QJsonObject{{"list", QJsonArray()}});
@@ -187,6 +199,40 @@ private Q_SLOTS:
         screen->reload();
         QTRY_COMPARE(screen->userArr().size(), 0);
         QCOMPARE(screen->confirmButton()->text(), QStringLiteral("返回"));
+    }
+
+    // The mark stays with the person: a pull that puts a new taker first and moves the others
+    // down completes with the taker the person chose (tapped, or the first one shown).
+    void theChoiceFollowsTheTakerThroughAPull_data() {
+        QTest::addColumn<int>("tapped");  // -1: no tap
+        QTest::addColumn<QString>("userid");
+        QTest::newRow("tapped") << 1 << "20006";
+        QTest::newRow("untapped") << -1 << "20001";
+    }
+    void theChoiceFollowsTheTakerThroughAPull() {
+        QFETCH(int, tapped);
+        QFETCH(QString, userid);
+        open(false);
+        QTRY_COMPARE(names(), (QStringList{"李经理", "许经理"}));
+        if (tapped >= 0) {
+            f.tapView(cell(tapped));
+            QTRY_VERIFY(cell(tapped)->selectImageView->property("chosen").toBool());
+        }
+        f.server->replyEnvelope(
+            ChoosePeopleViewController::kPath, 0,
+            QJsonObject{{"list", QJsonArray{taker("20009", "新经理"), taker("20001", "李经理"),
+                                            taker("20006", "许经理")}}});
+        testsupport::drag(screen->peopleListTableview()->viewport(), QPoint(100, 60),
+                          QPoint(100, 300), 10);
+        QTRY_COMPARE(names(), (QStringList{"新经理", "李经理", "许经理"}));
+        const int row = userid == QLatin1String("20006") ? 2 : 1;
+        QTRY_VERIFY(cell(row)->selectImageView->property("chosen").toBool());
+        QVERIFY(!cell(0)->selectImageView->property("chosen").toBool());
+        f.tap(screen->confirmButton());
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(f.server->requestCount(kComplete), 1);
+        QCOMPARE(f.query(f.server->lastRequest(kComplete), "userid"), userid);
     }
 
     void withoutTakers_data() {

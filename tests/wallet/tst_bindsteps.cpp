@@ -89,14 +89,15 @@ private Q_SLOTS:
                                    << ""
                                    << ""
                                    << "请输入银行卡号";
+        // A refused keystroke refuses what was typed with it: the field keeps what it had.
         QTest::newRow("no blank") << "王"
                                   << "62220"
-                                  << "6222"
-                                  << "";
+                                  << ""
+                                  << "请输入银行卡号";
         QTest::newRow("letters") << "王"
                                  << "6a2"
-                                 << "62"
-                                 << "";
+                                 << ""
+                                 << "请输入银行卡号";
     }
     void stepOneChecks() {
         QFETCH(QString, name);
@@ -180,6 +181,39 @@ private Q_SLOTS:
         QCOMPARE(h.f.server->lastRequest(kSms).queryValue("paykey"), QStringLiteral("ICBC"));
         QCOMPARE(core::Session::shared().bankBindInfo.value("bank").toString(),
                  QStringLiteral("中国工商银行"));
+    }
+
+    // Step 2 shows the bank whose key it sends: a bank kept from an earlier pass with its key
+    // is shown and sent; a name kept without a key is not shown, and the step asks for a bank.
+    void shownBankIsTheSentBank_data() {
+        QTest::addColumn<QJsonObject>("kept");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bank and key")
+            << QJsonObject{{"bank", "招商银行"}, {"paykey", "CMB"}} << "招商银行";
+        QTest::newRow("name alone") << QJsonObject{{"bank", "招商银行"}} << "";
+    }
+    void shownBankIsTheSentBank() {
+        QFETCH(QJsonObject, kept);
+        QFETCH(QString, shown);
+        openStepOne();
+        QJsonObject info{{"name", "王演示"}, {"bankNum", "6222 0200 1234 5678"}};
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            info.insert(it.key(), it.value());
+        }
+        core::Session::shared().bankBindInfo = info;
+        h.nav->pushViewController(new wallet::BindbankStepViewController, false);
+        QTRY_COMPARE(h.top(), QStringLiteral("BindbankStepViewController"));
+        QCOMPARE(top()->findChild<QLineEdit*>("bankInfo")->text(), shown);
+        h.type(top(), "phoneNum", "13800138000");
+        h.tap(top(), "comfirBtn");
+        if (shown.isEmpty()) {
+            QCOMPARE(h.f.answerAlert(), QStringLiteral("请选择银行"));
+            h.f.settleRequests();
+            QCOMPARE(h.f.server->requestCount(kSms), 0);
+            return;
+        }
+        QTRY_COMPARE(h.top(), QStringLiteral("CheckSMSSceneViewController"));
+        QCOMPARE(h.f.server->lastRequest(kSms).queryValue("paykey"), QStringLiteral("CMB"));
     }
 
     // The three steps and the return to the bank-card list with the new card.

@@ -67,8 +67,8 @@ private Q_SLOTS:
                              << "123456" << true;
         QTest::newRow("a seventh is refused") << "1234567"
                                               << "123456" << true;
-        QTest::newRow("letters are refused") << "12a3"
-                                             << "123" << false;
+        QTest::newRow("a letter refuses what was typed with it") << "12a3"
+                                                                 << "" << false;
     }
     void typing() {
         QFETCH(QString, typed);

@@ -76,7 +76,9 @@ private Q_SLOTS:
         QCOMPARE(screen->bindInfo().size(), 2);
     }
 
-    // At most two decimals, digits only.
+    // At most two decimals, digits only. A refused keystroke refuses all that was typed with
+    // it: the field keeps what it had, so "1e9" never becomes the amount 19. A full amount
+    // (two decimals) takes no more.
     void amountField_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("held");
@@ -86,10 +88,14 @@ private Q_SLOTS:
                                       << "1234.56";
         QTest::newRow("a third decimal") << "12.345"
                                          << "12.34";
+        QTest::newRow("a tenth digit") << "1234567890"
+                                       << "";
         QTest::newRow("letters") << "2a0"
-                                 << "20";
+                                 << "";
         QTest::newRow("two points") << "1.2.3"
-                                    << "1.23";
+                                    << "";
+        QTest::newRow("an exponent") << "1e9"
+                                     << "";
     }
     void amountField() {
         QFETCH(QString, typed);

@@ -116,20 +116,41 @@ private Q_SLOTS:
         QVERIFY(!page.hasHeader("deviceid"));
     }
 
+    // The other origin records everything it receives: no request there carries a field, not
+    // even the redirected one the engine would follow with the first request's fields; the
+    // page lands there all the same. Through the service's own hops, they stay.
+    void redirectToAnotherOriginDropsHeaders_data() {
+        QTest::addColumn<QStringList>("hops");
+        QTest::newRow("one hop") << QStringList{QStringLiteral("/h5/go")};
+        QTest::newRow("service hops first")
+            << QStringList{QStringLiteral("/h5/go"), QStringLiteral("/h5/go2")};
+    }
     void redirectToAnotherOriginDropsHeaders() {
+        QFETCH(QStringList, hops);
         foreign.reply(QStringLiteral("/landing.html"), html(QStringLiteral("<p>landed</p>")));
-        api.reply(QStringLiteral("/h5/go"),
-                  webtest::redirect(foreignUrl(QStringLiteral("landing.html"))));
+        for (qsizetype i = 0; i < hops.size(); ++i) {
+            const QUrl next = i + 1 < hops.size() ? apiUrl(hops.at(i + 1).mid(1))
+                                                  : foreignUrl(QStringLiteral("landing.html"));
+            api.reply(hops.at(i), webtest::redirect(next));
+        }
         auto view = makeView();
-        QVERIFY(load(*view, apiUrl(QStringLiteral("h5/go"))));
+        QVERIFY(load(*view, apiUrl(hops.first().mid(1))));
         QCOMPARE(view->url(), foreignUrl(QStringLiteral("landing.html")));
-        QCOMPARE(api.lastRequest(QStringLiteral("/h5/go")).header("appusertoken"),
-                 QByteArray("tok"));
-        const sandbox::RecordedRequest landing =
-            foreign.lastRequest(QStringLiteral("/landing.html"));
-        QCOMPARE(landing.path, QStringLiteral("/landing.html"));
-        for (const char* name : {"deviceid", "appid", "appuserid", "appusertoken", "appversion"}) {
-            QVERIFY2(!landing.hasHeader(name), name);
+        for (const QString& hop : std::as_const(hops)) {
+            QCOMPARE(api.lastRequest(hop).header("appusertoken"), QByteArray("tok"));
+            QCOMPARE(api.lastRequest(hop).header("deviceid"), QByteArray("DEV-1"));
+        }
+        const QList<sandbox::RecordedRequest> received = foreign.requests();
+        QVERIFY(!received.isEmpty());
+        for (const sandbox::RecordedRequest& request : received) {
+            for (const char* name :
+                 {"deviceid", "appid", "appuserid", "appusertoken", "appversion"}) {
+                QVERIFY2(!request.hasHeader(name),
+                         qPrintable(request.path + QLatin1Char(' ') + QLatin1String(name)));
+            }
+        }
+        for (const QString& hop : std::as_const(hops)) {
+            api.removeHandler(hop);
         }
     }
 

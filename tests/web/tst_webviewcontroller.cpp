@@ -10,22 +10,26 @@
 #include <QWebEngineHistory>
 
 #include "WebTestSupport.h"
+#include "activities/NewActivityViewController.h"
 #include "app/AppScenes.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/share/ShareKit.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
+#include "platform/Carousel.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/PagingScrollView.h"
 #include "platform/SceneRegistry.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
 #include "products/ProductInfoViewController.h"
 #include "support/TestEnvironment.h"
+#include "ui/BannerRoutes.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/share/ShareSheet.h"
 #include "ui/web/WebModuleLoader.h"
@@ -410,6 +414,78 @@ private Q_SLOTS:
         run(page, QStringLiteral("1"));  // let the engine settle
         QCOMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/schemes.html")));
         QCOMPARE(nav->viewControllers().size(), 2);
+    }
+
+    // No road to a web page hands the user's or the device's fields to another origin, not
+    // even on the redirected hop the engine would follow with them: the other origin records
+    // everything it receives. The service's page that redirects there still gets them. The
+    // home page hands a tapped banner to the same routes as the activity page.
+    void noFieldsReachAnotherOrigin_data() {
+        QTest::addColumn<QString>("road");
+        for (const char* road :
+             {"web page", "payment page", "pushed page", "home banner", "activity banner"}) {
+            QTest::newRow(road) << QString::fromLatin1(road);
+        }
+    }
+    void noFieldsReachAnotherOrigin() {
+        QFETCH(QString, road);
+        core::Session::shared().isLogin = true;
+        const QUrl out = apiUrl(QStringLiteral("h5/out"));
+        const QUrl landing = foreignUrl(QStringLiteral("landing.html"));
+        api.reply(QStringLiteral("/h5/out"), webtest::redirect(landing));
+        foreign.reply(QStringLiteral("/landing.html"), html(QStringLiteral("<p>landed</p>")));
+        const QJsonObject banner{{"type", "url"}, {"url", out.toString()}, {"title", "活动"}};
+
+        if (road == QLatin1String("web page")) {
+            open(QStringLiteral("x"), out.toString());
+        } else if (road == QLatin1String("payment page")) {
+            open(QStringLiteral("绑定银行卡"), out.toString(), QStringLiteral("huifu"));
+        } else if (road == QLatin1String("pushed page")) {
+            api.reply(QStringLiteral("/h5/links.html"),
+                      html(QStringLiteral("<a id=\"out\" href=\"out\">out</a>")));
+            ui::webViewController* page =
+                open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/links.html")).toString());
+            QVERIFY(loaded(page));
+            click(page, QStringLiteral("out"));
+            QTRY_VERIFY(top<ui::nextWebViewController>());
+        } else if (road == QLatin1String("home banner")) {
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/law.html")).toString());
+            auto* routes = new ui::BannerRoutes(nav->topViewController());
+            routes->open(banner);
+        } else {
+            api.replyEnvelope(QStringLiteral("/activity/focus"), 0,
+                              QJsonObject{{"list", QJsonArray{banner}}});
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/law.html")).toString());
+            auto* screen = new activities::NewActivityViewController;
+            nav->pushViewController(screen, false);
+            QTRY_VERIFY(screen->banner());
+            for (platform::AlertView* open : platform::AlertView::visibleAlerts()) {
+                open->dismissWithClickedButtonIndex(-1, false);
+            }
+            QSignalSpy tapped(screen->banner(), &platform::Carousel::tapped);
+            QTest::mouseClick(screen->banner()->scrollView()->page(0), Qt::LeftButton, {},
+                              QPoint(50, 50));
+            QCOMPARE(tapped.size(), 1);
+        }
+        QTRY_VERIFY(nav->topViewController()->inherits("ui::WebPageController"));
+        auto* page = qobject_cast<ui::WebPageController*>(nav->topViewController());
+        QVERIFY(page);
+        QTRY_COMPARE_WITH_TIMEOUT(page->webView()->url(), landing, 20000);
+
+        QCOMPARE(api.lastRequest(QStringLiteral("/h5/out")).header("appusertoken"),
+                 QByteArray("tok"));
+        QCOMPARE(api.lastRequest(QStringLiteral("/h5/out")).header("deviceid"),
+                 QByteArray("DEV-1"));
+        const QList<sandbox::RecordedRequest> received = foreign.requests();
+        QVERIFY(!received.isEmpty());
+        for (const sandbox::RecordedRequest& request : received) {
+            for (const char* name :
+                 {"deviceid", "appid", "appuserid", "appusertoken", "appversion"}) {
+                QVERIFY2(!request.hasHeader(name),
+                         qPrintable(request.path + QLatin1Char(' ') + QLatin1String(name)));
+            }
+        }
+        api.removeHandler(QStringLiteral("/h5/out"));
     }
 
     // Every bridge key from the service's bridge page.

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "core/AppConfig.h"
+
 #include "ui/web/WebLinkPolicy.h"
 #include "ui/web/WebProfile.h"
 #include "ui/web/WebRequestInterceptor.h"
@@ -35,11 +37,10 @@ private:
 }  // namespace
 
 WebPage::WebPage(QObject* parent) : QWebEnginePage(WebProfile::shared(), parent) {
+    // The refused redirect ends its load; the load afresh carries on from it.
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { loadingAfresh_ = false; });
     auto* interceptor = new WebRequestInterceptor(this);
     setUrlRequestInterceptor(interceptor);
-    // Loaded afresh, the address gets no header fields.
-    connect(interceptor, &WebRequestInterceptor::leftAllowedOrigin, this,
-            [this](const QUrl& url) { load(url); });
     connect(interceptor, &WebRequestInterceptor::bridgeCallRequested, this,
             &WebPage::bridgeCallIntercepted);
 }
@@ -47,8 +48,16 @@ WebPage::WebPage(QObject* parent) : QWebEnginePage(WebProfile::shared(), parent)
 WebPage::~WebPage() = default;
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    const bool bridge = WebBridge::isBridgeAddress(url);
     if (!handler_) {
-        return !WebBridge::isBridgeAddress(url) && WebLinkPolicy::mayLoad(url);
+        const bool goesAhead = !bridge && WebLinkPolicy::mayLoad(url);
+        if (isMainFrame && type == NavigationTypeRedirect) {
+            return acceptRedirect(url, goesAhead);
+        }
+        if (isMainFrame && goesAhead && core::AppConfig::shared().isApiOrigin(url)) {
+            mayCarryFields_ = true;
+        }
+        return goesAhead;
     }
     if (WebBridge::isBridgeAddress(url) && isMainFrame && type != NavigationTypeRedirect &&
         WebBridge::isCallAddress(url)) {
@@ -60,7 +69,26 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
         bridgeCalls_.append({url, type});
         return true;
     }
-    return handler_(Navigation{url, type, isMainFrame, this->url(), false, {}});
+    const bool goesAhead = handler_(Navigation{url, type, isMainFrame, this->url(), false, {}});
+    if (isMainFrame && type == NavigationTypeRedirect && !bridge) {
+        return acceptRedirect(url, goesAhead);
+    }
+    if (isMainFrame && goesAhead && core::AppConfig::shared().isApiOrigin(url)) {
+        mayCarryFields_ = true;
+    }
+    return goesAhead;
+}
+
+bool WebPage::acceptRedirect(const QUrl& url, bool goesAhead) {
+    if (!goesAhead || !mayCarryFields_ || core::AppConfig::shared().isApiOrigin(url)) {
+        return goesAhead;
+    }
+    // Refused before the engine follows it; asked for afresh, it gets no fields.
+    mayCarryFields_ = false;
+    loadingAfresh_ = true;
+    QMetaObject::invokeMethod(
+        this, [this, url] { load(url); }, Qt::QueuedConnection);
+    return false;
 }
 
 void WebPage::bridgeCallIntercepted(const QUrl& url, const QString& initiator) {

@@ -21,6 +21,12 @@ namespace ui {
 // and reports the initiator. The handler then sees the call with its initiator. Every other
 // bridge address goes to the handler at once with no initiator, as do those in new windows:
 // their initiator never reaches this page.
+//
+// The engine keeps a request's header fields when it follows a redirect, and asks the request
+// interceptor about the new address only once the request has gone there. The page is asked
+// before: a main-frame redirect to an address outside the API origin, in a page where a
+// navigation to the API origin (which carries the device and user fields) may be under way,
+// is refused and the address loaded afresh, so it is asked for without the fields.
 class WebPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -43,6 +49,9 @@ public:
     ~WebPage() override;
 
     void setNavigationHandler(Handler handler) { handler_ = std::move(handler); }
+    // A redirect out of the API origin was refused and its address is about to load afresh:
+    // the load that ended with it goes on there.
+    bool isLoadingAfresh() const { return loadingAfresh_; }
     // Puts a navigation to the handler as if this page had started it; loads it here when the
     // handler lets it go ahead.
     void handleNewWindowNavigation(const QUrl& url, NavigationType type);
@@ -54,7 +63,13 @@ protected:
 private:
     void bridgeCallIntercepted(const QUrl& url, const QString& initiator);
 
+    bool acceptRedirect(const QUrl& url, bool goesAhead);
+
     Handler handler_;
+    // A main-frame navigation to the API origin was let go since the last fresh load: a
+    // redirect away from it would carry the fields.
+    bool mayCarryFields_ = false;
+    bool loadingAfresh_ = false;
     // Bridge calls let through to the interceptor, with their type, oldest first.
     QList<QPair<QUrl, NavigationType>> bridgeCalls_;
 };

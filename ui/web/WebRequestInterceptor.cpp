@@ -10,7 +10,7 @@ WebRequestInterceptor::WebRequestInterceptor(QObject* parent)
     : QWebEngineUrlRequestInterceptor(parent) {}
 
 QList<QPair<QByteArray, QByteArray>> WebRequestInterceptor::headersFor(const QUrl& url) {
-    if (!core::AppConfig::shared().isAllowedWebOrigin(url)) {
+    if (!core::AppConfig::shared().isApiOrigin(url)) {
         return {};
     }
     return core::ApiRequest::headerFields(false);
@@ -33,24 +33,10 @@ void WebRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
         }
         return;
     }
-    if (!document) {
-        return;
-    }
-    const core::AppConfig& config = core::AppConfig::shared();
-    if (config.isAllowedWebOrigin(url)) {
+    if (document) {
         for (const auto& [name, value] : headersFor(url)) {
             info.setHttpHeader(name, value);
         }
-        return;
-    }
-    // For a document the first party is where the navigation started; when that was an allowed
-    // origin and this address is not, this is a redirect out of it carrying the fields.
-    const QUrl start = info.firstPartyUrl();
-    if (config.isAllowedWebOrigin(start) &&
-        core::AppConfig::originOf(start) != core::AppConfig::originOf(url)) {
-        info.block(true);
-        QMetaObject::invokeMethod(
-            this, [this, url] { Q_EMIT leftAllowedOrigin(url); }, Qt::QueuedConnection);
     }
 }
 

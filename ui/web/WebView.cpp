@@ -20,7 +20,7 @@ WebView::WebView(QWidget* parent) : QWebEngineView(parent) {
     connect(this, &QWebEngineView::loadProgress, this,
             [this](int percent) { Q_EMIT progressChanged(qBound(0, percent, 100) / 100.0); });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        if (loading_) {
+        if (loading_ && !(page_->isLoadingAfresh() && !ok)) {
             ended(ok);
         }
     });

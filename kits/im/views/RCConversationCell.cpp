@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "platform/Clock.h"
+#include "platform/DisplayText.h"
 #include "platform/PlainLabel.h"
 
 namespace kits::im {
@@ -49,15 +50,17 @@ QString RCConversationCell::timeText(qint64 msSince1970) {
 void RCConversationCell::setDataModel(const RCConversation& conversation, int portraitSide) {
     m_model = conversation;
     m_portrait = portraitSide;
-    const QString title = conversation.conversationTitle.isEmpty() ? conversation.targetId
-                                                                   : conversation.conversationTitle;
+    const QString title = platform::withoutDirectionControls(
+        conversation.conversationTitle.isEmpty() ? conversation.targetId
+                                                 : conversation.conversationTitle);
     conversationTitle->setText(title);
     headerImageView->setText(title.left(1));
     headerImageView->setStyleSheet(
         QStringLiteral("background:#B695E8;color:white;font-size:18px;border-radius:%1px;")
             .arg(portraitSide / 2));
     const RCMessageContentPtr& content = conversation.lastMessage.content;
-    messageContentLabel->setText(content ? content->conversationDigest() : QString());
+    messageContentLabel->setText(
+        content ? platform::withoutDirectionControls(content->conversationDigest()) : QString());
     messageCreatedTimeLabel->setText(timeText(conversation.lastMessage.sentTime));
     const int unread = conversation.unreadMessageCount;
     bubbleTipView->setVisible(unread > 0);

@@ -5,6 +5,7 @@
 
 #include "kits/im/RCIM.h"
 #include "kits/im/views/RCKitStyle.h"
+#include "platform/DisplayText.h"
 #include "platform/Timer.h"
 
 namespace kits::im {
@@ -61,9 +62,10 @@ void RCMessageCell::setDataModel(const RCMessage& model) {
 
 void RCMessageCell::showPortrait() {
     const QString userId = m_model.senderUserId;
-    portraitImageView->setText(userId.left(1));
+    const QString shownId = platform::withoutDirectionControls(userId);
+    portraitImageView->setText(shownId.left(1));
     portraitImageView->setToolTip(QString());
-    nicknameLabel->setText(userId);
+    nicknameLabel->setText(shownId);
     portraitImageView->show();
     RCIMUserInfoDataSource* source = RCIM::shared()->userInfoDataSource();
     if (!source || userId.isEmpty()) {
@@ -75,9 +77,10 @@ void RCMessageCell::showPortrait() {
         if (!self || self->m_model.senderUserId != userId || info.name.isEmpty()) {
             return;
         }
-        self->nicknameLabel->setText(info.name);
-        self->portraitImageView->setText(info.name.left(1));
-        self->portraitImageView->setToolTip(info.name);
+        const QString name = platform::withoutDirectionControls(info.name);
+        self->nicknameLabel->setText(name);
+        self->portraitImageView->setText(name.left(1));
+        self->portraitImageView->setToolTip(name);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "kits/im/RCTextMessage.h"
 #include "kits/im/views/RCKitStyle.h"
+#include "platform/DisplayText.h"
 
 namespace kits::im {
 
@@ -74,7 +75,7 @@ RCTextMessageCell::RCTextMessageCell(const QString& reuseIdentifier, QWidget* pa
 
 void RCTextMessageCell::setDataModel(const RCMessage& model) {
     const auto text = model.contentAs<RCTextMessage>();
-    bubbleLabel->setText(text ? text->content : QString());
+    bubbleLabel->setText(text ? platform::withoutDirectionControls(text->content) : QString());
     const bool sent = model.messageDirection == MessageDirection_Send;
     static_cast<RCTextBubble*>(bubbleLabel)
         ->setFill(style::color(sent ? style::kSentBubble : style::kReceivedBubble), kBubbleRadius);
@@ -92,8 +93,10 @@ QSize RCTextMessageCell::bubbleSize(const QString& text, int width) {
 
 int RCTextMessageCell::heightForMessage(const RCMessage& message, int width) {
     const auto text = message.contentAs<RCTextMessage>();
-    return rowHeightFor(message.messageDirection == MessageDirection_Send,
-                        bubbleSize(text ? text->content : QString(), width).height());
+    return rowHeightFor(
+        message.messageDirection == MessageDirection_Send,
+        bubbleSize(text ? platform::withoutDirectionControls(text->content) : QString(), width)
+            .height());
 }
 
 QSize RCTextMessageCell::contentSize(int width) const {
