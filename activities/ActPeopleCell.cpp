@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "activities/ActivityRecord.h"
 #include "core/JsonText.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
@@ -15,15 +16,6 @@ namespace {
 
 constexpr quint32 kPeopleRing = 0xC7C7C7;
 constexpr quint32 kOrganiserBadge = 0xF29859;
-
-QUrl avatarAddress(const QString& text) {
-    const QUrl url(text);
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-                   !url.host().isEmpty()
-               ? url
-               : QUrl();
-}
 
 }  // namespace
 
@@ -69,7 +61,7 @@ ActPeopleCell::ActPeopleCell(QWidget* parent) : platform::TableViewCell(kIdentif
 
 void ActPeopleCell::setPerson(const QJsonObject& person, bool organiser) {
     const QImage placeholder = platform::imageNamed(QStringLiteral("add")).toImage();
-    const QUrl url = avatarAddress(core::jsonText(person, "avatar"));
+    const QUrl url = record::webAddress(core::jsonText(person, "avatar"));
     if (url.isEmpty()) {
         avatarImage->setImage(placeholder);
     } else {

@@ -1,8 +1,10 @@
 #include "activities/ActivityRecord.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 
 #include "core/JsonText.h"
+#include "core/ResourceTables.h"
 
 namespace activities::record {
 
@@ -152,6 +154,46 @@ QString listBadge(const QJsonObject& record) {
     return core::jsonText(record, "status") == kStatusExpired
                ? QString::fromLatin1(kExpiredBadgeImage)
                : QString();
+}
+
+QUrl webAddress(const QString& text) {
+    const QUrl url(text);
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                   !url.host().isEmpty()
+               ? url
+               : QUrl();
+}
+
+CityChoices cityChoices(const QString& head) {
+    const QStringList first{QStringLiteral("北京市"), QStringLiteral("上海市"),
+                            QStringLiteral("广州市")};
+    CityChoices choices;
+    QStringList rest;
+    if (!head.isEmpty()) {
+        choices.codes.insert(head, QString());
+        choices.names.append(head);
+    }
+    const QJsonArray cities =
+        core::ResourceTables::array(QStringLiteral("cityCode")).at(0).toArray();
+    for (const QJsonValue& value : cities) {
+        const QJsonObject city = value.toObject();
+        const QString name = core::jsonText(city, "cityname");
+        if (name.isEmpty() || choices.codes.contains(name)) {
+            continue;
+        }
+        choices.codes.insert(name, core::jsonText(city, "citycode"));
+        if (!first.contains(name)) {
+            rest.append(name);
+        }
+    }
+    for (const QString& name : first) {
+        if (choices.codes.contains(name)) {
+            choices.names.append(name);
+        }
+    }
+    choices.names += rest;
+    return choices;
 }
 
 }  // namespace activities::record

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 // The activity record as the service sends it ("/activity/new", "/activity/my", the "data" of
@@ -60,5 +62,18 @@ QString myBadge(const QJsonObject& record, qint64 nowMs);
 QString joinedBadge(const QJsonObject& record);
 // The badge of a row of the list of all activities (only the expired one).
 QString listBadge(const QJsonObject& record);
+
+// An address of the web (http or https, with a host) to load an image from; anything else
+// ("add", a file) is the empty address, so the view keeps its placeholder.
+QUrl webAddress(const QString& text);
+
+// The cities of the bundled "cityCode" table for a city picker: 北京市, 上海市 and 广州市 first,
+// then the others in table order, each name once, with the code sent for each. A non-empty
+// head (the list's "全部区域") comes first, with no code.
+struct CityChoices {
+    QStringList names;
+    QHash<QString, QString> codes;
+};
+CityChoices cityChoices(const QString& head = QString());
 
 }  // namespace activities::record

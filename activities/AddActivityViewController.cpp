@@ -1,6 +1,5 @@
 #include "activities/AddActivityViewController.h"
 
-#include <QJsonArray>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -9,7 +8,6 @@
 #include "activities/ActivityViewController.h"
 #include "activities/MyActivityViewController.h"
 #include "core/JsonText.h"
-#include "core/ResourceTables.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
@@ -250,31 +248,11 @@ void AddActivityViewController::commitPlace() {
 }
 
 QStringList AddActivityViewController::cityChoices() {
-    if (!m_cities.isEmpty()) {
-        return m_cities;
+    if (m_cities.isEmpty()) {
+        const record::CityChoices choices = record::cityChoices();
+        m_cities = choices.names;
+        m_cityCodes = choices.codes;
     }
-    const QStringList first{QStringLiteral("北京市"), QStringLiteral("上海市"),
-                            QStringLiteral("广州市")};
-    QStringList rest;
-    const QJsonArray cities =
-        core::ResourceTables::array(QStringLiteral("cityCode")).at(0).toArray();
-    for (const QJsonValue& value : cities) {
-        const QJsonObject city = value.toObject();
-        const QString name = core::jsonText(city, "cityname");
-        if (name.isEmpty() || m_cityCodes.contains(name)) {
-            continue;
-        }
-        m_cityCodes.insert(name, core::jsonText(city, "citycode"));
-        if (!first.contains(name)) {
-            rest.append(name);
-        }
-    }
-    for (const QString& name : first) {
-        if (m_cityCodes.contains(name)) {
-            m_cities.append(name);
-        }
-    }
-    m_cities += rest;
     return m_cities;
 }
 

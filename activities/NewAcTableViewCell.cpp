@@ -27,15 +27,6 @@ platform::PlainLabel* rowLabel(QWidget* parent, const QString& name, int tag, qr
     return l;
 }
 
-QUrl rowAvatar(const QString& text) {
-    const QUrl url(text);
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-                   !url.host().isEmpty()
-               ? url
-               : QUrl();
-}
-
 }  // namespace
 
 NewAcTableViewCell::NewAcTableViewCell(QWidget* parent)
@@ -108,7 +99,7 @@ void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const Q
     typeImage->setPixmap(icon.isEmpty() ? QPixmap() : platform::imageNamed(icon));
     const QJsonObject organiser = record.value(QLatin1String("userinfo")).toObject();
     const QImage placeholder = platform::imageNamed(QStringLiteral("add")).toImage();
-    const QUrl avatar = rowAvatar(core::jsonText(organiser, "avatar"));
+    const QUrl avatar = activities::record::webAddress(core::jsonText(organiser, "avatar"));
     if (avatar.isEmpty()) {
         iconImage->setImage(placeholder);
     } else {

@@ -9,7 +9,6 @@
 #include "activities/NewInfoViewController.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
-#include "core/ResourceTables.h"
 #include "platform/Carousel.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
@@ -123,33 +122,11 @@ void NewActivityViewController::updateParams() {
 }
 
 QStringList NewActivityViewController::cityChoices() {
-    if (!m_cities.isEmpty()) {
-        return m_cities;
+    if (m_cities.isEmpty()) {
+        const record::CityChoices choices = record::cityChoices(QStringLiteral("全部区域"));
+        m_cities = choices.names;
+        m_cityCodes = choices.codes;
     }
-    const QStringList first{QStringLiteral("北京市"), QStringLiteral("上海市"),
-                            QStringLiteral("广州市")};
-    QStringList rest;
-    m_cityCodes.insert(QStringLiteral("全部区域"), QString());
-    const QJsonArray cities =
-        core::ResourceTables::array(QStringLiteral("cityCode")).at(0).toArray();
-    for (const QJsonValue& value : cities) {
-        const QJsonObject city = value.toObject();
-        const QString name = core::jsonText(city, "cityname");
-        if (name.isEmpty() || m_cityCodes.contains(name)) {
-            continue;
-        }
-        m_cityCodes.insert(name, core::jsonText(city, "citycode"));
-        if (!first.contains(name)) {
-            rest.append(name);
-        }
-    }
-    m_cities = QStringList{QStringLiteral("全部区域")};
-    for (const QString& name : first) {
-        if (m_cityCodes.contains(name)) {
-            m_cities.append(name);
-        }
-    }
-    m_cities += rest;
     return m_cities;
 }
 

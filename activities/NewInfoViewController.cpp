@@ -48,16 +48,6 @@ QWidget* whiteView(QWidget* parent, const QString& name) {
     return ui::theme::filledView(parent, name, Qt::white);
 }
 
-// Only addresses of the web are loaded; anything else ("add", a file) keeps the placeholder.
-QUrl webAddress(const QString& text) {
-    const QUrl url(text);
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-                   !url.host().isEmpty()
-               ? url
-               : QUrl();
-}
-
 }  // namespace
 
 NewInfoViewController::NewInfoViewController(QWidget* parent)
@@ -77,7 +67,7 @@ void NewInfoViewController::viewDidLoad() {
     m_shareImg = new platform::RemoteImageView(this);
     m_shareImg->setObjectName(QStringLiteral("shareImg"));
     m_shareImg->hide();
-    const QUrl icon = webAddress(core::jsonText(share, "icon"));
+    const QUrl icon = record::webAddress(core::jsonText(share, "icon"));
     if (!icon.isEmpty()) {
         m_shareImg->setImageURL(icon);
     }
@@ -321,7 +311,7 @@ void NewInfoViewController::createPeopleItema() {
         avatar->setGeometry(15, 15, 52, 52);
         avatar->setCornerRadius(26);
         avatar->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
-        const QUrl url = webAddress(core::jsonText(entry, "avatar"));
+        const QUrl url = record::webAddress(core::jsonText(entry, "avatar"));
         if (url.isEmpty()) {
             avatar->setImage(placeholder);
         } else {

@@ -15,6 +15,7 @@
 #include "ui/Theme.h"
 #include "wallet/BankListViewController.h"
 #include "wallet/CheckSMSSceneViewController.h"
+#include "wallet/WalletForm.h"
 
 namespace wallet {
 
@@ -144,19 +145,18 @@ void BindbankStepViewController::nextPage() {
     info.insert(QStringLiteral("phoneNum"), phoneNum->text());
     QString account = info.value(QStringLiteral("bankNum")).toString();
     account.remove(QLatin1Char(' '));
-    m_sms.getData(
-        QStringLiteral("/sms/bind"),
-        {{QStringLiteral("paykey"), paykey()},
-         {QStringLiteral("realname"), info.value(QStringLiteral("name")).toString()},
-         {QStringLiteral("mobile"), phoneNum->text()},
-         {QStringLiteral("bankaccount"), account}},
-        [this](const QJsonValue& data) {
-            const QJsonValue id = data.toObject().value(QStringLiteral("id"));
-            auto* step = new CheckSMSSceneViewController;
-            step->setTitle(QStringLiteral("验证信息"));
-            step->setSmsid(id.isString() ? id.toString() : QString::number(id.toInteger()));
-            ui::ScreenPush::push(this, step);
-        });
+    m_sms.getData(QStringLiteral("/sms/bind"),
+                  {{QStringLiteral("paykey"), paykey()},
+                   {QStringLiteral("realname"), info.value(QStringLiteral("name")).toString()},
+                   {QStringLiteral("mobile"), phoneNum->text()},
+                   {QStringLiteral("bankaccount"), account}},
+                  [this](const QJsonValue& data) {
+                      const QJsonValue id = data.toObject().value(QStringLiteral("id"));
+                      auto* step = new CheckSMSSceneViewController;
+                      step->setTitle(QStringLiteral("验证信息"));
+                      step->setSmsid(form::idText(id));
+                      ui::ScreenPush::push(this, step);
+                  });
 }
 
 }  // namespace wallet

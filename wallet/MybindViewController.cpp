@@ -22,14 +22,6 @@
 
 namespace wallet {
 
-namespace {
-
-QString idText(const QJsonValue& id) {
-    return id.isString() ? id.toString() : QString::number(id.toInteger());
-}
-
-}  // namespace
-
 MybindViewController::MybindViewController(QWidget* parent) : platform::ViewController(parent) {
     setObjectName(QStringLiteral("MybindViewController"));
 }
@@ -134,7 +126,7 @@ void MybindViewController::commitEditingStyle(platform::TableView*,
         indexPath.row >= m_bindInfo.size()) {
         return;
     }
-    m_deleteID = idText(m_bindInfo.at(indexPath.row).toObject().value(QStringLiteral("id")));
+    m_deleteID = form::idText(m_bindInfo.at(indexPath.row).toObject().value(QStringLiteral("id")));
     platform::AlertView::showAlert(ui::form::kTitle, QStringLiteral("确定删除该银行卡的绑定？"),
                                    {QStringLiteral("取消"), QStringLiteral("解除")}, this,
                                    [this](int index) {

@@ -44,6 +44,10 @@ bool hasPayPassword() {
            QLatin1String("1");
 }
 
+QString idText(const QJsonValue& id) {
+    return id.isString() ? id.toString() : QString::number(id.toInteger());
+}
+
 QString yuanText(const QJsonValue& fen) {
     double value = 0;
     if (fen.isString()) {

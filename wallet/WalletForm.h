@@ -32,6 +32,9 @@ QString hashed(const QString& digits);
 // An amount in fen (a number or numeric text) as yuan with two decimals and thousands
 // separators ("1,234.56"); anything else, missing or not finite, reads 0.00.
 QString yuanText(const QJsonValue& fen);
+// A card's or a code request's "id" as the service takes it back: text as it is, a number as
+// its whole decimal text (anything else reads "0").
+QString idText(const QJsonValue& id);
 
 }  // namespace form
 }  // namespace wallet

@@ -219,14 +219,13 @@ void WithdrawalsViewController::apply() {
     }
     const QJsonValue id = m_bindInfo.at(m_selectIndex).toObject().value(QStringLiteral("id"));
     const double amount = tixianT->text().toDouble();
-    m_apply.getData(
-        QStringLiteral("/withdraw/apply"),
-        {{QStringLiteral("money"), QString::asprintf("%.0f", amount * 100)},
-         {QStringLiteral("bid"), id.isString() ? id.toString() : QString::number(id.toInteger())},
-         {QStringLiteral("bankaddress"), bankKai->text()}},
-        [this](const QJsonValue&) {
-            ui::ScreenPush::push(this, ui::routes::moneyResult(successText()));
-        });
+    m_apply.getData(QStringLiteral("/withdraw/apply"),
+                    {{QStringLiteral("money"), QString::asprintf("%.0f", amount * 100)},
+                     {QStringLiteral("bid"), form::idText(id)},
+                     {QStringLiteral("bankaddress"), bankKai->text()}},
+                    [this](const QJsonValue&) {
+                        ui::ScreenPush::push(this, ui::routes::moneyResult(successText()));
+                    });
 }
 
 void WithdrawalsViewController::viewWillAppear(bool animated) {

@@ -86,6 +86,24 @@ private Q_SLOTS:
         QCOMPARE(record::feeBadgeColour(name), colour);
     }
 
+    // Only web addresses with a host load; anything else keeps the placeholder.
+    void webAddress_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("https") << "https://img.example.com/a.png" << true;
+        QTest::newRow("http, upper case") << "HTTP://img.example.com/a.png" << true;
+        QTest::newRow("no host") << "http:///a.png" << false;
+        QTest::newRow("file") << "file:///tmp/a.png" << false;
+        QTest::newRow("image name") << "add" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void webAddress() {
+        QFETCH(QString, text);
+        QFETCH(bool, loads);
+        QCOMPARE(record::webAddress(text).isEmpty(), !loads);
+    }
+
     void review() {
         QCOMPARE(record::reviewMark("1")->text, QStringLiteral("未通过审核"));
         QCOMPARE(record::reviewMark("1")->colour, quint32(0xFF9900));
