@@ -53,7 +53,8 @@ void AboutUsViewController::viewDidLoad() {
     const QSize screen = platform::Device::screenSize();
     const int w = screen.width();
     const int h = screen.height();
-    setGeometry(0, 0, w, h);
+    // The view keeps the size its container gives it (under a navigation bar, shorter than
+    // the screen the pages are measured on).
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, platform::colorFromHex(0xF1F1F1));
@@ -66,7 +67,6 @@ void AboutUsViewController::viewDidLoad() {
     m_version->setAlignment(Qt::AlignCenter);
     m_version->setStyleSheet(QStringLiteral("color: #999999;"));
     m_version->setText(platform::Device::bundleVersion());
-    m_version->setGeometry(0, h - 100 + 30, w, 24);
 
     const QList<QWidget*> pages{
         guidePage(platform::imageNamed(QStringLiteral("qx_2750x1334_ydy_bg01")),
@@ -83,6 +83,26 @@ void AboutUsViewController::viewDidLoad() {
     intro->setSkipButtonHidden(true);
     intro->setPageControlY(0);
     intro->showInView(this, platform::GuidePages::kEntranceMs);
+    m_version->raise();
+    placeVersion();
+}
+
+void AboutUsViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    placeVersion();
+}
+
+// In the middle of the band the pages leave uncovered, inside the view: under a navigation
+// bar the view is shorter than the screen the pages are measured on.
+void AboutUsViewController::placeVersion() {
+    if (!m_version || !intro) {
+        return;
+    }
+    const int top = intro->geometry().bottom() + 1;
+    const int band = qMax(0, height() - top);
+    const int labelHeight = 24;
+    m_version->setGeometry(0, qMin(top + qMax(0, band - labelHeight) / 2, height() - labelHeight),
+                           width(), labelHeight);
 }
 
 void AboutUsViewController::viewWillAppear(bool animated) {

@@ -27,8 +27,11 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeVersion();
+
     platform::GuidePages* intro = nullptr;
     platform::PlainLabel* m_version = nullptr;
 };

@@ -38,6 +38,8 @@ ActPeopleCell::ActPeopleCell(QWidget* parent) : platform::TableViewCell(kIdentif
     nameLabel->setObjectName(QStringLiteral("nameLabel"));
     nameLabel->setFont(ui::theme::font(14));
     nameLabel->setTextColor(ui::theme::kText);
+    // A long name is cut to its room with "…", never mid-character.
+    nameLabel->setElidesTail(true);
     flag = new platform::PlainLabel(QStringLiteral("发起人"), content);
     flag->setObjectName(QStringLiteral("flag"));
     flag->setFont(ui::theme::font(12));

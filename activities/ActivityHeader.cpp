@@ -50,6 +50,9 @@ ActivityHeader::ActivityHeader(QWidget* parent) : QWidget(parent) {
     feeBadge->setAlignment(Qt::AlignCenter);
     infoPlaceLabel =
         headerLabel(this, QStringLiteral("infoPlaceLabel"), 13, ui::theme::kSecondaryText);
+    // One line each: a long title or address is cut with "…".
+    infoTitleLabel->setElidesTail(true);
+    infoPlaceLabel->setElidesTail(true);
 }
 
 void ActivityHeader::setBandColour(const QColor& colour) {

@@ -66,9 +66,8 @@ void ActivityViewController::viewDidLoad() {
     look.selectedTitleColor = Qt::white;
     look.indicatorColor = ui::theme::hex(ui::theme::kAccent);
     look.font = ui::theme::font(13);
+    look.border = ui::theme::hex(ui::theme::kAccent);
     m_segments->setAppearance(look);
-    m_segments->setStyleSheet(
-        QStringLiteral("border: 1px solid %1;").arg(ui::theme::hex(ui::theme::kAccent).name()));
     m_segments->setSelectedSegmentIndex(0);
     connect(m_segments, &platform::SegmentedControl::valueChanged, this,
             [this](int index) { segmentSelected(index); });

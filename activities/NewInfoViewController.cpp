@@ -35,6 +35,7 @@ constexpr quint32 kRingGrey = 0xC7C7C7;  // 199/255
 constexpr quint32 kBadgeColour = 0xF29859;
 constexpr int kHeadRowHeight = 26;
 constexpr int kExpandMs = 250;
+constexpr qreal kDescriptionLineSpacing = 5;  // the description's paragraph line spacing
 
 platform::PlainLabel* infoLabel(QWidget* parent, const QString& name, qreal size, quint32 colour) {
     auto* l = new platform::PlainLabel(parent);
@@ -146,8 +147,10 @@ void NewInfoViewController::buildContent(int w) {
     ellipsisLabel = infoLabel(detailView, QStringLiteral("ellipsisLabel"), 14, ui::theme::kText);
     for (platform::PlainLabel* l : {detailLabel, ellipsisLabel}) {
         l->setWordWrap(true);
+        l->setLineSpacing(kDescriptionLineSpacing);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    detailLabel->setNumberOfLines(2);
     buildInformation(w);
 
     buttonBar = whiteView(this, QStringLiteral("buttonBar"));
@@ -241,15 +244,11 @@ void NewInfoViewController::layOutDescription(int w) {
     const QString content = core::jsonText(m_findInfo, "content");
     detailLabel->setText(content);
     ellipsisLabel->setText(content);
-    const QFontMetrics metrics(detailLabel->font());
+    // Both heights come from the labels' own line rule, so the collapsed text is a whole
+    // number of drawn lines.
     const int textWidth = w - 30;
-    const int lineHeight = metrics.lineSpacing() + 5;
-    const int fullHeight = content.isEmpty() ? 0
-                                             : metrics.boundingRect(QRect(0, 0, textWidth, 100000),
-                                                                    Qt::TextWordWrap, content)
-                                                       .height() /
-                                                   metrics.lineSpacing() * lineHeight;
-    const int twoLines = qMin(fullHeight, 2 * lineHeight);
+    const int fullHeight = content.isEmpty() ? 0 : ellipsisLabel->heightForWidth(textWidth);
+    const int twoLines = content.isEmpty() ? 0 : detailLabel->heightForWidth(textWidth);
     detailLabel->setGeometry(15, 20, textWidth, twoLines);
     ellipsisLabel->setGeometry(15, 20, textWidth, fullHeight);
     // Two lines of text show whole; a longer description gets the expand control.
@@ -319,6 +318,8 @@ void NewInfoViewController::createPeopleItema() {
         }
 
         auto* name = infoLabel(row, QStringLiteral("nickname"), 14, ui::theme::kText);
+        // A long name is cut to its room with "…", never mid-character.
+        name->setElidesTail(true);
         name->setText(nickname);
         name->setGeometry(75, 33, 150, 21);
         name->resize(qMin(name->sizeHint().width(), 150), 21);

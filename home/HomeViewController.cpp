@@ -76,7 +76,8 @@ void HomeViewController::viewDidLoad() {
     scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView->setWidgetResizable(false);
-    scrollView->setStyleSheet(QStringLiteral("QScrollArea { background: #F2F2F2; }"));
+    // Only this scroll area: the product strip's inside it stays white.
+    scrollView->setStyleSheet(QStringLiteral("QScrollArea#scrollView { background: #F2F2F2; }"));
     layout->addWidget(scrollView);
 
     // Until the first page data arrives: a white page with the waiting line and, after a
@@ -115,6 +116,7 @@ void HomeViewController::viewDidLoad() {
     locationbutton = new QPushButton(this);
     locationbutton->setObjectName(QStringLiteral("locationbutton"));
     locationbutton->setAccessibleName(QStringLiteral("选择城市"));
+    locationbutton->setAccessibleDescription(QStringLiteral("选择城市"));
     locationbutton->setIcon(QIcon(platform::imageNamed(QStringLiteral("qx_2icon_location"))));
     locationbutton->setFont(platform::PlainLabel::systemFontOfSize(15));
     locationbutton->setStyleSheet(QStringLiteral(
@@ -340,6 +342,9 @@ void HomeViewController::applyCityTitle() {
         kits::analytics::Analytics::shared().event(QStringLiteral("home_banner_click"), name);
     }
     locationbutton->setText(cityTitle(name));
+    // Read as the city it shows (whole, where the title is cut); what it does is its
+    // description.
+    locationbutton->setAccessibleName(name.isEmpty() ? locationbutton->text() : name);
     loadData();
 }
 

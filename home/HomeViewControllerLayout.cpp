@@ -358,6 +358,15 @@ QWidget* HomeViewController::buildProducts(QWidget* content, int y, int w, int h
     }
     row->resize(10 + int(m_productHot.size()) * (cardWidth + 10), h - 40);
     cards->setWidget(row);
+    // The strip is part of the white panel: the scroll area fills its row and viewport with
+    // the window grey otherwise.
+    for (QWidget* back : {static_cast<QWidget*>(row), cards->viewport()}) {
+        QPalette white = back->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        white.setColor(QPalette::Base, Qt::white);
+        back->setPalette(white);
+        back->setAutoFillBackground(true);
+    }
     return view;
 }
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "platform/PlainLabel.h"
 #include "platform/UrlOpener.h"
 
 namespace messages {
@@ -17,7 +18,7 @@ const QRegularExpression& linkPattern() {
 }
 
 QLabel* linkLabel(QWidget* parent, const QString& name, int pixelSize, const QString& colour) {
-    auto* label = new QLabel(parent);
+    auto* label = new platform::PlainLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::RichText);  // built by linkedHtml only: escaped text and our links
     label->setWordWrap(true);

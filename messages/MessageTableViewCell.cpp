@@ -11,6 +11,7 @@
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
+#include "platform/TextLines.h"
 #include "ui/Theme.h"
 
 namespace messages {
@@ -65,10 +66,8 @@ bool MessageTableViewCell::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int MessageTableViewCell::contentHeight(const QString& content) {
-    const QFontMetricsF metrics(ui::theme::font(13));
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, kMeasureWidth, 1e6),
-                                               Qt::TextWordWrap | Qt::AlignLeft, content);
-    return qCeil(bounds.height());
+    // The label's own line rule, so an unbroken text is measured as it is drawn.
+    return platform::textlines::height(content, ui::theme::font(13), kMeasureWidth);
 }
 
 int MessageTableViewCell::openHeight(const QString& content) {

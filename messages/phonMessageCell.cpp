@@ -1,4 +1,5 @@
 #include "messages/phonMessageCell.h"
+#include "platform/PlainLabel.h"
 
 #include <QLabel>
 
@@ -25,7 +26,8 @@ phonMessageCell::phonMessageCell(const QString& reuseIdentifier, QWidget* parent
         QStringLiteral("#messageBG{background:white;border:0.5px solid #F1F1F1;"
                        "border-radius:5px;}"));
     messageBG->setGeometry(0, 0, 186, 83);
-    auto* label = new QLabel(QStringLiteral("我想要和您交换手机号，您是否同意"), messageBG);
+    auto* label =
+        new platform::PlainLabel(QStringLiteral("我想要和您交换手机号，您是否同意"), messageBG);
     label->setObjectName(QStringLiteral("questionLabel"));
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("font-family:'Helvetica';font-weight:300;font-size:14px;"));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ActionSheetDelegate.h"
+#include "platform/PlainLabel.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -28,33 +29,65 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
         m_buttonTitles.append(cancelButtonTitle);
     }
 
+    // The phone's sheet: one rounded group of rows (the title first) and, apart from it, the
+    // cancel row in a rounded group of its own; flat rows, no desktop button frames.
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("sheetPanel"));
-    m_panel->setStyleSheet(QStringLiteral("#sheetPanel{background:#f0f0f0;}"));
+    m_panel->setStyleSheet(QStringLiteral(
+        "#sheetPanel { background: transparent; }"
+        "#sheetGroup, #sheetCancelGroup { background: white; border-radius: 12px; }"
+        "#sheetGroup QPushButton, #sheetCancelGroup QPushButton { border: none;"
+        " border-top: 1px solid #dcdcdc; background: transparent; color: #007aff;"
+        " font-size: 19px; }"
+        "#sheetGroup QPushButton:pressed, #sheetCancelGroup QPushButton:pressed {"
+        " background: #e5e5e5; }"
+        "#sheetGroup QPushButton[first=\"true\"], #sheetCancelGroup QPushButton { border-top:"
+        " none; }"
+        "#sheetCancelGroup QPushButton { font-weight: bold; }"
+        "#sheetGroup QPushButton[destructive=\"true\"] { color: #ff3b30; }"
+        "#sheetTitle { color: #8f8f8f; font-size: 13px; padding: 12px 16px; }"));
     auto* layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(1);
+    layout->setSpacing(8);
+    const auto group = [this, layout](const QString& name) {
+        auto* frame = new QFrame(m_panel);
+        frame->setObjectName(name);
+        auto* rows = new QVBoxLayout(frame);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        layout->addWidget(frame);
+        return rows;
+    };
+    QVBoxLayout* rows = nullptr;
     if (!title.isEmpty()) {
-        auto* label = new QLabel(title, m_panel);
+        rows = group(QStringLiteral("sheetGroup"));
+        auto* label = new PlainLabel(title, m_panel);
         label->setObjectName(QStringLiteral("sheetTitle"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
+        rows->addWidget(label);
     }
     for (int i = 0; i < m_buttonTitles.size(); ++i) {
+        const bool cancel = i == m_cancelIndex;
+        QVBoxLayout* into = nullptr;
+        if (cancel) {
+            into = group(QStringLiteral("sheetCancelGroup"));
+        } else {
+            if (!rows) {
+                rows = group(QStringLiteral("sheetGroup"));
+            }
+            into = rows;
+        }
         auto* button = new QPushButton(m_buttonTitles[i], m_panel);
         button->setObjectName(QStringLiteral("sheetButton%1").arg(i));
         button->setAccessibleName(m_buttonTitles[i]);
-        button->setMinimumHeight(44);
-        if (i == m_destructiveIndex) {
-            button->setStyleSheet(QStringLiteral("color:#ff3b30;"));
-        }
-        if (i == m_cancelIndex) {
-            layout->addSpacing(6);
-        }
+        button->setMinimumHeight(56);
+        button->setFlat(true);
+        button->setProperty("first", into->count() == 0);
+        button->setProperty("destructive", i == m_destructiveIndex);
         connect(button, &QPushButton::clicked, this, [this, i]() { m_choice.buttonTapped(i); });
-        layout->addWidget(button);
+        into->addWidget(button);
         m_buttons.append(button);
     }
     m_choice.enlist();

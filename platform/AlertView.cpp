@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/AlertViewDelegate.h"
+#include "platform/PlainLabel.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -38,9 +39,10 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     auto* layout = new QVBoxLayout(m_box);
     layout->setContentsMargins(kBoxMargin, 18, kBoxMargin, 8);
     layout->setSpacing(8);
-    m_titleLabel = new QLabel(m_box);
+    // Plain labels: their text wraps by the window's one rule (inside long words too).
+    m_titleLabel = new PlainLabel(m_box);
     m_titleLabel->setObjectName(QStringLiteral("alertTitle"));
-    m_messageLabel = new QLabel(m_box);
+    m_messageLabel = new PlainLabel(m_box);
     m_messageLabel->setObjectName(QStringLiteral("alertMessage"));
     for (QLabel* label : {m_titleLabel, m_messageLabel}) {
         label->setTextFormat(Qt::PlainText);

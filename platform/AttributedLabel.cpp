@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Color.h"
+#include "platform/TextLines.h"
 
 namespace platform {
 
@@ -13,7 +14,12 @@ AttributedLabel::AttributedLabel(QWidget* parent) : QWidget(parent) {
 }
 
 void AttributedLabel::setRuns(const QList<Run>& runs) {
+    // A screen reader reads what a person reads, unless the screen named the label itself.
+    const bool named = !accessibleName().isEmpty() && accessibleName() != text();
     m_runs = runs;
+    if (!named) {
+        setAccessibleName(text());
+    }
     updateGeometry();
     update();
 }
@@ -75,8 +81,7 @@ QSizeF AttributedLabel::layOutRuns(QTextLayout& layout, const QList<Run>& runs, 
     }
     layout.setFormats(formats);
     QTextOption option;
-    option.setWrapMode(lines == 1 ? QTextOption::NoWrap
-                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(lines == 1 ? QTextOption::NoWrap : textlines::kWrapMode);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal height = 0;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Clock.h"
+#include "platform/PlainLabel.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ QList<QPointer<Hud>>& liveHuds() {
 }
 
 QLabel* makeLabel(const QString& text, const QString& name, int pointSize, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

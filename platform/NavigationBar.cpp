@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 
 #include "platform/BarButtonItem.h"
@@ -14,6 +15,53 @@ constexpr int kMargin = 8;
 constexpr int kSpacing = 4;
 constexpr int kBarHeight = NavigationBar::kHeight - NavigationBar::kStatusBarHeight;
 const QString kBackFallback = QStringLiteral("返回");
+
+QString rgba(const QColor& colour, qreal alpha) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(qRound(colour.alphaF() * alpha * 255));
+}
+
+// Bar items are flat titles and images in the bar's font and tint, as the phone draws them:
+// no desktop button panel, a pressed or disabled item only fades.
+void makeFlat(QToolButton* button, const QFont& font, const QColor& tint) {
+    button->setAutoRaise(true);
+    button->setFont(font);
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, tint);
+    button->setPalette(pal);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; color: %1;"
+                       " padding: 0 4px; }"
+                       "QToolButton:pressed { color: %2; }"
+                       "QToolButton:disabled { color: %3; }")
+            .arg(rgba(tint, 1), rgba(tint, 0.3), rgba(tint, 0.35)));
+}
+
+// The back item's chevron, as high as the bar's title text.
+QIcon backChevron(const QColor& tint) {
+    QPixmap pixmap(QSize(13, 22) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(tint, 3);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    QPainterPath path;
+    path.moveTo(11, 2);
+    path.lineTo(2, 11);
+    path.lineTo(11, 20);
+    painter.drawPath(path);
+    painter.end();
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Active);
+    return icon;
+}
 
 QLabel* makeBadge(QWidget* parent, const QString& value) {
     auto* badge = new QLabel(value, parent);
@@ -45,7 +93,8 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     m_backButton = new QToolButton(this);
     m_backButton->setObjectName(QStringLiteral("backButton"));
     m_backButton->setAutoRaise(true);
-    m_backButton->setText(QStringLiteral("‹ ") + kBackFallback);
+    m_backButton->setIconSize(QSize(13, 22));
+    m_backButton->setText(kBackFallback);
     m_backButton->setAccessibleName(kBackFallback);
     m_backButton->hide();
     connect(m_backButton, &QToolButton::clicked, this, &NavigationBar::backRequested);
@@ -110,10 +159,7 @@ QWidget* NavigationBar::widgetFor(BarButtonItem* item, const QString& defaultNam
                                                          : Qt::ToolButtonTextBesideIcon);
     button->setAccessibleName(item->accessibleName());
     button->setEnabled(item->isEnabled());
-    button->setFont(appearance().buttonFont);
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::ButtonText, m_buttonColor.value_or(appearance().buttonColor));
-    button->setPalette(pal);
+    makeFlat(button, appearance().buttonFont, m_buttonColor.value_or(appearance().buttonColor));
     button->adjustSize();
     button->resize(qMax(44, button->width()), kBarHeight);
     if (!item->badgeValue().isEmpty()) {
@@ -152,10 +198,9 @@ void NavigationBar::rebuild() {
     QPalette pal = m_titleLabel->palette();
     pal.setColor(QPalette::WindowText, m_titleColor.value_or(appearance().titleColor));
     m_titleLabel->setPalette(pal);
-    m_backButton->setFont(appearance().buttonFont);
-    QPalette backPal = m_backButton->palette();
-    backPal.setColor(QPalette::ButtonText, m_buttonColor.value_or(appearance().buttonColor));
-    m_backButton->setPalette(backPal);
+    const QColor tint = m_buttonColor.value_or(appearance().buttonColor);
+    makeFlat(m_backButton, appearance().buttonFont, tint);
+    m_backButton->setIcon(backChevron(tint));
 
     if (!m_top) {
         m_titleLabel->clear();
@@ -185,8 +230,10 @@ void NavigationBar::rebuild() {
     const bool showBack = m_back && left.isEmpty() && !m_top->hidesBackButton();
     if (showBack) {
         const QString title = m_back->backBarButtonTitle().value_or(m_back->title());
-        m_backButton->setText(appearance().hidesBackTitles ? QStringLiteral("‹")
-                                                           : QStringLiteral("‹ ") + title);
+        const bool titled = !appearance().hidesBackTitles && !title.trimmed().isEmpty();
+        m_backButton->setText(titled ? title : QString());
+        m_backButton->setToolButtonStyle(titled ? Qt::ToolButtonTextBesideIcon
+                                                : Qt::ToolButtonIconOnly);
         m_backButton->setAccessibleName(title.trimmed().isEmpty() ? kBackFallback : title);
         m_backButton->adjustSize();
         m_backButton->resize(qMax(44, qMin(m_backButton->width(), 120)), kBarHeight);

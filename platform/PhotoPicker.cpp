@@ -13,6 +13,7 @@
 #include "platform/AlertView.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoAlbumModel.h"
+#include "platform/PlainLabel.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -99,7 +100,7 @@ void PhotoPicker::buildAlbumPage() {
     top->addWidget(doneButton);
     column->addLayout(top);
 
-    noticeLabel = new QLabel(page);
+    noticeLabel = new PlainLabel(page);
     noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
     noticeLabel->setTextFormat(Qt::PlainText);
     noticeLabel->setAlignment(Qt::AlignCenter);

@@ -9,6 +9,33 @@
 
 namespace platform {
 
+namespace {
+
+// A wheel's list scrolls half a view past its first and last rows, so that every row, the
+// ends too, can stand in the middle band where the selection is drawn.
+class WheelColumn : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void updateGeometries() override {
+        QListWidget::updateGeometries();
+        const int rowHeight = count() > 0 ? sizeHintForRow(0) : 0;
+        const int pad = qMax(0, (viewport()->height() - rowHeight) / 2);
+        QScrollBar* bar = verticalScrollBar();
+        const int contentMax = qMax(0, bar->maximum());
+        bar->setRange(-pad, contentMax + pad);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QListWidget::resizeEvent(event);
+        if (QListWidgetItem* item = currentItem()) {
+            scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        }
+    }
+};
+
+}  // namespace
+
 PickerWheel::PickerWheel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -23,7 +50,7 @@ QSize PickerWheel::sizeHint() const {
 }
 
 QListWidget* PickerWheel::makeColumn(int component) {
-    auto* column = new QListWidget(this);
+    auto* column = new WheelColumn(this);
     column->setObjectName(QStringLiteral("component%1").arg(component));
     column->setAccessibleName(tr("wheel %1").arg(component + 1));
     column->setFrameShape(QFrame::NoFrame);
@@ -132,6 +159,8 @@ void PickerWheel::makeRowViews(int component) {
         // is kept aside.
         if (!item->data(Qt::UserRole).isValid()) {
             item->setData(Qt::UserRole, item->text());
+            // A screen reader still reads the title the view draws.
+            item->setData(Qt::AccessibleTextRole, item->text());
             item->setText(QString());
         }
         if (!column->itemWidget(item)) {

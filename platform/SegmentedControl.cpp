@@ -2,9 +2,14 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 
 namespace platform {
+
+namespace {
+constexpr int kMinimumHeight = 29;  // the phone's segmented control
+}  // namespace
 
 SegmentedControl::SegmentedControl(const QStringList& titles, QWidget* parent)
     : QWidget(parent), m_group(new QButtonGroup(this)) {
@@ -25,7 +30,7 @@ void SegmentedControl::setTitles(const QStringList& titles) {
         button->setAccessibleName(titles.at(i));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::TabFocus);
-        button->setMinimumHeight(29);
+        button->setMinimumHeight(kMinimumHeight);
         m_group->addButton(button, i);
         layout()->addWidget(button);
         m_buttons.append(button);
@@ -132,6 +137,13 @@ void SegmentedControl::restyleFlat() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, m_appearance.background);
     setPalette(palette);
+    // The border is drawn around the segments, which sit inside it.
+    const int inset = m_appearance.border.isValid() ? 1 : 0;
+    layout()->setContentsMargins(inset, inset, inset, inset);
+    for (QPushButton* b : m_buttons) {
+        b->setMinimumHeight(kMinimumHeight - 2 * inset);
+    }
+    update();
     for (int i = 0; i < m_buttons.size(); ++i) {
         QPushButton* b = m_buttons.at(i);
         const bool on = i == m_selected;
@@ -146,9 +158,19 @@ void SegmentedControl::restyleFlat() {
     }
 }
 
+void SegmentedControl::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!m_hasAppearance || !m_appearance.border.isValid()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(m_appearance.border);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 QSize SegmentedControl::sizeHint() const {
     QSize hint = QWidget::sizeHint();
-    hint.setHeight(qMax(hint.height(), 29));
+    hint.setHeight(qMax(hint.height(), kMinimumHeight));
     return hint;
 }
 

@@ -34,13 +34,14 @@ public:
 
     // A flat look in place of the tinted one: the control's background, the titles' colour
     // and font, the selected title's colour and the selection indicator (the selected
-    // segment's fill), no border.
+    // segment's fill), and a one-point border in border's colour when it is valid.
     struct Appearance {
         QColor background;
         QColor titleColor;
         QColor selectedTitleColor;
         QColor indicatorColor;
         QFont font;
+        QColor border{};
     };
     void setAppearance(const Appearance& appearance);
     bool hasAppearance() const { return m_hasAppearance; }
@@ -54,6 +55,9 @@ public:
     QPushButton* segmentButton(int index) const;
 
     QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 Q_SIGNALS:
     void valueChanged(int index);

@@ -11,6 +11,48 @@ namespace {
 const char kKindProperty[] = "platformOverlayKind";
 const char kFillProperty[] = "platformOverlayFills";
 QPointer<Window> g_key;
+
+// The first web page switches the window to an OpenGL surface, for which Qt makes its native
+// window again; the new one would open at the screen's corner. It comes back where it was.
+class PlaceKeeper : public QObject {
+public:
+    explicit PlaceKeeper(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_window) {
+            return false;
+        }
+        if (event->type() == QEvent::WinIdChange) {
+            m_remade = m_placed;
+            if (m_remade && m_window->pos() != m_place) {
+                m_window->move(m_place);
+            }
+        } else if (event->type() == QEvent::Move && m_window->isVisible()) {
+            // The first move after the window was made again is the system placing it.
+            const bool remade = m_remade;
+            m_remade = false;
+            if (remade && m_window->pos() != m_place) {
+                m_window->move(m_place);
+            } else {
+                m_place = m_window->pos();
+                m_placed = true;
+            }
+        } else if (event->type() == QEvent::Show && m_remade) {
+            m_remade = false;
+            m_window->move(m_place);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPoint m_place;
+    bool m_placed = false;
+    bool m_remade = false;
+};
 }  // namespace
 
 Window::Window(QWidget* parent) : QWidget(parent) {
@@ -21,6 +63,7 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     applyScreenSize();
+    new PlaceKeeper(this);
     if (!g_key) {
         g_key = this;
     }

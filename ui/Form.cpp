@@ -136,7 +136,7 @@ QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& acc
     f->setAccessibleName(accessibleName);
     f->setFont(theme::font(14));
     f->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 15px;"
-                                    " padding: 0 24px 0 10px; background: white; }")
+                                    " padding: 0 20px 0 8px; background: white; }")
                          .arg(theme::hex(theme::kBorder).name()));
     auto* right = new QLabel(f);
     right->setObjectName(name + QStringLiteral("Unit"));

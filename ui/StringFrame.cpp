@@ -5,6 +5,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include "platform/TextLines.h"
+
 namespace ui::StringFrame {
 
 QSize boundingRectWithSize(const QLabel* label, QSize size) {
@@ -15,7 +17,7 @@ QSize boundingRectWithSize(const QLabel* label, QSize size) {
     const qreal lineHeight = metrics.height() + metrics.leading();
     QTextLayout layout(label->text(), label->font());
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(platform::textlines::kWrapMode);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal width = 0;

@@ -60,6 +60,8 @@ void UICopyLabel::longPress() {
         copy->setObjectName(QStringLiteral("copyAction"));
         connect(m_menu, &QMenu::aboutToHide, this, &UICopyLabel::WillHideMenu);
     }
+    // A screen reader names the menu by the text it acts on; its items read their titles.
+    m_menu->setAccessibleName(text());
     m_menu->popup(mapToGlobal(QPoint(width() / 2, 0)));
 }
 

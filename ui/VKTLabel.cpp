@@ -57,6 +57,8 @@ void VKTLabel::handleTap() {
         QAction* remove = m_menu->addAction(QStringLiteral("删除"), this, &VKTLabel::deleteAction);
         remove->setObjectName(QStringLiteral("deleteAction"));
     }
+    // A screen reader names the menu by the text it acts on; its items read their titles.
+    m_menu->setAccessibleName(text());
     m_menu->popup(mapToGlobal(QPoint(width() / 2, 0)));
 }
 

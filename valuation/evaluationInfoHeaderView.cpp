@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "platform/Device.h"
+#include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TapRecognizer.h"
 #include "ui/PhotoBrowser.h"
@@ -55,7 +56,7 @@ evaluationInfoHeaderView::evaluationInfoHeaderView(QWidget* parent) : QWidget(pa
 
 QLabel* evaluationInfoHeaderView::text(QWidget* parent, const QString& name, int size,
                                        quint32 colour) {
-    auto* label = new QLabel(parent);
+    auto* label = new platform::PlainLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

@@ -10,6 +10,7 @@
 #include "platform/AttributedLabel.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
+#include "platform/PlainLabel.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "ui/Form.h"
@@ -28,7 +29,7 @@ constexpr int kInfoButtonHeight = 44;
 
 QLabel* infoText(QWidget* parent, const QString& name, const QString& text, int size,
                  const QColor& colour, Qt::Alignment align, const QRect& frame) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new platform::PlainLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

@@ -5,6 +5,7 @@
 
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
+#include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TableView.h"
 #include "platform/TapRecognizer.h"
@@ -72,9 +73,8 @@ evaluationTableViewCell::evaluationTableViewCell(const QString& identifier, QWid
 
 QLabel* evaluationTableViewCell::label(const QString& name, int size, const QColor& colour,
                                        Qt::Alignment align) {
-    auto* l = new QLabel(card);
+    auto* l = new platform::PlainLabel(card);
     l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
     l->setFont(ui::theme::font(size));
     l->setAlignment(align);
     l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));

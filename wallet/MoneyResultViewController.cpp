@@ -7,6 +7,7 @@
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/PlainLabel.h"
 #include "ui/Form.h"
 
 namespace wallet {
@@ -28,7 +29,7 @@ void MoneyResultViewController::setTipStr(const QString& text) {
 void MoneyResultViewController::viewDidLoad() {
     ui::form::fillBackground(this);
     const int w = platform::Device::screenSize().width();
-    tips = new QLabel(this);
+    tips = new platform::PlainLabel(this);
     tips->setObjectName(QStringLiteral("tips"));
     tips->setTextFormat(Qt::PlainText);  // the web pages hand their own text
     tips->setWordWrap(true);

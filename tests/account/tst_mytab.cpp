@@ -8,6 +8,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
 #include "ui/PlaceholderScreen.h"
 
 using accounttest::Fixture;
@@ -58,6 +59,18 @@ private Q_SLOTS:
         QCOMPARE(button("level")->text(), QString("实名认证"));
         QVERIFY(!h.my->findChild<QWidget*>("circleView")->isVisible());
         QCOMPARE(label("keepSafe"), QString("安全保障中"));
+        // The cells' subtitles draw in their grey inside the cells' buttons.
+        int subtitles = 0;
+        for (auto* subtitle : h.my->findChildren<platform::PlainLabel*>()) {
+            if (subtitle->objectName().endsWith(QLatin1String("Subtitle")) &&
+                subtitle->isVisible() && !subtitle->text().isEmpty()) {
+                const QColor ink = testsupport::drawn::ink(subtitle);
+                QVERIFY2(testsupport::drawn::near(ink, QColor(0x82, 0x84, 0x88)),
+                         qPrintable(subtitle->text() + ": " + ink.name()));
+                ++subtitles;
+            }
+        }
+        QVERIFY(subtitles > 0);
 
         Fixture::tap(button("moneyButton"));
         QCOMPARE(label("money"), QString("1,234,567.50"));
@@ -103,9 +116,11 @@ private Q_SLOTS:
         h.showAndLoad();
         QTRY_COMPARE(label("keepSafe"), text);
         QCOMPARE(h.my->safeNum(), text == "安全保障中" ? 0 : text.mid(2, 1).toInt());
+        // As drawn inside its cell (a button): red with risks, else the subtitles' grey.
         auto* safe = h.my->findChild<platform::PlainLabel*>("keepSafe");
-        QCOMPARE(safe->palette().color(QPalette::WindowText) == QColor(0xFF, 0, 0),
-                 h.my->safeNum() > 0);
+        const QColor ink = testsupport::drawn::ink(safe);
+        const QColor expected = h.my->safeNum() > 0 ? QColor(0xFF, 0, 0) : QColor(0x82, 0x84, 0x88);
+        QVERIFY2(testsupport::drawn::near(ink, expected), qPrintable(ink.name()));
         QTRY_COMPARE(button("level")->text(), level);
         QCOMPARE(h.my->findChild<QWidget*>("circleView")->isVisible(), level == "未实名认证");
     }

@@ -14,6 +14,7 @@
 #include "platform/PageControl.h"
 #include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
+#include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 
 using account::AboutUsViewController;
@@ -63,6 +64,14 @@ private Q_SLOTS:
         QCOMPARE(guide->geometry(), QRect(0, 0, size.width(), size.height() - 100));
         QCOMPARE(screen->versionLabel()->text(), platform::Device::bundleVersion());
         QCOMPARE(screen->versionLabel()->property("tag").toInt(), 10);
+        // Drawn inside the view (under the bar, shorter than the screen) and under the pages.
+        QWidget* version = screen->versionLabel();
+        QVERIFY(version->isVisible());
+        QVERIFY(version->geometry().bottom() < screen->height());
+        QVERIFY(screen->mapTo(screen->window(), version->geometry().bottomLeft()).y() <
+                screen->window()->height());
+        QVERIFY(version->y() >= guide->geometry().bottom());
+        QVERIFY(testsupport::drawn::ink(version).isValid());
         QStringList slogans;
         for (int i = 0; i < guide->pageCount(); ++i) {
             slogans << guide->scrollView()->page(i)->findChild<QLabel*>("guideSlogan")->text();

@@ -16,6 +16,7 @@
 #include "account/WeChatInfoViewController.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
+#include "platform/PlainLabel.h"
 #include "platform/SceneRegistry.h"
 #include "platform/TextField.h"
 #include "sandbox/lib/DemoAccounts.h"
@@ -158,11 +159,11 @@ private Q_SLOTS:
         QCOMPARE(field.text(), QString("abcdefgh"));
     }
 
-    // The phone binding's text sizes, in the system font.
+    // The phone binding's text sizes, in the system font (an installed family).
     void phoneBindingFontSizes() {
         auto* screen = pushOnFlow(new account::TestPhoneViewController);
         QVERIFY(screen);
-        const QString family = QGuiApplication::font().family();
+        const QString family = platform::PlainLabel::systemFontOfSize(14).family();
         const QList<QPair<QString, int>> sizes{{"tipLabel", 12},       {"phoneNum", 14},
                                                {"codeNum", 14},        {"getCodeBtn", 14},
                                                {"nextStepButton", 15}, {"otherLoginButton", 13}};

@@ -2,6 +2,7 @@
 // line, rows), the hour after the start, the three actions with their confirmations, requests,
 // notices and interim states, the description's expand control, the participant rows and chats,
 // sharing, and the way back from the edit screen.
+#include <QJsonArray>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -18,6 +19,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
+#include "sandbox/lib/JsonSpoiler.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
 #include "ui/PlaceholderScreen.h"
@@ -454,6 +457,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("one line") << "一起聊聊。" << false;
         QTest::newRow("long") << QString(200, QChar(0x8BF4)) << true;
+        QTest::newRow("unbroken token") << QString(300, QLatin1Char('x')) << true;
     }
 
     void description() {
@@ -465,6 +469,9 @@ private Q_SLOTS:
         QCOMPARE(s->buttonView->y(), s->buttonViewY());
         QCOMPARE(s->headView_btn->isVisibleTo(s), expandable);
         QCOMPARE(s->detailLabel->text(), content);
+        // Collapsed: two whole drawn lines at most (a longer text ends in "…" on purpose).
+        QVERIFY(s->detailLabel->showsWholeText());
+        QCOMPARE(s->detailLabel->height(), s->detailLabel->heightForWidth(s->detailLabel->width()));
         if (!expandable) {
             f.tapView(s->header());
             QVERIFY(!s->isOpen());
@@ -478,6 +485,10 @@ private Q_SLOTS:
         QVERIFY(s->ellipsisLabel->isVisibleTo(s));
         QVERIFY(!s->detailLabel->isVisibleTo(s));
         QVERIFY(s->informationView->y() > collapsedTop);
+        // Open: every character drawn, the token broken over lines inside the screen.
+        QVERIFY(s->ellipsisLabel->showsWholeText());
+        QVERIFY(s->ellipsisLabel->geometry().right() < s->width());
+        QVERIFY(s->informationView->y() >= s->ellipsisLabel->geometry().bottom());
         f.tapView(s->headView);
         QVERIFY(!s->isOpen());
         QCOMPARE(s->headView_btn->text(), QStringLiteral("展开内容"));
@@ -521,6 +532,37 @@ private Q_SLOTS:
         auto* name = s->peopleRow(0)->findChild<platform::PlainLabel*>("nickname");
         QCOMPARE(name->width(), 100);
         QCOMPARE(s->peopleRow(0)->findChild<QWidget*>("promoterBadge")->x(), 75 + 100 + 8);
+        // Drawn cut with "…" at a whole character.
+        QVERIFY(name->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(name->text().startsWith(name->shownText().chopped(1)));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->shownText()) <= 100);
+    }
+
+    // The sandbox's hostile texts (huge, unbroken, control characters, empty) in every field
+    // a person reads: the layout check finds nothing cut, outside, invisible or unnamed.
+    void hostileTextsLayOut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("huge") << sandbox::JsonSpoiler::hugeText();
+        QTest::newRow("unbroken") << QString(300, QLatin1Char('x'));
+        QTest::newRow("control") << sandbox::JsonSpoiler::controlText();
+        QTest::newRow("empty") << QString();
+    }
+    void hostileTextsLayOut() {
+        QFETCH(QString, text);
+        QJsonArray list = activitiestest::Fixture::people(2);
+        QJsonObject first = list.at(0).toObject();
+        first.insert("nickname", text);
+        list.replace(0, first);
+        NewInfoViewController* s = open(activitiestest::Fixture::record(
+            {{"title", text}, {"content", text}, {"address", text}, {"list", list}}));
+        QTRY_VERIFY(s->isVisible());
+        const QStringList findings = testsupport::layoutcheck::findings(s);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+        if (s->headView->isVisibleTo(s)) {
+            f.tapView(s->headView);  // the whole description
+            const QStringList open = testsupport::layoutcheck::findings(s);
+            QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
+        }
     }
 
     void chatWithPeople() {

@@ -14,20 +14,22 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/DatePicker.h"
 #include "platform/Hud.h"
-#include "platform/KeyboardAccessoryBar.h"
 #include "platform/IndexPath.h"
+#include "platform/KeyboardAccessoryBar.h"
 #include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
 #include "platform/SegmentedControl.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "support/Drawn.h"
 #include "support/Gestures.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/SCNavTabBarController.h"
+#include "ui/Theme.h"
 
 using activities::ActivityViewController;
 using activities::AddActivityViewController;
@@ -116,6 +118,17 @@ private Q_SLOTS:
     void signedInPages() {
         f.signIn();
         open();
+        // The segments draw their border in the accent colour on every side.
+        {
+            platform::SegmentedControl* segments = hall->segmentedControl();
+            const QImage picture = testsupport::drawn::picture(segments);
+            const int w = picture.width();
+            const int h = picture.height();
+            for (const QPoint& edge : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w * 3 / 4, 0),
+                                       QPoint(w * 3 / 4, h - 1)}) {
+                QCOMPARE(picture.pixelColor(edge), ui::theme::hex(ui::theme::kAccent));
+            }
+        }
         f.tap(hall->segmentedControl()->segmentButton(2));
         QCOMPARE(hall->nowPage(), 2);
         QTRY_VERIFY(f.server->requestCount(kMy) >= 1);

@@ -108,6 +108,7 @@ private Q_SLOTS:
             QCOMPARE(c->flag->isVisibleTo(c), row == 0);
             QCOMPARE(c->nameLabel->text(), core::jsonText(s->list()->row(row), "nickname"));
             QVERIFY(c->nameLabel->width() <= 100);
+            QVERIFY(c->nameLabel->showsWholeText());  // or cut with "…"
         }
         ActPeopleCell reused;
         reused.setPerson(QJsonObject{{"nickname", "甲"}, {"avatar", ""}}, true);

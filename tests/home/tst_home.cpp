@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QFile>
 #include <QJsonArray>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "platform/TabBarItem.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
 
@@ -164,6 +166,24 @@ private Q_SLOTS:
         auto* gradient = page->viewWithTag(HomeViewController::kCardTag + 1)
                              ->findChild<platform::GradientView*>();
         QCOMPARE(gradient->colors().first(), QColor(0xFF, 0xCC, 0x00));
+
+        // As drawn: the cards' text white on their gradient, the strip white around them, the
+        // counters' lines grey inside their buttons. The cards scrolled into view first.
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("scrollView"));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        for (const char* name : {"cardCompany", "cardTitle", "cardApplies"}) {
+            auto* text = page->viewWithTag(HomeViewController::kCardTag)->findChild<QLabel*>(name);
+            const QColor ink = testsupport::drawn::ink(text);
+            QVERIFY2(testsupport::drawn::near(ink, Qt::white, 20), qPrintable(ink.name()));
+        }
+        auto* strip = page->findChild<QWidget*>(QStringLiteral("productScroll"));
+        QCOMPARE(testsupport::drawn::picture(strip).pixelColor(4, 4), QColor(Qt::white));
+        for (int tag : {HomeViewController::kProductCountTag, HomeViewController::kJcountTag}) {
+            scroll->verticalScrollBar()->setValue(0);
+            const QColor ink = testsupport::drawn::ink(page->viewWithTag(tag));
+            QVERIFY2(testsupport::drawn::near(ink, QColor::fromRgbF(0.53, 0.53, 0.53)),
+                     qPrintable(ink.name()));
+        }
 
         platform::Carousel* banner = page->carousel();
         QCOMPARE(banner->pageCount(), 1);
@@ -366,6 +386,9 @@ private Q_SLOTS:
         showPage();
         QCOMPARE(page->cityButtonTitle(), title);
         QCOMPARE(h.f.visible<QPushButton>("locationbutton")->text(), title);
+        QAccessibleInterface* reader =
+            QAccessible::queryAccessibleInterface(h.f.visible<QPushButton>("locationbutton"));
+        QCOMPARE(reader->text(QAccessible::Name), city.isEmpty() ? title : city);
         const auto records = kits::analytics::Analytics::shared().records();
         bool clicked = false;
         for (const auto& record : records) {

@@ -150,6 +150,9 @@ private Q_SLOTS:
         QFETCH(int, row);
         open();
         const QJsonObject message = screen->list()->row(row);
+        // The row shown as a person scrolls to it.
+        screen->list()->tableView()->scrollToRowAtIndexPath(
+            platform::IndexPath(0, row), platform::TableView::ScrollPosition::Middle, false);
         systemMsgTableViewCell* cell = cellAt(row);
         QVERIFY(cell);
         QCOMPARE(cell->reuseIdentifier(), QStringLiteral("systemCell"));

@@ -15,6 +15,7 @@
 #include "platform/Hud.h"
 #include "platform/StatusBarNotice.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 
@@ -217,6 +218,32 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->buttonWithTitle(tapped), Qt::LeftButton);
         QCOMPARE(recorder.sheetTaps, QList<int>{index});
         QVERIFY(ActionSheet::visibleSheets().isEmpty());
+    }
+
+    // The phone's sheet: the choices one white group of flat rows, the cancel row a group
+    // of its own below it, the dimmed window showing between them.
+    void sheetDrawsRoundedGroups() {
+        Recorder recorder;
+        auto* sheet = new ActionSheet(QString(), &recorder, QStringLiteral("取消"), QString(),
+                                      {QStringLiteral("拍照"), QStringLiteral("从手机相册中选择")});
+        m_window->show();
+        sheet->showInView(m_window);
+        QAbstractButton* camera = sheet->buttonWithTitle(QStringLiteral("拍照"));
+        QAbstractButton* album = sheet->buttonWithTitle(QStringLiteral("从手机相册中选择"));
+        QAbstractButton* cancel = sheet->buttonWithTitle(QStringLiteral("取消"));
+        QCOMPARE(camera->parentWidget(), album->parentWidget());
+        QVERIFY(cancel->parentWidget() != camera->parentWidget());
+        for (QAbstractButton* row : {camera, album, cancel}) {
+            QCOMPARE(testsupport::drawn::background(row), QColor(Qt::white));
+        }
+        // Between the groups: not white.
+        const QImage picture = testsupport::drawn::picture(sheet);
+        const QPoint gap = cancel->mapTo(sheet, QPoint(cancel->width() / 2, 0)) - QPoint(0, 4);
+        QVERIFY(picture.pixelColor(gap) != QColor(Qt::white));
+        // The corners of a group are rounded: its top-left pixel is not the row's white.
+        const QPoint corner = camera->parentWidget()->mapTo(sheet, QPoint(0, 0));
+        QVERIFY(picture.pixelColor(corner) != QColor(Qt::white));
+        sheet->dismissWithClickedButtonIndex(2, false);
     }
 
     void tapAboveTheSheetCancels() {

@@ -11,6 +11,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
 #include "support/RecordingViewController.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
@@ -275,6 +276,43 @@ private Q_SLOTS:
         // The pushed screen's own bar replaces them.
         nav->pushViewController(screen(QStringLiteral("B")), false);
         QVERIFY(!nav->findChild<QToolButton*>(QStringLiteral("rightBarButton")));
+    }
+
+    // Bar items are flat titles in the bar's tint, no desktop button panel under them; the
+    // back item's chevron is about as tall as the bar's text.
+    void barItemsDrawFlat() {
+        m_window->show();
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        a->navigationItem()->setRightBarButtonItem(
+            new platform::BarButtonItem(QStringLiteral("交易密码")));
+        auto* right = nav->findChild<QToolButton*>(QStringLiteral("rightBarButton"));
+        QVERIFY(right);
+        auto* bar = nav->findChild<platform::NavigationBar*>();
+        const QImage barPicture = testsupport::drawn::picture(bar);
+        const QColor around = barPicture.pixelColor(right->x() - 2, right->geometry().center().y());
+        QCOMPARE(testsupport::drawn::background(right), around);
+        const QColor ink = testsupport::drawn::ink(right);
+        QVERIFY2(testsupport::drawn::near(ink, platform::NavigationBar::appearance().buttonColor),
+                 qPrintable(ink.name()));
+
+        nav->pushViewController(screen(QStringLiteral("B")), false);
+        auto* back = nav->findChild<QToolButton*>(QStringLiteral("backButton"));
+        QVERIFY(back && !back->isHidden());
+        const QImage picture = testsupport::drawn::picture(back);
+        const QColor backAround = testsupport::drawn::background(back);
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < 24 && x < picture.width(); ++x) {  // the chevron's columns
+                if (!testsupport::drawn::near(picture.pixelColor(x, y), backAround, 60)) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(bottom - top >= 16, qPrintable(QStringLiteral("%1..%2").arg(top).arg(bottom)));
     }
 
     void leftItemsReplaceTheBackButton() {

@@ -41,6 +41,7 @@
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
 #include "support/DemoSignIn.h"
+#include "support/LayoutCheck.h"
 #include "support/Monkey.h"
 #include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
@@ -211,6 +212,12 @@ private:
         window->grab().save(QDir(m_out).filePath(file));
         m_shots.append({file, title, passName});
         std::printf("%s  %s (%s)\n", qPrintable(file), qPrintable(title), qPrintable(passName));
+        // What the picture shows wrong, under the screen's name.
+        const QStringList findings = testsupport::layoutcheck::findings(window);
+        for (const QString& finding : findings) {
+            std::printf("    finding %s: %s\n", qPrintable(name), qPrintable(finding));
+        }
+        m_findings += int(findings.size());
         std::fflush(stdout);
     }
 
@@ -353,8 +360,8 @@ private:
             html << "<figure><img src=\"" << shot.file << "\"><figcaption>"
                  << shot.title.toHtmlEscaped() << "</figcaption></figure>\n";
         }
-        std::printf("%lld pictures, index: %s\n", qlonglong(m_shots.size()),
-                    qPrintable(file.fileName()));
+        std::printf("%lld pictures, %d layout findings, index: %s\n", qlonglong(m_shots.size()),
+                    m_findings, qPrintable(file.fileName()));
         return true;
     }
 
@@ -364,6 +371,7 @@ private:
     std::unique_ptr<sandbox::DemoService> m_demo;
     std::unique_ptr<app::AppDelegate> m_app;
     QList<Shot> m_shots;
+    int m_findings = 0;
 };
 
 }  // namespace

@@ -63,6 +63,16 @@ private Q_SLOTS:
         QCOMPARE(screen->content()->height(), screen->detailBlock()->height() + 160);
         QCOMPARE(screen->detailValue->geometry().bottom() + 1 + 20,
                  screen->detailBlock()->height());
+
+        // 140 characters without a space: broken over lines, all drawn inside the screen.
+        const QString token = QString(140, QLatin1Char('A'));
+        screen->turnDetailStr = token;
+        f.nav->pushViewController(new platform::ViewController, false);
+        f.nav->popViewController(false);
+        QTRY_COMPARE(screen->detailValue->text(), token);
+        QVERIFY(screen->detailValue->showsWholeText());
+        QVERIFY(screen->detailValue->height() >= 3 * screen->detailValue->fontMetrics().height());
+        QVERIFY(screen->detailValue->geometry().right() < screen->width());
     }
 };
 

@@ -1,6 +1,7 @@
 // The taker's transfer detail: what each state shows, taking and cancelling against the demo
 // market, the chat's user record, saving on the device and sharing.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QPushButton>
 
 #include "TransfersTestSupport.h"
@@ -232,6 +233,25 @@ private Q_SLOTS:
                  QStringLiteral("查看数 47"));
         QVERIFY(f.showsText(info.value("content").toString()));
         QVERIFY(f.showsText(QStringLiteral("北京市 北京市")));
+        // The figures as a screen reader reads them.
+        for (const char* name : {"money", "snum", "viewnum"}) {
+            auto* figure = screen->findChild<platform::AttributedLabel*>(name);
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(figure);
+            QVERIFY(iface);
+            QCOMPARE(iface->text(QAccessible::Name), figure->text());
+        }
+    }
+
+    // A description of 140 characters without a space takes as many lines as it needs.
+    void anUnbrokenDescriptionWraps() {
+        setUp();
+        QJsonObject info = detail(kOpen);
+        info.insert("content", QString(140, QLatin1Char('W')));
+        show(info);
+        auto* description = screen->findChild<platform::PlainLabel*>("xiangqing");
+        QVERIFY(description->showsWholeText());
+        QVERIFY(description->height() >= 3 * description->fontMetrics().height());
+        QVERIFY(description->geometry().right() < screen->width());
     }
 
     void aTakeSwapsTheButtonsWithoutARequest() {

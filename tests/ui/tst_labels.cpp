@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -85,6 +86,14 @@ private Q_SLOTS:
         QMenu* menu = label.menu();
         QVERIFY(menu);
         QCOMPARE(menuTitles(menu), (QStringList{"复制", "删除"}));
+        // A screen reader reads the menu by the text it acts on and its items by their titles.
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(menu);
+        QCOMPARE(reader->text(QAccessible::Name), label.text());
+        QStringList items;
+        for (int i = 0; i < reader->childCount(); ++i) {
+            items << reader->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(items, (QStringList{"复制", "删除"}));
         QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(10, 10));
         QGuiApplication::clipboard()->clear();
         choose(menu, QStringLiteral("复制"));

@@ -159,7 +159,7 @@ private Q_SLOTS:
         QTRY_VERIFY(second->isVisible());
         QToolButton* back = f.visible<QToolButton>(QStringLiteral("backButton"));
         QVERIFY(back);
-        QVERIFY(back->text().contains(QStringLiteral("返回")));
+        QCOMPARE(back->text(), QStringLiteral("返回"));
         screen = qobject_cast<evaluationViewController*>(ui::routes::evaluation());
         QVERIFY(ui::ScreenPush::push(second, screen));
         QTRY_VERIFY(screen->isVisible());
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QTRY_VERIFY(later->isVisible());
         back = f.visible<QToolButton>(QStringLiteral("backButton"));
         QVERIFY(back);
-        QCOMPARE(back->text(), QStringLiteral("‹"));
+        QCOMPARE(back->toolButtonStyle(), Qt::ToolButtonIconOnly);  // the chevron alone
         QCOMPARE(back->accessibleName(), QStringLiteral("返回"));
     }
 };

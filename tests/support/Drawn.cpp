@@ -1,0 +1,85 @@
+#include "support/Drawn.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdlib>
+
+namespace testsupport::drawn {
+
+namespace {
+int distance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+// The most common colour along the picture's edges, where text seldom reaches (inside, a
+// gradient gives every column its own colour and the text's may be the most common).
+QRgb mostCommon(const QImage& image) {
+    QHash<QRgb, int> counts;
+    QRgb best = 0;
+    int bestCount = 0;
+    const auto count = [&](int x, int y) {
+        const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+        const int n = ++counts[pixel];
+        if (n > bestCount) {
+            bestCount = n;
+            best = pixel;
+        }
+    };
+    for (int x = 0; x < image.width(); ++x) {
+        count(x, 0);
+        count(x, image.height() - 1);
+    }
+    for (int y = 1; y + 1 < image.height(); ++y) {
+        count(0, y);
+        count(image.width() - 1, y);
+    }
+    return best;
+}
+}  // namespace
+
+QImage picture(const QWidget* widget) {
+    QWidget* window = widget->window();
+    // Only what lies inside the window is drawn.
+    const QRect area =
+        QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersected(window->rect());
+    if (area.isEmpty()) {
+        return {};
+    }
+    return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QColor background(const QWidget* widget) {
+    const QImage image = picture(widget);
+    return image.isNull() ? QColor() : QColor(mostCommon(image));
+}
+
+QColor ink(const QWidget* widget) {
+    const QImage image = picture(widget);
+    if (image.isNull()) {
+        return {};
+    }
+    const QRgb back = mostCommon(image);
+    QRgb farthest = back;
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const int d = distance(pixel, back);
+            if (d > most) {
+                most = d;
+                farthest = pixel;
+            }
+        }
+    }
+    return most == 0 ? QColor() : QColor(farthest);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance) {
+    return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+}  // namespace testsupport::drawn

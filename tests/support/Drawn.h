@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+class QWidget;
+
+// What the window draws, read from its pixels (not from palettes or style sheets).
+namespace testsupport::drawn {
+
+// The widget's area of its window as drawn: its parents' backgrounds under it, anything on
+// top of it over it.
+QImage picture(const QWidget* widget);
+// The most common colour along the edges of the widget's area: its background.
+QColor background(const QWidget* widget);
+// The colour of what is drawn on that background (the text of a label): of the pixels that
+// differ from the background, the one that differs most. Invalid when nothing is drawn.
+QColor ink(const QWidget* widget);
+// Whether two colours are the same to the eye (each channel within tolerance).
+bool near(const QColor& a, const QColor& b, int tolerance = 40);
+
+}  // namespace testsupport::drawn
