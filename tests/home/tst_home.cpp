@@ -21,6 +21,7 @@
 #include "platform/TabBarItem.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
+#include "support/AppFixture.h"
 #include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
@@ -86,6 +87,7 @@ private:
 private Q_SLOTS:
     void init() {
         h.setUp();
+        testsupport::listenToHomePages();
         platform::UrlOpener::setRecordOnly(true);
         platform::UrlOpener::clearRequests();
         kits::im::RCIM::shared()->setUnreadCount("someone", 0);
@@ -259,7 +261,7 @@ private Q_SLOTS:
         page->start();
         QVERIFY(page->isTickerRunning());
         QCOMPARE(ticker->currentP().y(), offset + home::HomeTicker::kLineHeight);
-        QCOMPARE(page->calls(), (QStringList{"stop", "start"}));
+        QCOMPARE(testsupport::homeCalls(page), (QStringList{"stop", "start"}));
     }
 
     // An alert left up over the turning page: what moves beneath it waits (its frames would
