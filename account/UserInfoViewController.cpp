@@ -12,6 +12,7 @@
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/PhotoUpload.h"
+#include "core/ProfileMerge.h"
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
@@ -47,16 +48,6 @@ constexpr int kRowsTop = 70;
 
 QString text(const QJsonObject& object, const char* key) {
     return core::jsonText(object.value(QLatin1String(key)));
-}
-
-// The session's user with key set to value, or without key when value is undefined.
-QJsonObject withField(QJsonObject object, const QString& key, const QJsonValue& value) {
-    if (value.isUndefined()) {
-        object.remove(key);
-    } else {
-        object.insert(key, value);
-    }
-    return object;
 }
 
 }  // namespace
@@ -237,17 +228,9 @@ void UserInfoViewController::loaduserinfo() {
                        }
                        const QJsonObject profile = info.toObject();
                        session.isUserInfoLoaded = true;
-                       session.profileInfo = profile;
-                       QJsonObject user = session.userInfo;
-                       for (const QString& key :
-                            {QStringLiteral("consultantstatus"), QStringLiteral("realnameverify"),
-                             QStringLiteral("starnum")}) {
-                           user = withField(user, key, profile.value(key));
-                       }
-                       session.userInfo = user;
-                       session.imTokenInfo = profile.value(QStringLiteral("rongyun")).toObject();
-                       core::SessionDefaults::setUserInfo(session.userInfo);
-                       core::SessionDefaults::setRcinfo(session.imTokenInfo);
+                       core::mergeProfile(
+                           profile, {QStringLiteral("consultantstatus"),
+                                     QStringLiteral("realnameverify"), QStringLiteral("starnum")});
                        showInfo(profile);
                    });
 }
