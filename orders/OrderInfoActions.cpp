@@ -10,7 +10,6 @@
 #include "orders/OrderEditViewController.h"
 #include "orders/OrderInfoViewController.h"
 #include "platform/Animation.h"
-#include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "ui/ScreenPush.h"
 #include "ui/SupportChatEntry.h"
@@ -185,11 +184,7 @@ void OrderInfoViewController::askButtonAction() {
 }
 
 void OrderInfoViewController::backAction() {
-    platform::NavigationController* stack = navigationController();
-    if (!stack || stack->viewControllers().size() < 2) {
-        return;
-    }
-    stack->popToViewController(1, true);
+    ui::ScreenPush::popToSecond(this);
 }
 
 }  // namespace orders

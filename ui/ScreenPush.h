@@ -33,6 +33,10 @@ public:
                      const Style& style);
     static bool push(platform::NavigationController* stack, platform::ViewController* screen);
 
+    // Back, animated, from screen to the second screen of its stack (the one right above the
+    // root), past what lies between; on a stack of two one screen back, at the root nothing.
+    static void popToSecond(platform::ViewController* screen);
+
     // A style with another back title ("返回", " ") or none (std::nullopt).
     static Style backTitled(std::optional<QString> title);
 };

@@ -6,9 +6,9 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
-#include "platform/NavigationController.h"
 #include "platform/TextField.h"
 #include "ui/Form.h"
+#include "ui/ScreenPush.h"
 #include "ui/Theme.h"
 #include "wallet/WalletForm.h"
 #include "wallet/YLPasswordTextFiled.h"
@@ -85,16 +85,8 @@ void ForgotViewController::clickedButtonAtIndex(platform::AlertView* alertView, 
     }
     m_checks.ok = false;
     form::markPayPasswordSet();
-    platform::NavigationController* nav = navigationController();
-    if (!nav) {
-        return;
-    }
     // Past the password screen that opened this one, to the screen right above the root.
-    if (nav->viewControllers().size() > 2) {
-        nav->popToViewController(1, true);
-    } else {
-        nav->popViewController(true);
-    }
+    ui::ScreenPush::popToSecond(this);
 }
 
 void ForgotViewController::viewDidDisappear(bool animated) {
