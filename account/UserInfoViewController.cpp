@@ -23,7 +23,7 @@
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
+#include "platform/RoundImageView.h"
 #include "platform/TapRecognizer.h"
 #include "ui/Form.h"
 #include "ui/PhotoSource.h"
@@ -32,6 +32,7 @@
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
+#include "ui/Views.h"
 #include "ui/ZHPickView.h"
 #include "ui/item.h"
 
@@ -132,17 +133,9 @@ void UserInfoViewController::viewDidLoad() {
     avatarTitle->setObjectName(QStringLiteral("avatarTitle"));
     avatarTitle->setFont(ui::theme::font(15));
     avatarTitle->setGeometry(15, 0, 80, kRowsTop - 8);
-    showimg = new platform::RemoteImageView(header);
-    showimg->setObjectName(QStringLiteral("showimg"));
+    showimg = ui::views::avatar(header, QStringLiteral("showimg"),
+                                QRect(w - 30 - kAvatarSize, 3, kAvatarSize, kAvatarSize));
     showimg->setAccessibleName(QStringLiteral("更换头像"));
-    showimg->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
-    showimg->setGeometry(w - 30 - kAvatarSize, 3, kAvatarSize, kAvatarSize);
-    showimg->setCornerRadius(kAvatarSize / 2.0);
-    showimg->setImage(platform::imageNamed(QStringLiteral("add")).toImage());
-    m_avatarRing = new QWidget(header);
-    m_avatarRing->setObjectName(QStringLiteral("avatarRing"));
-    m_avatarRing->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_avatarRing->hide();
     connect(platform::TapRecognizer::attach(showimg), &platform::TapRecognizer::tapped, this,
             &UserInfoViewController::selectimg);
 
@@ -236,16 +229,8 @@ void UserInfoViewController::loaduserinfo() {
 }
 
 void UserInfoViewController::showAvatar(const QString& address) {
-    showimg->setImageURL(QUrl(address), platform::imageNamed(QStringLiteral("add")).toImage(),
-                         [this](bool) {
-                             // One ring, whatever the number of loads.
-                             m_avatarRing->setGeometry(showimg->geometry().adjusted(-1, -1, 1, 1));
-                             m_avatarRing->setStyleSheet(
-                                 QStringLiteral("border: 2px solid #C7C7C7; border-radius: %1px;")
-                                     .arg(kAvatarSize / 2 + 1));
-                             m_avatarRing->show();
-                             m_avatarRing->raise();
-                         });
+    showimg->setImageURL(QUrl(address), platform::imageNamed(QStringLiteral("add")),
+                         [this](bool) { ui::views::ring(showimg); });
 }
 
 void UserInfoViewController::showInfo(const QJsonObject& info) {
@@ -436,7 +421,7 @@ void UserInfoViewController::selectimg() {
                 return;
             }
             const QImage edited = ui::centreSquare(photos.first().image);
-            showimg->setImage(edited);
+            showimg->setImage(QPixmap::fromImage(edited));
             uploadImg(edited);
         });
 }

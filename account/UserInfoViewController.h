@@ -18,7 +18,7 @@ class QScrollArea;
 
 namespace platform {
 class PlainLabel;
-class RemoteImageView;
+class RoundImageView;
 }  // namespace platform
 
 namespace ui {
@@ -88,8 +88,7 @@ private:
 
     QScrollArea* menuScroll = nullptr;
     QWidget* m_content = nullptr;
-    platform::RemoteImageView* showimg = nullptr;
-    QWidget* m_avatarRing = nullptr;
+    platform::RoundImageView* showimg = nullptr;
     QPushButton* seleBtn = nullptr;
     platform::PlainLabel* realTxt = nullptr;
     QList<ui::item*> m_rows;
