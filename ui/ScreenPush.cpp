@@ -59,6 +59,11 @@ void ScreenPush::popToSecond(platform::ViewController* screen) {
     }
 }
 
+bool ScreenPush::pushFromPage(platform::NavigationController* given, platform::ViewController* page,
+                              platform::ViewController* screen) {
+    return given ? push(given, screen) : push(page, screen);
+}
+
 ScreenPush::Style ScreenPush::backTitled(std::optional<QString> title) {
     Style style;
     style.backTitle = std::move(title);
