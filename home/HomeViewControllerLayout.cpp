@@ -155,6 +155,7 @@ void HomeViewController::initUI() {
 
 QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h) {
     QWidget* view = ui::views::panel(content, QStringLiteral("countersPanel"), QRect(0, y, w, h));
+    view->show();
     const bool assess =
         platform::UserDefaults::standard().stringForKey(QStringLiteral("isassesscity")) == "2";
     const int halfHeight = assess ? h - 50 : h;
@@ -213,6 +214,7 @@ QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h
 QWidget* HomeViewController::buildTools(QWidget* content, int y, int w) {
     const int h = w / 4;
     QWidget* view = ui::views::panel(content, QStringLiteral("toolsPanel"), QRect(0, y, w, h));
+    view->show();
     columns(this, view,
             {{QStringLiteral("tool1000"), kToolTag, QStringLiteral("qx_2icon_70x70_box"),
               QStringLiteral("贷款工具箱")},
@@ -228,6 +230,7 @@ QWidget* HomeViewController::buildTools(QWidget* content, int y, int w) {
 
 QWidget* HomeViewController::buildMoney(QWidget* content, int y, int w) {
     QWidget* view = ui::views::panel(content, QStringLiteral("moneyPanel"), QRect(0, y, w, 120));
+    view->show();
     ui::views::label(
         view, QStringLiteral("moneyTitle"),
         QStringLiteral("%1%2").arg(QStringLiteral("累计放款金额"), QStringLiteral("(元)")), 14,
@@ -250,6 +253,7 @@ QWidget* HomeViewController::buildMoney(QWidget* content, int y, int w) {
 
 QWidget* HomeViewController::buildProducts(QWidget* content, int y, int w, int h) {
     QWidget* view = ui::views::panel(content, QStringLiteral("productsPanel"), QRect(0, y, w, h));
+    view->show();
     ui::views::label(view, QStringLiteral("productsTitle"), QStringLiteral("贷款产品推荐"), 15,
                      ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
         ->setGeometry(15, 8, 200, 28);
@@ -343,6 +347,7 @@ QWidget* HomeViewController::buildMoreServices(QWidget* content, int y, int w) {
     const int rows = int(items.size() + 3) / 4;
     QWidget* view = ui::views::panel(content, QStringLiteral("moreServicesPanel"),
                                      QRect(0, y, w, rows * h + 36));
+    view->show();
     ui::views::label(view, QStringLiteral("moreServicesTitle"), QStringLiteral("更多服务"), 15,
                      ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
         ->setGeometry(15, 6, 200, 26);

@@ -20,7 +20,6 @@ QWidget* panel(QWidget* parent, const QString& objectName, const QRect& frame) {
     if (frame.isValid()) {
         view->setGeometry(frame);
     }
-    view->show();
     return view;
 }
 

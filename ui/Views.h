@@ -15,7 +15,7 @@ class RoundImageView;
 // Views that many screens build the same way.
 namespace ui::views {
 
-// A white panel (a card, a bar, a row), shown, at frame when one is given.
+// A white panel (a card, a bar, a row), at frame when one is given.
 QWidget* panel(QWidget* parent, const QString& objectName, const QRect& frame = QRect());
 // A line of one colour (a separator, a column divider) over frame; it takes no touches.
 QWidget* divider(QWidget* parent, const QString& objectName, const QRect& frame,
