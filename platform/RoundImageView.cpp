@@ -21,24 +21,18 @@ void RoundImageView::setImage(const QPixmap& image) {
 
 void RoundImageView::setImageURL(const QUrl& url, const QPixmap& placeholder,
                                  std::function<void(bool ok)> done) {
-    const quint64 request = ++m_request;
     m_url = url;
     m_image = placeholder;
     m_showingPlaceholder = true;
     update();
-    // The view is the receiver: a result that arrives after it is gone is dropped.
-    ImageLoader::instance()->loadImage(url, this, [this, request, done](const QImage& loaded) {
-        if (request != m_request) {
-            return;
-        }
-        const bool ok = !loaded.isNull();
-        if (ok) {
+    ImageLoader::instance()->loadLatest(url, this, m_request, [this, done](const QImage& loaded) {
+        if (!loaded.isNull()) {
             m_image = QPixmap::fromImage(loaded);
             m_showingPlaceholder = false;
             update();
         }
         if (done) {
-            done(ok);
+            done(!loaded.isNull());
         }
     });
 }
