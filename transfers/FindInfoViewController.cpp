@@ -19,9 +19,9 @@
 #include "platform/RemoteImageView.h"
 #include "transfers/FindViewController.h"
 #include "transfers/QiangViewController.h"
-#include "ui/ChatOpener.h"
 #include "transfers/TransferHeaderView.h"
 #include "transfers/TransferRecord.h"
+#include "ui/ChatOpener.h"
 #include "ui/Form.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -163,6 +163,7 @@ void FindInfoViewController::buildRows(int w) {
         title->setGeometry(15, i * kRowHeight, 90, kRowHeight);
         m_rowValues[i] = infoLabel(band, QString::fromLatin1(kRowNames[i]), 14, ui::theme::kText);
         m_rowValues[i]->setGeometry(110, i * kRowHeight, w - 125, kRowHeight);
+        m_rowValues[i]->setElidesTail(true);
         if (i > 0) {
             ui::theme::filledView(band, QStringLiteral("rowLine"), ui::theme::hex(0xE5E5E5))
                 ->setGeometry(15, i * kRowHeight, w - 15, 1);
@@ -311,8 +312,8 @@ void FindInfoViewController::cancel() {
 
 void FindInfoViewController::chatButton() {
     ui::ChatOpener::open(this, nullptr, TransferRecord::text(findInfo, "c_userid"),
-                       TransferRecord::text(findInfo, "c_jname"),
-                       TransferRecord::text(findInfo, "avatar"));
+                         TransferRecord::text(findInfo, "c_jname"),
+                         TransferRecord::text(findInfo, "avatar"));
 }
 
 void FindInfoViewController::setSaved(bool saved) {
