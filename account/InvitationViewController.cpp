@@ -63,10 +63,11 @@ void InvitationViewController::viewDidLoad() {
     panelText(QStringLiteral("加入合伙人团队，或邀请好友成为您的合伙人"),
               QStringLiteral("notJoinedText"), havntCompanyView);
     beMember = ui::form::button(havntCompanyView, QStringLiteral("beMember"),
-                                QStringLiteral("成为合伙人"), 0xFFFFFF, kButtonHeight / 2);
+                                QStringLiteral("成为合伙人"), ui::theme::kWhite, kButtonHeight / 2);
     beMember->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; color: #7B1AD9; border: 0.5px solid "
-                       "#7B1AD9; border-radius: %1px; }")
+        QStringLiteral("QPushButton { background: white; color: %1; border: 0.5px solid "
+                       "%1; border-radius: %2px; }")
+            .arg(ui::theme::css(ui::theme::kAccent))
             .arg(kButtonHeight / 2));
     getMember =
         ui::form::button(havntCompanyView, QStringLiteral("getMember"),

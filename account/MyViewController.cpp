@@ -44,15 +44,15 @@ const QString kHidden = QStringLiteral("****");
 const QString kSafe = QStringLiteral("安全保障中");
 const QString kVerified = QStringLiteral("实名认证");
 const QString kNotVerified = QStringLiteral("未实名认证");
-constexpr quint32 kCellTitle = 0x1B1B1B;
-constexpr quint32 kSeparator = 0xF1F1F1;
-constexpr quint32 kRed = 0xFF0000;
+constexpr quint32 kCellTitle = ui::theme::kTitleText;
+constexpr quint32 kSeparator = ui::theme::kPanelGrey;
+constexpr quint32 kRed = ui::theme::kAlertRed;
 constexpr int kAvatarSize = 60;
 constexpr int kIconSize = 35;
 
 // The subtitles' grey: red 0.51, green 0.52, blue 0.55.
 QColor subtitleGrey() {
-    return QColor::fromRgbF(0.51f, 0.52f, 0.55f);
+    return ui::theme::subtitleGrey();
 }
 
 QWidget* separator(QWidget* parent, const QRect& frame) {
@@ -128,12 +128,13 @@ void MyViewController::viewDidLoad() {
     m_avatarRing->setObjectName(QStringLiteral("avatarRing"));
     m_avatarRing->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_avatarRing->setGeometry(showImg->geometry().adjusted(-1, -1, 1, 1));
-    m_avatarRing->setStyleSheet(
-        QStringLiteral("border: 2px solid #F1F1F1; border-radius: %1px;").arg(kAvatarSize / 2 + 1));
+    m_avatarRing->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: %2px;")
+                                    .arg(ui::theme::css(kSeparator))
+                                    .arg(kAvatarSize / 2 + 1));
 
     name = new platform::PlainLabel(titleBG);
     name->setObjectName(QStringLiteral("name"));
-    name->setFontNamed(QStringLiteral("Helvetica-light"), 18);
+    name->setFont(ui::theme::font(18));
     name->setTextColor(kCellTitle);
     name->setGeometry(95, 18, w - 110, 30);
 
@@ -141,9 +142,9 @@ void MyViewController::viewDidLoad() {
     level->setObjectName(QStringLiteral("level"));
     level->setFlat(true);
     level->setFont(ui::theme::font(14));
-    level->setStyleSheet(
-        QStringLiteral("QPushButton { color: #828488; text-align: left; border: none; "
-                       "border-radius: 14px; background: transparent; }"));
+    level->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none; "
+                                        "border-radius: 14px; background: transparent; }")
+                             .arg(ui::theme::css(ui::theme::kSubtitle)));
     level->setGeometry(95, 50, 150, 30);
     level->hide();
     connect(level, &QPushButton::clicked, this, &MyViewController::openLevel);
@@ -151,7 +152,8 @@ void MyViewController::viewDidLoad() {
     // 2. the red dot beside "未实名认证"
     circleView = new QWidget(titleBG);
     circleView->setObjectName(QStringLiteral("circleView"));
-    circleView->setStyleSheet(QStringLiteral("background: #FF0000; border-radius: 3px;"));
+    circleView->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 3px;").arg(ui::theme::css(kRed)));
     circleView->setAttribute(Qt::WA_StyledBackground);
     circleView->resize(5, 5);
     circleView->hide();
@@ -241,7 +243,7 @@ QPushButton* MyViewController::makeCell(QWidget* card, const QString& objectName
 
     auto* titleLabel = new platform::PlainLabel(title, cell);
     titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setFontNamed(QStringLiteral("Helvetica-light"), 16);
+    titleLabel->setFont(ui::theme::font(16));
     titleLabel->setTextColor(kCellTitle);
     titleLabel->setGeometry(65, titleY - frame.y(), frame.width() - 70, 21);
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -252,7 +254,7 @@ platform::PlainLabel* MyViewController::makeSubtitle(QWidget* cell, const QStrin
                                                      const QString& text, int y, int height) {
     auto* label = new platform::PlainLabel(text, cell);
     label->setObjectName(objectName);
-    label->setFontNamed(QStringLiteral("Helvetica-light"), 12);
+    label->setFont(ui::theme::font(12));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, subtitleGrey());
     label->setPalette(palette);
@@ -295,7 +297,7 @@ void MyViewController::buildBody() {
     connect(moneyButton, &QPushButton::clicked, this, &MyViewController::moneyHidden);
     money = new platform::PlainLabel(QStringLiteral("--"), wallet);
     money->setObjectName(QStringLiteral("money"));
-    money->setFontNamed(QStringLiteral("Helvetica-light"), 24);
+    money->setFont(ui::theme::font(24));
     money->setTextColor(kRed);
     money->setGeometry(65, int(h * 0.5 + 5), w / 2, 30);
     money->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -400,8 +402,9 @@ void MyViewController::loaduserinfo() {
 
 // One ring, however many loads end.
 void MyViewController::addAvatarRing() {
-    m_avatarRing->setStyleSheet(
-        QStringLiteral("border: 2px solid #C7C7C7; border-radius: %1px;").arg(kAvatarSize / 2 + 1));
+    m_avatarRing->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: %2px;")
+                                    .arg(ui::theme::css(ui::theme::kRingGrey))
+                                    .arg(kAvatarSize / 2 + 1));
     m_avatarRing->setGeometry(showImg->geometry().adjusted(-1, -1, 1, 1));
     m_avatarRing->raise();
     m_avatarRing->show();

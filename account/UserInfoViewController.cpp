@@ -166,9 +166,9 @@ void UserInfoViewController::viewDidLoad() {
     seleBtn->setAccessibleName(QStringLiteral("实名认证"));
     seleBtn->setFont(ui::theme::font(12));
     seleBtn->setFlat(true);
-    seleBtn->setStyleSheet(
-        QStringLiteral("QPushButton { color: #7B1AD9; border: 1px solid "
-                       "#7B1AD9; border-radius: 4px; background: white; }"));
+    seleBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid "
+                                          "%1; border-radius: 4px; background: white; }")
+                               .arg(ui::theme::css(ui::theme::kAccent)));
     seleBtn->setGeometry(160, 19, 44, 24);
     connect(seleBtn, &QPushButton::clicked, this, &UserInfoViewController::shiming);
 
@@ -253,16 +253,16 @@ void UserInfoViewController::loaduserinfo() {
 }
 
 void UserInfoViewController::showAvatar(const QString& address) {
-    showimg->setImageURL(QUrl(address), platform::imageNamed(QStringLiteral("add")).toImage(),
-                         [this](bool) {
-                             // One ring, whatever the number of loads.
-                             m_avatarRing->setGeometry(showimg->geometry().adjusted(-1, -1, 1, 1));
-                             m_avatarRing->setStyleSheet(
-                                 QStringLiteral("border: 2px solid #C7C7C7; border-radius: %1px;")
-                                     .arg(kAvatarSize / 2 + 1));
-                             m_avatarRing->show();
-                             m_avatarRing->raise();
-                         });
+    showimg->setImageURL(
+        QUrl(address), platform::imageNamed(QStringLiteral("add")).toImage(), [this](bool) {
+            // One ring, whatever the number of loads.
+            m_avatarRing->setGeometry(showimg->geometry().adjusted(-1, -1, 1, 1));
+            m_avatarRing->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: %2px;")
+                                            .arg(ui::theme::css(ui::theme::kRingGrey))
+                                            .arg(kAvatarSize / 2 + 1));
+            m_avatarRing->show();
+            m_avatarRing->raise();
+        });
 }
 
 void UserInfoViewController::showInfo(const QJsonObject& info) {
