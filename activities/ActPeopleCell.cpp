@@ -14,8 +14,8 @@ namespace activities {
 
 namespace {
 
-constexpr quint32 kPeopleRing = 0xC7C7C7;
-constexpr quint32 kOrganiserBadge = 0xF29859;
+constexpr quint32 kPeopleRing = ui::theme::kRingGrey;
+constexpr quint32 kOrganiserBadge = ui::theme::kOrganiserOrange;
 
 }  // namespace
 

@@ -31,8 +31,8 @@ namespace activities {
 
 namespace {
 
-constexpr quint32 kRingGrey = 0xC7C7C7;  // 199/255
-constexpr quint32 kBadgeColour = 0xF29859;
+constexpr quint32 kRingGrey = ui::theme::kRingGrey;  // 199/255
+constexpr quint32 kBadgeColour = ui::theme::kOrganiserOrange;
 constexpr int kHeadRowHeight = 26;
 constexpr int kExpandMs = 250;
 constexpr qreal kDescriptionLineSpacing = 5;  // the description's paragraph line spacing
@@ -181,12 +181,14 @@ void NewInfoViewController::buildInformation(int w) {
     m_header->infoPlaceLabel->setTextColor(ui::theme::kText);
     m_header->timeLabel->setTextColor(ui::theme::kText);
 
-    statusLabel = infoLabel(informationView, QStringLiteral("statusLabel"), 15, 0x999999);
+    statusLabel =
+        infoLabel(informationView, QStringLiteral("statusLabel"), 15, ui::theme::kSecondaryText);
     statusLabel->setProperty("tag", kStatusTag);
     statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusLabel->setGeometry(w - 115, 14, 100, 20);
     statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    noteLabel = infoLabel(informationView, QStringLiteral("noteLabel"), 12, 0x999999);
+    noteLabel =
+        infoLabel(informationView, QStringLiteral("noteLabel"), 12, ui::theme::kSecondaryText);
     noteLabel->setProperty("tag", kNoteTag);
     noteLabel->setGeometry(15, 72, w - 30, 20);
     noteLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -441,7 +443,7 @@ void NewInfoViewController::openPYQ() {
 }
 
 void NewInfoViewController::drawCount() {
-    const QFont system = platform::PlainLabel::systemFontOfSize(15);
+    const QFont system = ui::theme::systemFont(15);
     pnumStatus->setRuns(
         {platform::AttributedLabel::run(QStringLiteral("已报名"), system, ui::theme::kText),
          platform::AttributedLabel::run(
