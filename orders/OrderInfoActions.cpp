@@ -46,7 +46,7 @@ void OrderInfoViewController::buildMenu() {
             quint32 colour;
         };
         const Item items[] = {{"editBtn", u"修改订单", ui::theme::kAccent},
-                              {"cancelBtn", u"取消订单", 0xFE0000},
+                              {"cancelBtn", u"取消订单", ui::theme::kWarningRed},
                               {"closeBtn", u"关闭", ui::theme::kSecondaryText}};
         // An order that may no longer be edited offers no "修改订单".
         const bool editable = isEditable(m_orderInfo);
@@ -59,9 +59,10 @@ void OrderInfoViewController::buildMenu() {
             button->setObjectName(QString::fromLatin1(item.name));
             button->setFont(ui::theme::font(16));
             button->setFlat(true);
-            button->setStyleSheet(QStringLiteral("QPushButton { border: 0; border-bottom: 1px "
-                                                 "solid #EEEEEE; background: white; color: %1; }")
-                                      .arg(ui::theme::hex(item.colour).name()));
+            button->setStyleSheet(
+                QStringLiteral("QPushButton { border: 0; border-bottom: 1px "
+                               "solid %1; background: white; color: %2; }")
+                    .arg(ui::theme::css(ui::theme::kLineGrey), ui::theme::css(item.colour)));
             button->setGeometry(0, y, w, kMenuRowHeight);
             y += kMenuRowHeight;
         }
