@@ -36,8 +36,8 @@ namespace products {
 
 namespace {
 
-constexpr quint32 kBandColour = 0xF1F1F1;
-constexpr quint32 kRowText = 0x1B1B1B;
+constexpr quint32 kBandColour = ui::theme::kPanelGrey;
+constexpr quint32 kRowText = ui::theme::kTitleText;
 constexpr int kCommissionTop = ui::ProductHeader::kHeight;
 constexpr int kCommissionHeight = 50;
 constexpr int kCalculatorTop = kCommissionTop + kCommissionHeight + 10;
@@ -390,8 +390,9 @@ void ProductInfoViewController::yongjinInfo() {
 }
 
 void ProductInfoViewController::setPanelShade(qreal alpha) {
-    yongjinPanel->setStyleSheet(QStringLiteral("#yongjinPanel { background: rgba(0, 0, 0, %1); }")
-                                    .arg(qBound(0.0, alpha, 1.0)));
+    yongjinPanel->setStyleSheet(
+        QStringLiteral("#yongjinPanel { background: %1; }")
+            .arg(ui::theme::css(ui::theme::kBlack, qBound(0.0, alpha, 1.0))));
 }
 
 // The rows slide down from above the panel, then the panel darkens; closing clears it while the
