@@ -19,9 +19,9 @@
 #include "platform/RemoteImageView.h"
 #include "transfers/FindViewController.h"
 #include "transfers/QiangViewController.h"
-#include "ui/ChatOpener.h"
 #include "transfers/TransferHeaderView.h"
 #include "transfers/TransferRecord.h"
+#include "ui/ChatOpener.h"
 #include "ui/Form.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kHeaderHeight = 150;
 constexpr int kRowHeight = 44;
-constexpr quint32 kRowTitle = 0x666666;
+constexpr quint32 kRowTitle = ui::theme::kRowTitle;
 
 const char* const kRowTitles[FindInfoViewController::RowCount] = {
     "客户姓名", "客户年龄", "婚姻状况", "客户流水", "资产情况", "征信情况"};
@@ -164,7 +164,8 @@ void FindInfoViewController::buildRows(int w) {
         m_rowValues[i] = infoLabel(band, QString::fromLatin1(kRowNames[i]), 14, ui::theme::kText);
         m_rowValues[i]->setGeometry(110, i * kRowHeight, w - 125, kRowHeight);
         if (i > 0) {
-            ui::theme::filledView(band, QStringLiteral("rowLine"), ui::theme::hex(0xE5E5E5))
+            ui::theme::filledView(band, QStringLiteral("rowLine"),
+                                  ui::theme::hex(ui::theme::kHairline))
                 ->setGeometry(15, i * kRowHeight, w - 15, 1);
         }
     }
@@ -183,7 +184,8 @@ void FindInfoViewController::buildDescription(int w) {
     const int textHeight = m_xiangqing->heightForWidth(w - 40);
     m_xiangqing->setGeometry(20, 36, w - 40, qMax(20, textHeight));
     m_textBG->setGeometry(0, top, w, m_xiangqing->geometry().bottom() + 1 + 10);
-    ui::theme::filledView(m_textBG, QStringLiteral("textLineDown"), ui::theme::hex(0xE5E5E5))
+    ui::theme::filledView(m_textBG, QStringLiteral("textLineDown"),
+                          ui::theme::hex(ui::theme::kHairline))
         ->setGeometry(0, m_textBG->height() - 1, w, 1);
     m_descriptionBottom = m_textBG->geometry().bottom() + 1;
 }
@@ -197,10 +199,11 @@ void FindInfoViewController::buildButtons(int w) {
 
     const int half = (w - 50) / 2;
     cancelBtn = ui::form::button(m_content, QStringLiteral("cancelBtn"), QStringLiteral("取消接单"),
-                                 0xFFFFFF, 20);
+                                 ui::theme::kWhite, 20);
     cancelBtn->setStyleSheet(
-        QStringLiteral("QPushButton{background:#FFFFFF;color:#7B1AD9;border:1px solid "
-                       "#7B1AD9;border-radius:20px;}"));
+        QStringLiteral(
+            "QPushButton{background:%1;color:%2;border:1px solid %2;border-radius:20px;}")
+            .arg(ui::theme::css(ui::theme::kWhite), ui::theme::css(ui::theme::kAccent)));
     cancelBtn->setGeometry(20, top, half, 40);
     connect(cancelBtn, &QPushButton::clicked, this, [this] { cancel(); });
     chatBtn = ui::form::button(m_content, QStringLiteral("chatBtn"), QStringLiteral("联系转单人"),
@@ -256,7 +259,8 @@ void FindInfoViewController::showButtons() {
     chatBtn->setVisible(b.chat);
     tips->setText(b.tips);
     tips->setVisible(!b.tips.isEmpty());
-    tips->setTextColor(b.greyTips ? ui::theme::hex(0xCCCCCC) : ui::theme::hex(ui::theme::kAccent));
+    tips->setTextColor(b.greyTips ? ui::theme::hex(ui::theme::kBorder)
+                                  : ui::theme::hex(ui::theme::kAccent));
 }
 
 void FindInfoViewController::qiang() {
@@ -311,8 +315,8 @@ void FindInfoViewController::cancel() {
 
 void FindInfoViewController::chatButton() {
     ui::ChatOpener::open(this, nullptr, TransferRecord::text(findInfo, "c_userid"),
-                       TransferRecord::text(findInfo, "c_jname"),
-                       TransferRecord::text(findInfo, "avatar"));
+                         TransferRecord::text(findInfo, "c_jname"),
+                         TransferRecord::text(findInfo, "avatar"));
 }
 
 void FindInfoViewController::setSaved(bool saved) {

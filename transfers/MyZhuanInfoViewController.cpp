@@ -25,7 +25,7 @@
 namespace transfers {
 
 namespace {
-const QColor kOwnDetailGrey = QColor::fromRgbF(0.94f, 0.94f, 0.94f);
+const QColor kOwnDetailGrey = ui::theme::sheetGrey();
 constexpr int kStripHeight = 44;
 constexpr int kBottomArea = 85;
 }  // namespace
@@ -131,7 +131,7 @@ void MyZhuanInfoViewController::viewDidLoad() {
     centre.addObserver(
         this, ChoosePeopleViewController::kStatusNotification,
         [this](const platform::Notification& n) { setButtonStatus(n.object.toString()); });
-    ui::theme::filledView(this, QStringLiteral("topLine"), ui::theme::hex(0xCCCCCC))
+    ui::theme::filledView(this, QStringLiteral("topLine"), ui::theme::hex(ui::theme::kBorder))
         ->setGeometry(0, 0, w, 1);
     layOut();
 }
