@@ -35,13 +35,15 @@ void ForgotViewController::viewDidLoad() {
     codeNum->setGeometry(20, 70, w - 40, 45);
     auto* newLabel = new QLabel(QStringLiteral("设置六位数字支付密码"), this);
     newLabel->setObjectName(QStringLiteral("newLabel"));
-    newLabel->setStyleSheet(QStringLiteral("color: #999999;"));
+    newLabel->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     newLabel->setGeometry(20, 125, w - 40, 22);
     textFiled = form::passwordField(this, QStringLiteral("textFiled"), 150, topView);
     textFiled->setAccessibleName(QStringLiteral("新支付密码"));
     auto* confirmLabel = new QLabel(QStringLiteral("再次输入支付密码"), this);
     confirmLabel->setObjectName(QStringLiteral("confirmLabel"));
-    confirmLabel->setStyleSheet(QStringLiteral("color: #999999;"));
+    confirmLabel->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     confirmLabel->setGeometry(20, 207, w - 40, 22);
     comfirtextFiled = form::passwordField(this, QStringLiteral("comfirtextFiled"), 232, topView);
     comfirtextFiled->setAccessibleName(QStringLiteral("确认支付密码"));

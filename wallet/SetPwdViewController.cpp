@@ -49,23 +49,27 @@ void SetPwdViewController::viewDidLoad() {
     defaulttextFiled->setAccessibleName(QStringLiteral("原始支付密码"));
     tips = new QLabel(QStringLiteral("请输入原始支付密码"), this);
     tips->setObjectName(QStringLiteral("tips"));
-    tips->setStyleSheet(QStringLiteral("color: #999999;"));
+    tips->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     tips->setGeometry(20, 120, w / 2, 24);
     forgotBtn = new QPushButton(this);
     forgotBtn->setObjectName(QStringLiteral("forgotBtn"));
     ui::form::setTitle(forgotBtn, QStringLiteral("忘记支付密码？"));
     forgotBtn->setFlat(true);
-    forgotBtn->setStyleSheet(QStringLiteral("color: #7B1AD9; border: none; text-align: right;"));
+    forgotBtn->setStyleSheet(QStringLiteral("color: %1; border: none; text-align: right;")
+                                 .arg(ui::theme::css(ui::theme::kAccent)));
     forgotBtn->setGeometry(w / 2, 120, w / 2 - 20, 24);
     auto* newLabel = new QLabel(QStringLiteral("设置六位数字支付密码"), this);
     newLabel->setObjectName(QStringLiteral("newLabel"));
-    newLabel->setStyleSheet(QStringLiteral("color: #999999;"));
+    newLabel->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     newLabel->setGeometry(20, 147, w - 40, 22);
     textFiled = form::passwordField(this, QStringLiteral("textFiled"), 172, topView);
     textFiled->setAccessibleName(QStringLiteral("新支付密码"));
     auto* confirmLabel = new QLabel(QStringLiteral("再次输入支付密码"), this);
     confirmLabel->setObjectName(QStringLiteral("confirmLabel"));
-    confirmLabel->setStyleSheet(QStringLiteral("color: #999999;"));
+    confirmLabel->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     confirmLabel->setGeometry(20, 229, w - 40, 22);
     comfirtextFiled = form::passwordField(this, QStringLiteral("comfirtextFiled"), 256, topView);
     comfirtextFiled->setAccessibleName(QStringLiteral("确认支付密码"));
