@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <optional>
+
 #include "ui/Theme.h"
 
 // The activity record as the service sends it ("/activity/new", "/activity/my", the "data" of

@@ -2,6 +2,7 @@
 #include "platform/PlainLabel.h"
 
 #include <QLabel>
+
 #include "ui/Theme.h"
 
 namespace messages {
