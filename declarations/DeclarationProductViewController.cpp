@@ -33,7 +33,6 @@ constexpr quint32 kBandBottom = ui::theme::kAccentBand;
 constexpr quint32 kCountColour = ui::theme::kWarningRed;
 const QString kChosenMark = QStringLiteral("qx_icon_dis_k_over");
 const QString kFreeMark = QStringLiteral("qx_icon_dis_k_02");
-const char* const kMarkTapProperty = "choiceTap";
 
 QString productNumber(const QJsonObject& product) {
     return core::jsonText(product.value(QLatin1String("productnum")));
@@ -256,6 +255,9 @@ platform::TableViewCell* DeclarationProductViewController::cellForRowAtIndexPath
     if (!cell) {
         cell = new products::ProductTableViewCell;
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        // A reused cell's mark chooses the row the cell shows at the time of the tap.
+        connect(platform::TapRecognizer::attach(cell->selectBtn), &platform::TapRecognizer::tapped,
+                this, [this, tableView, cell] { selected(tableView->indexPathForCell(cell).row); });
     }
     const int row = indexPath.row;
     const QJsonObject product = m_dataSource.at(row).toObject();
@@ -265,11 +267,6 @@ platform::TableViewCell* DeclarationProductViewController::cellForRowAtIndexPath
     mark->setProperty("tag", row + kMarkTagBase);
     mark->setPixmap(platform::imageNamed(m_selectPro.contains(productNumber(product)) ? kChosenMark
                                                                                       : kFreeMark));
-    if (!mark->property(kMarkTapProperty).toBool()) {
-        mark->setProperty(kMarkTapProperty, true);
-        connect(platform::TapRecognizer::attach(mark), &platform::TapRecognizer::tapped, this,
-                [this](QWidget* view) { selected(view->property("tag").toInt() - kMarkTagBase); });
-    }
     return cell;
 }
 

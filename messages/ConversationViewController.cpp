@@ -159,10 +159,12 @@ void ConversationViewController::requestPeerRecord() {
 
 void ConversationViewController::setReady() {
     m_sendingRequest = false;
+    m_waiting = false;
     showAskPhone(kReadyTitle, ui::theme::kAccent, true);
 }
 
 void ConversationViewController::setWaiting() {
+    m_waiting = true;
     showAskPhone(kWaitingTitle, ui::theme::kPlaceholderGrey, false);
 }
 
@@ -171,10 +173,6 @@ void ConversationViewController::showAskPhone(const QString& title, quint32 colo
     askPhone->setStyleSheet(
         QStringLiteral("color:%1;background:transparent;border:none;").arg(ui::theme::css(colour)));
     askPhone->setEnabled(enabled);
-}
-
-bool ConversationViewController::isWaiting() const {
-    return askPhone && askPhone->text() == kWaitingTitle;
 }
 
 void ConversationViewController::exchangePhone() {
