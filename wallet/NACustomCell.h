@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+
 #include "ui/Theme.h"
 
 class QGraphicsOpacityEffect;
