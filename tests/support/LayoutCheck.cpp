@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
+#include <QtMath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -124,7 +125,9 @@ QString placeholderFault(const QLineEdit* field) {
 // The part of the widget a person sees, in window coordinates: not clipped by its parents
 // (a scroll area's viewport, the window) and not under anything drawn above it (a later
 // sibling of it or of one of its parents: a bar, an overlay, a dimmed backdrop).
-QRegion seenArea(const QWidget* widget, const QWidget* window) {
+// throughText: texts drawn on a clear background (labels, frameless fields) hide nothing but
+// their glyphs, which are judged apart.
+QRegion seenArea(const QWidget* widget, const QWidget* window, bool throughText = false) {
     QRegion seen = widget->visibleRegion().translated(widget->mapTo(window, QPoint(0, 0)));
     for (const QWidget* level = widget; level && level != window; level = level->parentWidget()) {
         const QWidget* parent = level->parentWidget();
@@ -134,7 +137,12 @@ QRegion seenArea(const QWidget* widget, const QWidget* window) {
         const QObjectList& siblings = parent->children();
         for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
             const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
-            if (above && above->isVisible() && !above->isWindow()) {
+            const bool clear =
+                throughText && above &&
+                ((qobject_cast<const QLabel*>(above) && !above->autoFillBackground()) ||
+                 (qobject_cast<const QLineEdit*>(above) &&
+                  !qobject_cast<const QLineEdit*>(above)->hasFrame()));
+            if (above && above->isVisible() && !above->isWindow() && !clear) {
                 seen -= QRect(above->mapTo(window, QPoint(0, 0)), above->size());
             }
         }
@@ -148,8 +156,10 @@ int distance(QRgb a, QRgb b) {
 }
 
 // The rows of the image where anything is drawn on its background (its most common colour):
-// first and last, or {-1, -1} for none.
-std::pair<int, int> inkRows(const QImage& image) {
+// first and last, or {-1, -1} for none. glyphsOnly: only pixels of the colour that stands out
+// most (the text's), so a lighter frame or line in the area does not count; none on a
+// background of many colours.
+std::pair<int, int> inkRows(const QImage& image, bool glyphsOnly = false) {
     if (image.isNull()) {
         return {-1, -1};
     }
@@ -165,11 +175,27 @@ std::pair<int, int> inkRows(const QImage& image) {
             }
         }
     }
+    // On a picture or a gradient the glyphs cannot be told from what is under them.
+    if (glyphsOnly && most * 10 < image.width() * image.height() * 3) {
+        return {-1, -1};
+    }
+    QRgb ink = back;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (distance(it.key(), back) > distance(ink, back)) {
+            ink = it.key();
+        }
+    }
+    const auto counted = [&](QRgb pixel) {
+        if (distance(pixel, back) <= 60) {
+            return false;
+        }
+        return !glyphsOnly || 2 * distance(pixel, ink) < distance(ink, back);
+    };
     int first = -1;
     int last = -1;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (distance(image.pixel(x, y), back) > 60) {
+            if (counted(image.pixel(x, y))) {
                 first = first < 0 ? y : first;
                 last = y;
                 break;
@@ -191,24 +217,63 @@ struct LineText {
     int pixelSize;
     qreal inkMiddle;
     int inkHeight;
+    int inkBottom;
 };
 
-std::optional<LineText> lineText(const QWidget* widget, const QRect& area, const QImage& picture) {
+// Where the widget's one line of text is drawn across it (in its own coordinates).
+QRect textSpan(const QWidget* widget, const QString& text, QRect area, Qt::Alignment alignment) {
+    const int width =
+        qMin(area.width(), qCeil(QFontMetricsF(widget->font()).horizontalAdvance(text)) + 1);
+    const Qt::Alignment h = QStyle::visualAlignment(widget->layoutDirection(), alignment);
+    if (h & Qt::AlignRight) {
+        area.setLeft(area.right() + 1 - width);
+    } else if (h & Qt::AlignHCenter) {
+        area.setLeft(area.left() + (area.width() - width) / 2);
+    }
+    area.setWidth(width);
+    return QRect(area.left(), 0, area.width(), widget->height());
+}
+
+std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
+                                 const QImage& picture) {
     QString text;
+    QRect span;
     if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
         text = field->text().isEmpty() ? field->placeholderText() : field->text();
+        if (field->echoMode() != QLineEdit::Normal && !field->text().isEmpty()) {
+            return std::nullopt;
+        }
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = field->rect();
+        option.lineWidth = field->hasFrame() ? 1 : 0;
+        const QRect contents = field->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                   .marginsRemoved(field->textMargins())
+                                   .adjusted(2, 0, -2, 0);
+        span = textSpan(field, text, contents, field->alignment());
     } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         if (label->wordWrap() || !label->pixmap().isNull() || label->textFormat() == Qt::RichText ||
             label->text().contains(QLatin1Char('\n')) ||
             (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
             return std::nullopt;
         }
-        text = label->text();
+        const auto* plain = qobject_cast<const platform::PlainLabel*>(label);
+        text = plain ? plain->shownText() : label->text();
+        const int m = label->margin();
+        span =
+            textSpan(label, text, label->contentsRect().adjusted(m, m, -m, -m), label->alignment());
+    } else {
+        return std::nullopt;
     }
     if (text.trimmed().isEmpty()) {
         return std::nullopt;
     }
-    const auto [first, last] = inkRows(picture.copy(area));
+    const QRect area = span.translated(widget->mapTo(window, QPoint(0, 0)));
+    if (seenArea(widget, window, true).intersected(area) != QRegion(area)) {  // seen whole
+        return std::nullopt;
+    }
+    const auto [first, last] = inkRows(picture.copy(area), true);
     if (first < 0) {
         return std::nullopt;
     }
@@ -217,7 +282,8 @@ std::optional<LineText> lineText(const QWidget* widget, const QRect& area, const
                     area,
                     QFontInfo(widget->font()).pixelSize(),
                     area.top() + (first + last) / 2.0,
-                    last - first + 1};
+                    last - first + 1,
+                    area.top() + last};
 }
 
 // Texts of one row in one font (side by side, their boxes centred on the same line) whose drawn
@@ -228,18 +294,22 @@ QStringList rowFaults(const QList<LineText>& texts) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
             const LineText& a = texts.at(i);
             const LineText& b = texts.at(j);
-            if (a.pixelSize != b.pixelSize || std::abs(a.inkHeight - b.inkHeight) > 3 ||
+            if (a.pixelSize != b.pixelSize ||
                 (a.area.left() < b.area.right() && b.area.left() < a.area.right()) ||
                 std::abs(a.area.center().y() - b.area.center().y()) > 4 ||
                 std::abs(a.area.center().y() - b.area.center().y()) > a.area.height() / 4) {
                 continue;
             }
-            const qreal off = b.inkMiddle - a.inkMiddle;
-            if (std::abs(off) > 2) {
+            // Glyphs of one height line up by their middles; figures against Chinese text
+            // by their feet, give or take the bit Chinese text reaches under the line.
+            const bool sameHeight = std::abs(a.inkHeight - b.inkHeight) <= 3;
+            const qreal off =
+                sameHeight ? b.inkMiddle - a.inkMiddle : qreal(b.inkBottom - a.inkBottom);
+            if (std::abs(off) > (sameHeight ? 2.5 : 3.5)) {
                 const LineText& right = a.area.left() > b.area.left() ? a : b;
                 const LineText& left = a.area.left() > b.area.left() ? b : a;
                 found << QStringLiteral("text off its row's line (%1 px from %2): %3")
-                             .arg(qRound(right.inkMiddle - left.inkMiddle))
+                             .arg(qRound(right.widget == b.widget ? off : -off))
                              .arg(describe(left.widget, left.text),
                                   describe(right.widget, right.text));
             }
@@ -344,10 +414,8 @@ QStringList findings(QWidget* root) {
             continue;
         }
         const QRect whole(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        if (seen == QRegion(whole)) {
-            if (const auto line = lineText(widget, whole, picture)) {
-                lines.append(*line);
-            }
+        if (const auto line = lineText(widget, window, picture)) {
+            lines.append(*line);
         }
         if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
             const QString fault = placeholderFault(field);
