@@ -17,7 +17,6 @@ class QScrollArea;
 namespace platform {
 class AttributedLabel;
 class PlainLabel;
-class RemoteImageView;
 }  // namespace platform
 
 namespace ui {
@@ -150,7 +149,6 @@ private:
     QWidget* m_placeRow = nullptr;
     QPointer<platform::BarButtonItem> m_shareButton;
     QPointer<platform::BarButtonItem> m_editButton;
-    platform::RemoteImageView* m_shareImg = nullptr;
     ui::ShareSheet* m_share = nullptr;
     ui::FormRequest m_action;
     ui::FormRequest m_refetch;
