@@ -167,9 +167,7 @@ void MyViewController::viewDidLoad() {
     settingButton->setIconSize(settings.size());
     settingButton->setFixedSize(settings.size());
     settingButton->setFlat(true);
-    settingButton->setProperty("tag", 605);
-    connect(settingButton, &QPushButton::clicked, this,
-            [this, settingButton] { openPage(settingButton); });
+    connect(settingButton, &QPushButton::clicked, this, [this] { openPageTag(605); });
     navigationItem()->setRightBarButtonItem(
         platform::BarButtonItem::withCustomView(settingButton, this));
 
@@ -220,7 +218,6 @@ QPushButton* MyViewController::makeCell(QWidget* card, const QString& objectName
     auto* cell = new QPushButton(card);
     cell->setObjectName(objectName);
     cell->setAccessibleName(title);
-    cell->setProperty("tag", tag);
     cell->setGeometry(frame);
     cell->setFlat(true);
     cell->setStyleSheet(
@@ -228,7 +225,7 @@ QPushButton* MyViewController::makeCell(QWidget* card, const QString& objectName
                                      "QPushButton:pressed { border-image: "
                                      "url(:/images/qx_btn_Highlighted.png); }")
                     : QStringLiteral("QPushButton { border: none; background: white; }"));
-    connect(cell, &QPushButton::clicked, this, [this, cell] { openPage(cell); });
+    connect(cell, &QPushButton::clicked, this, [this, tag] { openPageTag(tag); });
 
     auto* iconView = new QLabel(cell);
     iconView->setObjectName(QStringLiteral("icon"));
@@ -462,12 +459,6 @@ void MyViewController::loadMyNumInfo() {
             }
         },
         [this](const QString& message) { ui::form::alert(message, this); });
-}
-
-void MyViewController::openPage(QObject* sender) {
-    if (sender) {
-        openPageTag(sender->property("tag").toInt());
-    }
 }
 
 void MyViewController::logEvent(const QString& eventId) {

@@ -38,8 +38,7 @@ public:
     explicit MyViewController(QWidget* parent = nullptr);
     ~MyViewController() override;
 
-    // Dispatches on the sender's "tag" property.
-    void openPage(QObject* sender);
+    // A cell's or the settings button's action, by the tag it was made with.
     void openPageTag(int tag);
     void openUser();
     void openLevel();

@@ -94,21 +94,15 @@ ui::item* UserInfoViewController::makeRow(int tag, const QString& title, bool ar
     auto* item = new ui::item(title, arrow, m_content);
     item->setObjectName(QStringLiteral("row%1").arg(tag));
     item->setAccessibleName(title);
-    item->setProperty("tag", tag);
     item->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
     connect(platform::TapRecognizer::attach(item), &platform::TapRecognizer::tapped, this,
-            &UserInfoViewController::Actiondo);
-    m_rows.append(item);
+            [this, tag] { Actiondo(tag); });
+    m_rows.insert(tag, item);
     return item;
 }
 
 ui::item* UserInfoViewController::row(int tag) const {
-    for (ui::item* item : m_rows) {
-        if (item->property("tag").toInt() == tag) {
-            return item;
-        }
-    }
-    return nullptr;
+    return m_rows.value(tag);
 }
 
 void UserInfoViewController::viewDidLoad() {
@@ -309,11 +303,8 @@ void UserInfoViewController::openRealName() {
     ui::ScreenPush::push(this, screen);
 }
 
-void UserInfoViewController::Actiondo(QWidget* tapped) {
-    if (!tapped) {
-        return;
-    }
-    switch (tapped->property("tag").toInt()) {
+void UserInfoViewController::Actiondo(int tag) {
+    switch (tag) {
         case 11:
             if (text(nd, "realname").isEmpty()) {
                 openRealName();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -51,7 +52,8 @@ public:
 
     void showInfo(const QJsonObject& info);
     void loaduserinfo();
-    void Actiondo(QWidget* row);
+    // The action of the row made with tag (11 real name, 12 nickname ...).
+    void Actiondo(int tag);
     void selectimg();
     void shiming();
     void closePick();
@@ -92,7 +94,7 @@ private:
     QWidget* m_avatarRing = nullptr;
     QPushButton* seleBtn = nullptr;
     platform::PlainLabel* realTxt = nullptr;
-    QList<ui::item*> m_rows;
+    QMap<int, ui::item*> m_rows;  // by tag
 
     ui::PickerSheetHost* m_pickerHost = nullptr;
     ui::PhotoSource* m_photoSource = nullptr;

@@ -84,10 +84,9 @@ ui::item* WeChatInfoViewController::makeRow(int tag, const QString& name, const 
                                             bool arrow, int y) {
     auto* row = new ui::item(title, arrow, m_content);
     row->setObjectName(name);
-    row->setProperty("tag", tag);
     row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
     connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
-            &WeChatInfoViewController::Actiondo);
+            [this, tag] { Actiondo(tag); });
     return row;
 }
 
@@ -293,8 +292,8 @@ void WeChatInfoViewController::resignKeyboard() {
     ui::form::endEditing(this);
 }
 
-void WeChatInfoViewController::Actiondo(QWidget* row) {
-    if (!row || row->property("tag").toInt() != kGenderRowTag) {
+void WeChatInfoViewController::Actiondo(int tag) {
+    if (tag != kGenderRowTag) {
         return;
     }
     if (m_pickerHost->isOpen()) {

@@ -58,7 +58,7 @@ public:
 
     // Actions.
     void showInfo(const QJsonObject& info);
-    void Actiondo(QWidget* row);
+    void Actiondo(int tag);
     void toobarDonBtnHaveClick(ui::ZHPickView* pickView, const QString& resultString) override;
     void closePick();
     void selectimg();

@@ -1,23 +1,12 @@
 #include "activities/ActivityRows.h"
 
 #include "core/JsonText.h"
-#include "platform/NavigationController.h"
 #include "platform/ViewController.h"
 #include "ui/ChatOpener.h"
 #include "ui/LoginGate.h"
 #include "ui/Routes.h"
-#include "ui/ScreenPush.h"
 
 namespace activities::rows {
-
-void push(platform::ViewController* from, platform::NavigationController* nav,
-          platform::ViewController* screen) {
-    if (nav) {
-        ui::ScreenPush::push(nav, screen);
-    } else {
-        ui::ScreenPush::push(from, screen);
-    }
-}
 
 void chatWithOrganiser(platform::ViewController* from, platform::NavigationController* nav,
                        const QJsonObject& record) {

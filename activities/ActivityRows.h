@@ -10,10 +10,6 @@ class ViewController;
 // What the activity lists do with a row, in one place.
 namespace activities::rows {
 
-// Pushes screen on nav when there is one, else on from's stack.
-void push(platform::ViewController* from, platform::NavigationController* nav,
-          platform::ViewController* screen);
-
 // The chat with the row's organiser ("userinfo"): signed in only; the organiser is stored for
 // the chat's name and picture first ("add" without a picture).
 void chatWithOrganiser(platform::ViewController* from, platform::NavigationController* nav,

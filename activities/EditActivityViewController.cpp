@@ -112,18 +112,10 @@ void EditActivityViewController::confirmBtn() {
         [this](const QJsonValue&) {
             platform::NavigationController* nav = navigationController();
             platform::Hud::showText(QStringLiteral("活动已编辑成功！"), QString(), nav);
-            if (!nav) {
-                return;
+            Q_EMIT edited(editTextview->text());
+            if (nav) {
+                nav->popViewController(true);
             }
-            // Only the activity's own detail takes the description back.
-            const QList<platform::ViewController*> stack = nav->viewControllers();
-            const qsizetype at = stack.indexOf(this);
-            if (at > 0) {
-                if (auto* detail = qobject_cast<NewInfoViewController*>(stack.at(at - 1))) {
-                    detail->updateXiangqing(editTextview->text());
-                }
-            }
-            nav->popViewController(true);
         },
         [this](const QString& message) {
             platform::Hud::showText(QStringLiteral("活动编辑失败！"), message,

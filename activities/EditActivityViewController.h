@@ -20,7 +20,7 @@ namespace activities {
 class ActivityHeader;
 
 // The organiser's edit screen: the activity's values read-only in the head, its description to
-// change and save ("/activity/modify", handed back to the detail below), and the cancellation
+// change and save ("/activity/modify", handed back through edited()), and the cancellation
 // of the whole activity ("/activity/creatorcancle", then "acChangeBtn").
 class EditActivityViewController : public platform::ViewController,
                                    public platform::AlertViewDelegate {
@@ -47,6 +47,10 @@ public:
     platform::PlainLabel* l = nullptr;  // the description's placeholder
     QPushButton* deleteButton = nullptr;
     QPushButton* updateBtn = nullptr;
+
+Q_SIGNALS:
+    // The service took the new description; the detail that opened the screen shows it.
+    void edited(const QString& content);
 
 protected:
     void viewDidLoad() override;

@@ -12,6 +12,7 @@
 #include "platform/TableView.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
+#include "ui/ScreenPush.h"
 
 namespace activities {
 
@@ -57,7 +58,7 @@ void MyListViewController::viewDidLoad() {
         if (!cell) {
             cell = new NewAcTableViewCell;
             connect(cell->chatBtn, &QPushButton::clicked, this,
-                    [this, cell] { chatWith(cell->chatBtn->property("tag").toInt()); });
+                    [this, cell] { chatWith(cell->chatTag()); });
         }
         cell->setActivity(record, index, badgeFor(record, m_joinStatus, platform::Clock::nowMs()));
         return cell;
@@ -116,7 +117,7 @@ void MyListViewController::didSelectRowAtIndexPath(platform::TableView* tableVie
                          detail->setFindInfo(data.toObject());
                          detail->setChuanStr(QStringLiteral("mydetail"));
                          detail->setJoinOrPub(m_joinStatus);
-                         rows::push(this, parentnavigationController, detail);
+                         ui::ScreenPush::pushFromPage(parentnavigationController, this, detail);
                      });
 }
 

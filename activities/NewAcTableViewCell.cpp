@@ -129,7 +129,7 @@ void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const Q
     m_badge = badge;
     statusImage->setPixmap(badge.isEmpty() ? QPixmap() : platform::imageNamed(badge));
     statusImage->setVisible(!badge.isEmpty());
-    chatBtn->setProperty("tag", kChatTag + row);
+    m_chatTag = kChatTag + row;
     setAccessibleName(titleLabel->text());
 }
 

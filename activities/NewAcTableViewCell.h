@@ -32,6 +32,8 @@ public:
     // Fills every view of the row; badge is the status image's name (empty: none).
     void setActivity(const QJsonObject& record, int row, const QString& badge);
     QString badge() const { return m_badge; }
+    // The chat button's tag: kChatTag + the row it was last filled for.
+    int chatTag() const { return m_chatTag; }
 
     QLabel* typeImage = nullptr;
     platform::RemoteImageView* iconImage = nullptr;
@@ -47,6 +49,7 @@ public:
 
 private:
     QString m_badge;
+    int m_chatTag = kChatTag;
 };
 
 }  // namespace activities

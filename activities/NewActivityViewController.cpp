@@ -21,6 +21,7 @@
 #include "ui/BannerRoutes.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
+#include "ui/ScreenPush.h"
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 
@@ -89,7 +90,7 @@ void NewActivityViewController::viewDidLoad() {
             if (!cell) {
                 cell = new NewAcTableViewCell;
                 connect(cell->chatBtn, &QPushButton::clicked, this,
-                        [this, cell] { chatWith(cell->chatBtn->property("tag").toInt()); });
+                        [this, cell] { chatWith(cell->chatTag()); });
             }
             cell->setActivity(record, index, record::listBadge(record));
             return cell;
@@ -234,7 +235,7 @@ void NewActivityViewController::didSelectRowAtIndexPath(platform::TableView* tab
                          detail->setFindInfo(data.toObject());
                          detail->setChuanStr(QStringLiteral("listdetail"));
                          detail->setTitle(QStringLiteral("活动详情"));
-                         rows::push(this, parentnavigationController, detail);
+                         ui::ScreenPush::pushFromPage(parentnavigationController, this, detail);
                      });
 }
 

@@ -20,11 +20,12 @@
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TapRecognizer.h"
+#include "ui/ChatOpener.h"
 #include "ui/Form.h"
 #include "ui/LoginGate.h"
-#include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
+#include "ui/ViewTag.h"
 #include "ui/share/ShareSheet.h"
 
 namespace activities {
@@ -122,7 +123,7 @@ void NewInfoViewController::buildContent(int w) {
     headView_down->setGeometry(w - 30, 0, 14, kHeadRowHeight);
     connect(platform::TapRecognizer::attach(headView), &platform::TapRecognizer::tapped, this,
             [this] {
-                if (headView->property("tappable").toBool()) {
+                if (m_headTappable) {
                     buttomViewControl();
                 }
             });
@@ -216,15 +217,10 @@ void NewInfoViewController::setScrollHeight(bool buttonBarShown) {
 }
 
 QWidget* NewInfoViewController::peopleRow(int index) const {
-    if (!informationView || index < 0 || index >= m_peoplenum) {
+    if (index < 0 || index >= m_peoplenum) {
         return nullptr;
     }
-    for (QWidget* child : informationView->findChildren<QWidget*>()) {
-        if (child->property("tag").toInt() == kRowTag + index) {
-            return child;
-        }
-    }
-    return nullptr;
+    return m_peopleRows.value(index);
 }
 
 void NewInfoViewController::layOutDescription(int w) {
@@ -246,7 +242,7 @@ void NewInfoViewController::layOutDescription(int w) {
     headView_down->setVisible(longer);
     headView_down->setPixmap(platform::imageNamed(QStringLiteral("right")).scaled(8, 4));
     headView->setVisible(longer);
-    headView->setProperty("tappable", longer);
+    m_headTappable = longer;
     m_buttonViewY = longer ? kExpandedTop : kCollapsedTop;
     m_isOpen = false;
     ellipsisLabel->hide();
@@ -264,15 +260,16 @@ void NewInfoViewController::setContentHeight() {
 }
 
 void NewInfoViewController::removeRows() {
-    for (QWidget* child : informationView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->property("tag").toInt() == kRowsTag) {
-            delete child;
-        }
+    // The rows' container and the review line carry the same tag.
+    while (QWidget* rows =
+               ui::ViewTag::find(informationView, kRowsTag, Qt::FindDirectChildrenOnly)) {
+        delete rows;
     }
 }
 
 void NewInfoViewController::createPeopleItema() {
     const int w = width() > 0 ? width() : platform::Device::screenSize().width();
+    m_peopleRows.clear();
     const QJsonArray list = m_findInfo.value(QLatin1String("list")).toArray();
     auto* rows = new QWidget(informationView);
     rows->setObjectName(QStringLiteral("peopleRows"));
@@ -283,6 +280,7 @@ void NewInfoViewController::createPeopleItema() {
         auto* row = new QWidget(rows);
         row->setObjectName(QStringLiteral("peopleRow"));
         row->setProperty("tag", kRowTag + i);
+        m_peopleRows.append(row);
         row->setGeometry(0, kRowHeight * i, w, kRowHeight);
         const QString nickname = core::jsonText(entry, "nickname");
         row->setAccessibleName(QStringLiteral("与%1聊天").arg(nickname));
@@ -365,13 +363,8 @@ void NewInfoViewController::chatWithpeople(int tag) {
     if (userId.isEmpty()) {
         return;
     }
-    platform::ViewController* chat = ui::routes::conversation(
-        1, userId, QStringLiteral("与 %1 ").arg(core::jsonText(entry, "nickname")));
-    if (!chat) {
-        return;
-    }
-    chat->setTitle(QStringLiteral("与 %1 ").arg(core::jsonText(entry, "nickname")));
-    ui::ScreenPush::push(this, chat);
+    ui::ChatOpener::open(this, nullptr, userId, core::jsonText(entry, "nickname"),
+                         core::jsonText(entry, "avatar"));
 }
 
 void NewInfoViewController::lookAll() {

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -140,7 +141,9 @@ private:
     QString m_activityId;
     QString m_alertType;
     int m_peoplenum = 0;
+    QList<QPointer<QWidget>> m_peopleRows;  // in "list" order
     bool m_isOpen = false;
+    bool m_headTappable = false;  // only a description longer than two lines expands
     int m_buttonViewY = kCollapsedTop;
     bool m_buttonShown = true;
 

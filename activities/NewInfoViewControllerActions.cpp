@@ -278,6 +278,8 @@ void NewInfoViewController::setBtnStatus() {
 void NewInfoViewController::editClick() {
     auto* edit = new EditActivityViewController;
     edit->setEditDetailDic(m_findInfo);
+    connect(edit, &EditActivityViewController::edited, this,
+            &NewInfoViewController::updateXiangqing);
     edit->setTitle(QStringLiteral("编辑活动详情"));
     ui::ScreenPush::push(this, edit);
 }

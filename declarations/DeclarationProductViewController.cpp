@@ -33,7 +33,6 @@ constexpr quint32 kBandBottom = 0x320A62;
 constexpr quint32 kCountColour = 0xFE0000;
 const QString kChosenMark = QStringLiteral("qx_icon_dis_k_over");
 const QString kFreeMark = QStringLiteral("qx_icon_dis_k_02");
-const char* const kMarkTapProperty = "choiceTap";
 
 QString productNumber(const QJsonObject& product) {
     return core::jsonText(product.value(QLatin1String("productnum")));
@@ -255,6 +254,9 @@ platform::TableViewCell* DeclarationProductViewController::cellForRowAtIndexPath
     if (!cell) {
         cell = new products::ProductTableViewCell;
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        // A reused cell's mark chooses the row the cell shows at the time of the tap.
+        connect(platform::TapRecognizer::attach(cell->selectBtn), &platform::TapRecognizer::tapped,
+                this, [this, tableView, cell] { selected(tableView->indexPathForCell(cell).row); });
     }
     const int row = indexPath.row;
     const QJsonObject product = m_dataSource.at(row).toObject();
@@ -264,11 +266,6 @@ platform::TableViewCell* DeclarationProductViewController::cellForRowAtIndexPath
     mark->setProperty("tag", row + kMarkTagBase);
     mark->setPixmap(platform::imageNamed(m_selectPro.contains(productNumber(product)) ? kChosenMark
                                                                                       : kFreeMark));
-    if (!mark->property(kMarkTapProperty).toBool()) {
-        mark->setProperty(kMarkTapProperty, true);
-        connect(platform::TapRecognizer::attach(mark), &platform::TapRecognizer::tapped, this,
-                [this](QWidget* view) { selected(view->property("tag").toInt() - kMarkTagBase); });
-    }
     return cell;
 }
 

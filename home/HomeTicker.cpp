@@ -8,6 +8,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/Timer.h"
 #include "ui/Theme.h"
+#include "ui/ViewTag.h"
 
 namespace home {
 
@@ -107,13 +108,7 @@ void HomeTicker::timeElapse() {
 }
 
 QWidget* HomeTicker::lineWithTag(int tag) const {
-    for (QWidget* line : m_content->findChildren<QWidget*>(QStringLiteral("tickerLine"),
-                                                           Qt::FindDirectChildrenOnly)) {
-        if (line->property("tag").toInt() == tag) {
-            return line;
-        }
-    }
-    return nullptr;
+    return ui::ViewTag::find(m_content, tag, Qt::FindDirectChildrenOnly);
 }
 
 void HomeTicker::resizeEvent(QResizeEvent* event) {

@@ -349,12 +349,12 @@ void HomeViewController::applyCityTitle() {
 }
 
 void HomeViewController::setloctionText() {
-    m_calls.append(QStringLiteral("setloctionText"));
+    Q_EMIT requested(Request::SetLocationText);
     applyCityTitle();
 }
 
 void HomeViewController::stop() {
-    m_calls.append(QStringLiteral("stop"));
+    Q_EMIT requested(Request::Stop);
     m_tickerRunning = false;
     if (m_ticker) {
         m_ticker->stop();
@@ -362,7 +362,7 @@ void HomeViewController::stop() {
 }
 
 void HomeViewController::start() {
-    m_calls.append(QStringLiteral("start"));
+    Q_EMIT requested(Request::Start);
     m_tickerRunning = true;
     if (m_ticker) {
         m_ticker->start();

@@ -46,7 +46,11 @@ public:
     explicit HomeViewController(QWidget* parent = nullptr);
     ~HomeViewController() override;
 
-    // ui::HomeTab, as the tab bar controller calls it (each call is recorded in calls()).
+    // What the tab bar controller asks of the page through ui::HomeTab.
+    enum class Request { OpenJS, AddZhuan, Stop, Start, SetLocationText };
+    Q_ENUM(Request)
+
+    // ui::HomeTab, as the tab bar controller calls it (each call announced by requested()).
     void openJS(int index) override;
     void addZhuan() override;
     void stop() override;
@@ -81,9 +85,6 @@ public:
     void closeLeadPage();
     void removeAction();
 
-    // What the tab bar controller asked of the page, in order: "openJS", "addZhuan", "stop",
-    // "start", "setloctionText".
-    QStringList calls() const { return m_calls; }
     bool isTickerRunning() const;
     QString cityButtonTitle() const;
     bool isAfterLoad() const { return m_isafterLoad; }
@@ -98,6 +99,10 @@ public:
     static QPair<quint32, quint32> cardColors(int position);
     // The city button's title for a city name.
     static QString cityTitle(const QString& cityName);
+
+Q_SIGNALS:
+    // A ui::HomeTab request, as it arrives (before the page acts on it).
+    void requested(home::HomeViewController::Request request);
 
 protected:
     void viewDidLoad() override;
@@ -125,7 +130,6 @@ private:
     void showMask();
     void removeMask();
 
-    QStringList m_calls;
     bool m_tickerRunning = true;
 
     QScrollArea* scrollView = nullptr;

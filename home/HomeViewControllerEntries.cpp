@@ -28,12 +28,12 @@ void HomeViewController::push(platform::ViewController* screen, const QString& t
 
 void HomeViewController::openJS(int index) {
     Q_UNUSED(index);
-    m_calls.append(QStringLiteral("openJS"));
+    Q_EMIT requested(Request::OpenJS);
     push(ui::routes::declaration(), QStringLiteral("申请条件"));
 }
 
 void HomeViewController::addZhuan() {
-    m_calls.append(QStringLiteral("addZhuan"));
+    Q_EMIT requested(Request::AddZhuan);
     if (!ui::LoginGate::require(this)) {
         return;
     }

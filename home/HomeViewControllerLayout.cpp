@@ -21,6 +21,7 @@
 #include "platform/RemoteImageView.h"
 #include "platform/UserDefaults.h"
 #include "ui/Theme.h"
+#include "ui/ViewTag.h"
 
 namespace home {
 
@@ -129,15 +130,7 @@ QPair<quint32, quint32> HomeViewController::cardColors(int position) {
 }
 
 QWidget* HomeViewController::viewWithTag(int tag) const {
-    if (!m_content) {
-        return nullptr;
-    }
-    for (QWidget* view : m_content->findChildren<QWidget*>()) {
-        if (view->property("tag").toInt() == tag && view->property("tag").isValid()) {
-            return view;
-        }
-    }
-    return nullptr;
+    return ui::ViewTag::find(m_content, tag);
 }
 
 void HomeViewController::initUI() {

@@ -159,19 +159,17 @@ void ConversationViewController::requestPeerRecord() {
 
 void ConversationViewController::setReady() {
     m_sendingRequest = false;
+    m_waiting = false;
     askPhone->setText(kReadyTitle);
     askPhone->setStyleSheet(QStringLiteral("color:#7B1AD9;background:transparent;border:none;"));
     askPhone->setEnabled(true);
 }
 
 void ConversationViewController::setWaiting() {
+    m_waiting = true;
     askPhone->setText(kWaitingTitle);
     askPhone->setStyleSheet(QStringLiteral("color:#AAAAAA;background:transparent;border:none;"));
     askPhone->setEnabled(false);
-}
-
-bool ConversationViewController::isWaiting() const {
-    return askPhone && askPhone->text() == kWaitingTitle;
 }
 
 void ConversationViewController::exchangePhone() {

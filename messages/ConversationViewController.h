@@ -33,7 +33,8 @@ public:
 
     // The exchange button's action.
     void exchangePhone();
-    bool isWaiting() const;
+    // An exchange request is out and unanswered (the button reads "请求中..." and is off).
+    bool isWaiting() const { return m_waiting; }
 
     // phonMessageCellDelegate / GetPhontCellDelegate
     bool answersAgreePhoneBack() const override { return true; }
@@ -74,6 +75,7 @@ private:
     QWidget* m_line = nullptr;
     PhoneNumberActions* m_actions = nullptr;
     bool m_sendingRequest = false;
+    bool m_waiting = false;
 };
 
 }  // namespace messages

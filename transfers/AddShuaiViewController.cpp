@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -491,22 +490,10 @@ void AddShuaiViewController::sendEdit() {
         {{QStringLiteral("orderid"), orderid}, {QStringLiteral("content"), xiangqing->text()}},
         [this](const QJsonValue&) {
             ui::form::alert(QStringLiteral("修改成功。"), nullptr);
-            platform::NavigationController* stack = navigationController();
-            if (!stack) {
-                return;
+            Q_EMIT edited(xiangqing->text());
+            if (platform::NavigationController* stack = navigationController()) {
+                stack->popViewController(true);
             }
-            const QList<platform::ViewController*> screens = stack->viewControllers();
-            const qsizetype at = screens.indexOf(this);
-            // Only one's own transfer's detail below hears of the new text.
-            if (at > 0) {
-                platform::ViewController* below = screens.at(at - 1);
-                if (below->objectName() == QLatin1String("MyZhuanInfoViewController") &&
-                    below->metaObject()->indexOfMethod("updateXiangqing(QString)") >= 0) {
-                    QMetaObject::invokeMethod(below, "updateXiangqing", Qt::DirectConnection,
-                                              Q_ARG(QString, xiangqing->text()));
-                }
-            }
-            stack->popViewController(true);
         });
 }
 

@@ -74,9 +74,12 @@ public:
     platform::TextView* xiangqing = nullptr;
     QPushButton* comfirBtn = nullptr;
 
-public Q_SLOTS:
     // The container leaves this page.
     void pageWillDisappear();
+
+Q_SIGNALS:
+    // Edit mode: the service took the new description; the screen that opened the form keeps it.
+    void edited(const QString& content);
 
 protected:
     void viewDidLoad() override;

@@ -254,11 +254,7 @@ int FindListViewController::heightForRowAtIndexPath(platform::TableView*,
 }
 
 void FindListViewController::push(platform::ViewController* screen) {
-    if (parentnavigationController) {
-        ui::ScreenPush::push(parentnavigationController.data(), screen);
-    } else {
-        ui::ScreenPush::push(this, screen);
-    }
+    ui::ScreenPush::pushFromPage(parentnavigationController, this, screen);
 }
 
 void FindListViewController::didSelectRowAtIndexPath(platform::TableView* tableView,

@@ -1,7 +1,5 @@
 #include "transfers/FindViewController.h"
 
-#include <QMetaObject>
-
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/Device.h"
@@ -11,8 +9,8 @@
 #include "platform/SegmentedControl.h"
 #include "transfers/AddShuaiViewController.h"
 #include "transfers/FindListViewController.h"
+#include "transfers/MyShuaiListViewController.h"
 #include "ui/LoginGate.h"
-#include "ui/Routes.h"
 #include "ui/Theme.h"
 
 namespace transfers {
@@ -31,15 +29,24 @@ void FindViewController::viewDidLoad() {
     m_scrollView->setBounces(true);
     m_findList = new FindListViewController;
     m_findList->parentnavigationController = navigationController();
-    auto* publish = new AddShuaiViewController;
-    publish->findViewController = this;
-    platform::ViewController* mine = ui::routes::myShuaiList();
-    // A page that could not be made stays an empty page, so the segments keep their places.
-    m_pages = {m_findList, publish, mine ? mine : new platform::ViewController};
+    m_publish = new AddShuaiViewController;
+    m_publish->findViewController = this;
+    m_mine = new MyShuaiListViewController;
+    m_mine->parentnavigationController = navigationController();
+    // The pages hear of the selection through the container's own signals.
+    connect(this, &FindViewController::pageDidAppear, m_mine, [this](int page) {
+        if (page == 2) {
+            m_mine->pageDidAppear();
+        }
+    });
+    connect(this, &FindViewController::pageWillDisappear, m_publish, [this](int page) {
+        if (page == 1) {
+            m_publish->pageWillDisappear();
+        }
+    });
+    m_pages = {m_findList, m_publish, m_mine};
     QList<QWidget*> views;
     for (const QPointer<platform::ViewController>& page : m_pages) {
-        page->setProperty("parentnavigationController",
-                          QVariant::fromValue<QObject*>(navigationController()));
         addChildViewController(page);
         page->loadViewIfNeeded();
         views.append(page);
@@ -95,19 +102,9 @@ void FindViewController::viewWillDisappear(bool animated) {
     kits::analytics::Analytics::shared().endLogPageView(kPage);
 }
 
-void FindViewController::tell(platform::ViewController* page, const char* slot) {
-    if (page &&
-        page->metaObject()->indexOfMethod(
-            QMetaObject::normalizedSignature((QByteArray(slot) + "()").constData()).constData()) >=
-            0) {
-        QMetaObject::invokeMethod(page, slot, Qt::DirectConnection);
-    }
-}
-
 void FindViewController::select(int page) {
     if (m_selectView != m_pages.value(page)) {
         m_selectView = m_pages.value(page);
-        tell(m_selectView, "pageDidAppear");
         Q_EMIT pageDidAppear(page);
     }
     m_nowPage = page;
@@ -141,7 +138,6 @@ void FindViewController::setPage(int page, bool flag) {
     }
     if (m_lastView != m_selectView) {
         if (m_lastView && m_lastView == m_pages.value(1)) {
-            tell(m_lastView, "pageWillDisappear");
             Q_EMIT pageWillDisappear(1);
         }
         m_lastView = m_selectView;

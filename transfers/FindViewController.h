@@ -13,14 +13,16 @@ class SegmentedControl;
 
 namespace transfers {
 
+class AddShuaiViewController;
 class FindListViewController;
+class MyShuaiListViewController;
 
 // The transfer market's container: the market ("接单"), the publish form ("转单") and one's
 // own transfers ("我的") side by side in a paging view, chosen by a segmented control in the
 // navigation bar or by swiping. The last two need a signed-in user.
 //
-// A page is told when it becomes the selected page (its pageDidAppear slot, if it has one) and
-// the publish page when the selection leaves it (pageWillDisappear).
+// The "我的" page is told when it becomes the selected page (pageDidAppear) and the publish
+// page when the selection leaves it (pageWillDisappear), through the container's signals.
 class FindViewController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -46,7 +48,7 @@ public:
     platform::PagingScrollView* scrollView() const { return m_scrollView; }
 
 Q_SIGNALS:
-    // The container's own record of what it told its pages.
+    // A page became the selected one; the selection left the publish page (1).
     void pageDidAppear(int page);
     void pageWillDisappear(int page);
 
@@ -59,11 +61,12 @@ protected:
 private:
     void select(int page);
     void signInGate();
-    static void tell(platform::ViewController* page, const char* slot);
 
     platform::SegmentedControl* m_segmentedControl = nullptr;
     platform::PagingScrollView* m_scrollView = nullptr;
     FindListViewController* m_findList = nullptr;
+    AddShuaiViewController* m_publish = nullptr;
+    MyShuaiListViewController* m_mine = nullptr;
     QList<QPointer<platform::ViewController>> m_pages;
     QPointer<platform::ViewController> m_selectView;
     QPointer<platform::ViewController> m_lastView;

@@ -45,14 +45,7 @@ void MyShuaiListViewController::resizeEvent(QResizeEvent* event) {
 }
 
 platform::NavigationController* MyShuaiListViewController::stack() const {
-    if (parentnavigationController) {
-        return parentnavigationController;
-    }
-    if (auto* given = qobject_cast<platform::NavigationController*>(
-            property("parentnavigationController").value<QObject*>())) {
-        return given;
-    }
-    return navigationController();
+    return parentnavigationController ? parentnavigationController.data() : navigationController();
 }
 
 void MyShuaiListViewController::pageReload() {

@@ -38,7 +38,6 @@ public:
 
     void pageReload();
 
-public Q_SLOTS:
     // The market container chose this page.
     void pageDidAppear();
 

@@ -188,6 +188,8 @@ void MyZhuanInfoViewController::editClick() {
     auto* edit = new AddShuaiViewController;
     edit->confirmStatic = QStringLiteral("update");
     edit->shuaiDetailDic = findInfo;
+    connect(edit, &AddShuaiViewController::edited, this,
+            &MyZhuanInfoViewController::updateXiangqing);
     ui::ScreenPush::push(this, edit);
 }
 

@@ -41,8 +41,8 @@ public:
     QString pageinfo;
     QJsonObject alDic() const { return m_alDic; }
 
-    // The description after an edit on the screen above.
-    Q_INVOKABLE void updateXiangqing(const QString& text);
+    // The description after an edit on the form it opened (editClick).
+    void updateXiangqing(const QString& text);
     void setPage2Title(const QString& count);
     void setButtonStatus(const QString& status);
     void shareClick();

@@ -133,16 +133,7 @@ void SaveZViewController::didSelectRowAtIndexPath(platform::TableView* tableView
                          detail->findInfo = data.toObject();
                          detail->pageinfo = QStringLiteral("save");
                          detail->setTitle(QStringLiteral("转单详情"));
-                         auto* stack = parentnavigationController.data();
-                         if (!stack) {
-                             stack = qobject_cast<platform::NavigationController*>(
-                                 property("parentnavigationController").value<QObject*>());
-                         }
-                         if (stack) {
-                             ui::ScreenPush::push(stack, detail);
-                         } else {
-                             ui::ScreenPush::push(this, detail);
-                         }
+                         ui::ScreenPush::pushFromPage(parentnavigationController, this, detail);
                      });
 }
 

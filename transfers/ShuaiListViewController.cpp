@@ -105,16 +105,7 @@ void ShuaiListViewController::didSelectRowAtIndexPath(platform::TableView* table
                 kits::analytics::Analytics::shared().event(QStringLiteral("zhuan_me_jie"));
                 detail = taken;
             }
-            auto* stack = parentnavigationController.data();
-            if (!stack) {
-                stack = qobject_cast<platform::NavigationController*>(
-                    property("parentnavigationController").value<QObject*>());
-            }
-            if (stack) {
-                ui::ScreenPush::push(stack, detail);
-            } else {
-                ui::ScreenPush::push(this, detail);
-            }
+            ui::ScreenPush::pushFromPage(parentnavigationController, this, detail);
         });
 }
 

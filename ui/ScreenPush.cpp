@@ -47,6 +47,11 @@ bool ScreenPush::push(platform::NavigationController* stack, platform::ViewContr
     return push(stack, screen, Style{});
 }
 
+bool ScreenPush::pushFromPage(platform::NavigationController* given, platform::ViewController* page,
+                              platform::ViewController* screen) {
+    return given ? push(given, screen) : push(page, screen);
+}
+
 ScreenPush::Style ScreenPush::backTitled(std::optional<QString> title) {
     Style style;
     style.backTitle = std::move(title);

@@ -33,6 +33,12 @@ public:
                      const Style& style);
     static bool push(platform::NavigationController* stack, platform::ViewController* screen);
 
+    // A page inside a container is on no stack of its own: it pushes on the stack its container
+    // handed it (given, the page's parentnavigationController), or, without one, on the stack
+    // it stands on.
+    static bool pushFromPage(platform::NavigationController* given, platform::ViewController* page,
+                             platform::ViewController* screen);
+
     // A style with another back title ("返回", " ") or none (std::nullopt).
     static Style backTitled(std::optional<QString> title);
 };

@@ -180,9 +180,9 @@ platform::TableViewCell* evaluationInfoViewController::stepCell(int row) {
     auto* icon = new QLabel(content);
     icon->setObjectName(QStringLiteral("icon"));
     const bool last = row == m_proccess.size() - 1;
-    icon->setProperty("imageName",
-                      last ? QStringLiteral("pinggu_icon") : QStringLiteral("tijiao_icon"));
-    icon->setPixmap(platform::imageNamed(icon->property("imageName").toString()));
+    const QString iconName = last ? QStringLiteral("pinggu_icon") : QStringLiteral("tijiao_icon");
+    icon->setProperty("imageName", iconName);
+    icon->setPixmap(platform::imageNamed(iconName));
     icon->setScaledContents(true);
     icon->setGeometry(15, 11, 18, 18);
     const QColor grey = ui::theme::hex(ui::theme::kSecondaryText);

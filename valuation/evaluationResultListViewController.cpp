@@ -138,13 +138,7 @@ void evaluationResultListViewController::addRefreshComponent() {
 }
 
 void evaluationResultListViewController::push(platform::ViewController* screen) {
-    platform::NavigationController* nav =
-        parentnavigationController ? parentnavigationController.data() : navigationController();
-    if (nav) {
-        ui::ScreenPush::push(nav, screen);
-    } else {
-        delete screen;
-    }
+    ui::ScreenPush::pushFromPage(parentnavigationController, this, screen);
 }
 
 void evaluationResultListViewController::didSelectRowAtIndexPath(

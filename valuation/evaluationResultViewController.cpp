@@ -20,11 +20,6 @@ evaluationResultViewController::evaluationResultViewController(QWidget* parent)
 
 void evaluationResultViewController::viewDidLoad() {
     ui::form::fillBackground(this);
-    if (!parentnavigationController) {
-        // The valuation home hands its stack down as a property before loading the page.
-        parentnavigationController = qobject_cast<platform::NavigationController*>(
-            property("parentnavigationController").value<QObject*>());
-    }
     const QList<std::pair<QString, QString>> tabs{
         {QStringLiteral("全部"), QString()},
         {QStringLiteral("评估中"), QStringLiteral("assessing")},

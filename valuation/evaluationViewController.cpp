@@ -1,7 +1,5 @@
 #include "valuation/evaluationViewController.h"
 
-#include <QVariant>
-
 #include "core/Session.h"
 #include "platform/Device.h"
 #include "platform/NavigationBar.h"
@@ -12,9 +10,9 @@
 #include "platform/SegmentedControl.h"
 #include "ui/Form.h"
 #include "ui/LoginGate.h"
-#include "ui/Routes.h"
 #include "ui/Theme.h"
 #include "valuation/ValuationNotifications.h"
+#include "valuation/evaluationResultViewController.h"
 #include "valuation/roomInfoViewController.h"
 
 namespace valuation {
@@ -47,13 +45,8 @@ void evaluationViewController::viewDidLoad() {
     m_scrollView->setScrollEnabled(false);
     m_firstView = new roomInfoViewController;
     m_firstView->parentnavigationController = navigationController();
-    m_secondView = ui::routes::evaluationResult();
-    if (!m_secondView) {
-        // An empty page, so the segments keep their places.
-        m_secondView = new platform::ViewController;
-    }
-    m_secondView->setProperty("parentnavigationController",
-                              QVariant::fromValue<QObject*>(navigationController()));
+    m_secondView = new evaluationResultViewController;
+    m_secondView->parentnavigationController = navigationController();
     addChildViewController(m_firstView);
     addChildViewController(m_secondView);
     m_firstView->loadViewIfNeeded();

@@ -11,6 +11,7 @@ class SegmentedControl;
 
 namespace valuation {
 
+class evaluationResultViewController;
 class roomInfoViewController;
 
 // The valuation home: "评估房产" (the two request forms) and "评估记录" (the records, for a
@@ -24,7 +25,7 @@ public:
     platform::SegmentedControl* segmentedControl() const { return m_segmentedControl; }
     platform::PagingScrollView* scrollView() const { return m_scrollView; }
     roomInfoViewController* firstView() const { return m_firstView; }
-    platform::ViewController* secondView() const { return m_secondView; }
+    evaluationResultViewController* secondView() const { return m_secondView; }
 
     void segmentSelected();
     // "jumpToSegment": the records, without a sign-in test.
@@ -39,7 +40,7 @@ private:
     platform::SegmentedControl* m_segmentedControl = nullptr;
     platform::PagingScrollView* m_scrollView = nullptr;
     roomInfoViewController* m_firstView = nullptr;
-    QPointer<platform::ViewController> m_secondView;
+    QPointer<evaluationResultViewController> m_secondView;
 };
 
 }  // namespace valuation

@@ -212,7 +212,6 @@ void MyMoneyViewController::gateAlert(const QString& type, const QString& messag
     m_alertType = type;
     auto* alert = new platform::AlertView(QStringLiteral("提示"), message, this, first,
                                           {QStringLiteral("确定")});
-    alert->setProperty("alertType", type);
     alert->show();
 }
 
@@ -268,12 +267,12 @@ void MyMoneyViewController::clickedButtonAtIndex(platform::AlertView* alertView,
     if (buttonIndex != 1) {
         return;
     }
-    const QString type = alertView->property("alertType").toString();
-    if (type == kNoPassword) {
+    // One gate alert at a time: the alert holds the window until it is answered.
+    if (m_alertType == kNoPassword) {
         setPwd();
-    } else if (type == kNoCard) {
+    } else if (m_alertType == kNoCard) {
         getBind();
-    } else if (type == kNoAccount) {
+    } else if (m_alertType == kNoAccount) {
         openHuifuBind();
     }
 }

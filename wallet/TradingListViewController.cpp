@@ -82,11 +82,7 @@ void TradingListViewController::didSelectRowAtIndexPath(platform::TableView* tab
                          auto* detail = new TradingInfoViewController;
                          detail->setTitle(QStringLiteral("交易明细"));
                          detail->setTradingInfo(data.toObject());
-                         if (parentnavigationController) {
-                             ui::ScreenPush::push(parentnavigationController.data(), detail);
-                         } else {
-                             ui::ScreenPush::push(this, detail);
-                         }
+                         ui::ScreenPush::pushFromPage(parentnavigationController, this, detail);
                      });
 }
 

@@ -12,6 +12,7 @@
 #include "activities/EditActivityViewController.h"
 #include "activities/NewInfoViewController.h"
 #include "core/JsonText.h"
+#include "core/RCDataBaseManager.h"
 #include "platform/AttributedLabel.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Hud.h"
@@ -575,6 +576,11 @@ private Q_SLOTS:
         QCOMPARE(chat->title(), QStringLiteral("与 成员3 "));
         QCOMPARE(chat->receivedValue("conversationType").toInt(), 1);
         QCOMPARE(chat->receivedValue("targetId").toString(), QStringLiteral("7003"));
+        // The person is stored first, so the chat has a name and a picture to show.
+        const auto stored =
+            core::RCDataBaseManager::shareInstance().getUserByUserId(QStringLiteral("7003"));
+        QVERIFY(stored);
+        QCOMPARE(stored->name, QStringLiteral("成员3"));
         f.nav->popViewController(false);
         // Tags outside the current list open nothing.
         for (int tag : {NewInfoViewController::kRowTag - 1, NewInfoViewController::kRowTag + 3}) {

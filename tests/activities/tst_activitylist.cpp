@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(cell->titleLabel->text(), core::jsonText(row, "title"));
         QCOMPARE(cell->nameLabel->text(),
                  core::jsonText(row.value("userinfo").toObject(), "nickname"));
-        QCOMPARE(cell->chatBtn->property("tag").toInt(), 1000);
+        QCOMPARE(cell->chatTag(), 1000);
         // The list marks only the expired.
         activities::NewAcTableViewCell reused;
         reused.setActivity(QJsonObject{{"status", "15"}}, 3, QStringLiteral("q_event_stu_03"));

@@ -160,18 +160,18 @@ private Q_SLOTS:
             f.launch();
             QVERIFY(Session::shared().isNewVersion);
             QVERIFY(!f.delegate->performQuickAction(action));
-            QVERIFY(f.home()->calls().isEmpty());
+            QVERIFY(testsupport::homeCalls(f.home()).isEmpty());
         }
         f.launch();
         QVERIFY(!Session::shared().isNewVersion);
         QVERIFY(f.delegate->performQuickAction(action));
-        QCOMPARE(f.home()->calls(), homeCalls);
+        QCOMPARE(testsupport::homeCalls(f.home()), homeCalls);
 
         // A new version's first launch ignores them again.
         platform::Device::setBundleVersion("9.9.9");
         f.launch();
         QVERIFY(!f.delegate->performQuickAction(action));
-        QVERIFY(f.home()->calls().isEmpty());
+        QVERIFY(testsupport::homeCalls(f.home()).isEmpty());
     }
 
     // On 9.0 nothing is installed, so no action number means anything.
@@ -182,7 +182,7 @@ private Q_SLOTS:
         }
         QVERIFY(f.delegate->shortcutItems().isEmpty());
         QVERIFY(!f.delegate->performQuickAction(1));
-        QVERIFY(f.home()->calls().isEmpty());
+        QVERIFY(testsupport::homeCalls(f.home()).isEmpty());
     }
 
     // From the home page a person chats with the customer-service agent.

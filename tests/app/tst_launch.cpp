@@ -181,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(f.delegate->performQuickAction(3));  // "我要转单"
         QTRY_VERIFY(f.delegate->isLaunchComplete());
         QVERIFY(!Session::shared().isNewVersion);
-        QTRY_COMPARE(f.home()->calls(), QStringList{"addZhuan"});
+        QTRY_COMPARE(testsupport::homeCalls(f.home()), QStringList{"addZhuan"});
         QVERIFY(!f.page()->presentedViewController());
     }
 
@@ -343,13 +343,13 @@ private Q_SLOTS:
         QVERIFY(pc);
         QCOMPARE(pc, root->presentedViewController());
         f.delegate->changPage("我要报单");
-        QCOMPARE(f.home()->calls(), QStringList{"openJS"});
+        QCOMPARE(testsupport::homeCalls(f.home()), QStringList{"openJS"});
         f.delegate->openLogin();
         QCOMPARE(pc->presentedViewController()->property("sceneIdentifier").toString(),
                  "loginScene");
         // stop and start go to the root, which does not answer them.
         f.delegate->applicationDidEnterBackground();
-        QCOMPARE(f.home()->calls(), QStringList{"openJS"});
+        QCOMPARE(testsupport::homeCalls(f.home()), QStringList{"openJS"});
     }
 
     void backgroundAndForegroundFollowTheWindow() {
@@ -361,7 +361,7 @@ private Q_SLOTS:
 
         window->setWindowState(Qt::WindowMinimized);
         QVERIFY(f.delegate->isInBackground());
-        QCOMPARE(f.home()->calls(), QStringList{"stop"});
+        QCOMPARE(testsupport::homeCalls(f.home()), QStringList{"stop"});
         QVERIFY(!f.home()->isTickerRunning());
         QCOMPARE(push->applicationIconBadgeNumber(), 5);
         QCOMPARE(push->badge(), 5);
@@ -370,7 +370,7 @@ private Q_SLOTS:
         kits::im::RCIM::shared()->setUnreadCount("2002", 0);
         window->setWindowState(Qt::WindowNoState);
         QVERIFY(!f.delegate->isInBackground());
-        QCOMPARE(f.home()->calls(), (QStringList{"stop", "start"}));
+        QCOMPARE(testsupport::homeCalls(f.home()), (QStringList{"stop", "start"}));
         QCOMPARE(push->applicationIconBadgeNumber(), 3);
         QCOMPARE(push->cancelAllLocalNotificationsCount(), 2);
 
@@ -378,7 +378,7 @@ private Q_SLOTS:
         QVERIFY(f.delegate->isInBackground());
         window->show();
         QVERIFY(!f.delegate->isInBackground());
-        QCOMPARE(f.home()->calls(), (QStringList{"stop", "start", "stop", "start"}));
+        QCOMPARE(testsupport::homeCalls(f.home()), (QStringList{"stop", "start", "stop", "start"}));
     }
 
     // Another tab shown: the ticker is left alone.
@@ -388,10 +388,10 @@ private Q_SLOTS:
         QCOMPARE(Session::shared().selectedTabIndex, 1);
         f.delegate->applicationDidEnterBackground();
         f.delegate->applicationWillEnterForeground();
-        QVERIFY(f.home()->calls().isEmpty());
+        QVERIFY(testsupport::homeCalls(f.home()).isEmpty());
         f.page()->tapTab(0);
         f.delegate->applicationDidEnterBackground();
-        QCOMPARE(f.home()->calls(), QStringList{"stop"});
+        QCOMPARE(testsupport::homeCalls(f.home()), QStringList{"stop"});
     }
 
     void sessionRestoredFromSecrets() {

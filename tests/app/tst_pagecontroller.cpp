@@ -162,7 +162,7 @@ private Q_SLOTS:
         }
         // The refused tab leaves the ticker reachable; a second refusal stacks nothing.
         m_app->applicationDidEnterBackground();
-        QCOMPARE(home()->calls().contains("stop"), shown == 0);
+        QCOMPARE(testsupport::homeCalls(home()).contains("stop"), shown == 0);
         if (signInScene) {
             tap(tab);
             QCOMPARE(presentedScene(), "loginScene");
@@ -210,7 +210,7 @@ private Q_SLOTS:
 
         QCOMPARE(page()->selectedIndex(), 0);
         QCOMPARE(Session::shared().selectedTabIndex, 0);
-        QCOMPARE(home()->calls(), QStringList{homeCall});
+        QCOMPARE(testsupport::homeCalls(home()), QStringList{homeCall});
         QCOMPARE(nav(1)->viewControllers().size(), 1);  // the product tab went back to its root
         QCOMPARE(presentedScene(), presented);
         if (!pushed.isEmpty()) {
@@ -257,7 +257,7 @@ private Q_SLOTS:
         tap(4);
         Session::shared().currentPageMark = mark;
         m_app->changPage(title);
-        QCOMPARE(home()->calls(), calls);
+        QCOMPARE(testsupport::homeCalls(home()), calls);
         QCOMPARE(page()->selectedIndex(), calls.isEmpty() ? 4 : 0);
         QCOMPARE(Session::shared().selectedTabIndex, page()->selectedIndex());
     }
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(Session::shared().isCitySwitched);
         QCOMPARE(core::SessionDefaults::cityCode(), "340800");
         QCOMPARE(core::SessionDefaults::cityName(), "安庆市");
-        QCOMPARE(home()->calls(), QStringList{"setloctionText"});
+        QCOMPARE(testsupport::homeCalls(home()), QStringList{"setloctionText"});
         QCOMPARE(home()->cityButtonTitle(), "安庆市");
 
         // Once switched, a new main page does not locate again.
@@ -345,7 +345,7 @@ private Q_SLOTS:
             onlyAlert()->buttonWithTitle("切换")->click();
             QCOMPARE(Session::shared().currentCityName, name);
             // Not on the home tab: the home page is not told.
-            QCOMPARE(home()->calls().contains("setloctionText"), tab == 0);
+            QCOMPARE(testsupport::homeCalls(home()).contains("setloctionText"), tab == 0);
         }
     }
 

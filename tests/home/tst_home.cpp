@@ -19,6 +19,7 @@
 #include "platform/TabBarItem.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
+#include "support/AppFixture.h"
 #include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
@@ -84,6 +85,7 @@ private:
 private Q_SLOTS:
     void init() {
         h.setUp();
+        testsupport::listenToHomePages();
         platform::UrlOpener::setRecordOnly(true);
         platform::UrlOpener::clearRequests();
         kits::im::RCIM::shared()->setUnreadCount("someone", 0);
@@ -257,7 +259,7 @@ private Q_SLOTS:
         page->start();
         QVERIFY(page->isTickerRunning());
         QCOMPARE(ticker->currentP().y(), offset + home::HomeTicker::kLineHeight);
-        QCOMPARE(page->calls(), (QStringList{"stop", "start"}));
+        QCOMPARE(testsupport::homeCalls(page), (QStringList{"stop", "start"}));
     }
 
     // "versionstatus" "1": the alert comes back after every "更新", which hands the address to

@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 
@@ -32,6 +34,52 @@
 namespace testsupport {
 
 namespace {
+const QString kHomeCallLog = QStringLiteral("homeCallLog");
+
+// A home page's requests as heard; a child of the page, so it goes with it.
+class HomeCallLog : public QObject {
+public:
+    explicit HomeCallLog(home::HomeViewController* page) : QObject(page) {
+        setObjectName(kHomeCallLog);
+        connect(
+            page, &home::HomeViewController::requested, this,
+            [this](home::HomeViewController::Request request) { calls.append(nameOf(request)); });
+    }
+    static QString nameOf(home::HomeViewController::Request request) {
+        using Request = home::HomeViewController::Request;
+        switch (request) {
+            case Request::OpenJS:
+                return QStringLiteral("openJS");
+            case Request::AddZhuan:
+                return QStringLiteral("addZhuan");
+            case Request::Stop:
+                return QStringLiteral("stop");
+            case Request::Start:
+                return QStringLiteral("start");
+            case Request::SetLocationText:
+                return QStringLiteral("setloctionText");
+        }
+        return QString();
+    }
+    QStringList calls;
+};
+
+// Gives each home page its log when the page is placed in a container, before anything asks
+// it for anything.
+class HomeCallListener : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            auto* page =
+                qobject_cast<home::HomeViewController*>(static_cast<QChildEvent*>(event)->child());
+            if (page && !page->findChild<QObject*>(kHomeCallLog, Qt::FindDirectChildrenOnly)) {
+                new HomeCallLog(page);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Every kit and the platform's process-wide state.
 void resetKits(const QUrl& apiBase, const QUrl& relayBase) {
     platform::Animation::setInstant(true);
@@ -55,8 +103,25 @@ void resetKits(const QUrl& apiBase, const QUrl& relayBase) {
 }
 }  // namespace
 
+void listenToHomePages() {
+    static HomeCallListener* listener = [] {
+        auto* made = new HomeCallListener;
+        QCoreApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    Q_UNUSED(listener);
+}
+
+QStringList homeCalls(const home::HomeViewController* page) {
+    const auto* log = page ? dynamic_cast<const HomeCallLog*>(page->findChild<QObject*>(
+                                 kHomeCallLog, Qt::FindDirectChildrenOnly))
+                           : nullptr;
+    return log ? log->calls : QStringList();
+}
+
 void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
     static int launches = 0;
+    listenToHomePages();
     resetKits(apiBase, relayBase);
     platform::UserDefaults::standard().setFilePath(
         QDir(tempRoot()).filePath(QStringLiteral("defaults-%1.json").arg(++launches)));
@@ -73,6 +138,7 @@ void resetApp(const QUrl& apiBase, const QUrl& relayBase) {
 }
 
 void resetProcess(const QUrl& apiBase, const QUrl& relayBase) {
+    listenToHomePages();
     resetKits(apiBase, relayBase);
     platform::Keychain::instance().flush();
     platform::Keychain::instance().resetForTesting();

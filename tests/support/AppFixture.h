@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 
@@ -35,6 +36,13 @@ void resetProcess(const QUrl& apiBase, const QUrl& relayBase = QUrl());
 // Stores a signed-in session the way the sign-in store does, so the next launch restores it.
 void storeSignedInSession(const QString& userId, const QString& imToken,
                           const QJsonObject& extraUserFields = QJsonObject());
+
+// What the tab bar controller asked of a home page, in order, by method name ("openJS",
+// "addZhuan", "stop", "start", "setloctionText"), heard from the page's requested() signal from
+// the moment the page is placed in a container, once something listens (resetApp and
+// resetProcess start to; listenToHomePages for a page shown without an application).
+QStringList homeCalls(const home::HomeViewController* page);
+void listenToHomePages();
 
 // A test's own service and kits' relay, and the application launched against them. Members and
 // helpers of the test class that drives it.
