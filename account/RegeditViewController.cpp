@@ -47,15 +47,9 @@ void RegeditViewController::viewDidLoad() {
     sexTxt = ui::form::field(this, QStringLiteral("sexTxt"), QStringLiteral("性别"), 0, nullptr);
     sexTxt->setReadOnly(true);
     sexTxt->setGeometry(20, 100, w - 40, 50);
-    nan = new QPushButton(QStringLiteral("男"), sexTxt);
-    nan->setObjectName(QStringLiteral("nan"));
-    nan->setCheckable(true);
-    nan->setAccessibleName(QStringLiteral("男"));
+    nan = ui::form::choiceButton(sexTxt, QStringLiteral("nan"), QStringLiteral("男"));
     nan->setGeometry(w - 180, 5, 60, 40);
-    nv = new QPushButton(QStringLiteral("女"), sexTxt);
-    nv->setObjectName(QStringLiteral("nv"));
-    nv->setCheckable(true);
-    nv->setAccessibleName(QStringLiteral("女"));
+    nv = ui::form::choiceButton(sexTxt, QStringLiteral("nv"), QStringLiteral("女"));
     nv->setGeometry(w - 110, 5, 60, 40);
     codeNum = ui::form::field(this, QStringLiteral("codeNum"), QStringLiteral("邀请码（选填）"), 0,
                               topView);

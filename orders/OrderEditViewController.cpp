@@ -73,6 +73,7 @@ void OrderEditViewController::viewDidLoad() {
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // no desktop scroll bar
     m_scrollView->setWidgetResizable(false);
     m_scrollView->setFocusPolicy(Qt::NoFocus);
     m_content = new QWidget;
@@ -105,10 +106,21 @@ void OrderEditViewController::viewDidLoad() {
                                  ui::theme::kAccent, kButtonHeight / 2);
     comfirBtn->setFocusPolicy(Qt::NoFocus);
     connect(comfirBtn, &QPushButton::clicked, this, [this] { comfir(); });
-    const int h = height > 0 ? this->height() : 0;
-    Q_UNUSED(h);
-    m_scrollView->setGeometry(0, 0, w, qMax(0, this->height() - kButtonHeight - 20));
-    comfirBtn->setGeometry(20, this->height() - kButtonHeight - 10, w - 40, kButtonHeight);
+    layOutFrame();
+}
+
+void OrderEditViewController::resizeEvent(QResizeEvent* event) {
+    platform::ViewController::resizeEvent(event);
+    layOutFrame();
+}
+
+void OrderEditViewController::layOutFrame() {
+    if (!m_scrollView || !comfirBtn) {
+        return;
+    }
+    const int w = width();
+    m_scrollView->setGeometry(0, 0, w, qMax(0, height() - kButtonHeight - 20));
+    comfirBtn->setGeometry(20, height() - kButtonHeight - 10, w - 40, kButtonHeight);
 }
 
 void OrderEditViewController::buildFields(int) {

@@ -87,8 +87,11 @@ protected:
     void viewWillDisappear(bool animated) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The form above, the confirm button on the view's bottom edge, for the view's size.
+    void layOutFrame();
     void buildFields(int w);
     void setStartingValues();
     void layOutFields(int w);

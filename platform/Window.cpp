@@ -25,33 +25,56 @@ protected:
         if (watched != m_window) {
             return false;
         }
-        if (event->type() == QEvent::WinIdChange) {
-            m_remade = m_placed;
-            if (m_remade && m_window->pos() != m_place) {
-                m_window->move(m_place);
-            }
-        } else if (event->type() == QEvent::Move && m_window->isVisible()) {
-            // The first move after the window was made again is the system placing it.
-            const bool remade = m_remade;
-            m_remade = false;
-            if (remade && m_window->pos() != m_place) {
-                m_window->move(m_place);
-            } else {
-                m_place = m_window->pos();
-                m_placed = true;
-            }
-        } else if (event->type() == QEvent::Show && m_remade) {
-            m_remade = false;
-            m_window->move(m_place);
+        switch (event->type()) {
+            case QEvent::WinIdChange:
+                // A new native window: wherever the system put it, it goes back to its place.
+                m_tries = m_placed ? kTries : 0;
+                if (m_tries > 0) {
+                    restore();
+                }
+                break;
+            case QEvent::Show:
+                if (m_tries > 0) {
+                    restore();
+                }
+                break;
+            case QEvent::Move:
+                if (!m_window->isVisible()) {
+                    break;
+                }
+                if (m_window->pos() == m_place) {
+                    m_tries = 0;  // back in place
+                } else if (m_tries > 0) {
+                    // The system placing the new window (or our own step aside, passed through).
+                    if (m_window->pos() != m_place + kAside) {
+                        --m_tries;
+                        restore();
+                    }
+                } else {
+                    m_place = m_window->pos();
+                    m_placed = true;
+                }
+                break;
+            default:
+                break;
         }
         return false;
     }
 
 private:
+    void restore() {
+        // Qt skips a move to where it believes the window already is, but the new native
+        // window may stand elsewhere: a step aside first makes the move real.
+        m_window->move(m_place + kAside);
+        m_window->move(m_place);
+    }
+
+    static constexpr QPoint kAside{1, 0};
+    static constexpr int kTries = 3;  // a system that keeps moving it wins
     QWidget* m_window;
     QPoint m_place;
     bool m_placed = false;
-    bool m_remade = false;
+    int m_tries = 0;
 };
 }  // namespace
 

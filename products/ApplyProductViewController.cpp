@@ -28,7 +28,7 @@ void ApplyProductViewController::viewDidLoad() {
     scrollView->setObjectName(QStringLiteral("scrollView"));
     scrollView->setFrameShape(QFrame::NoFrame);
     scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // no desktop scroll bar
     scrollView->setWidgetResizable(false);
     scrollView->setFocusPolicy(Qt::NoFocus);
     m_content = new QWidget;

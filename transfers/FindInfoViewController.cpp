@@ -151,6 +151,7 @@ void FindInfoViewController::buildRows(int w) {
         title->setGeometry(15, i * kRowHeight, 90, kRowHeight);
         m_rowValues[i] = infoLabel(band, QString::fromLatin1(kRowNames[i]), 14, ui::theme::kText);
         m_rowValues[i]->setGeometry(110, i * kRowHeight, w - 125, kRowHeight);
+        m_rowValues[i]->setElidesTail(true);
         if (i > 0) {
             ui::theme::filledView(band, QStringLiteral("rowLine"), ui::theme::hex(0xE5E5E5))
                 ->setGeometry(15, i * kRowHeight, w - 15, 1);

@@ -57,7 +57,7 @@ ShuaiTableViewCell::ShuaiTableViewCell() : platform::TableViewCell(kIdentifier) 
 
     nameLabel = makeLabel(content, QStringLiteral("nameLabel"), 12, kGrey);
     nameLabel->setAlignment(Qt::AlignCenter);
-    nameLabel->setGeometry(0, 70, 74, 18);
+    nameLabel->setGeometry(0, 72, 74, 18);  // on the place's line
 
     catLabel = makeLabel(content, QStringLiteral("catLabel"), 15, kText);
     catLabel->setGeometry(80, 12, w - 80 - 90, 22);

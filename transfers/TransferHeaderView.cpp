@@ -23,6 +23,8 @@ platform::PlainLabel* headerLabel(QWidget* parent, const QString& name, qreal si
     l->setObjectName(name);
     l->setFont(ui::theme::font(size));
     l->setTextColor(colour);
+    // Names and places from other users may be any length: one line, cut with "…".
+    l->setElidesTail(true);
     return l;
 }
 
@@ -55,7 +57,7 @@ TransferHeaderView::TransferHeaderView(QWidget* parent) : QWidget(parent) {
 
     name = headerLabel(this, QStringLiteral("publisherName"), 12, ui::theme::kSecondaryText);
     name->setAlignment(Qt::AlignCenter);
-    name->setGeometry(0, 70, 80, 18);
+    name->setGeometry(0, 74, 80, 20);  // on the place's line
     catname = headerLabel(this, QStringLiteral("catname"), 16, ui::theme::kText);
     catname->setGeometry(85, 12, w - 85 - 90, 24);
     statusLabel = headerLabel(this, QStringLiteral("statusLabel"), 13, ui::theme::kSecondaryText);

@@ -69,6 +69,21 @@ void setBackground(QPushButton* button, const QColor& colour) {
                               .arg(radius));
 }
 
+QPushButton* choiceButton(QWidget* parent, const QString& name, const QString& title) {
+    auto* b = new QPushButton(title, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(title);
+    b->setCheckable(true);
+    b->setFont(theme::font(15));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
+                       " border-radius: 4px; }"
+                       "QPushButton:checked { background: %3; color: white; border-color: %3; }")
+            .arg(theme::hex(theme::kText).name(), theme::hex(theme::kBorder).name(),
+                 theme::hex(theme::kAccent).name()));
+    return b;
+}
+
 void setTitle(QPushButton* button, const QString& title) {
     button->setText(title);
     button->setAccessibleName(title);

@@ -42,6 +42,9 @@ void setLeftIcon(QLineEdit* field, const QPixmap& icon);
 QPushButton* button(QWidget* parent, const QString& name, const QString& title, quint32 background,
                     int radius);
 void setBackground(QPushButton* button, const QColor& colour);
+// One of a few choices ("男", "女"): a flat rounded outline that fills with the accent colour
+// while checked. Checkable; no desktop button frame.
+QPushButton* choiceButton(QWidget* parent, const QString& name, const QString& title);
 // The title and the accessible name together.
 void setTitle(QPushButton* button, const QString& title);
 // The forms' light grey background (ui::theme::kBackground).

@@ -9,6 +9,7 @@
 #include "platform/RefreshFooter.h"
 #include "sandbox/lib/DemoInsurance.h"
 #include "support/DemoSignIn.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
 #include "ui/web/PlainWebView.h"
@@ -71,6 +72,9 @@ private Q_SLOTS:
         QTRY_VERIFY(f.overlaysClear());
         // The lists fill the screen's width, whatever size the container had when built.
         QCOMPARE(screen->pages().at(0)->list()->width(), screen->width());
+        // The rows as drawn and as a screen reader names them (amounts included).
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 
     void refreshReplacesAndMorePages() {

@@ -15,6 +15,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/PagingScrollView.h"
 #include "platform/Window.h"
+#include "support/LayoutCheck.h"
 #include "ui/PhotoGroupViewer.h"
 #include "ui/ProductHeader.h"
 
@@ -108,6 +109,9 @@ private Q_SLOTS:
         QCOMPARE(runs.last().text, QString("万"));
         QCOMPARE(d->kdcp()->text(), QString("成单利率  1.2 %"));
         QCOMPARE(d->kdscp()->text(), QString("手续费率  0.5 %"));
+        // Drawn whole, and every figure (amount, steps) named for a screen reader.
+        const QStringList findings = testsupport::layoutcheck::findings(d);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 
     // The four rate layouts.

@@ -16,6 +16,7 @@
 #include "platform/PlainLabel.h"
 #include "products/ApplyProductViewController.h"
 #include "products/ProductInfoViewController.h"
+#include "support/LayoutCheck.h"
 #include "support/NullRoute.h"
 #include "ui/LoginGate.h"
 #include "ui/PlaceholderScreen.h"
@@ -90,6 +91,10 @@ private Q_SLOTS:
         QCOMPARE(screen->serviceD->placeholderText(), QStringLiteral("最低0.50"));
         QCOMPARE(screen->i_cp(), QStringLiteral("0.68"));
         QCOMPARE(screen->productinfobg->height(), ProductInfoViewController::kCalculatorHeight);
+        // Drawn whole: the rate placeholders ("最低0.68" beside their "%"), the rows' texts on
+        // their lines, no desktop button frame.
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
         // Nothing is asked on load.
         QCOMPARE(f.server->requestCount(kCalc), 0);
     }

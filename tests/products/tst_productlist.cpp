@@ -15,6 +15,7 @@
 #include "products/ProductRows.h"
 #include "products/ProductTableViewCell.h"
 #include "support/Gestures.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/PagedList.h"
 #include "ui/PlaceholderScreen.h"
@@ -74,6 +75,9 @@ private Q_SLOTS:
         QCOMPARE(screen->menuLabel(0)->text(), QStringLiteral("全部类型"));
         QCOMPARE(screen->menuLabel(1)->text(), QStringLiteral("全部金额"));
         QCOMPARE(screen->menuLabel(2)->text(), QStringLiteral("全部期限"));
+        // The rows as drawn and as a screen reader names them (their counts included).
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 
     void loadMorePagesToTheEndUntilARefresh() {

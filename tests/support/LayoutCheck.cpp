@@ -6,11 +6,19 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
+#include <QToolButton>
 #include <QWidget>
+#include <QtMath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/AttributedLabel.h"
 #include "platform/PlainLabel.h"
@@ -67,6 +75,16 @@ QString fitFault(const QWidget* widget, const QString& text) {
                        ? QStringLiteral("text cut")
                        : QString();
         }
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+            // Measured as drawn: the markup takes no room.
+            QTextDocument document;
+            document.setDefaultFont(label->font());
+            document.setDocumentMargin(0);
+            document.setHtml(text);
+            return document.idealWidth() > area.width() + 0.5 ? QStringLiteral("text cut")
+                                                              : QString();
+        }
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             if (metrics.horizontalAdvance(line) > area.width() + 0.5) {
                 return QStringLiteral("text cut");
@@ -75,7 +93,10 @@ QString fitFault(const QWidget* widget, const QString& text) {
         return {};
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        const qreal icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        const auto* tool = qobject_cast<const QToolButton*>(widget);
+        const bool beside =
+            !tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;  // else under
+        const qreal icon = button->icon().isNull() || !beside ? 0 : button->iconSize().width() + 4;
         return metrics.horizontalAdvance(text) + icon > button->width() + 0.5
                    ? QStringLiteral("title cut")
                    : QString();
@@ -101,10 +122,32 @@ QString placeholderFault(const QLineEdit* field) {
     return needed > room + 0.5 ? QStringLiteral("placeholder cut") : QString();
 }
 
-// The widget as the window draws it, cut from one picture of the window.
-QImage crop(const QImage& picture, const QWidget* window, const QWidget* widget) {
-    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    return picture.copy(area.intersected(picture.rect()));
+// The part of the widget a person sees, in window coordinates: not clipped by its parents
+// (a scroll area's viewport, the window) and not under anything drawn above it (a later
+// sibling of it or of one of its parents: a bar, an overlay, a dimmed backdrop).
+// throughText: texts drawn on a clear background (labels, frameless fields) hide nothing but
+// their glyphs, which are judged apart.
+QRegion seenArea(const QWidget* widget, const QWidget* window, bool throughText = false) {
+    QRegion seen = widget->visibleRegion().translated(widget->mapTo(window, QPoint(0, 0)));
+    for (const QWidget* level = widget; level && level != window; level = level->parentWidget()) {
+        const QWidget* parent = level->parentWidget();
+        if (!parent) {
+            break;
+        }
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            const bool clear =
+                throughText && above &&
+                ((qobject_cast<const QLabel*>(above) && !above->autoFillBackground()) ||
+                 (qobject_cast<const QLineEdit*>(above) &&
+                  !qobject_cast<const QLineEdit*>(above)->hasFrame()));
+            if (above && above->isVisible() && !above->isWindow() && !clear) {
+                seen -= QRect(above->mapTo(window, QPoint(0, 0)), above->size());
+            }
+        }
+    }
+    return seen;
 }
 
 int distance(QRgb a, QRgb b) {
@@ -112,10 +155,13 @@ int distance(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b));
 }
 
-// Whether anything is drawn on the area's background (its most common colour).
-bool hasInk(const QImage& image) {
+// The rows of the image where anything is drawn on its background (its most common colour):
+// first and last, or {-1, -1} for none. glyphsOnly: only pixels of the colour that stands out
+// most (the text's), so a lighter frame or line in the area does not count; none on a
+// background of many colours.
+std::pair<int, int> inkRows(const QImage& image, bool glyphsOnly = false) {
     if (image.isNull()) {
-        return false;
+        return {-1, -1};
     }
     QHash<QRgb, int> counts;
     QRgb back = 0;
@@ -129,14 +175,196 @@ bool hasInk(const QImage& image) {
             }
         }
     }
+    // On a picture or a gradient the glyphs cannot be told from what is under them.
+    if (glyphsOnly && most * 10 < image.width() * image.height() * 3) {
+        return {-1, -1};
+    }
+    QRgb ink = back;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (distance(it.key(), back) > distance(ink, back)) {
+            ink = it.key();
+        }
+    }
+    const auto counted = [&](QRgb pixel) {
+        if (distance(pixel, back) <= 60) {
+            return false;
+        }
+        return !glyphsOnly || 2 * distance(pixel, ink) < distance(ink, back);
+    };
+    int first = -1;
+    int last = -1;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (distance(image.pixel(x, y), back) > 60) {
-                return true;
+            if (counted(image.pixel(x, y))) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
             }
         }
     }
-    return false;
+    return {first, last};
+}
+
+bool hasInk(const QImage& image) {
+    return inkRows(image).first >= 0;
+}
+
+// One line of text seen whole, for lining up the texts of a row ("title   value").
+struct LineText {
+    const QWidget* widget;
+    QString text;
+    QRect area;  // in the window
+    int pixelSize;
+    qreal inkMiddle;
+    int inkHeight;
+    int inkBottom;
+};
+
+// Where the widget's one line of text is drawn across it (in its own coordinates).
+QRect textSpan(const QWidget* widget, const QString& text, QRect area, Qt::Alignment alignment) {
+    const int width =
+        qMin(area.width(), qCeil(QFontMetricsF(widget->font()).horizontalAdvance(text)) + 1);
+    const Qt::Alignment h = QStyle::visualAlignment(widget->layoutDirection(), alignment);
+    if (h & Qt::AlignRight) {
+        area.setLeft(area.right() + 1 - width);
+    } else if (h & Qt::AlignHCenter) {
+        area.setLeft(area.left() + (area.width() - width) / 2);
+    }
+    area.setWidth(width);
+    return QRect(area.left(), 0, area.width(), widget->height());
+}
+
+std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
+                                 const QImage& picture) {
+    QString text;
+    QRect span;
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+        text = field->text().isEmpty() ? field->placeholderText() : field->text();
+        if (field->echoMode() != QLineEdit::Normal && !field->text().isEmpty()) {
+            return std::nullopt;
+        }
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = field->rect();
+        option.lineWidth = field->hasFrame() ? 1 : 0;
+        const QRect contents = field->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                   .marginsRemoved(field->textMargins())
+                                   .adjusted(2, 0, -2, 0);
+        span = textSpan(field, text, contents, field->alignment());
+    } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->wordWrap() || !label->pixmap().isNull() || label->textFormat() == Qt::RichText ||
+            label->text().contains(QLatin1Char('\n')) ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+            return std::nullopt;
+        }
+        const auto* plain = qobject_cast<const platform::PlainLabel*>(label);
+        text = plain ? plain->shownText() : label->text();
+        const int m = label->margin();
+        span =
+            textSpan(label, text, label->contentsRect().adjusted(m, m, -m, -m), label->alignment());
+    } else {
+        return std::nullopt;
+    }
+    if (text.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    const QRect area = span.translated(widget->mapTo(window, QPoint(0, 0)));
+    if (seenArea(widget, window, true).intersected(area) != QRegion(area)) {  // seen whole
+        return std::nullopt;
+    }
+    const auto [first, last] = inkRows(picture.copy(area), true);
+    if (first < 0) {
+        return std::nullopt;
+    }
+    return LineText{widget,
+                    text,
+                    area,
+                    QFontInfo(widget->font()).pixelSize(),
+                    area.top() + (first + last) / 2.0,
+                    last - first + 1,
+                    area.top() + last};
+}
+
+// Texts of one row in one font (side by side, their boxes centred on the same line) whose drawn
+// glyphs do not stand on the same line.
+QStringList rowFaults(const QList<LineText>& texts) {
+    QStringList found;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const LineText& a = texts.at(i);
+            const LineText& b = texts.at(j);
+            if (a.pixelSize != b.pixelSize ||
+                (a.area.left() < b.area.right() && b.area.left() < a.area.right()) ||
+                std::abs(a.area.center().y() - b.area.center().y()) > 4 ||
+                std::abs(a.area.center().y() - b.area.center().y()) > a.area.height() / 4) {
+                continue;
+            }
+            // Glyphs of one height line up by their middles; figures against Chinese text
+            // by their feet, give or take the bit Chinese text reaches under the line.
+            const bool sameHeight = std::abs(a.inkHeight - b.inkHeight) <= 3;
+            const qreal off =
+                sameHeight ? b.inkMiddle - a.inkMiddle : qreal(b.inkBottom - a.inkBottom);
+            if (std::abs(off) > (sameHeight ? 2.5 : 3.5)) {
+                const LineText& right = a.area.left() > b.area.left() ? a : b;
+                const LineText& left = a.area.left() > b.area.left() ? b : a;
+                found << QStringLiteral("text off its row's line (%1 px from %2): %3")
+                             .arg(qRound(right.widget == b.widget ? off : -off))
+                             .arg(describe(left.widget, left.text),
+                                  describe(right.widget, right.text));
+            }
+        }
+    }
+    return found;
+}
+
+// Whether the button is drawn as the desktop's own push or tool button (the grey boxed frame
+// of the style): a button of that style with the same title, drawn over the same place, looks
+// the same.
+bool drawsDesktopFrame(const QAbstractButton* button, const QImage& drawn) {
+    std::unique_ptr<QAbstractButton> plain;
+    if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
+        auto* reference = new QToolButton;
+        reference->setToolButtonStyle(tool->toolButtonStyle());
+        reference->setAutoRaise(tool->autoRaise());
+        plain.reset(reference);
+    } else if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+        auto* reference = new QPushButton;
+        reference->setFlat(push->isFlat());
+        plain.reset(reference);
+    } else {
+        return false;
+    }
+    plain->setAttribute(Qt::WA_DontShowOnScreen);
+    plain->setText(button->text());
+    plain->setIcon(button->icon());
+    plain->setIconSize(button->iconSize());
+    plain->setFont(button->font());
+    plain->setCheckable(button->isCheckable());
+    plain->setChecked(button->isChecked());
+    plain->setEnabled(button->isEnabled());
+    plain->resize(button->size());
+    // Where the desktop's button paints at all: drawn over a colour no screen uses.
+    QImage painted(drawn.size(), QImage::Format_RGB32);
+    painted.fill(QColor(255, 0, 255));
+    QImage expected = drawn.copy();
+    for (QImage* image : {&painted, &expected}) {
+        QPainter painter(image);
+        plain->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    qint64 paints = 0;
+    qint64 differs = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (painted.pixel(x, y) == qRgb(255, 0, 255)) {
+                continue;
+            }
+            ++paints;
+            differs += distance(drawn.pixel(x, y), expected.pixel(x, y)) > 40 ? 1 : 0;
+        }
+    }
+    // The same to the eye where the desktop's button paints.
+    return paints > 0 && differs * 20 < paints;
 }
 
 // The nearest ancestor the widget is laid out in: a scroll area's content, a panel, the
@@ -175,10 +403,19 @@ QStringList findings(QWidget* root) {
     }
     QWidget* window = root->window();
     const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<LineText> lines;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || widget->visibleRegion().isEmpty() || widget->width() <= 0 ||
-            widget->height() <= 0) {
+        if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0) {
             continue;
+        }
+        // Scrolled away, or under a bar or an overlay: not what this picture shows.
+        const QRegion seen = seenArea(widget, window);
+        if (seen.isEmpty()) {
+            continue;
+        }
+        const QRect whole(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        if (const auto line = lineText(widget, window, picture)) {
+            lines.append(*line);
         }
         if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
             const QString fault = placeholderFault(field);
@@ -186,6 +423,12 @@ QStringList findings(QWidget* root) {
                 found << fault + QStringLiteral(": ") + describe(field, field->placeholderText());
             }
             continue;
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            if (seen == QRegion(whole) && drawsDesktopFrame(button, picture.copy(whole))) {
+                found << QStringLiteral("desktop button frame: ") +
+                             describe(button, button->text());
+            }
         }
         const QString text = shownText(widget);
         if (text.trimmed().isEmpty()) {
@@ -200,9 +443,10 @@ QStringList findings(QWidget* root) {
             found << QStringLiteral("text ") + outside + QStringLiteral(": ") +
                          describe(widget, text);
         }
-        // Drawn text must show on its background (a label; a button may be an image).
-        if (!qobject_cast<const QAbstractButton*>(widget) &&
-            !hasInk(crop(picture, window, widget))) {
+        // Drawn text must show on its background (a label; a button may be an image). Only
+        // a label seen whole is judged: a part may hold no glyph.
+        if (!qobject_cast<const QAbstractButton*>(widget) && seen == QRegion(whole) &&
+            !hasInk(picture.copy(whole))) {
             found << QStringLiteral("text not visible on its background: ") +
                          describe(widget, text);
         }
@@ -211,6 +455,7 @@ QStringList findings(QWidget* root) {
             found << QStringLiteral("text without an accessible name: ") + describe(widget, text);
         }
     }
+    found << rowFaults(lines);
     return found;
 }
 

@@ -8,7 +8,10 @@ class QWidget;
 // A check of what a screen draws, over the visible widgets of a window: text that does not fit
 // its label or button (and is not cut with "…" on purpose), a placeholder cut by its field,
 // text partly outside its parent (the window, a panel, a scroll area's content), text drawn in
-// its background's colour, and text a screen reader cannot name. Each finding is one line:
+// its background's colour, text a screen reader cannot name, the texts of a row ("title
+// value") not standing on one line, and a button drawn with the desktop's own boxed frame.
+// What lies under a bar or an overlay, or is scrolled away, is not judged. Each finding is one
+// line:
 // "<kind>: <class>#<objectName> "<text>" (<detail>)".
 namespace testsupport::layoutcheck {
 

@@ -14,6 +14,8 @@
 #include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
+#include "sandbox/lib/JsonSpoiler.h"
+#include "support/LayoutCheck.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
 #include "transfers/QiangViewController.h"
@@ -252,6 +254,33 @@ private Q_SLOTS:
         QVERIFY(description->showsWholeText());
         QVERIFY(description->height() >= 3 * description->fontMetrics().height());
         QVERIFY(description->geometry().right() < screen->width());
+    }
+
+    // The sandbox's hostile texts in every field a person reads: names, places and the
+    // customer's rows are cut with "…", the description wraps; nothing is cut without it,
+    // outside, invisible or unnamed.
+    void hostileTextsLayOut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("huge") << sandbox::JsonSpoiler::hugeText();
+        QTest::newRow("unbroken") << QString(300, QLatin1Char('x'));
+        QTest::newRow("control") << sandbox::JsonSpoiler::controlText();
+        QTest::newRow("empty") << QString();
+    }
+    void hostileTextsLayOut() {
+        QFETCH(QString, text);
+        setUp();
+        QJsonObject info = detail(kOpen);
+        for (const char* key :
+             {"catname", "c_jname", "proname", "cityname", "i_realname", "content"}) {
+            info.insert(QLatin1String(key), text);
+        }
+        show(info);
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+        auto* place = screen->findChild<platform::PlainLabel*>("place");
+        if (place->fontMetrics().horizontalAdvance(place->text()) > place->width()) {
+            QVERIFY(place->shownText().contains(QChar(0x2026)));
+        }
     }
 
     void aTakeSwapsTheButtonsWithoutARequest() {

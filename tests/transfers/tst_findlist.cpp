@@ -7,6 +7,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
+#include "support/LayoutCheck.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindListViewController.h"
 #include "transfers/MyZhuanInfoViewController.h"
@@ -73,6 +74,9 @@ private Q_SLOTS:
         QCOMPARE(screen->menuLabel(1)->text(), QStringLiteral("全部业务"));
         QCOMPARE(screen->menuLabel(2)->text(), QStringLiteral("全部区域"));
         QCOMPARE(screen->list()->row(0), f.market()->transfers().first());
+        // The rows as drawn and as a screen reader names them ("300.00 万" included).
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 
     void statusChoices() {

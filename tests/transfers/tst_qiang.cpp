@@ -9,6 +9,7 @@
 #include "platform/TextField.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
+#include "support/LayoutCheck.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/QiangViewController.h"
 #include "ui/Routes.h"
@@ -145,6 +146,9 @@ private Q_SLOTS:
             choose(choice);
             QCOMPARE(screen->jigou->text(), choice);
         }
+        // The chosen organisation on its row's line, as drawn.
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
         QVERIFY(screen->callBtn->isEnabled());
         f.settleRequests();
         const QList<sandbox::RecordedRequest> saves = f.server->requests(kSave);

@@ -10,6 +10,7 @@
 #include "platform/Permissions.h"
 #include "platform/PhotoPicker.h"
 #include "platform/TextField.h"
+#include "support/LayoutCheck.h"
 #include "ui/LoginGate.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/PhotoSlot.h"
@@ -344,6 +345,11 @@ private Q_SLOTS:
         remarks->moveCursor(QTextCursor::End);
         remarks->insertPlainText(QString(20, QLatin1Char('b')));
         QCOMPARE(remarks->text().size(), 140);
+        // The typed name on its title's line, as drawn.
+        remarks->clearFocus();
+        name->clearFocus();
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 };
 

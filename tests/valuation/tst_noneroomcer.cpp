@@ -6,6 +6,7 @@
 
 #include "platform/Hud.h"
 #include "platform/TextField.h"
+#include "support/LayoutCheck.h"
 #include "ui/SheetMask.h"
 #include "valuation/RemarksTextView.h"
 #include "valuation/ValuationNotifications.h"
@@ -85,6 +86,15 @@ class NoneRoomCerTest : public QObject {
 
 private Q_SLOTS:
     void cleanup() { f.tearDown(); }
+
+    // Filled rows as drawn: each value stands on its title's line, nothing cut or unnamed.
+    void filledRowsStandOnTheirLines() {
+        open();
+        fillRequired();
+        form()->resignKeyboard();
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    }
 
     // Each city offers its own districts in order; a district before any city offers none and
     // its "确定" leaves the row as it was.

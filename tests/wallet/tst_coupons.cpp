@@ -10,6 +10,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/TableView.h"
 #include "platform/Window.h"
+#include "support/LayoutCheck.h"
 #include "support/QrDecoder.h"
 #include "support/TestEnvironment.h"
 #include "ui/Routes.h"
@@ -178,6 +179,9 @@ private Q_SLOTS:
                      : qRound(row->jine->runs().first().font.pointSizeF()),
                  22);
         QVERIFY(row->jine->runs().first().font.bold());
+        // The tickets as drawn and as a screen reader names them (amounts included).
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 
     // The ticket's outline.
