@@ -14,13 +14,14 @@ void openLegalTerms(platform::ViewController* screen) {
         return;
     }
     // The web pages' module opens with the first page; without it the terms cannot show.
-    platform::ViewController* page =
-        ui::WebModuleLoader::webViewController(QStringLiteral("法律条款"));
-    if (!page) {
-        return;
-    }
-    core::Session::shared().webPageMode = QStringLiteral("home");
-    ui::ScreenPush::push(screen, page, ui::ScreenPush::backTitled(QStringLiteral("返回")));
+    ui::WebModuleLoader::openWebViewController(
+        screen, QStringLiteral("法律条款"), {}, {}, [screen](platform::ViewController* page) {
+            if (!page) {
+                return;
+            }
+            core::Session::shared().webPageMode = QStringLiteral("home");
+            ui::ScreenPush::push(screen, page, ui::ScreenPush::backTitled(QStringLiteral("返回")));
+        });
 }
 
 platform::AlertView* deliveryChoice(platform::AlertViewDelegate* delegate, int tag) {

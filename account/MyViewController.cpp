@@ -32,6 +32,7 @@
 #include "ui/ScreenPush.h"
 #include "ui/SupportChatEntry.h"
 #include "ui/Theme.h"
+#include "ui/web/WebModuleLoader.h"
 
 namespace account {
 
@@ -498,7 +499,10 @@ void MyViewController::openPageTag(int tag) {
             break;
         case 604:
             core::Session::shared().webPageMode = QStringLiteral("home");
-            pushPage(ui::routes::about(), QStringLiteral("关于Daxulo"), QStringLiteral("返回"));
+            // The page is the web module's: it opens off the GUI thread behind the overlay.
+            ui::WebModuleLoader::whenOpen(this, [this](ui::WebModule*) {
+                pushPage(ui::routes::about(), QStringLiteral("关于Daxulo"), QStringLiteral("返回"));
+            });
             logEvent(QStringLiteral("me_about"));
             break;
         case 605:

@@ -101,11 +101,13 @@ void SettingViewController::viewWillDisappear(bool animated) {
 }
 
 void SettingViewController::pushWebPage(const QString& title) {
-    platform::ViewController* page = ui::WebModuleLoader::webViewController(title);
-    if (!page) {
-        return;
-    }
-    ui::ScreenPush::push(this, page, ui::ScreenPush::backTitled(QStringLiteral("返回")));
+    ui::WebModuleLoader::openWebViewController(
+        this, title, {}, {}, [this](platform::ViewController* page) {
+            if (page) {
+                ui::ScreenPush::push(this, page,
+                                     ui::ScreenPush::backTitled(QStringLiteral("返回")));
+            }
+        });
 }
 
 void SettingViewController::Actiondo(QWidget* row) {

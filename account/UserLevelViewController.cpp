@@ -19,6 +19,7 @@
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
+#include "ui/web/WebModuleLoader.h"
 
 namespace account {
 
@@ -208,12 +209,15 @@ void UserLevelViewController::setItem(const QJsonArray& contents) {
 }
 
 void UserLevelViewController::open() {
-    platform::ViewController* page = ui::routes::about();
-    if (!page) {
-        return;
-    }
-    page->setTitle(QStringLiteral("顾问等级"));
-    ui::ScreenPush::push(this, page);
+    // The page is the web module's: it opens off the GUI thread behind the overlay.
+    ui::WebModuleLoader::whenOpen(this, [this](ui::WebModule*) {
+        platform::ViewController* page = ui::routes::about();
+        if (!page) {
+            return;
+        }
+        page->setTitle(QStringLiteral("顾问等级"));
+        ui::ScreenPush::push(this, page);
+    });
 }
 
 }  // namespace account

@@ -3,7 +3,8 @@
 #
 # - BROKER_SHARED_LIBS: the layers are shared libraries. Each test program then links against
 #   them in a moment instead of copying the application into itself; linking was most of the
-#   time of the test programs.
+#   time of the test programs. The application links the same objects as archives
+#   (<layer>_static), so that its start loads none of them.
 # - BROKER_UNITY (on): a library's sources are compiled in batches of eight, so the Qt headers are
 #   parsed once a batch. Names in anonymous namespaces must differ between the files of a library.
 # - BROKER_PCH (off): precompiled Qt headers. On these machines loading the 200-300 MB header
@@ -83,6 +84,23 @@ function(broker_add_library name)
         target_link_options(${name} PRIVATE LINKER:--no-undefined)
     endif()
     broker_speed_up(${name})
+    # <name>_static: the layer for the application's executable, which loads no shared object
+    # of ours at start (each one cost the start-up its loading, relocations and initialisers).
+    # With shared layers it is an archive of the same objects, built only for a program that
+    # links it; the tests keep the shared libraries.
+    if(BROKER_SHARED_LIBS)
+        add_library(${name}_static STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${name}>)
+        set_target_properties(${name}_static PROPERTIES LINKER_LANGUAGE CXX AUTOMOC OFF)
+        target_include_directories(${name}_static PUBLIC ${CMAKE_SOURCE_DIR})
+        set(static_links)
+        foreach(dep ${arg_LINK})
+            # A layer made later (kits_views links kits) is known by generation time.
+            list(APPEND static_links "$<IF:$<TARGET_EXISTS:${dep}_static>,${dep}_static,${dep}>")
+        endforeach()
+        target_link_libraries(${name}_static PUBLIC ${static_links})
+    else()
+        add_library(${name}_static ALIAS ${name})
+    endif()
 endfunction()
 
 # The sources of a folder, absolute, and the key under which libraries claim parts of it.

@@ -1,14 +1,13 @@
 #include "home/HomeTicker.h"
 
-#include <QHBoxLayout>
 #include <QJsonObject>
+#include <QPainter>
 
 #include "core/JsonText.h"
 #include "platform/Animation.h"
-#include "platform/PlainLabel.h"
 #include "platform/Timer.h"
+#include "platform/WindowRest.h"
 #include "ui/Theme.h"
-#include "ui/ViewTag.h"
 
 namespace home {
 
@@ -16,51 +15,33 @@ namespace {
 
 const QColor kTickerGrey = QColor::fromRgbF(0.53, 0.53, 0.53);
 
-platform::PlainLabel* lineLabel(QWidget* parent, const QString& name, const QString& text,
-                                Qt::Alignment alignment) {
-    auto* label = new platform::PlainLabel(parent);
-    label->setObjectName(name);
-    label->setText(text);
-    label->setFont(ui::theme::font(12));
-    label->setTextColor(kTickerGrey);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
-}
-
 }  // namespace
 
-HomeTicker::HomeTicker(QWidget* parent)
-    : QWidget(parent), m_content(new QWidget(this)), m_timer(new platform::Timer(this)) {
+HomeTicker::HomeTicker(QWidget* parent) : QWidget(parent), m_timer(new platform::Timer(this)) {
     setObjectName(QStringLiteral("ticker"));
-    m_content->setObjectName(QStringLiteral("tickerContent"));
+    // Opaque on the panel's colour (inherited): its frames never repaint what lies beneath.
+    setAutoFillBackground(true);
+    setFont(ui::theme::font(12));
     m_timer->setInterval(kIntervalMs);
     connect(m_timer, &platform::Timer::timeout, this, &HomeTicker::timeElapse);
+    platform::WindowRest::holdWhileHidden(m_timer, this);
 }
 
 void HomeTicker::setLines(const QJsonArray& lines) {
     cancelStep();
     m_timer->stop();
-    qDeleteAll(m_content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    m_lines.clear();
     m_total = int(lines.size());
-    const int w = width();
     for (int i = 0; i < m_total; ++i) {
         const QJsonObject entry = lines.at(i).toObject();
-        auto* line = new QWidget(m_content);
-        line->setObjectName(QStringLiteral("tickerLine"));
-        line->setProperty("tag", kFirstTag + i);
-        line->setGeometry(0, kLineHeight * i, w, kLineHeight);
-        const int titleWidth = int(w * 0.7);
-        lineLabel(line, QStringLiteral("tickerTitle"),
-                  core::jsonText(entry.value(QStringLiteral("title"))), Qt::AlignLeft)
-            ->setGeometry(0, 0, titleWidth, kLineHeight);
-        lineLabel(line, QStringLiteral("tickerContent"),
-                  core::jsonText(entry.value(QStringLiteral("content"))), Qt::AlignRight)
-            ->setGeometry(titleWidth, 0, w - titleWidth, kLineHeight);
-        line->show();
+        m_lines.append({kFirstTag + i, kLineHeight * i,
+                        core::jsonText(entry.value(QStringLiteral("title"))),
+                        core::jsonText(entry.value(QStringLiteral("content")))});
     }
-    m_content->setGeometry(0, 0, w, qMax(height(), kLineHeight * m_total));
     m_startTag = kFirstTag - 1;
     m_currentP = QPoint(0, 0);
+    m_offset = 0;
+    update();
     start();
 }
 
@@ -100,29 +81,64 @@ void HomeTicker::timeElapse() {
         kStepMs, step, [this, from, to](qreal p) { setContentOffset(from + int((to - from) * p)); },
         [this, step, tag] {
             // Only a step that ran to its end moves its line; an empty ticker has none.
-            if (QWidget* line = lineWithTag(tag)) {
-                line->move(0, m_currentP.y() + kLineHeight * (m_total - 1));
+            if (Line* moved = line(tag)) {
+                moved->y = m_currentP.y() + kLineHeight * (m_total - 1);
+                update();
             }
             step->deleteLater();
         });
 }
 
-QWidget* HomeTicker::lineWithTag(int tag) const {
-    return ui::ViewTag::find(m_content, tag, Qt::FindDirectChildrenOnly);
+HomeTicker::Line* HomeTicker::line(int tag) {
+    for (Line& entry : m_lines) {
+        if (entry.tag == tag) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
-void HomeTicker::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_content->resize(width(), m_content->height());
+int HomeTicker::lineY(int tag) const {
+    for (const Line& entry : m_lines) {
+        if (entry.tag == tag) {
+            return entry.y;
+        }
+    }
+    return -1;
+}
+
+QStringList HomeTicker::lineTexts(int tag) const {
+    for (const Line& entry : m_lines) {
+        if (entry.tag == tag) {
+            return {entry.title, entry.content};
+        }
+    }
+    return {};
 }
 
 void HomeTicker::setContentOffset(int y) {
-    // The lines travel downwards without end; the content grows to hold them.
-    const int needed = y + height() + kLineHeight * qMax(1, m_total);
-    if (m_content->height() < needed) {
-        m_content->resize(width(), needed);
+    if (y != m_offset) {
+        m_offset = y;
+        update();
     }
-    m_content->move(0, -y);
+}
+
+void HomeTicker::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setPen(kTickerGrey);
+    const int w = width();
+    const int titleWidth = int(w * 0.7);
+    for (const Line& entry : std::as_const(m_lines)) {
+        const int top = entry.y - m_offset;
+        if (top + kLineHeight <= 0 || top >= height()) {
+            continue;
+        }
+        painter.drawText(QRect(0, top, titleWidth, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         entry.title);
+        painter.drawText(QRect(titleWidth, top, w - titleWidth, kLineHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, entry.content);
+    }
 }
 
 void HomeTicker::cancelStep() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 namespace platform {
@@ -14,6 +16,8 @@ namespace home {
 // The home page's endless ticker of recent events: one 25-point line per entry ("title" at the
 // left, "content" at the right), stepping up one line every 4 seconds. After each step the line
 // that has just scrolled out of sight moves below the last one, so the lines never run out.
+// The ticker draws its lines itself on its own background: a step's frame repaints this one
+// widget, not the panel under it nor a widget per line.
 class HomeTicker : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +28,7 @@ public:
 
     explicit HomeTicker(QWidget* parent = nullptr);
 
-    // Builds one line per entry (tags 500 + i) and starts stepping at once.
+    // One line per entry (tags 500 + i); starts stepping at once.
     void setLines(const QJsonArray& lines);
 
     // Steps at once, then every 4 seconds.
@@ -40,19 +44,30 @@ public:
     int total() const { return m_total; }
     double startTag() const { return m_startTag; }
     QPoint currentP() const { return m_currentP; }
-    int contentOffset() const { return -m_content->y(); }
+    int contentOffset() const { return m_offset; }
     bool isRunning() const;
-    // The line of that tag, or nullptr.
-    QWidget* lineWithTag(int tag) const;
+    // Where the line of that tag is in the content (its top), or -1.
+    int lineY(int tag) const;
+    // The texts of the line of that tag ("title", "content"), empty when there is none.
+    QStringList lineTexts(int tag) const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Line {
+        int tag = 0;
+        int y = 0;
+        QString title;
+        QString content;
+    };
+
     void setContentOffset(int y);
     void cancelStep();
+    Line* line(int tag);
 
-    QWidget* m_content;
+    QList<Line> m_lines;
+    int m_offset = 0;
     platform::Timer* m_timer;
     QPointer<QObject> m_step;  // the running step's animation, deleted to cut it short
     int m_total = 0;

@@ -77,14 +77,17 @@ void HomeViewController::open(int tag) {
         case kToolTag:
             analytics.event(QStringLiteral("home_tool"));
             core::Session::shared().webPageMode = QStringLiteral("home");
-            push(ui::WebModuleLoader::webViewController(QStringLiteral("贷款工具箱")),
-                 QStringLiteral("贷款工具箱"));
+            ui::WebModuleLoader::openWebViewController(this, QStringLiteral("贷款工具箱"), {}, {},
+                                                       [this](platform::ViewController* page) {
+                                                           push(page, QStringLiteral("贷款工具箱"));
+                                                       });
             break;
         case kToolTag + 1:
             analytics.event(QStringLiteral("home_train"));
             core::Session::shared().webPageMode = QStringLiteral("home");
-            push(ui::WebModuleLoader::webViewController(QStringLiteral("培训大厅")),
-                 QStringLiteral("培训大厅"));
+            ui::WebModuleLoader::openWebViewController(
+                this, QStringLiteral("培训大厅"), {}, {},
+                [this](platform::ViewController* page) { push(page, QStringLiteral("培训大厅")); });
             break;
         case kToolTag + 2:
             analytics.event(QStringLiteral("home_activity"));

@@ -9,6 +9,7 @@ namespace platform {
 
 namespace {
 bool g_instant = false;
+quint64 g_frames = 0;
 constexpr int kFrameMs = 16;
 }  // namespace
 
@@ -18,6 +19,10 @@ void Animation::setInstant(bool instant) {
 
 bool Animation::isInstant() {
     return g_instant;
+}
+
+quint64 Animation::framesRun() {
+    return g_frames;
 }
 
 void Animation::run(int durationMs, const QObject* context, Step step, Completion completion) {
@@ -42,6 +47,7 @@ void Animation::run(int durationMs, const QObject* context, Step step, Completio
         }
         const qreal progress =
             std::clamp(qreal(Clock::nowMs() - start) / qreal(durationMs), qreal(0), qreal(1));
+        ++g_frames;
         if (step) {
             step(progress);
         }

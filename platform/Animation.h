@@ -20,6 +20,9 @@ public:
 
     static void setInstant(bool instant);
     static bool isInstant();
+    // Frames stepped by timed animations in this process (the idle benchmark's floor: what
+    // moves on the screen).
+    static quint64 framesRun();
 };
 
 }  // namespace platform

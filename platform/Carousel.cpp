@@ -3,6 +3,7 @@
 #include "platform/PageControl.h"
 #include "platform/PagingScrollView.h"
 #include "platform/Timer.h"
+#include "platform/WindowRest.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ Carousel::Carousel(QWidget* parent)
     m_pageControl->setHidesForSinglePage(true);
     m_timer->setInterval(m_interval);
     connect(m_timer, &Timer::timeout, this, &Carousel::turn);
+    WindowRest::holdWhileHidden(m_timer, this);
     connect(m_scrollView, &PagingScrollView::currentPageChanged, this, [this](int index) {
         m_pageControl->setCurrentPage(index);
         Q_EMIT currentIndexChanged(index);

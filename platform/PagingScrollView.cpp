@@ -16,6 +16,9 @@ constexpr int kAnimationMs = 300;
 
 PagingScrollView::PagingScrollView(QWidget* parent)
     : QWidget(parent), m_content(new QWidget(this)) {
+    // The pages' strip is opaque (the inherited background until a page covers it): a frame of
+    // a turn repaints the strip and what lies over it, never the screen beneath.
+    m_content->setAutoFillBackground(true);
     resize(Device::screenSize().width(), height());
 }
 

@@ -24,7 +24,7 @@ void RemoteImageView::setImageURL(const QUrl& url, const QImage& placeholder,
     m_image = placeholder;
     m_showingPlaceholder = true;
     m_loading = true;
-    update();
+    refresh();
     // The view is the receiver: a result that arrives after it is gone is dropped.
     loader()->loadImage(url, this, [this, request, done](const QImage& image) {
         if (request != m_request) {
@@ -35,7 +35,7 @@ void RemoteImageView::setImageURL(const QUrl& url, const QImage& placeholder,
         if (ok) {
             m_image = image;
             m_showingPlaceholder = false;
-            update();
+            refresh();
         }
         if (done) {
             done(ok);
@@ -50,21 +50,31 @@ void RemoteImageView::setImage(const QImage& image) {
     m_image = image;
     m_loading = false;
     m_showingPlaceholder = false;
-    update();
+    refresh();
 }
 
 void RemoteImageView::setContentMode(ContentMode mode) {
     m_contentMode = mode;
-    update();
+    refresh();
 }
 
 void RemoteImageView::setCornerRadius(qreal radius) {
     m_cornerRadius = radius;
-    update();
+    refresh();
 }
 
 QSize RemoteImageView::sizeHint() const {
     return m_image.isNull() ? QWidget::sizeHint() : m_image.size();
+}
+
+void RemoteImageView::refresh() {
+    // A picture without transparency that covers the view paints every pixel: nothing beneath
+    // it is painted again when it changes or moves (a turning banner repaints the picture only).
+    const bool covers = m_cornerRadius <= 0 && !m_image.isNull() && !m_image.hasAlphaChannel() &&
+                        (m_contentMode == ContentMode::ScaleToFill ||
+                         m_contentMode == ContentMode::ScaleAspectFill);
+    setAttribute(Qt::WA_OpaquePaintEvent, covers);
+    update();
 }
 
 void RemoteImageView::paintEvent(QPaintEvent*) {

@@ -45,6 +45,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void refresh();
     ImageLoader* loader() const;
 
     QUrl m_url;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/ClockPrivate.h"
 #include "platform/TimerImpl.h"
@@ -31,10 +32,16 @@ void Timer::setSingleShot(bool singleShot) {
 }
 
 bool Timer::isActive() const {
+    if (d->held) {
+        return d->heldLeft >= 0;
+    }
     return d->queued || (d->real && d->real->isActive());
 }
 
 qint64 Timer::remainingTime() const {
+    if (d->held) {
+        return d->heldLeft;
+    }
     if (d->queued) {
         return std::max<qint64>(0, d->due - ClockPrivate::instance().virtualNow());
     }
@@ -54,14 +61,41 @@ void Timer::start(int ms) {
 }
 
 void Timer::stop() {
+    d->heldLeft = -1;
     ClockPrivate::instance().unschedule(this);
     if (d->real) {
         d->real->stop();
     }
 }
 
+void Timer::setHeld(bool held) {
+    if (held == d->held) {
+        return;
+    }
+    if (held) {
+        const qint64 left = remainingTime();
+        stop();
+        d->held = true;
+        d->heldLeft = left;
+        return;
+    }
+    d->held = false;
+    const qint64 left = std::exchange(d->heldLeft, -1);
+    if (left >= 0) {
+        startIn(left);
+    }
+}
+
+bool Timer::isHeld() const {
+    return d->held;
+}
+
 void Timer::startIn(qint64 ms) {
     stop();
+    if (d->held) {
+        d->heldLeft = ms;
+        return;
+    }
     ClockPrivate& clock = ClockPrivate::instance();
     if (clock.isVirtual()) {
         clock.schedule(this, clock.virtualNow() + ms);

@@ -25,6 +25,12 @@ public:
     void start(int ms);
     void stop();
 
+    // A held timer keeps the time it had left and does not fire until it is let go, then goes
+    // on from there; start() while held only sets that time. WindowRest holds the timers of
+    // what a hidden or minimized window shows.
+    void setHeld(bool held);
+    bool isHeld() const;
+
     // Runs fn once after ms unless context is destroyed first (a null context is not allowed:
     // the call is bound to a receiver).
     static void singleShot(int ms, const QObject* context, std::function<void()> fn);

@@ -12,6 +12,8 @@ struct Timer::Impl {
     bool queued = false;
     qint64 due = 0;
     quint64 seq = 0;
+    bool held = false;
+    qint64 heldLeft = -1;  // while held: the time left when let go, or -1 when inactive
 };
 
 }  // namespace platform

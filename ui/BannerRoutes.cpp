@@ -58,7 +58,9 @@ void BannerRoutes::open(const QJsonObject& banner) {
         }
         core::Session::shared().webPageMode = QStringLiteral("home");
         const QString title = core::jsonText(banner, "title");
-        push(WebModuleLoader::webViewController(title, url), title);
+        WebModuleLoader::openWebViewController(
+            this, title, url, {},
+            [this, title](platform::ViewController* page) { push(page, title); });
     } else if (type == QLatin1String("product")) {
         m_load.getData(QStringLiteral("/product2/detail"), {{QStringLiteral("productnum"), url}},
                        [this](const QJsonValue& data) {

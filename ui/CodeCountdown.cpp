@@ -2,7 +2,9 @@
 
 #include <QPushButton>
 
+#include "platform/Clock.h"
 #include "platform/Timer.h"
+#include "platform/WindowRest.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
 
@@ -12,6 +14,10 @@ CodeCountdown::CodeCountdown(QPushButton* button, QObject* parent)
     : QObject(parent), m_button(button), m_timer(new platform::Timer(this)) {
     m_timer->setInterval(1000);
     connect(m_timer, &platform::Timer::timeout, this, &CodeCountdown::onTick);
+    // Only the seconds shown rest with a hidden window: the count follows the clock.
+    if (button) {
+        platform::WindowRest::holdWhileHidden(m_timer, button);
+    }
 }
 
 void CodeCountdown::setFinishedLook(const QString& title, quint32 colour) {
@@ -21,6 +27,7 @@ void CodeCountdown::setFinishedLook(const QString& title, quint32 colour) {
 
 void CodeCountdown::start() {
     m_counter = m_start;
+    m_startedAt = platform::Clock::nowMs();
     m_timer->start();
     onTick();
 }
@@ -50,6 +57,9 @@ QString CodeCountdown::finishedTitle() {
 }
 
 void CodeCountdown::onTick() {
+    // A tick held back while the window was hidden catches up with the time that went by.
+    const qint64 elapsed = qRound64(double(platform::Clock::nowMs() - m_startedAt) / 1000.0);
+    m_counter = int(qMax<qint64>(0, m_start - elapsed));
     if (m_counter <= 0) {
         m_timer->stop();
         if (m_button) {
@@ -65,7 +75,6 @@ void CodeCountdown::onTick() {
         m_button->setEnabled(false);
     }
     Q_EMIT tick(m_counter);
-    --m_counter;
 }
 
 }  // namespace ui

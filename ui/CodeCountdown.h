@@ -49,6 +49,7 @@ private:
     QPointer<QPushButton> m_button;
     platform::Timer* m_timer;
     int m_counter = 0;
+    qint64 m_startedAt = 0;  // platform clock, ms
     int m_start = kStart;
     QString m_finishedTitle;
     quint32 m_finishedColour = kExpiredColour;

@@ -341,9 +341,12 @@ void MyMoneyViewController::openHuifuBind() {
     m_regist.getData(QStringLiteral("/chinapnr/regist"), {}, [this](const QJsonValue& data) {
         core::Session::shared().webPageMode = QStringLiteral("home");
         const QString url = core::jsonText(data.toObject(), "url");
-        platform::ViewController* page = ui::WebModuleLoader::webViewController(
-            QStringLiteral("注册绑定汇付号"), url, QStringLiteral("huifu"));
-        ui::ScreenPush::push(this, page, ui::ScreenPush::backTitled(QStringLiteral("返回")));
+        ui::WebModuleLoader::openWebViewController(
+            this, QStringLiteral("注册绑定汇付号"), url, QStringLiteral("huifu"),
+            [this](platform::ViewController* page) {
+                ui::ScreenPush::push(this, page,
+                                     ui::ScreenPush::backTitled(QStringLiteral("返回")));
+            });
     });
 }
 

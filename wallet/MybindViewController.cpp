@@ -207,10 +207,12 @@ void MybindViewController::passwordGiven(PasswordFor what, const QString& digits
             m_next.getData(QStringLiteral("/chinapnr/bind"), {}, [this](const QJsonValue& data) {
                 core::Session::shared().webPageMode = QStringLiteral("home");
                 const QString url = data.toObject().value(QStringLiteral("url")).toString();
-                platform::ViewController* page = ui::WebModuleLoader::webViewController(
-                    QStringLiteral("绑定银行卡"), url, QStringLiteral("huifu"));
-                ui::ScreenPush::push(this, page,
-                                     ui::ScreenPush::backTitled(QStringLiteral("返回")));
+                ui::WebModuleLoader::openWebViewController(
+                    this, QStringLiteral("绑定银行卡"), url, QStringLiteral("huifu"),
+                    [this](platform::ViewController* page) {
+                        ui::ScreenPush::push(this, page,
+                                             ui::ScreenPush::backTitled(QStringLiteral("返回")));
+                    });
             });
         });
 }

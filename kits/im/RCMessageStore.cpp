@@ -170,7 +170,12 @@ std::unique_ptr<RCMessageStore> RCMessageStore::open(const QString& folder, cons
             "unread INTEGER NOT NULL DEFAULT 0)") &&
         store->exec(
             "CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages "
-            "(conversationType, targetId, id)");
+            "(conversationType, targetId, id)") &&
+        // Only the unread rows: clearing or counting a chat's unread marks reads those, not
+        // every message of the chat.
+        store->exec(
+            "CREATE INDEX IF NOT EXISTS messages_unread ON messages (conversationType, targetId) "
+            "WHERE unread = 1");
     return ready ? std::move(store) : nullptr;
 }
 

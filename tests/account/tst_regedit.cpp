@@ -6,7 +6,10 @@
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "support/Drawn.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
+#include "ui/Theme.h"
 #include "ui/web/WebModuleLoader.h"
 
 using account::RegeditViewController;
@@ -73,6 +76,23 @@ private Q_SLOTS:
         QVERIFY(!f.root->presentedViewController());
         QCOMPARE(core::Session::shared().profileInfo, (QJsonObject{{"gender", "1"}}));
         QCOMPARE(core::Session::shared().userInfo.value("gender").toString(), gender);
+    }
+
+    // The gender choices are flat rounded outlines (no desktop button frame); the chosen one
+    // fills with the accent colour, as drawn.
+    void genderChoicesAsDrawn() {
+        auto* man = f.find<QPushButton>("nan");
+        auto* woman = f.find<QPushButton>("nv");
+        Fixture::tap(man);
+        const auto fill = [](QPushButton* button) {
+            return testsupport::drawn::picture(button).pixelColor(5, button->height() / 2);
+        };
+        QVERIFY2(testsupport::drawn::near(fill(man), ui::theme::hex(ui::theme::kAccent), 20),
+                 qPrintable(fill(man).name()));
+        QVERIFY2(testsupport::drawn::near(fill(woman), Qt::white, 20),
+                 qPrintable(fill(woman).name()));
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 
     void oneSignUpAtATime() {

@@ -11,6 +11,8 @@
 #include "home/HomeTicker.h"
 #include "home/HomeViewController.h"
 #include "kits/im/RCIM.h"
+#include "platform/AlertView.h"
+#include "platform/Animation.h"
 #include "platform/Carousel.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -248,7 +250,7 @@ private Q_SLOTS:
         const int offset = ticker->currentP().y();
         QCOMPARE(offset % home::HomeTicker::kLineHeight, 0);
         // The line that scrolled out waits below the last one.
-        QCOMPARE(ticker->lineWithTag(502)->y(),
+        QCOMPARE(ticker->lineY(502),
                  offset + home::HomeTicker::kLineHeight * (ticker->total() - 1));
 
         page->stop();  // the window minimised
@@ -260,6 +262,50 @@ private Q_SLOTS:
         QVERIFY(page->isTickerRunning());
         QCOMPARE(ticker->currentP().y(), offset + home::HomeTicker::kLineHeight);
         QCOMPARE(testsupport::homeCalls(page), (QStringList{"stop", "start"}));
+    }
+
+    // An alert left up over the turning page: what moves beneath it waits (its frames would
+    // repaint the alert's dimmed layer), so the alert gets no paint event across the turns and
+    // the ticker's steps, and both go on once it is answered.
+    void staticAlertIsLeftAlone() {
+        Clock::useVirtualTime();
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(3, 4, 12));
+        showPage();
+        platform::Animation::setInstant(false);
+        home::HomeTicker* ticker = page->ticker();
+        platform::AlertView* alert = platform::AlertView::showAlert(
+            QStringLiteral("提示"), QStringLiteral("暂时无法获取您的位置，请手动设置."),
+            {QStringLiteral("稍后"), QStringLiteral("设置")});
+        Clock::advance(home::HomeTicker::kStepMs);  // a step under way when it came ends
+        QCoreApplication::processEvents();          // and the alert's first paint is done
+
+        class PaintCounter : public QObject {
+        public:
+            explicit PaintCounter(QWidget* alert) : alert(alert) {}
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                    (watched == alert || alert->isAncestorOf(static_cast<QWidget*>(watched)))) {
+                    ++paints;
+                }
+                return false;
+            }
+            QWidget* alert;
+            int paints = 0;
+        } counter(alert);
+        qApp->installEventFilter(&counter);
+        const int tag = int(ticker->startTag());
+        const int banner = page->carousel()->currentIndex();
+        Clock::advance(3 * home::HomeTicker::kIntervalMs);
+        qApp->removeEventFilter(&counter);
+        QCOMPARE(counter.paints, 0);
+        QCOMPARE(int(ticker->startTag()), tag);
+        QCOMPARE(page->carousel()->currentIndex(), banner);
+
+        alert->dismissWithClickedButtonIndex(0, false);
+        Clock::advance(home::HomeTicker::kIntervalMs);
+        QVERIFY(int(ticker->startTag()) != tag);
+        QVERIFY(page->carousel()->currentIndex() != banner);
+        platform::Animation::setInstant(true);
     }
 
     // "versionstatus" "1": the alert comes back after every "更新", which hands the address to

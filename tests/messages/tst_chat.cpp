@@ -9,6 +9,7 @@
 #include "messages/NotificationMessageCell.h"
 #include "messages/phonMessageCell.h"
 #include "platform/Camera.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 
 using namespace chattest;
@@ -49,6 +50,9 @@ private Q_SLOTS:
                                                        kits::im::PLUGIN_BOARD_ITEM_CAMERA_TAG}));
         QCOMPARE(kits::im::RCIM::shared()->chatReceiveMessageDelegate(),
                  static_cast<kits::im::RCIMReceiveMessageDelegate*>(chat));
+        // As drawn: the input bar's "发送" and "+" flat (no desktop button frame), nothing cut.
+        const QStringList findings = testsupport::layoutcheck::findings(chat);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 
     // A request: its body, the waiting look after the report, its notice; no second request

@@ -2,9 +2,12 @@
 // shown without any of it mapped, and the engine's module is opened with the first web page.
 // Then the whole road through the module: a page with the header fields, the bridge, a second
 // (pushed) page, and sign-out. This test does not link the module itself.
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "app/AppDelegate.h"
 #include "app/AppKits.h"
@@ -12,11 +15,14 @@
 #include "core/Session.h"
 #include "kits/location/LocationKit.h"
 #include "platform/AlertView.h"
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/ViewController.h"
 #include "sandbox/lib/DemoPages.h"
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/Loding.h"
+#include "ui/web/PlainWebView.h"
 #include "ui/web/WebModule.h"
 #include "ui/web/WebModuleLoader.h"
 #include "wallet/MoneyResultViewController.h"
@@ -146,6 +152,69 @@ private Q_SLOTS:
         for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
             alert->dismissWithClickedButtonIndex(0, false);
         }
+    }
+
+    // The first page a person opens: the call returns at once with the loading overlay on the
+    // window while a worker loads the module's libraries, and the page is pushed once they are
+    // in. A plain web view made meanwhile is a stand-in that takes the screen's calls and holds
+    // the engine's view afterwards; an address the engine's view refuses ends as a failed load.
+    // Real time here: the worker's end is not on the platform clock (the loop below waits for
+    // its event; the timer only ends a test that would otherwise hang).
+    void firstPageOpensWithoutHoldingTheWindow() {
+        QVERIFY(f.delegate && f.delegate->isLaunchComplete());
+        QVERIFY(!ui::WebModuleLoader::isLoaded());
+        platform::NavigationController* nav = homeStack();
+        const int depth = int(nav->viewControllers().size());
+        platform::Clock::useRealTime();
+        QEventLoop opened;
+        // What the home page's "贷款工具箱" does when tapped.
+        ui::WebModuleLoader::openWebViewController(nav, QStringLiteral("贷款工具箱"), {}, {},
+                                                   [nav, &opened](platform::ViewController* page) {
+                                                       opened.quit();
+                                                       QVERIFY(page);
+                                                       page->setTitle(QStringLiteral("贷款工具箱"));
+                                                       nav->pushViewController(page, false);
+                                                   });
+        QVERIFY(ui::WebModuleLoader::isOpening());
+        QVERIFY(!ui::WebModuleLoader::isLoaded());
+        QVERIFY(ui::isEALoading(f.delegate->window()));
+        QCOMPARE(int(nav->viewControllers().size()), depth);
+
+        QWidget host;
+        host.resize(375, 400);
+        ui::PlainWebView* plain = ui::PlainWebView::create(&host);
+        QVERIFY(plain);
+        plain->resize(host.size());
+        const QUrl own = apiUrl(QStringLiteral("/"));
+        QVERIFY(plain->loadUrl(own));
+        QCOMPARE(plain->requestedUrl(), own);
+        ui::PlainWebView* refused = ui::PlainWebView::create(&host);
+        QVERIFY(refused);
+        QSignalSpy refusedEnded(refused, &ui::PlainWebView::loadEnded);
+        QVERIFY(refused->loadUrl(QUrl(QStringLiteral("http://elsewhere.example/"))));
+        QVERIFY(!ui::WebModuleLoader::isLoaded());
+
+        QTimer::singleShot(kEngineMs, &opened, [&opened] { opened.exit(1); });
+        QCOMPARE(opened.exec(), 0);
+        QCOMPARE(int(nav->viewControllers().size()), depth + 1);
+        QVERIFY(ui::WebModuleLoader::isLoaded());
+        QVERIFY(!ui::WebModuleLoader::isOpening());
+        QVERIFY(!ui::isEALoading(f.delegate->window()));
+        QCOMPARE(nav->topViewController()->title(), QStringLiteral("贷款工具箱"));
+
+        auto* engineView = plain->findChild<ui::PlainWebView*>();
+        QVERIFY(engineView);
+        QCOMPARE(engineView->requestedUrl(), own);
+        QCOMPARE(plain->requestedUrl(), own);
+        QCOMPARE(engineView->geometry(), plain->rect());
+        QCOMPARE(refusedEnded.size(), 1);
+        QCOMPARE(refusedEnded.at(0).at(0).toBool(), false);
+        QVERIFY(refused->requestedUrl().isEmpty());
+        // Made now, with the module in: the engine's view itself.
+        ui::PlainWebView* later = ui::PlainWebView::create(&host);
+        QVERIFY(later && !later->findChild<ui::PlainWebView*>());
+        nav->popToRootViewController(false);
+        platform::Clock::useVirtualTime();
     }
 
     // After the start, through the module opened by the first page: headers on the service's

@@ -15,6 +15,8 @@ public:
     static constexpr int kLoadTimeoutMs = 10000;
 
     // The view with its engine page, a child of parent; null when the web module cannot open.
+    // While a worker still loads the module (a first page, in real time) it is a stand-in that
+    // takes the calls at once and holds the engine's view when the module is in.
     static PlainWebView* create(QWidget* parent);
 
     using QWidget::QWidget;
