@@ -20,7 +20,7 @@
 #include "platform/ImageNamed.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
+#include "platform/RoundImageView.h"
 #include "platform/TabBarController.h"
 #include "platform/TapRecognizer.h"
 #include "platform/Timer.h"
@@ -32,6 +32,7 @@
 #include "ui/ScreenPush.h"
 #include "ui/SupportChatEntry.h"
 #include "ui/Theme.h"
+#include "ui/Views.h"
 #include "ui/web/WebModuleLoader.h"
 
 namespace account {
@@ -54,29 +55,6 @@ constexpr int kIconSize = 35;
 // The subtitles' grey: red 0.51, green 0.52, blue 0.55.
 QColor subtitleGrey() {
     return QColor::fromRgbF(0.51f, 0.52f, 0.55f);
-}
-
-QWidget* separator(QWidget* parent, const QRect& frame) {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("separator"));
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, ui::theme::hex(kSeparator));
-    line->setPalette(palette);
-    line->setGeometry(frame);
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return line;
-}
-
-QWidget* whiteCard(QWidget* parent, const QString& objectName, const QRect& frame) {
-    auto* card = new QWidget(parent);
-    card->setObjectName(objectName);
-    card->setAutoFillBackground(true);
-    QPalette palette = card->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    card->setPalette(palette);
-    card->setGeometry(frame);
-    return card;
 }
 
 }  // namespace
@@ -118,19 +96,11 @@ void MyViewController::viewDidLoad() {
     header.setColor(QPalette::Window, Qt::white);
     titleBG->setPalette(header);
 
-    showImg = new platform::RemoteImageView(titleBG);
-    showImg->setObjectName(QStringLiteral("showImg"));
+    showImg = ui::views::avatar(
+        titleBG, QStringLiteral("showImg"),
+        QRect(20, (kHeaderHeight - 10 - kAvatarSize) / 2, kAvatarSize, kAvatarSize));
     showImg->setAccessibleName(QStringLiteral("头像"));
-    showImg->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
-    showImg->setGeometry(20, (kHeaderHeight - 10 - kAvatarSize) / 2, kAvatarSize, kAvatarSize);
-    showImg->setCornerRadius(kAvatarSize / 2.0);
-    showImg->setImage(platform::imageNamed(QStringLiteral("add")).toImage());
-    m_avatarRing = new QWidget(titleBG);
-    m_avatarRing->setObjectName(QStringLiteral("avatarRing"));
-    m_avatarRing->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_avatarRing->setGeometry(showImg->geometry().adjusted(-1, -1, 1, 1));
-    m_avatarRing->setStyleSheet(
-        QStringLiteral("border: 2px solid #F1F1F1; border-radius: %1px;").arg(kAvatarSize / 2 + 1));
+    ui::views::ring(showImg, ui::theme::hex(0xF1F1F1));
 
     name = new platform::PlainLabel(titleBG);
     name->setObjectName(QStringLiteral("name"));
@@ -228,34 +198,18 @@ QPushButton* MyViewController::makeCell(QWidget* card, const QString& objectName
                     : QStringLiteral("QPushButton { border: none; background: white; }"));
     connect(cell, &QPushButton::clicked, this, [this, tag] { openPageTag(tag); });
 
-    auto* iconView = new QLabel(cell);
-    iconView->setObjectName(QStringLiteral("icon"));
-    iconView->setPixmap(platform::imageNamed(icon));
-    iconView->setScaledContents(true);
-    iconView->setGeometry(15, 15, kIconSize, kIconSize);
-    iconView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The icon sits at 15 from the cell's top; titles are placed in the card's coordinates.
-    iconView->move(15, qMax(0, titleY - frame.y() - 5));
-
-    auto* titleLabel = new platform::PlainLabel(title, cell);
-    titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setFontNamed(QStringLiteral("Helvetica-light"), 16);
-    titleLabel->setTextColor(kCellTitle);
-    titleLabel->setGeometry(65, titleY - frame.y(), frame.width() - 70, 21);
-    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Titles are placed in the card's coordinates; the icon stands 5 above its title.
+    ui::views::picture(cell, QStringLiteral("icon"), icon,
+                       QRect(15, qMax(0, titleY - frame.y() - 5), kIconSize, kIconSize));
+    ui::views::label(cell, QStringLiteral("title"), title, 16, ui::theme::hex(kCellTitle))
+        ->setGeometry(65, titleY - frame.y(), frame.width() - 70, 21);
     return cell;
 }
 
 platform::PlainLabel* MyViewController::makeSubtitle(QWidget* cell, const QString& objectName,
                                                      const QString& text, int y, int height) {
-    auto* label = new platform::PlainLabel(text, cell);
-    label->setObjectName(objectName);
-    label->setFontNamed(QStringLiteral("Helvetica-light"), 12);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, subtitleGrey());
-    label->setPalette(palette);
+    platform::PlainLabel* label = ui::views::label(cell, objectName, text, 12, subtitleGrey());
     label->setGeometry(65, y - cell->y(), cell->width() - 70, height);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
@@ -263,7 +217,7 @@ QWidget* MyViewController::makeTwoCellCard(const QString& objectName, int top, c
                                            const CardCell& right) {
     const int w = platform::Device::screenSize().width();
     const int h = int(m_item1height);
-    QWidget* card = whiteCard(m_content, objectName, QRect(0, top, w, h - 10));
+    QWidget* card = ui::views::panel(m_content, objectName, QRect(0, top, w, h - 10));
     int x = 0;
     for (const CardCell* entry : {&left, &right}) {
         QPushButton* cell = makeCell(card, entry->name + QStringLiteral("Cell"), entry->tag,
@@ -272,7 +226,8 @@ QWidget* MyViewController::makeTwoCellCard(const QString& objectName, int top, c
                      int(h * 0.5 + 5));
         x = w / 2;
     }
-    separator(card, QRect(w / 2, 0, 1, h + 1));
+    ui::views::divider(card, QStringLiteral("separator"), QRect(w / 2, 0, 1, h + 1),
+                       ui::theme::hex(kSeparator));
     return card;
 }
 
@@ -280,7 +235,8 @@ void MyViewController::buildBody() {
     const int w = platform::Device::screenSize().width();
     const int h = int(m_item1height);
 
-    QWidget* card1 = whiteCard(m_content, QStringLiteral("card1"), QRect(0, 110, w, 2 * h - 10));
+    QWidget* card1 =
+        ui::views::panel(m_content, QStringLiteral("card1"), QRect(0, 110, w, 2 * h - 10));
     QPushButton* wallet =
         makeCell(card1, QStringLiteral("walletCell"), 600, QRect(0, 0, w, h),
                  QStringLiteral("qx_2icon_70x70_money"), QStringLiteral("我的钱包"), 25, false);
@@ -318,8 +274,9 @@ void MyViewController::buildBody() {
         makeCell(card1, QStringLiteral("orderCell"), 501, QRect(w / 2, h, w / 2, h),
                  QStringLiteral("qx_2icon_70x70_paper"), QStringLiteral("我的订单"), h + h / 3 - 7);
     order = makeSubtitle(orders, QStringLiteral("order"), QStringLiteral("--"), int(h * 1.5 + 3));
-    separator(card1, QRect(0, h, w, 1));
-    separator(card1, QRect(w / 2, h, 1, h));
+    for (const QRect& line : {QRect(0, h, w, 1), QRect(w / 2, h, 1, h)}) {
+        ui::views::divider(card1, QStringLiteral("separator"), line, ui::theme::hex(kSeparator));
+    }
 
     QWidget* card2 =
         makeTwoCellCard(QStringLiteral("card2"), 2 * h + 110,
@@ -388,21 +345,11 @@ void MyViewController::loaduserinfo() {
             const QJsonObject user = core::mergeProfile(profile);
             name->setText(core::jsonText(user.value(QStringLiteral("nickname"))));
             const QString avatar = core::jsonText(user.value(QStringLiteral("avatar")));
-            showImg->setImageURL(QUrl(avatar),
-                                 platform::imageNamed(QStringLiteral("add")).toImage(),
-                                 [this](bool) { addAvatarRing(); });
+            showImg->setImageURL(QUrl(avatar), platform::imageNamed(QStringLiteral("add")),
+                                 [this](bool) { ui::views::ring(showImg); });
             showHeaderState(profile);
         },
         [this](const QString& message) { ui::form::alert(message, this); });
-}
-
-// One ring, however many loads end.
-void MyViewController::addAvatarRing() {
-    m_avatarRing->setStyleSheet(
-        QStringLiteral("border: 2px solid #C7C7C7; border-radius: %1px;").arg(kAvatarSize / 2 + 1));
-    m_avatarRing->setGeometry(showImg->geometry().adjusted(-1, -1, 1, 1));
-    m_avatarRing->raise();
-    m_avatarRing->show();
 }
 
 void MyViewController::showHeaderState(const QJsonObject& profile) {

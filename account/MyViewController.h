@@ -18,7 +18,7 @@ class GuideOverlay;
 
 namespace platform {
 class PlainLabel;
-class RemoteImageView;
+class RoundImageView;
 class Timer;
 }  // namespace platform
 
@@ -80,7 +80,6 @@ private:
     void buildBody();
     void layoutMoney();
     void showHeaderState(const QJsonObject& profile);
-    void addAvatarRing();
     // Pushes screen from this tab with the usual style; the about page's back item reads "返回".
     void pushPage(platform::ViewController* screen, const QString& title,
                   const QString& backTitle = QString());
@@ -97,11 +96,10 @@ private:
     QScrollArea* scrollView = nullptr;
     QWidget* m_content = nullptr;
     QWidget* titleBG = nullptr;
-    platform::RemoteImageView* showImg = nullptr;
+    platform::RoundImageView* showImg = nullptr;
     platform::PlainLabel* name = nullptr;
     QPushButton* level = nullptr;
     QWidget* circleView = nullptr;
-    QWidget* m_avatarRing = nullptr;
     platform::PlainLabel* money = nullptr;
     QLabel* eyeImageView = nullptr;
     platform::PlainLabel* keepSafe = nullptr;

@@ -7,6 +7,7 @@
 #include "account/HomePhoneViewController.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
+#include "core/ProfileMerge.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
 #include "kits/analytics/Analytics.h"
@@ -225,21 +226,10 @@ void SafeViewController::statusArrived(const QJsonObject& data) {
     }
 
     core::Session& session = core::Session::shared();
-    const auto mirror = [&data](QJsonObject record) {
-        for (const QString& key :
-             {QStringLiteral("consultantstatus"), QStringLiteral("realnameverify")}) {
-            const QJsonValue value = data.value(key);
-            if (value.isUndefined() || value.isNull()) {
-                record.remove(key);
-            } else {
-                record.insert(key, value);
-            }
-        }
-        return record;
-    };
-    session.userInfo = mirror(session.userInfo);
+    const QStringList states{QStringLiteral("consultantstatus"), QStringLiteral("realnameverify")};
+    session.userInfo = core::copyFields(session.userInfo, data, states);
     core::SessionDefaults::setUserInfo(session.userInfo);
-    session.profileInfo = mirror(session.profileInfo);
+    session.profileInfo = core::copyFields(session.profileInfo, data, states);
 }
 
 void SafeViewController::phoneRenzheng() {

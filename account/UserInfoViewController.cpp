@@ -12,6 +12,7 @@
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/PhotoUpload.h"
+#include "core/ProfileMerge.h"
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
@@ -22,7 +23,7 @@
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
+#include "platform/RoundImageView.h"
 #include "platform/TapRecognizer.h"
 #include "ui/Form.h"
 #include "ui/PhotoSource.h"
@@ -31,6 +32,7 @@
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
+#include "ui/Views.h"
 #include "ui/ZHPickView.h"
 #include "ui/item.h"
 
@@ -47,16 +49,6 @@ constexpr int kRowsTop = 70;
 
 QString text(const QJsonObject& object, const char* key) {
     return core::jsonText(object.value(QLatin1String(key)));
-}
-
-// The session's user with key set to value, or without key when value is undefined.
-QJsonObject withField(QJsonObject object, const QString& key, const QJsonValue& value) {
-    if (value.isUndefined()) {
-        object.remove(key);
-    } else {
-        object.insert(key, value);
-    }
-    return object;
 }
 
 }  // namespace
@@ -135,17 +127,9 @@ void UserInfoViewController::viewDidLoad() {
     avatarTitle->setObjectName(QStringLiteral("avatarTitle"));
     avatarTitle->setFont(ui::theme::font(15));
     avatarTitle->setGeometry(15, 0, 80, kRowsTop - 8);
-    showimg = new platform::RemoteImageView(header);
-    showimg->setObjectName(QStringLiteral("showimg"));
+    showimg = ui::views::avatar(header, QStringLiteral("showimg"),
+                                QRect(w - 30 - kAvatarSize, 3, kAvatarSize, kAvatarSize));
     showimg->setAccessibleName(QStringLiteral("更换头像"));
-    showimg->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
-    showimg->setGeometry(w - 30 - kAvatarSize, 3, kAvatarSize, kAvatarSize);
-    showimg->setCornerRadius(kAvatarSize / 2.0);
-    showimg->setImage(platform::imageNamed(QStringLiteral("add")).toImage());
-    m_avatarRing = new QWidget(header);
-    m_avatarRing->setObjectName(QStringLiteral("avatarRing"));
-    m_avatarRing->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_avatarRing->hide();
     connect(platform::TapRecognizer::attach(showimg), &platform::TapRecognizer::tapped, this,
             &UserInfoViewController::selectimg);
 
@@ -231,32 +215,16 @@ void UserInfoViewController::loaduserinfo() {
                        }
                        const QJsonObject profile = info.toObject();
                        session.isUserInfoLoaded = true;
-                       session.profileInfo = profile;
-                       QJsonObject user = session.userInfo;
-                       for (const QString& key :
-                            {QStringLiteral("consultantstatus"), QStringLiteral("realnameverify"),
-                             QStringLiteral("starnum")}) {
-                           user = withField(user, key, profile.value(key));
-                       }
-                       session.userInfo = user;
-                       session.imTokenInfo = profile.value(QStringLiteral("rongyun")).toObject();
-                       core::SessionDefaults::setUserInfo(session.userInfo);
-                       core::SessionDefaults::setRcinfo(session.imTokenInfo);
+                       core::mergeProfile(
+                           profile, {QStringLiteral("consultantstatus"),
+                                     QStringLiteral("realnameverify"), QStringLiteral("starnum")});
                        showInfo(profile);
                    });
 }
 
 void UserInfoViewController::showAvatar(const QString& address) {
-    showimg->setImageURL(QUrl(address), platform::imageNamed(QStringLiteral("add")).toImage(),
-                         [this](bool) {
-                             // One ring, whatever the number of loads.
-                             m_avatarRing->setGeometry(showimg->geometry().adjusted(-1, -1, 1, 1));
-                             m_avatarRing->setStyleSheet(
-                                 QStringLiteral("border: 2px solid #C7C7C7; border-radius: %1px;")
-                                     .arg(kAvatarSize / 2 + 1));
-                             m_avatarRing->show();
-                             m_avatarRing->raise();
-                         });
+    showimg->setImageURL(QUrl(address), platform::imageNamed(QStringLiteral("add")),
+                         [this](bool) { ui::views::ring(showimg); });
 }
 
 void UserInfoViewController::showInfo(const QJsonObject& info) {
@@ -444,7 +412,7 @@ void UserInfoViewController::selectimg() {
                 return;
             }
             const QImage edited = ui::centreSquare(photos.first().image);
-            showimg->setImage(edited);
+            showimg->setImage(QPixmap::fromImage(edited));
             uploadImg(edited);
         });
 }

@@ -19,7 +19,7 @@ class QScrollArea;
 
 namespace platform {
 class PlainLabel;
-class RemoteImageView;
+class RoundImageView;
 }  // namespace platform
 
 namespace ui {
@@ -90,8 +90,7 @@ private:
 
     QScrollArea* menuScroll = nullptr;
     QWidget* m_content = nullptr;
-    platform::RemoteImageView* showimg = nullptr;
-    QWidget* m_avatarRing = nullptr;
+    platform::RoundImageView* showimg = nullptr;
     QPushButton* seleBtn = nullptr;
     platform::PlainLabel* realTxt = nullptr;
     QMap<int, ui::item*> m_rows;  // by tag

@@ -9,14 +9,15 @@ class QLabel;
 
 namespace platform {
 class PlainLabel;
-class RemoteImageView;
+class RoundImageView;
 }  // namespace platform
 
 namespace activities {
 
-// A participant's row: the round avatar with its ring (the "add" picture without one), the
-// nickname, the organiser's badge (row 0 only) and the chat icon; the whole row is the tap
-// target.
+class PersonRow;
+
+// The participants list's row: a PersonRow (the organiser's badge on row 0 only); the whole
+// row is the tap target.
 class ActPeopleCell : public platform::TableViewCell {
     Q_OBJECT
 public:
@@ -27,13 +28,14 @@ public:
     // Fills every view of the row (a reused row keeps nothing of its last participant).
     void setPerson(const QJsonObject& person, bool organiser);
 
-    platform::RemoteImageView* avatarImage = nullptr;
+    // The row's parts.
+    platform::RoundImageView* avatarImage = nullptr;
     platform::PlainLabel* nameLabel = nullptr;
     QLabel* messageButton = nullptr;
     platform::PlainLabel* flag = nullptr;
 
 private:
-    QWidget* m_ring = nullptr;
+    PersonRow* m_row = nullptr;
 };
 
 }  // namespace activities

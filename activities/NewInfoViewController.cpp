@@ -9,6 +9,7 @@
 #include "activities/AcPeopleViewController.h"
 #include "activities/ActivityHeader.h"
 #include "activities/ActivityRecord.h"
+#include "activities/PersonRow.h"
 #include "core/JsonText.h"
 #include "platform/Animation.h"
 #include "platform/AttributedLabel.h"
@@ -26,29 +27,16 @@
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
 #include "ui/ViewTag.h"
+#include "ui/Views.h"
 #include "ui/share/ShareSheet.h"
 
 namespace activities {
 
 namespace {
 
-constexpr quint32 kRingGrey = 0xC7C7C7;  // 199/255
-constexpr quint32 kBadgeColour = 0xF29859;
 constexpr int kHeadRowHeight = 26;
 constexpr int kExpandMs = 250;
 constexpr qreal kDescriptionLineSpacing = 5;  // the description's paragraph line spacing
-
-platform::PlainLabel* infoLabel(QWidget* parent, const QString& name, qreal size, quint32 colour) {
-    auto* l = new platform::PlainLabel(parent);
-    l->setObjectName(name);
-    l->setFont(ui::theme::font(size));
-    l->setTextColor(colour);
-    return l;
-}
-
-QWidget* whiteView(QWidget* parent, const QString& name) {
-    return ui::theme::filledView(parent, name, Qt::white);
-}
 
 }  // namespace
 
@@ -107,12 +95,13 @@ void NewInfoViewController::buildContent(int w) {
     m_header = new ActivityHeader(m_content);
     m_header->setGeometry(0, 0, w, ActivityHeader::kHeight);
 
-    headView = whiteView(m_content, QStringLiteral("headView"));
+    headView = ui::views::panel(m_content, QStringLiteral("headView"));
     headView->setGeometry(0, ActivityHeader::kHeight, w, kHeadRowHeight);
     headView->setAccessibleName(QStringLiteral("展开内容"));
     ui::theme::filledView(headView, QStringLiteral("headLine"), ui::theme::hex(ui::theme::kBorder))
         ->setGeometry(15, 0, w - 30, 1);
-    headView_btn = infoLabel(headView, QStringLiteral("headView_btn"), 12, ui::theme::kAccent);
+    headView_btn = ui::views::label(headView, QStringLiteral("headView_btn"), QString(), 12,
+                                    ui::theme::hex(ui::theme::kAccent));
     headView_btn->setText(QStringLiteral("展开内容"));
     headView_btn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     headView_btn->setGeometry(w - 115, 0, 80, kHeadRowHeight);
@@ -130,9 +119,11 @@ void NewInfoViewController::buildContent(int w) {
 
     buttonView = new QWidget(m_content);
     buttonView->setObjectName(QStringLiteral("buttonView"));
-    detailView = whiteView(buttonView, QStringLiteral("detailView"));
-    detailLabel = infoLabel(detailView, QStringLiteral("detailLabel"), 14, ui::theme::kText);
-    ellipsisLabel = infoLabel(detailView, QStringLiteral("ellipsisLabel"), 14, ui::theme::kText);
+    detailView = ui::views::panel(buttonView, QStringLiteral("detailView"));
+    detailLabel = ui::views::label(detailView, QStringLiteral("detailLabel"), QString(), 14,
+                                   ui::theme::hex(ui::theme::kText));
+    ellipsisLabel = ui::views::label(detailView, QStringLiteral("ellipsisLabel"), QString(), 14,
+                                     ui::theme::hex(ui::theme::kText));
     for (platform::PlainLabel* l : {detailLabel, ellipsisLabel}) {
         l->setWordWrap(true);
         l->setLineSpacing(kDescriptionLineSpacing);
@@ -141,7 +132,7 @@ void NewInfoViewController::buildContent(int w) {
     detailLabel->setNumberOfLines(2);
     buildInformation(w);
 
-    buttonBar = whiteView(this, QStringLiteral("buttonBar"));
+    buttonBar = ui::views::panel(this, QStringLiteral("buttonBar"));
     ui::theme::filledView(buttonBar, QStringLiteral("buttonBarLine"),
                           ui::theme::hex(ui::theme::kBorder))
         ->setGeometry(0, 0, w, 1);
@@ -152,16 +143,16 @@ void NewInfoViewController::buildContent(int w) {
 }
 
 void NewInfoViewController::buildInformation(int w) {
-    informationView = whiteView(buttonView, QStringLiteral("informationView"));
+    informationView = ui::views::panel(buttonView, QStringLiteral("informationView"));
     // The time and the place of the head, shown in rows of their own.
-    auto* timeCaption =
-        infoLabel(informationView, QStringLiteral("timeCaption"), 13, ui::theme::kSecondaryText);
+    auto* timeCaption = ui::views::label(informationView, QStringLiteral("timeCaption"), QString(),
+                                         13, ui::theme::hex(ui::theme::kSecondaryText));
     timeCaption->setText(QStringLiteral("时间"));
     timeCaption->setGeometry(15, 14, 40, 20);
     m_header->timeLabel->setParent(informationView);
     m_header->timeLabel->setGeometry(60, 14, w - 180, 20);
-    auto* placeCaption =
-        infoLabel(informationView, QStringLiteral("placeCaption"), 13, ui::theme::kSecondaryText);
+    auto* placeCaption = ui::views::label(informationView, QStringLiteral("placeCaption"),
+                                          QString(), 13, ui::theme::hex(ui::theme::kSecondaryText));
     placeCaption->setText(QStringLiteral("地点"));
     placeCaption->setGeometry(15, 44, 40, 20);
     m_header->infoPlaceLabel->setParent(informationView);
@@ -169,12 +160,14 @@ void NewInfoViewController::buildInformation(int w) {
     m_header->infoPlaceLabel->setTextColor(ui::theme::kText);
     m_header->timeLabel->setTextColor(ui::theme::kText);
 
-    statusLabel = infoLabel(informationView, QStringLiteral("statusLabel"), 15, 0x999999);
+    statusLabel = ui::views::label(informationView, QStringLiteral("statusLabel"), QString(), 15,
+                                   ui::theme::hex(0x999999));
     statusLabel->setProperty("tag", kStatusTag);
     statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusLabel->setGeometry(w - 115, 14, 100, 20);
     statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    noteLabel = infoLabel(informationView, QStringLiteral("noteLabel"), 12, 0x999999);
+    noteLabel = ui::views::label(informationView, QStringLiteral("noteLabel"), QString(), 12,
+                                 ui::theme::hex(0x999999));
     noteLabel->setProperty("tag", kNoteTag);
     noteLabel->setGeometry(15, 72, w - 30, 20);
     noteLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -274,66 +267,16 @@ void NewInfoViewController::createPeopleItema() {
     auto* rows = new QWidget(informationView);
     rows->setObjectName(QStringLiteral("peopleRows"));
     rows->setProperty("tag", kRowsTag);
-    const QImage placeholder = platform::imageNamed(QStringLiteral("add")).toImage();
     for (int i = 0; i < list.size(); ++i) {
         const QJsonObject entry = list.at(i).toObject();
-        auto* row = new QWidget(rows);
+        auto* row = new PersonRow(rows);
         row->setObjectName(QStringLiteral("peopleRow"));
         row->setProperty("tag", kRowTag + i);
         m_peopleRows.append(row);
         row->setGeometry(0, kRowHeight * i, w, kRowHeight);
-        const QString nickname = core::jsonText(entry, "nickname");
-        row->setAccessibleName(QStringLiteral("与%1聊天").arg(nickname));
-
-        auto* ring = new QWidget(row);
-        ring->setObjectName(QStringLiteral("avatarRing"));
-        ring->setGeometry(14, 14, 54, 54);
-        ring->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 27px;")
-                                .arg(ui::theme::hex(kRingGrey).name()));
-        auto* avatar = new platform::RemoteImageView(row);
-        avatar->setObjectName(QStringLiteral("avatar"));
-        avatar->setGeometry(15, 15, 52, 52);
-        avatar->setCornerRadius(26);
-        avatar->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
-        const QUrl url = record::webAddress(core::jsonText(entry, "avatar"));
-        if (url.isEmpty()) {
-            avatar->setImage(placeholder);
-        } else {
-            avatar->setImageURL(url, placeholder);
-        }
-
-        auto* name = infoLabel(row, QStringLiteral("nickname"), 14, ui::theme::kText);
-        // A long name is cut to its room with "…", never mid-character.
-        name->setElidesTail(true);
-        name->setText(nickname);
-        name->setGeometry(75, 33, 150, 21);
-        name->resize(qMin(name->sizeHint().width(), 150), 21);
-        if (name->width() > 100) {
-            name->setGeometry(75, 33, 100, 21);
-        }
-        if (i == 0) {
-            auto* badge = new platform::PlainLabel(QStringLiteral("发起人"), row);
-            badge->setObjectName(QStringLiteral("promoterBadge"));
-            badge->setFont(ui::theme::font(12));
-            badge->setAlignment(Qt::AlignCenter);
-            badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 3px;")
-                                     .arg(ui::theme::hex(kBadgeColour).name()));
-            badge->setGeometry(name->geometry().right() + 1 + 8, 31, 50, 21);
-        }
-        const int lineX = i == list.size() - 1 ? 0 : 15;
-        auto* line = new QLabel(row);
-        line->setObjectName(QStringLiteral("rowLine"));
-        line->setPixmap(platform::imageNamed(QStringLiteral("qx_app_line_down")));
-        line->setScaledContents(true);
-        line->setGeometry(lineX, kRowHeight - 1, w - lineX, 1);
-        auto* chat = new QLabel(row);
-        chat->setObjectName(QStringLiteral("chatIcon"));
-        chat->setPixmap(platform::imageNamed(QStringLiteral("qx_city_icon_chat01")));
-        chat->setScaledContents(true);
-        chat->setGeometry(w - 65 + 12, 16 + 12, 26, 26);
-        for (QWidget* part : row->findChildren<QWidget*>()) {
-            part->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
+        row->setAccessibleName(QStringLiteral("与%1聊天").arg(core::jsonText(entry, "nickname")));
+        row->setPerson(entry, i == 0);
+        row->setLineInset(i == list.size() - 1 ? 0 : 15);
         const int tag = kRowTag + i;
         connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
                 [this, tag] { chatWithpeople(tag); });

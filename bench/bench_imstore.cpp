@@ -54,7 +54,9 @@ const char* const kSchema =
     "receivedStatus INTEGER NOT NULL, sentTime INTEGER NOT NULL, body BLOB, "
     "unread INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages "
-    "(conversationType, targetId, id);";
+    "(conversationType, targetId, id);"
+    "CREATE INDEX IF NOT EXISTS messages_unread ON messages (conversationType, targetId) "
+    "WHERE unread = 1;";
 const char* const kInsert =
     "INSERT INTO messages (conversationType, targetId, senderUserId, objectName, direction, "
     "sentStatus, receivedStatus, sentTime, body, unread) VALUES (?,?,?,?,?,?,?,?,?,?)";

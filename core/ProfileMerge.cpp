@@ -5,24 +5,33 @@
 
 namespace core {
 
-QJsonObject mergeProfile(const QJsonObject& profile) {
-    Session& session = Session::shared();
-    session.profileInfo = profile;
-    QJsonObject user = session.userInfo;
-    for (const QString& key :
-         {QStringLiteral("nickname"), QStringLiteral("avatar"), QStringLiteral("consultantstatus"),
-          QStringLiteral("realnameverify"), QStringLiteral("starnum")}) {
-        if (profile.contains(key)) {
-            user.insert(key, profile.value(key));
+QJsonObject copyFields(QJsonObject record, const QJsonObject& source, const QStringList& keys) {
+    for (const QString& key : keys) {
+        const QJsonValue value = source.value(key);
+        if (value.isUndefined() || value.isNull()) {
+            record.remove(key);
         } else {
-            user.remove(key);
+            record.insert(key, value);
         }
     }
+    return record;
+}
+
+const QStringList& profileFields() {
+    static const QStringList keys{QStringLiteral("nickname"), QStringLiteral("avatar"),
+                                  QStringLiteral("consultantstatus"),
+                                  QStringLiteral("realnameverify"), QStringLiteral("starnum")};
+    return keys;
+}
+
+QJsonObject mergeProfile(const QJsonObject& profile, const QStringList& keys) {
+    Session& session = Session::shared();
+    session.profileInfo = profile;
+    session.userInfo = copyFields(session.userInfo, profile, keys);
     session.imTokenInfo = profile.value(QStringLiteral("rongyun")).toObject();
-    session.userInfo = user;
     SessionDefaults::setUserInfo(session.userInfo);
     SessionDefaults::setRcinfo(session.imTokenInfo);
-    return user;
+    return session.userInfo;
 }
 
 }  // namespace core

@@ -19,6 +19,7 @@
 #include "ui/PhotoSection.h"
 #include "ui/ProductHeader.h"
 #include "ui/Theme.h"
+#include "ui/Views.h"
 
 namespace declarations {
 
@@ -31,13 +32,9 @@ QString text(const QJsonObject& o, const char* key) {
     return core::jsonText(o, key);
 }
 
-QLabel* line(QWidget* parent, const QString& image, int x, int y, int w) {
-    auto* view = new QLabel(parent);
-    view->setObjectName(image);
-    view->setScaledContents(true);
-    view->setPixmap(platform::imageNamed(image));
-    view->setGeometry(x, y, qMax(0, w - x), 1);
-    return view;
+// An image line from x to the right edge w, named after its image.
+void line(QWidget* parent, const QString& image, int x, int y, int w) {
+    ui::views::picture(parent, image, image, QRect(x, y, qMax(0, w - x), 1));
 }
 
 QList<platform::AttributedLabel::Run> labelled(const QString& label, const QString& value,

@@ -292,7 +292,7 @@ void DeclarationViewController::toobarDonBtnHaveClick(ui::ZHPickView* pickView,
     if (pickType == kTime) {
         timeD->setText(resultString);
     } else if (pickType == kType) {
-        const products::ProductTypeMenu::Choice choice = m_types.choose(resultString);
+        const core::ProductTypeMenu::Choice choice = m_types.choose(resultString);
         if (choice.first.isEmpty()) {
             return;
         }

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "core/ProductTypeMenu.h"
 #include "platform/ViewController.h"
-#include "products/ProductTypeMenu.h"
 #include "ui/FormRequest.h"
 #include "ui/ZHPickViewDelegate.h"
 
@@ -62,7 +62,7 @@ public:
     // What the screen holds, for its opener's tests.
     bool isPick() const;
     bool typesLoaded() const { return !m_types.isEmpty(); }
-    const products::ProductTypeMenu& typeMenu() const { return m_types; }
+    const core::ProductTypeMenu& typeMenu() const { return m_types; }
     QString catbigk() const { return m_catbigk; }
     QString catsmallk() const { return m_catsmallk; }
     QString feiPercent() const { return m_feiPercent; }
@@ -118,7 +118,7 @@ private:
     ui::PickerSheetHost* m_pickerHost = nullptr;
     QPointer<DeclarationHelpSheet> helpV;
 
-    products::ProductTypeMenu m_types{QString()};
+    core::ProductTypeMenu m_types{QString()};
     QStringList m_dataD[2];
     QString m_pickType;
     QString m_feiPercent;

@@ -22,6 +22,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/Theme.h"
 #include "ui/ViewTag.h"
+#include "ui/Views.h"
 
 namespace home {
 
@@ -31,51 +32,6 @@ constexpr quint32 kPanelText = 0x4B4B4B;
 constexpr quint32 kDividerColour = 0xF1F1F1;
 constexpr quint32 kMoneyColour = 0xD2A579;
 const QColor kCounterGrey = QColor::fromRgbF(0.53, 0.53, 0.53);
-
-QWidget* panel(QWidget* parent, const QString& name, const QRect& frame) {
-    auto* view = new QWidget(parent);
-    view->setObjectName(name);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
-    view->setGeometry(frame);
-    view->show();
-    return view;
-}
-
-platform::PlainLabel* label(QWidget* parent, const QString& name, const QString& text, qreal size,
-                            const QColor& colour, Qt::Alignment alignment = Qt::AlignCenter) {
-    auto* view = new platform::PlainLabel(parent);
-    view->setObjectName(name);
-    view->setText(text);
-    view->setFont(ui::theme::font(size));
-    view->setTextColor(colour);
-    view->setAlignment(alignment);
-    view->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return view;
-}
-
-QLabel* icon(QWidget* parent, const QString& image, const QRect& frame) {
-    auto* view = new QLabel(parent);
-    view->setObjectName(QStringLiteral("icon"));
-    view->setPixmap(platform::imageNamed(image));
-    view->setScaledContents(true);
-    view->setGeometry(frame);
-    view->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return view;
-}
-
-void divider(QWidget* parent, const QRect& frame) {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("divider"));
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, ui::theme::hex(kDividerColour));
-    line->setPalette(palette);
-    line->setGeometry(frame);
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
 
 QPushButton* plainButton(QWidget* parent, const QString& name, const QString& accessibleName,
                          const QRect& frame) {
@@ -109,11 +65,13 @@ void columns(QWidget* owner, QWidget* panelView, const QList<Column>& items, int
         if (item.tag) {
             button->setProperty("tag", item.tag);
         }
-        icon(button, item.image, QRect((columnWidth - 35) / 2, h / 2 - 30, 35, 35));
-        label(button, QStringLiteral("columnTitle"), item.title, 12,
-              ui::theme::hex(ui::theme::kText))
+        ui::views::picture(button, QStringLiteral("icon"), item.image,
+                           QRect((columnWidth - 35) / 2, h / 2 - 30, 35, 35));
+        ui::views::label(button, QStringLiteral("columnTitle"), item.title, 12,
+                         ui::theme::hex(ui::theme::kText), Qt::AlignCenter)
             ->setGeometry(0, h / 2 + 10, columnWidth, 20);
-        divider(panelView, QRect(x, top, 1, h));
+        ui::views::divider(panelView, QStringLiteral("divider"), QRect(x, top, 1, h),
+                           ui::theme::hex(kDividerColour));
         QObject::connect(button, &QPushButton::clicked, owner, [tapped, i] { tapped(i); });
     }
 }
@@ -196,7 +154,8 @@ void HomeViewController::initUI() {
 }
 
 QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h) {
-    QWidget* view = panel(content, QStringLiteral("countersPanel"), QRect(0, y, w, h));
+    QWidget* view = ui::views::panel(content, QStringLiteral("countersPanel"), QRect(0, y, w, h));
+    view->show();
     const bool assess =
         platform::UserDefaults::standard().stringForKey(QStringLiteral("isassesscity")) == "2";
     const int halfHeight = assess ? h - 50 : h;
@@ -216,18 +175,21 @@ QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h
         const Half& item = halves[i];
         QPushButton* button =
             plainButton(view, item.name, item.word, QRect(i * half, 0, half, halfHeight));
-        icon(button, item.image, QRect(18, (halfHeight - 45) / 2, 45, 45));
-        label(button, QStringLiteral("counterWord"), item.word, 16, ui::theme::hex(kPanelText),
-              Qt::AlignLeft | Qt::AlignVCenter)
+        ui::views::picture(button, QStringLiteral("icon"), item.image,
+                           QRect(18, (halfHeight - 45) / 2, 45, 45));
+        ui::views::label(button, QStringLiteral("counterWord"), item.word, 16,
+                         ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
             ->setGeometry(72, halfHeight / 2 - 24, half - 76, 22);
-        platform::PlainLabel* line = label(button, QStringLiteral("counterLine"), item.line, 12,
-                                           kCounterGrey, Qt::AlignLeft | Qt::AlignVCenter);
+        platform::PlainLabel* line =
+            ui::views::label(button, QStringLiteral("counterLine"), item.line, 12, kCounterGrey,
+                             Qt::AlignLeft | Qt::AlignVCenter);
         line->setGeometry(72, halfHeight / 2 + 2, half - 76, 20);
         line->setProperty("tag", item.tag);
         connect(button, &QPushButton::clicked, this,
                 i == 0 ? &HomeViewController::allProduct : &HomeViewController::jiedanFind);
     }
-    divider(view, QRect(half, 10, 1, halfHeight - 20));
+    ui::views::divider(view, QStringLiteral("divider"), QRect(half, 10, 1, halfHeight - 20),
+                       ui::theme::hex(kDividerColour));
     if (assess) {
         auto* strip = new QWidget(view);
         strip->setObjectName(QStringLiteral("evaluationStrip"));
@@ -251,7 +213,8 @@ QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h
 
 QWidget* HomeViewController::buildTools(QWidget* content, int y, int w) {
     const int h = w / 4;
-    QWidget* view = panel(content, QStringLiteral("toolsPanel"), QRect(0, y, w, h));
+    QWidget* view = ui::views::panel(content, QStringLiteral("toolsPanel"), QRect(0, y, w, h));
+    view->show();
     columns(this, view,
             {{QStringLiteral("tool1000"), kToolTag, QStringLiteral("qx_2icon_70x70_box"),
               QStringLiteral("贷款工具箱")},
@@ -266,14 +229,16 @@ QWidget* HomeViewController::buildTools(QWidget* content, int y, int w) {
 }
 
 QWidget* HomeViewController::buildMoney(QWidget* content, int y, int w) {
-    QWidget* view = panel(content, QStringLiteral("moneyPanel"), QRect(0, y, w, 120));
-    label(view, QStringLiteral("moneyTitle"),
-          QStringLiteral("%1%2").arg(QStringLiteral("累计放款金额"), QStringLiteral("(元)")), 14,
-          ui::theme::hex(kPanelText))
+    QWidget* view = ui::views::panel(content, QStringLiteral("moneyPanel"), QRect(0, y, w, 120));
+    view->show();
+    ui::views::label(
+        view, QStringLiteral("moneyTitle"),
+        QStringLiteral("%1%2").arg(QStringLiteral("累计放款金额"), QStringLiteral("(元)")), 14,
+        ui::theme::hex(kPanelText), Qt::AlignCenter)
         ->setGeometry(0, 12, w, 22);
-    platform::PlainLabel* money =
-        label(view, QStringLiteral("moneyLabel"), core::Global::countNumAndChangeformat(totalMoney),
-              30, ui::theme::hex(kMoneyColour));
+    platform::PlainLabel* money = ui::views::label(
+        view, QStringLiteral("moneyLabel"), core::Global::countNumAndChangeformat(totalMoney), 30,
+        ui::theme::hex(kMoneyColour), Qt::AlignCenter);
     money->setGeometry(0, 36, w, 42);
     money->setProperty("tag", kMoneyTag);
     auto* ticker = new HomeTicker(view);
@@ -287,9 +252,10 @@ QWidget* HomeViewController::buildMoney(QWidget* content, int y, int w) {
 }
 
 QWidget* HomeViewController::buildProducts(QWidget* content, int y, int w, int h) {
-    QWidget* view = panel(content, QStringLiteral("productsPanel"), QRect(0, y, w, h));
-    label(view, QStringLiteral("productsTitle"), QStringLiteral("贷款产品推荐"), 15,
-          ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
+    QWidget* view = ui::views::panel(content, QStringLiteral("productsPanel"), QRect(0, y, w, h));
+    view->show();
+    ui::views::label(view, QStringLiteral("productsTitle"), QStringLiteral("贷款产品推荐"), 15,
+                     ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
         ->setGeometry(15, 8, 200, 28);
     auto* all = new QPushButton(QStringLiteral("全部"), view);
     all->setObjectName(QStringLiteral("allProductButton"));
@@ -334,17 +300,18 @@ QWidget* HomeViewController::buildProducts(QWidget* content, int y, int w, int h
         rounded.addRoundedRect(QRectF(card->rect()), 5, 5);
         fill->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
         const int third = cardHeight / 3;
-        label(card, QStringLiteral("cardCompany"),
-              QStringLiteral("%1%2").arg(core::jsonText(product.value("cpname")),
-                                         core::jsonText(product.value("product_cp"))),
-              10, Qt::white)
+        ui::views::label(card, QStringLiteral("cardCompany"),
+                         QStringLiteral("%1%2").arg(core::jsonText(product.value("cpname")),
+                                                    core::jsonText(product.value("product_cp"))),
+                         10, Qt::white, Qt::AlignCenter)
             ->setGeometry(4, third / 2 - 4, cardWidth - 8, third - 4);
-        label(card, QStringLiteral("cardTitle"), core::jsonText(product.value("title")), 14,
-              Qt::white)
+        ui::views::label(card, QStringLiteral("cardTitle"), core::jsonText(product.value("title")),
+                         14, Qt::white, Qt::AlignCenter)
             ->setGeometry(4, third, cardWidth - 8, third);
-        label(card, QStringLiteral("cardApplies"),
-              QStringLiteral("%1人报单").arg(core::jsonText(product.value("applytotal"))), 11,
-              Qt::white)
+        ui::views::label(
+            card, QStringLiteral("cardApplies"),
+            QStringLiteral("%1人报单").arg(core::jsonText(product.value("applytotal"))), 11,
+            Qt::white, Qt::AlignCenter)
             ->setGeometry(4, third * 2 - 4, cardWidth - 8, third - 4);
         const int tag = kCardTag + i;
         connect(card, &QPushButton::clicked, this, [this, tag] { aa(tag); });
@@ -378,10 +345,11 @@ QWidget* HomeViewController::buildMoreServices(QWidget* content, int y, int w) {
          QStringLiteral("全部订单")},
     };
     const int rows = int(items.size() + 3) / 4;
-    QWidget* view =
-        panel(content, QStringLiteral("moreServicesPanel"), QRect(0, y, w, rows * h + 36));
-    label(view, QStringLiteral("moreServicesTitle"), QStringLiteral("更多服务"), 15,
-          ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
+    QWidget* view = ui::views::panel(content, QStringLiteral("moreServicesPanel"),
+                                     QRect(0, y, w, rows * h + 36));
+    view->show();
+    ui::views::label(view, QStringLiteral("moreServicesTitle"), QStringLiteral("更多服务"), 15,
+                     ui::theme::hex(kPanelText), Qt::AlignLeft | Qt::AlignVCenter)
         ->setGeometry(15, 6, 200, 26);
     auto* grid = new QWidget(view);
     grid->setObjectName(QStringLiteral("moreServicesGrid"));

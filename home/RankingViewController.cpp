@@ -10,7 +10,6 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/AttributedLabel.h"
 #include "platform/GradientView.h"
-#include "platform/ImageLoader.h"
 #include "platform/ImageNamed.h"
 #include "platform/RoundImageView.h"
 #include "platform/TableView.h"
@@ -42,19 +41,11 @@ void RankingViewController::viewDidLoad() {
     showImg = new platform::RoundImageView(titleBG);
     showImg->setObjectName(QStringLiteral("showImg"));
     showImg->setAccessibleName(QStringLiteral("头像"));
-    showImg->setImage(platform::imageNamed(QStringLiteral("add")));
-    const QString avatar =
-        core::jsonText(core::Session::shared().userInfo.value(QStringLiteral("avatar")));
     // Loaded or not, the picture is round with a white ring.
     showImg->setBorder(2, Qt::white);
-    if (!avatar.isEmpty()) {
-        platform::ImageLoader::instance()->loadImage(
-            QUrl(avatar), this, [this](const QImage& image) {
-                if (!image.isNull()) {
-                    showImg->setImage(QPixmap::fromImage(image));
-                }
-            });
-    }
+    showImg->setImageURL(
+        QUrl(core::jsonText(core::Session::shared().userInfo.value(QStringLiteral("avatar")))),
+        platform::imageNamed(QStringLiteral("add")));
 
     mainRankTxt = new platform::AttributedLabel(titleBG);
     mainRankTxt->setObjectName(QStringLiteral("mainRankTxt"));

@@ -1,6 +1,5 @@
 // OrderInfoViewController: the bottom menu and what the page opens (edit, cancel, chat, back).
-#include <QPointer>
-#include <QPushButton>
+#include <QAbstractButton>
 
 #include "core/JsonText.h"
 #include "core/LoanInput.h"
@@ -9,8 +8,7 @@
 #include "orders/OrderCancleViewController.h"
 #include "orders/OrderEditViewController.h"
 #include "orders/OrderInfoViewController.h"
-#include "platform/Animation.h"
-#include "platform/NavigationController.h"
+#include "platform/ActionSheet.h"
 #include "platform/Window.h"
 #include "ui/ScreenPush.h"
 #include "ui/SupportChatEntry.h"
@@ -18,116 +16,47 @@
 
 namespace orders {
 
-namespace {
-constexpr int kMenuSlideMs = 300;
-}
-
-void OrderInfoViewController::buildMenu() {
-    platform::Window* window = platform::Window::keyWindow();
-    if (!window) {
-        return;
-    }
-    if (!m_mask) {
-        m_mask = new ui::SheetMask(QStringLiteral("关闭菜单"), [this] { closePick(); });
-        m_mask->setObjectName(QStringLiteral("mask"));
-        window->addOverlay(m_mask, platform::OverlayKind::Mask);
-    }
-    if (!m_menu) {
-        const int w = window->width();
-        auto* menu = new QWidget;
-        menu->setObjectName(QStringLiteral("MenuList"));
-        menu->setAutoFillBackground(true);
-        QPalette palette = menu->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        menu->setPalette(palette);
-        struct Item {
-            const char* name;
-            const char16_t* title;
-            quint32 colour;
-        };
-        const Item items[] = {{"editBtn", u"修改订单", ui::theme::kAccent},
-                              {"cancelBtn", u"取消订单", 0xFE0000},
-                              {"closeBtn", u"关闭", ui::theme::kSecondaryText}};
-        // An order that may no longer be edited offers no "修改订单".
-        const bool editable = isEditable(m_orderInfo);
-        int y = 0;
-        for (const Item& item : items) {
-            if (!editable && QLatin1String(item.name) == QLatin1String("editBtn")) {
-                continue;
-            }
-            auto* button = new QPushButton(QString::fromUtf16(item.title), menu);
-            button->setObjectName(QString::fromLatin1(item.name));
-            button->setFont(ui::theme::font(16));
-            button->setFlat(true);
-            button->setStyleSheet(QStringLiteral("QPushButton { border: 0; border-bottom: 1px "
-                                                 "solid #EEEEEE; background: white; color: %1; }")
-                                      .arg(ui::theme::hex(item.colour).name()));
-            button->setGeometry(0, y, w, kMenuRowHeight);
-            y += kMenuRowHeight;
-        }
-        if (auto* edit = menu->findChild<QPushButton*>(QStringLiteral("editBtn"))) {
-            connect(edit, &QPushButton::clicked, this, [this] {
-                closePick();
-                orderEidt();
-            });
-        }
-        connect(menu->findChild<QPushButton*>(QStringLiteral("cancelBtn")), &QPushButton::clicked,
-                this, [this] { orderCancel(); });
-        connect(menu->findChild<QPushButton*>(QStringLiteral("closeBtn")), &QPushButton::clicked,
-                this, [this] { closePick(); });
-        window->addOverlay(menu, platform::OverlayKind::Sheet);
-        menu->setGeometry(0, window->height(), w, kMenuHeight - (editable ? 0 : kMenuRowHeight));
-        m_menu = menu;
-    }
-}
-
 void OrderInfoViewController::orderMore() {
-    buildMenu();
-    if (!m_mask || !m_menu) {
+    platform::Window* window = platform::Window::keyWindow();
+    if (!window || m_sheet) {
         return;
     }
-    QPointer<ui::SheetMask> mask(m_mask);
-    QPointer<QWidget> menu(m_menu);
-    mask->setAlpha(0);
-    mask->show();
-    mask->raise();
-    menu->show();
-    menu->raise();
-    const int from = menu->y();
-    const int to = menu->parentWidget() ? menu->parentWidget()->height() - menu->height() : from;
-    platform::Animation::run(kMenuSlideMs, this, [mask, menu, from, to](qreal t) {
-        if (mask) {
-            mask->setAlpha(t);
-        }
-        if (menu) {
-            menu->move(menu->x(), from + int((to - from) * t));
+    // An order that may no longer be edited offers no "修改订单".
+    const bool editable = isEditable(m_orderInfo);
+    QStringList titles{QStringLiteral("修改订单"), QStringLiteral("取消订单")};
+    QList<QColor> colours{ui::theme::hex(ui::theme::kAccent), ui::theme::hex(0xFE0000),
+                          ui::theme::hex(ui::theme::kSecondaryText)};
+    if (!editable) {
+        titles.removeFirst();
+        colours.removeFirst();
+    }
+    auto* sheet =
+        new platform::ActionSheet(QString(), nullptr, QStringLiteral("关闭"), QString(), titles);
+    sheet->setObjectName(QStringLiteral("MenuList"));
+    sheet->setMenuLook(ui::theme::font(16), kMenuRowHeight, colours,
+                       kMenuHeight - 3 * kMenuRowHeight);
+    const QStringList names{QStringLiteral("editBtn"), QStringLiteral("cancelBtn")};
+    for (int i = 0; i < titles.size(); ++i) {
+        sheet->buttonAt(i)->setObjectName(names.at(i + (editable ? 0 : 1)));
+    }
+    sheet->buttonAt(sheet->cancelButtonIndex())->setObjectName(QStringLiteral("closeBtn"));
+    sheet->setHandler(this, [this, editable](int index) {
+        // The sheet closes itself on any row.
+        const int row = index + (editable ? 0 : 1);
+        if (row == 0) {
+            orderEidt();
+        } else if (row == 1) {
+            orderCancel();
         }
     });
+    m_sheet = sheet;
+    sheet->showInView(window);
 }
 
 void OrderInfoViewController::closePick() {
-    QPointer<ui::SheetMask> mask(m_mask);
-    QPointer<QWidget> menu(m_menu);
-    if (!mask && !menu) {
-        return;
+    if (m_sheet && !m_sheet->isHidden()) {
+        m_sheet->dismissWithClickedButtonIndex(m_sheet->cancelButtonIndex(), true);
     }
-    const int from = menu ? menu->y() : 0;
-    const int to = menu && menu->parentWidget() ? menu->parentWidget()->height() : from;
-    platform::Animation::run(
-        kMenuSlideMs, this,
-        [mask, menu, from, to](qreal t) {
-            if (mask) {
-                mask->setAlpha(1 - t);
-            }
-            if (menu) {
-                menu->move(menu->x(), from + int((to - from) * t));
-            }
-        },
-        [this] {
-            // Closed, they leave the window, so nothing hidden takes a touch.
-            delete m_mask.data();
-            delete m_menu.data();
-        });
 }
 
 bool OrderInfoViewController::isEditable(const QJsonObject& order) {
@@ -185,11 +114,7 @@ void OrderInfoViewController::askButtonAction() {
 }
 
 void OrderInfoViewController::backAction() {
-    platform::NavigationController* stack = navigationController();
-    if (!stack || stack->viewControllers().size() < 2) {
-        return;
-    }
-    stack->popToViewController(1, true);
+    ui::ScreenPush::popToSecond(this);
 }
 
 }  // namespace orders

@@ -17,10 +17,12 @@
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationItem.h"
+#include "platform/PlainLabel.h"
 #include "ui/Form.h"
 #include "ui/PhotoGroupViewer.h"
 #include "ui/ProductHeader.h"
 #include "ui/Theme.h"
+#include "ui/Views.h"
 
 namespace orders {
 
@@ -46,28 +48,6 @@ QList<platform::AttributedLabel::Run> lineRuns(const QString& text, qsizetype en
     return runs;
 }
 
-QLabel* plainLabel(QWidget* parent, const QString& name, qreal size, const QColor& colour,
-                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(ui::theme::font(size));
-    l->setAlignment(alignment);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    l->setPalette(palette);
-    return l;
-}
-
-QLabel* lineImage(QWidget* parent, const QString& image, const QRect& frame) {
-    auto* line = new QLabel(parent);
-    line->setPixmap(platform::imageNamed(image));
-    line->setScaledContents(true);
-    line->setGeometry(frame);
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return line;
-}
-
 platform::AttributedLabel* lineLabel(QWidget* parent, const QString& name) {
     auto* l = new platform::AttributedLabel(parent);
     l->setObjectName(name);
@@ -83,10 +63,9 @@ OrderInfoViewController::OrderInfoViewController(QWidget* parent)
 }
 
 OrderInfoViewController::~OrderInfoViewController() {
-    // The viewer, the mask and the menu live on the window: they leave with the page.
+    // The viewer and the menu live on the window: they leave with the page.
     delete m_viewer.data();
-    delete m_mask.data();
-    delete m_menu.data();
+    delete m_sheet.data();
 }
 
 void OrderInfoViewController::setFlag(const QString& flag) {
@@ -196,13 +175,15 @@ void OrderInfoViewController::buildCommission() {
     m_bar = ui::theme::filledView(this, QStringLiteral("yongjinBar"),
                                   ui::theme::hex(ui::theme::kAccent));
     m_bar->setGeometry(0, 0, w, kBarHeight);
-    QLabel* caption = plainLabel(m_bar, QStringLiteral("yongjinTitle"), 13, Qt::white);
+    QLabel* caption =
+        ui::views::label(m_bar, QStringLiteral("yongjinTitle"), QString(), 13, Qt::white);
     caption->setText(QStringLiteral("预计佣金(元)"));
     caption->setGeometry(15, 12, 200, 20);
-    m_yongjin = plainLabel(m_bar, QStringLiteral("yongjin"), 28, Qt::white);
+    m_yongjin = ui::views::label(m_bar, QStringLiteral("yongjin"), QString(), 28, Qt::white);
     m_yongjin->setText(commissionText(m_orderInfo));
     m_yongjin->setGeometry(15, 36, w - 90, 44);
-    m_downA = plainLabel(m_bar, QStringLiteral("downA"), 16, Qt::white, Qt::AlignCenter);
+    m_downA =
+        ui::views::label(m_bar, QStringLiteral("downA"), QString(), 16, Qt::white, Qt::AlignCenter);
     m_downA->setText(QStringLiteral("▼"));
     m_downA->setGeometry(w - 48, 42, 32, 32);
     auto* toggle = new QPushButton(m_bar);
@@ -232,8 +213,8 @@ void OrderInfoViewController::buildItemGp() {
     QWidget* strip = ui::theme::filledView(m_itemGp, QStringLiteral("orderNumber"),
                                            ui::theme::hex(kBreakdownStrip));
     strip->setGeometry(0, 0, w, 30);
-    QLabel* number =
-        plainLabel(strip, QStringLiteral("orderidLabel"), 12, Qt::black, Qt::AlignCenter);
+    QLabel* number = ui::views::label(strip, QStringLiteral("orderidLabel"), QString(), 12,
+                                      Qt::black, Qt::AlignCenter);
     number->setText(QStringLiteral("订单编号") + core::jsonText(m_orderInfo, "orderid"));
     number->setGeometry(15, 0, w - 30, 30);
     for (int i = 0; i < details.size(); ++i) {
@@ -241,16 +222,18 @@ void OrderInfoViewController::buildItemGp() {
         QWidget* row =
             ui::theme::filledView(m_itemGp, QStringLiteral("moneydetail%1").arg(i), Qt::white);
         row->setGeometry(0, 30 + 50 * i, w, 50);
-        QLabel* title = plainLabel(row, QStringLiteral("title"), 14, ui::theme::hex(kDarkGrey));
+        QLabel* title = ui::views::label(row, QStringLiteral("title"), QString(), 14,
+                                         ui::theme::hex(kDarkGrey));
         title->setText(core::jsonText(entry, "title"));
         title->setGeometry(15, 14, 130, 21);
-        QLabel* content = plainLabel(row, QStringLiteral("content"), 14, ui::theme::hex(kDarkGrey),
-                                     Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* content =
+            ui::views::label(row, QStringLiteral("content"), QString(), 14,
+                             ui::theme::hex(kDarkGrey), Qt::AlignRight | Qt::AlignVCenter);
         content->setText(core::jsonText(entry, "content"));
         content->setGeometry(95, 14, w - 95 - 15, 21);
         const bool last = i == details.size() - 1;
-        lineImage(row, QStringLiteral("qx_app_line_down"),
-                  QRect(last ? 0 : 15, 49, last ? w : w - 15, 1));
+        ui::views::picture(row, QStringLiteral("line"), QStringLiteral("qx_app_line_down"),
+                           QRect(last ? 0 : 15, 49, last ? w : w - 15, 1));
     }
     const int height = 30 + 50 * int(details.size());
     m_itemGp->setGeometry(0, -height, w, height);
@@ -271,12 +254,12 @@ void OrderInfoViewController::buildSteps(QWidget* content) {
         image->setObjectName(QStringLiteral("stepImage%1").arg(i));
         image->setScaledContents(true);
         image->setGeometry(0, 0, 30, 30);
-        QLabel* number = plainLabel(marker, QStringLiteral("stepLabel%1").arg(i), 13, Qt::white,
-                                    Qt::AlignCenter);
+        QLabel* number = ui::views::label(marker, QStringLiteral("stepLabel%1").arg(i), QString(),
+                                          13, Qt::white, Qt::AlignCenter);
         number->setText(QString::number(i + 1));
         number->setGeometry(0, 0, 30, 30);
-        QLabel* title = plainLabel(m_stepsPanel, QStringLiteral("stepTitle%1").arg(i), 12,
-                                   ui::theme::hex(kDarkGrey), Qt::AlignCenter);
+        QLabel* title = ui::views::label(m_stepsPanel, QStringLiteral("stepTitle%1").arg(i),
+                                         QString(), 12, ui::theme::hex(kDarkGrey), Qt::AlignCenter);
         title->setText(titles.at(i));
         title->setGeometry(x + 15 - s / 2, 54, s, 20);
         m_markers.append(marker);
@@ -466,8 +449,8 @@ void OrderInfoViewController::setJinDu() {
             view->hide();
         }
         delete m_banner;
-        m_banner = plainLabel(m_cancelView, QStringLiteral("cancelBanner"), 14, Qt::white,
-                              Qt::AlignCenter);
+        m_banner = ui::views::label(m_cancelView, QStringLiteral("cancelBanner"), QString(), 14,
+                                    Qt::white, Qt::AlignCenter);
         m_banner->setText(core::jsonText(m_orderInfo, "status") == QLatin1String("-2")
                               ? kCancelledText
                               : core::jsonText(m_orderInfo, "refusereason"));

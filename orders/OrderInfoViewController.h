@@ -5,10 +5,10 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/ActionSheet.h"
 #include "platform/ViewController.h"
 #include "ui/FormRequest.h"
 #include "ui/PhotoGroupViewer.h"
-#include "ui/SheetMask.h"
 #include "ui/TapImageView.h"
 
 class QLabel;
@@ -109,8 +109,9 @@ public:
     QList<QWidget*> groupHeaders() const { return m_groupHeaders; }
     ui::TapImageView* thumbnail(int tag) const;
     ui::PhotoGroupViewer* viewer() const { return m_viewer; }
-    QWidget* menuList() const { return m_menu; }
-    ui::SheetMask* mask() const { return m_mask; }
+    // The bottom menu's rows, and the sheet that dims the page behind them.
+    QWidget* menuList() const { return m_sheet ? m_sheet->panel() : nullptr; }
+    platform::ActionSheet* mask() const { return m_sheet; }
     QPushButton* askButton() const { return m_askButton; }
 
 protected:
@@ -136,7 +137,6 @@ private:
     // The photo groups from top; returns the content's height.
     int buildPhotoGroups(QWidget* content, int top);
     void buildBottom();
-    void buildMenu();
     void layoutViews();
 
     QJsonObject m_orderInfo;
@@ -172,8 +172,7 @@ private:
     QPushButton* m_askButton = nullptr;
     QPushButton* m_moreButton = nullptr;
     QPointer<ui::PhotoGroupViewer> m_viewer;
-    QPointer<ui::SheetMask> m_mask;
-    QPointer<QWidget> m_menu;
+    QPointer<platform::ActionSheet> m_sheet;
     ui::FormRequest m_edit;
 };
 

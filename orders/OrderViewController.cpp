@@ -3,9 +3,9 @@
 #include "kits/analytics/Analytics.h"
 #include "orders/OrderListViewController.h"
 #include "platform/BarButtonItem.h"
-#include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "ui/SCNavTabBarController.h"
+#include "ui/ScreenPush.h"
 
 namespace orders {
 
@@ -86,11 +86,7 @@ void OrderViewController::reloadData() {
 }
 
 void OrderViewController::backAction() {
-    platform::NavigationController* stack = navigationController();
-    if (!stack || stack->viewControllers().size() < 2) {
-        return;
-    }
-    stack->popToViewController(1, true);
+    ui::ScreenPush::popToSecond(this);
 }
 
 }  // namespace orders

@@ -109,6 +109,31 @@ QAbstractButton* ActionSheet::buttonWithTitle(const QString& title) const {
     return choiceoverlay::buttonWithTitle(m_buttons, title);
 }
 
+void ActionSheet::setMenuLook(const QFont& font, int rowHeight, const QList<QColor>& titleColours,
+                              int padding) {
+    auto* layout = static_cast<QVBoxLayout*>(m_panel->layout());
+    layout->setContentsMargins(0, 0, 0, padding);
+    layout->setSpacing(0);
+    // A widget's own sheet wins over the panel's: white, square, flat.
+    m_panel->setStyleSheet(QStringLiteral("#sheetPanel { background: white; }"));
+    for (QFrame* group : m_panel->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+        group->setStyleSheet(QStringLiteral("background: white;"));
+    }
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QAbstractButton* button = m_buttons[i];
+        button->setFont(font);
+        button->setFixedHeight(rowHeight);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: 0; border-bottom: 1px solid "
+                                             "#EEEEEE; background: white; color: %1; }")
+                                  .arg(titleColours.value(i, QColor(Qt::black)).name()));
+    }
+    layoutPanel();
+}
+
+QWidget* ActionSheet::panel() const {
+    return m_panel;
+}
+
 void ActionSheet::showInView(QWidget* view) {
     Window* window = view ? qobject_cast<Window*>(view->window()) : nullptr;
     choiceoverlay::present(this, window, OverlayKind::Sheet);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -41,6 +43,15 @@ public:
     int destructiveButtonIndex() const { return m_destructiveIndex; }
     QAbstractButton* buttonAt(int index) const { return m_buttons.value(index); }
     QAbstractButton* buttonWithTitle(const QString& title) const;
+
+    // A bottom menu's look instead of the phone's sheet: one white block as wide as the window,
+    // the rows rowHeight high under hairlines in the given order (the cancel row last, in the
+    // block), each title in font and its colour from titleColours, padding blank points under
+    // the last row.
+    void setMenuLook(const QFont& font, int rowHeight, const QList<QColor>& titleColours,
+                     int padding = 0);
+    // The block of rows at the bottom (the dimmed rest of the window is the sheet itself).
+    QWidget* panel() const;
 
     // The sheet always covers the whole window; view only names where it was asked for.
     void showInView(QWidget* view = nullptr);

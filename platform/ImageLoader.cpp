@@ -59,6 +59,18 @@ QImage ImageLoader::cachedImage(const QUrl& url) const {
     return image ? *image : QImage();
 }
 
+void ImageLoader::loadLatest(const QUrl& url, const QObject* view, quint64& serial,
+                             Completion done) {
+    const quint64 mine = ++serial;
+    // The counter is the view's member; the view being the context, it outlives the call.
+    quint64* counter = &serial;
+    loadImage(url, view, [counter, mine, done = std::move(done)](const QImage& image) {
+        if (*counter == mine) {
+            done(image);
+        }
+    });
+}
+
 void ImageLoader::loadImage(const QUrl& url, const QObject* context, Completion done) {
     if (!isLoadable(url)) {
         if (done) {

@@ -34,6 +34,10 @@ public:
     // the GUI thread, and not at all once context is destroyed (nullptr: no receiver to wait
     // for, for callers that live as long as the application).
     void loadImage(const QUrl& url, const QObject* context, Completion done);
+    // The same for a view that shows one image at a time: serial, the view's own counter, counts
+    // its loads (and a local image set meanwhile bumps it), and done runs only while no later
+    // load came after this one.
+    void loadLatest(const QUrl& url, const QObject* view, quint64& serial, Completion done);
     // The decoded image when it is in the memory cache.
     QImage cachedImage(const QUrl& url) const;
     bool isLoading(const QUrl& url) const { return m_pending.contains(url); }

@@ -19,17 +19,12 @@ void RemoteImageView::setImageLoader(ImageLoader* loader) {
 
 void RemoteImageView::setImageURL(const QUrl& url, const QImage& placeholder,
                                   std::function<void(bool ok)> done) {
-    const quint64 request = ++m_request;
     m_url = url;
     m_image = placeholder;
     m_showingPlaceholder = true;
     m_loading = true;
     refresh();
-    // The view is the receiver: a result that arrives after it is gone is dropped.
-    loader()->loadImage(url, this, [this, request, done](const QImage& image) {
-        if (request != m_request) {
-            return;  // another image was set meanwhile
-        }
+    loader()->loadLatest(url, this, m_request, [this, done](const QImage& image) {
         m_loading = false;
         const bool ok = !image.isNull();
         if (ok) {

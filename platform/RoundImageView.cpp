@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/ImageLoader.h"
+
 namespace platform {
 
 RoundImageView::RoundImageView(QWidget* parent) : QWidget(parent) {
@@ -10,7 +12,33 @@ RoundImageView::RoundImageView(QWidget* parent) : QWidget(parent) {
 }
 
 void RoundImageView::setImage(const QPixmap& image) {
+    ++m_request;
+    m_url = QUrl();
     m_image = image;
+    m_showingPlaceholder = false;
+    update();
+}
+
+void RoundImageView::setImageURL(const QUrl& url, const QPixmap& placeholder,
+                                 std::function<void(bool ok)> done) {
+    m_url = url;
+    m_image = placeholder;
+    m_showingPlaceholder = true;
+    update();
+    ImageLoader::instance()->loadLatest(url, this, m_request, [this, done](const QImage& loaded) {
+        if (!loaded.isNull()) {
+            m_image = QPixmap::fromImage(loaded);
+            m_showingPlaceholder = false;
+            update();
+        }
+        if (done) {
+            done(!loaded.isNull());
+        }
+    });
+}
+
+void RoundImageView::setImageMargin(qreal margin) {
+    m_imageMargin = qMax<qreal>(0, margin);
     update();
 }
 
@@ -33,15 +61,17 @@ void RoundImageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_image.isNull()) {
+    const QRectF inner =
+        circle.adjusted(m_imageMargin, m_imageMargin, -m_imageMargin, -m_imageMargin);
+    if (!m_image.isNull() && !inner.isEmpty()) {
         QPainterPath clip;
-        clip.addEllipse(circle);
+        clip.addEllipse(inner);
         painter.setClipPath(clip);
         // Aspect fill: the shorter side of the image spans the circle.
         const QSizeF size =
-            QSizeF(m_image.size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(circle.center().x() - size.width() / 2,
-                            circle.center().y() - size.height() / 2, size.width(), size.height());
+            QSizeF(m_image.size()).scaled(inner.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(inner.center().x() - size.width() / 2,
+                            inner.center().y() - size.height() / 2, size.width(), size.height());
         painter.drawPixmap(target, m_image, QRectF(m_image.rect()));
         painter.setClipping(false);
     }

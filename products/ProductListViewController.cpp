@@ -207,7 +207,7 @@ void ProductListViewController::toobarDonBtnHaveClick(ui::ZHPickView*,
         m_bar.labels.at(TermMenu)->setText(resultString);
         loaddata();
     } else if (menu == TypeMenu) {
-        const ProductTypeMenu::Choice choice = m_types.choose(resultString);
+        const core::ProductTypeMenu::Choice choice = m_types.choose(resultString);
         m_bar.labels.at(TypeMenu)->setText(choice.label);
         m_catbigk = choice.catbigk;
         m_catsmallk = choice.catsmallk;

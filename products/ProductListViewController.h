@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/ProductTypeMenu.h"
 #include "platform/ViewController.h"
-#include "products/ProductTypeMenu.h"
 #include "ui/FormRequest.h"
 #include "ui/PickerSheetHost.h"
 #include "ui/ZHPickViewDelegate.h"
@@ -52,7 +52,7 @@ public:
     QString monthtype() const { return m_monthtype; }
     QString catbigk() const { return m_catbigk; }
     QString catsmallk() const { return m_catsmallk; }
-    const ProductTypeMenu& typeMenu() const { return m_types; }
+    const core::ProductTypeMenu& typeMenu() const { return m_types; }
     QString pickType() const { return m_pickType; }
     bool isPick() const { return m_picker.isOpen(); }
     ui::PickerSheetHost& picker() { return m_picker; }
@@ -96,7 +96,7 @@ private:
     QString m_catsmallk;
     QString m_pickType;
     int m_openMenu = -1;
-    ProductTypeMenu m_types;
+    core::ProductTypeMenu m_types;
     ui::FormRequest m_typeRequest;
     ui::PickerSheetHost m_picker;
     ui::PagedList* m_list = nullptr;

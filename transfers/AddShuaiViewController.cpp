@@ -387,11 +387,11 @@ void AddShuaiViewController::toobarDonBtnHaveClick(ui::ZHPickView*, const QStrin
     const int picker = m_openPicker;
     switch (picker) {
         case TypePicker: {
-            const TransferTypeTree::Choice choice = m_types.choose(resultString);
-            if (choice.chosen) {  // nothing to choose before the types arrive
+            const core::ProductTypeMenu::Choice choice = m_types.choose(resultString);
+            if (choice.known) {  // nothing to choose before the types arrive
                 m_rowLabels[TypePicker]->setText(choice.label);
                 catbigk = choice.catbigk;
-                catk = choice.catk;
+                catk = choice.catsmallk;
             }
             break;
         }

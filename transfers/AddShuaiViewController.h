@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/ProductTypeMenu.h"
 #include "platform/ViewController.h"
-#include "transfers/TransferTypeTree.h"
 #include "ui/FormRequest.h"
 #include "ui/PickerSheetHost.h"
 #include "ui/ZHPickViewDelegate.h"
@@ -62,7 +62,7 @@ public:
     QString catbigk, catk, adcode, agetypeid, p_m, zc, zx, is_nm, orderid;
     bool isPick() const { return m_picker.isOpen(); }
     ui::PickerSheetHost& picker() { return m_picker; }
-    const TransferTypeTree& typeTree() const { return m_types; }
+    const core::ProductTypeMenu& typeTree() const { return m_types; }
 
     platform::PlainLabel* rowLabel(int picker) const { return m_rowLabels[picker]; }
     QPushButton* rowButton(int picker) const { return m_rowButtons[picker]; }
@@ -105,7 +105,7 @@ private:
     QString m_money;  // the turnover as typed
     int m_openPicker = -1;
     int m_restY = 0;
-    TransferTypeTree m_types;
+    core::ProductTypeMenu m_types{QString()};  // a transfer has one type: no "all" entry
     ui::PickerSheetHost m_picker;
     ui::FormRequest m_typeRequest;
     ui::FormRequest m_submit;

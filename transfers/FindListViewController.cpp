@@ -216,7 +216,7 @@ void FindListViewController::toobarDonBtnHaveClick(ui::ZHPickView*, const QStrin
         if (m_types.isEmpty()) {
             return;  // no type list yet: nothing to choose from
         }
-        const products::ProductTypeMenu::Choice choice = m_types.choose(resultString);
+        const core::ProductTypeMenu::Choice choice = m_types.choose(resultString);
         m_bar.labels.at(BusinessMenu)->setText(choice.label);
         m_catbigk = choice.catbigk;
         m_catk = choice.catsmallk;

@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/ProductTypeMenu.h"
 #include "platform/TableViewDelegate.h"
 #include "platform/ViewController.h"
-#include "products/ProductTypeMenu.h"
 #include "ui/FormRequest.h"
 #include "ui/PickerSheetHost.h"
 #include "ui/ZHPickViewDelegate.h"
@@ -55,7 +55,7 @@ public:
     QString pickType() const { return m_pickType; }
     bool isPick() const { return m_picker.isOpen(); }
     ui::PickerSheetHost& picker() { return m_picker; }
-    const products::ProductTypeMenu& typeMenu() const { return m_types; }
+    const core::ProductTypeMenu& typeMenu() const { return m_types; }
 
     ui::PagedList* list() const { return m_list; }
     platform::TableView* requirementList() const;
@@ -100,7 +100,7 @@ private:
     QString m_adcode;
     QString m_pickType;
     int m_openMenu = -1;
-    products::ProductTypeMenu m_types;
+    core::ProductTypeMenu m_types;
     ui::FormRequest m_typeRequest;
     ui::FormRequest m_detailRequest;
     ui::PickerSheetHost m_picker;

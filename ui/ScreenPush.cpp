@@ -47,6 +47,18 @@ bool ScreenPush::push(platform::NavigationController* stack, platform::ViewContr
     return push(stack, screen, Style{});
 }
 
+void ScreenPush::popToSecond(platform::ViewController* screen) {
+    platform::NavigationController* stack = screen ? screen->navigationController() : nullptr;
+    if (!stack) {
+        return;
+    }
+    if (stack->viewControllers().size() > 2) {
+        stack->popToViewController(1, true);
+    } else {
+        stack->popViewController(true);
+    }
+}
+
 bool ScreenPush::pushFromPage(platform::NavigationController* given, platform::ViewController* page,
                               platform::ViewController* screen) {
     return given ? push(given, screen) : push(page, screen);

@@ -33,6 +33,10 @@ public:
                      const Style& style);
     static bool push(platform::NavigationController* stack, platform::ViewController* screen);
 
+    // Back, animated, from screen to the second screen of its stack (the one right above the
+    // root), past what lies between; on a stack of two one screen back, at the root nothing.
+    static void popToSecond(platform::ViewController* screen);
+
     // A page inside a container is on no stack of its own: it pushes on the stack its container
     // handed it (given, the page's parentnavigationController), or, without one, on the stack
     // it stands on.

@@ -6,9 +6,9 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
-#include "platform/NavigationController.h"
 #include "platform/TextField.h"
 #include "ui/Form.h"
+#include "ui/ScreenPush.h"
 #include "ui/Theme.h"
 #include "wallet/WalletForm.h"
 #include "wallet/YLPasswordTextFiled.h"
@@ -33,21 +33,13 @@ void ForgotViewController::viewDidLoad() {
                               topView);
     codeNum->setKeyboardType(platform::TextField::KeyboardType::Number);
     codeNum->setGeometry(20, 70, w - 40, 45);
-    auto* newLabel = new QLabel(QStringLiteral("设置六位数字支付密码"), this);
-    newLabel->setObjectName(QStringLiteral("newLabel"));
-    newLabel->setStyleSheet(QStringLiteral("color: #999999;"));
-    newLabel->setGeometry(20, 125, w - 40, 22);
-    textFiled = form::passwordField(this, QStringLiteral("textFiled"), 150, topView);
-    textFiled->setAccessibleName(QStringLiteral("新支付密码"));
-    auto* confirmLabel = new QLabel(QStringLiteral("再次输入支付密码"), this);
-    confirmLabel->setObjectName(QStringLiteral("confirmLabel"));
-    confirmLabel->setStyleSheet(QStringLiteral("color: #999999;"));
-    confirmLabel->setGeometry(20, 207, w - 40, 22);
-    comfirtextFiled = form::passwordField(this, QStringLiteral("comfirtextFiled"), 232, topView);
-    comfirtextFiled->setAccessibleName(QStringLiteral("确认支付密码"));
+    const form::NewPassword pair = form::newPasswordFields(this, 125, 150, 207, 232, topView);
+    textFiled = pair.field;
+    comfirtextFiled = pair.confirm;
     comfir = ui::form::button(this, QStringLiteral("comfir"), QStringLiteral("确定"),
                               ui::theme::kAccent, 22);
     comfir->setGeometry(20, 310, w - 40, 44);
+    m_checks.setFields({codeNum, textFiled, comfirtextFiled});
     connect(comfir, &QPushButton::clicked, this, &ForgotViewController::setPwd);
 }
 
@@ -60,15 +52,6 @@ void ForgotViewController::resignKeyboard() {
     ui::form::endEditing(this);
 }
 
-bool ForgotViewController::passes(const QString& message) {
-    if (message.isEmpty()) {
-        return true;
-    }
-    m_ok = false;
-    ui::form::alert(message, this);
-    return false;
-}
-
 void ForgotViewController::setPwd() {
     if (m_reset.isBusy()) {
         return;
@@ -78,56 +61,37 @@ void ForgotViewController::setPwd() {
     const QString c = comfirtextFiled->text();
     const QString k = codeNum->text();
     constexpr int kLength = YLPasswordTextFiled::kLength;
-    if (!passes(n != c ? QStringLiteral("两次支付密码不一致请确认。") : QString()) ||
-        !passes(n.isEmpty() ? QStringLiteral("请输入密码。") : QString()) ||
-        !passes(n.size() < kLength ? QStringLiteral("请确认密码输入正确。") : QString()) ||
-        !passes(k.size() < 6 ? QStringLiteral("请输入正确验证码。") : QString())) {
+    if (!m_checks.passes(n != c ? QStringLiteral("两次支付密码不一致请确认。") : QString()) ||
+        !m_checks.passes(n.isEmpty() ? QStringLiteral("请输入密码。") : QString()) ||
+        !m_checks.passes(n.size() < kLength ? QStringLiteral("请确认密码输入正确。") : QString()) ||
+        !m_checks.passes(k.size() < 6 ? QStringLiteral("请输入正确验证码。") : QString())) {
         return;
     }
     m_reset.getData(
         QStringLiteral("/user/setpaypassword"),
         {{QStringLiteral("smscode"), k}, {QStringLiteral("password"), form::hashed(n)}},
         [this](const QJsonValue&) {
-            wipe();
-            m_ok = true;
+            m_checks.wipe();
+            m_checks.ok = true;
             ui::form::alert(QStringLiteral("支付密码重置成功。"), this);
         },
-        [this](const QString&) { m_ok = false; });
+        [this](const QString&) { m_checks.ok = false; });
 }
 
 void ForgotViewController::clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) {
     Q_UNUSED(alertView);
-    if (buttonIndex != 0 || !m_ok) {
+    if (buttonIndex != 0 || !m_checks.ok) {
         return;
     }
-    m_ok = false;
+    m_checks.ok = false;
     form::markPayPasswordSet();
-    platform::NavigationController* nav = navigationController();
-    if (!nav) {
-        return;
-    }
     // Past the password screen that opened this one, to the screen right above the root.
-    if (nav->viewControllers().size() > 2) {
-        nav->popToViewController(1, true);
-    } else {
-        nav->popViewController(true);
-    }
-}
-
-void ForgotViewController::wipe() {
-    for (YLPasswordTextFiled* field : {textFiled, comfirtextFiled}) {
-        if (field) {
-            field->wipe();
-        }
-    }
-    if (codeNum) {
-        codeNum->clear();
-    }
+    ui::ScreenPush::popToSecond(this);
 }
 
 void ForgotViewController::viewDidDisappear(bool animated) {
     platform::ViewController::viewDidDisappear(animated);
-    wipe();
+    m_checks.wipe();
 }
 
 void ForgotViewController::viewWillAppear(bool animated) {

@@ -3,6 +3,7 @@
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
 #include "ui/FormRequest.h"
+#include "wallet/WalletForm.h"
 
 class QPushButton;
 
@@ -35,9 +36,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    bool passes(const QString& message);
-    void wipe();
-
     platform::TextField* phoneNum = nullptr;
     platform::TextField* codeNum = nullptr;
     YLPasswordTextFiled* textFiled = nullptr;
@@ -45,7 +43,7 @@ private:
     QPushButton* comfir = nullptr;
     platform::KeyboardAccessoryBar* topView = nullptr;
 
-    bool m_ok = false;
+    form::PasswordChecks m_checks{this};
     ui::FormRequest m_reset;
 };
 

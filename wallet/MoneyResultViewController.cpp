@@ -5,10 +5,10 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
-#include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "ui/Form.h"
+#include "ui/ScreenPush.h"
 
 namespace wallet {
 
@@ -46,15 +46,7 @@ void MoneyResultViewController::viewDidLoad() {
 }
 
 void MoneyResultViewController::backPage() {
-    platform::NavigationController* nav = navigationController();
-    if (!nav) {
-        return;
-    }
-    if (nav->viewControllers().size() > 2) {
-        nav->popToViewController(1, true);
-    } else {
-        nav->popViewController(true);
-    }
+    ui::ScreenPush::popToSecond(this);
 }
 
 void MoneyResultViewController::viewWillAppear(bool animated) {

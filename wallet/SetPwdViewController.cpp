@@ -57,18 +57,9 @@ void SetPwdViewController::viewDidLoad() {
     forgotBtn->setFlat(true);
     forgotBtn->setStyleSheet(QStringLiteral("color: #7B1AD9; border: none; text-align: right;"));
     forgotBtn->setGeometry(w / 2, 120, w / 2 - 20, 24);
-    auto* newLabel = new QLabel(QStringLiteral("设置六位数字支付密码"), this);
-    newLabel->setObjectName(QStringLiteral("newLabel"));
-    newLabel->setStyleSheet(QStringLiteral("color: #999999;"));
-    newLabel->setGeometry(20, 147, w - 40, 22);
-    textFiled = form::passwordField(this, QStringLiteral("textFiled"), 172, topView);
-    textFiled->setAccessibleName(QStringLiteral("新支付密码"));
-    auto* confirmLabel = new QLabel(QStringLiteral("再次输入支付密码"), this);
-    confirmLabel->setObjectName(QStringLiteral("confirmLabel"));
-    confirmLabel->setStyleSheet(QStringLiteral("color: #999999;"));
-    confirmLabel->setGeometry(20, 229, w - 40, 22);
-    comfirtextFiled = form::passwordField(this, QStringLiteral("comfirtextFiled"), 256, topView);
-    comfirtextFiled->setAccessibleName(QStringLiteral("确认支付密码"));
+    const form::NewPassword pair = form::newPasswordFields(this, 147, 172, 229, 256, topView);
+    textFiled = pair.field;
+    comfirtextFiled = pair.confirm;
     comfir = ui::form::button(this, QStringLiteral("comfir"), QStringLiteral("确定"),
                               ui::theme::kAccent, 22);
     comfir->setGeometry(20, 330, w - 40, 44);
@@ -92,8 +83,8 @@ void SetPwdViewController::viewDidLoad() {
         forgotBtn->hide();
         // The phone stays on top; what the old field leaves free is taken by the rest.
         for (QWidget* view :
-             {static_cast<QWidget*>(newLabel), static_cast<QWidget*>(textFiled),
-              static_cast<QWidget*>(confirmLabel), static_cast<QWidget*>(comfirtextFiled),
+             {static_cast<QWidget*>(pair.label), static_cast<QWidget*>(textFiled),
+              static_cast<QWidget*>(pair.confirmLabel), static_cast<QWidget*>(comfirtextFiled),
               static_cast<QWidget*>(comfir)}) {
             view->move(view->x(), view->y() - kSetModeLift);
         }
@@ -107,6 +98,7 @@ void SetPwdViewController::viewDidLoad() {
             connect(field, &platform::TextField::editingDidEnd, this, [this] { shiftTo(0); });
         }
     }
+    m_checks.setFields({defaulttextFiled, textFiled, comfirtextFiled});
     connect(comfir, &QPushButton::clicked, this, &SetPwdViewController::sendPwd);
     connect(forgotBtn, &QPushButton::clicked, this, &SetPwdViewController::getMessageCode);
 }
@@ -148,15 +140,6 @@ void SetPwdViewController::shiftTo(int y) {
     });
 }
 
-bool SetPwdViewController::passes(const QString& message) {
-    if (message.isEmpty()) {
-        return true;
-    }
-    m_ok = false;
-    ui::form::alert(message, this);
-    return false;
-}
-
 void SetPwdViewController::sendPwd() {
     if (m_update.isBusy()) {
         return;
@@ -167,18 +150,19 @@ void SetPwdViewController::sendPwd() {
     const QString o = defaulttextFiled->text();
     constexpr int kLength = YLPasswordTextFiled::kLength;
     if (title() == kChangeTitle) {
-        if (!passes(o.isEmpty() ? QStringLiteral("请输入原始密码。") : QString()) ||
-            !passes(n == o ? QStringLiteral("新密码不能与原始密码相同。") : QString()) ||
-            !passes(n.size() < kLength || c.size() < kLength || o.size() < kLength
-                        ? QStringLiteral("请确认密码输入正确。")
-                        : QString()) ||
-            !passes(n != c ? QStringLiteral("两次支付密码不一致请确认。") : QString())) {
+        if (!m_checks.passes(o.isEmpty() ? QStringLiteral("请输入原始密码。") : QString()) ||
+            !m_checks.passes(n == o ? QStringLiteral("新密码不能与原始密码相同。") : QString()) ||
+            !m_checks.passes(n.size() < kLength || c.size() < kLength || o.size() < kLength
+                                 ? QStringLiteral("请确认密码输入正确。")
+                                 : QString()) ||
+            !m_checks.passes(n != c ? QStringLiteral("两次支付密码不一致请确认。") : QString())) {
             return;
         }
     }
-    if (!passes(n.size() < kLength || c.size() < kLength ? QStringLiteral("请确认密码输入正确。")
-                                                         : QString()) ||
-        !passes(n != c ? QStringLiteral("两次支付密码不一致请确认。") : QString())) {
+    if (!m_checks.passes(n.size() < kLength || c.size() < kLength
+                             ? QStringLiteral("请确认密码输入正确。")
+                             : QString()) ||
+        !m_checks.passes(n != c ? QStringLiteral("两次支付密码不一致请确认。") : QString())) {
         return;
     }
     const QString done = title() == kSetTitle ? QStringLiteral("支付密码设置成功")
@@ -189,19 +173,19 @@ void SetPwdViewController::sendPwd() {
          {QStringLiteral("newpasswd"), form::hashed(n)},
          {QStringLiteral("qrpasswd"), form::hashed(c)}},
         [this, done](const QJsonValue&) {
-            wipe();
-            m_ok = true;
+            m_checks.wipe();
+            m_checks.ok = true;
             ui::form::alert(done, this);
         },
-        [this](const QString&) { m_ok = false; });
+        [this](const QString&) { m_checks.ok = false; });
 }
 
 void SetPwdViewController::clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) {
     Q_UNUSED(alertView);
-    if (buttonIndex != 0 || !m_ok) {
+    if (buttonIndex != 0 || !m_checks.ok) {
         return;
     }
-    m_ok = false;
+    m_checks.ok = false;
     form::markPayPasswordSet();
     if (platform::NavigationController* nav = navigationController()) {
         nav->popViewController(true);
@@ -212,26 +196,18 @@ void SetPwdViewController::getMessageCode() {
     m_code.getData(
         QStringLiteral("/sms/paypassword"), {},
         [this](const QJsonValue&) {
-            m_ok = false;
+            m_checks.ok = false;
             auto* reset = new ForgotViewController;
             reset->setTitle(kResetTitle);
             ui::ScreenPush::push(this, reset);
         },
-        [this](const QString&) { m_ok = false; });
-}
-
-void SetPwdViewController::wipe() {
-    for (YLPasswordTextFiled* field : {defaulttextFiled, textFiled, comfirtextFiled}) {
-        if (field) {
-            field->wipe();
-        }
-    }
+        [this](const QString&) { m_checks.ok = false; });
 }
 
 void SetPwdViewController::viewDidDisappear(bool animated) {
     platform::ViewController::viewDidDisappear(animated);
     // Nothing typed stays behind a screen one has left (the reset screen may come back to it).
-    wipe();
+    m_checks.wipe();
 }
 
 }  // namespace wallet

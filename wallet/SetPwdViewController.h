@@ -3,6 +3,7 @@
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
 #include "ui/FormRequest.h"
+#include "wallet/WalletForm.h"
 
 class QLabel;
 class QPushButton;
@@ -51,9 +52,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // Shows the check's alert and answers false when message is not empty.
-    bool passes(const QString& message);
-    void wipe();
     void shiftTo(int y);
 
     platform::TextField* phoneNum = nullptr;
@@ -69,7 +67,7 @@ private:
     ui::CodeCountdown* m_countdown = nullptr;
     int m_shift = 0;
 
-    bool m_ok = false;
+    form::PasswordChecks m_checks{this};
     ui::FormRequest m_update;
     ui::FormRequest m_code;
 };

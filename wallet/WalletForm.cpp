@@ -1,5 +1,7 @@
 #include "wallet/WalletForm.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <cmath>
 
 #include "core/Global.h"
@@ -19,6 +21,56 @@ YLPasswordTextFiled* passwordField(QWidget* screen, const QString& name, int y,
     field->setInputAccessoryView(bar);
     field->setGeometry(20, y, platform::Device::screenSize().width() - 40, 45);
     return field;
+}
+
+namespace {
+
+QLabel* greyLabel(QWidget* screen, const QString& name, const QString& text, int y) {
+    auto* label = new QLabel(text, screen);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: #999999;"));
+    label->setGeometry(20, y, platform::Device::screenSize().width() - 40, 22);
+    return label;
+}
+
+}  // namespace
+
+NewPassword newPasswordFields(QWidget* screen, int labelY, int fieldY, int confirmLabelY,
+                              int confirmY, platform::KeyboardAccessoryBar* bar) {
+    NewPassword pair;
+    pair.label = greyLabel(screen, QStringLiteral("newLabel"),
+                           QStringLiteral("设置六位数字支付密码"), labelY);
+    pair.field = passwordField(screen, QStringLiteral("textFiled"), fieldY, bar);
+    pair.field->setAccessibleName(QStringLiteral("新支付密码"));
+    pair.confirmLabel = greyLabel(screen, QStringLiteral("confirmLabel"),
+                                  QStringLiteral("再次输入支付密码"), confirmLabelY);
+    pair.confirm = passwordField(screen, QStringLiteral("comfirtextFiled"), confirmY, bar);
+    pair.confirm->setAccessibleName(QStringLiteral("确认支付密码"));
+    return pair;
+}
+
+void PasswordChecks::setFields(const QList<QLineEdit*>& fields) {
+    m_fields.clear();
+    for (QLineEdit* field : fields) {
+        m_fields << field;
+    }
+}
+
+bool PasswordChecks::passes(const QString& message) {
+    if (message.isEmpty()) {
+        return true;
+    }
+    ok = false;
+    ui::form::alert(message, m_screen);
+    return false;
+}
+
+void PasswordChecks::wipe() {
+    for (const QPointer<QLineEdit>& field : m_fields) {
+        if (field) {
+            field->clear();
+        }
+    }
 }
 
 platform::TextField* phoneField(QWidget* screen, int y) {

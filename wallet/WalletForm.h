@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QList>
+#include <QPointer>
 #include <QString>
 
+class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace platform {
+class AlertViewDelegate;
 class KeyboardAccessoryBar;
 class TextField;
 }  // namespace platform
@@ -21,6 +26,37 @@ namespace form {
 // the keyboard bar.
 YLPasswordTextFiled* passwordField(QWidget* screen, const QString& name, int y,
                                    platform::KeyboardAccessoryBar* bar);
+// The new password and its repeat, each under its grey label ("设置六位数字支付密码",
+// "再次输入支付密码"), the fields named "textFiled" and "comfirtextFiled".
+struct NewPassword {
+    QLabel* label = nullptr;
+    YLPasswordTextFiled* field = nullptr;
+    QLabel* confirmLabel = nullptr;
+    YLPasswordTextFiled* confirm = nullptr;
+};
+NewPassword newPasswordFields(QWidget* screen, int labelY, int fieldY, int confirmLabelY,
+                              int confirmY, platform::KeyboardAccessoryBar* bar);
+
+// What a password form's checks and its success share: a failed check shows its alert (the
+// screen its delegate) and clears ok; wipe() empties the fields after a success and when the
+// screen goes, so nothing typed stays behind.
+class PasswordChecks {
+public:
+    explicit PasswordChecks(platform::AlertViewDelegate* screen) : m_screen(screen) {}
+
+    void setFields(const QList<QLineEdit*>& fields);
+    // True for an empty message; else shows it and answers false.
+    bool passes(const QString& message);
+    void wipe();
+
+    // Set by a successful reply until the button of its alert is tapped.
+    bool ok = false;
+
+private:
+    platform::AlertViewDelegate* m_screen;
+    QList<QPointer<QLineEdit>> m_fields;
+};
+
 // The signed-in user's mobile, 4th to 7th characters masked, in a disabled field.
 platform::TextField* phoneField(QWidget* screen, int y);
 // The signed-in user now has a payment password: "paypassword" "1" in the session's user and

@@ -7,6 +7,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
+#include "platform/RoundImageView.h"
 #include "platform/Window.h"
 #include "support/Drawn.h"
 #include "ui/PlaceholderScreen.h"
@@ -425,7 +426,7 @@ private Q_SLOTS:
         Fixture::tapView(h.my->findChild<QWidget*>("titleBG"), QPoint(300, 20));
         QCOMPARE(h.nav->viewControllers().size(), 2);
         QCOMPARE(top()->objectName(), QString("UserInfoViewController"));
-        QCOMPARE(h.my->findChildren<QWidget*>("avatarRing").size(), 1);
+        QCOMPARE(h.my->findChildren<platform::RoundImageView*>().size(), 1);
     }
 };
 

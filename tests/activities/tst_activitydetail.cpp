@@ -515,10 +515,10 @@ private Q_SLOTS:
         for (int i = 0; i < count; ++i) {
             QWidget* row = s->peopleRow(i);
             QVERIFY(row);
-            QCOMPARE(row->findChild<QWidget*>("promoterBadge") != nullptr, i == 0);
-            QCOMPARE(row->findChild<platform::PlainLabel*>("nickname")->text(),
+            QCOMPARE(row->findChild<QWidget*>("flag")->isVisibleTo(row), i == 0);
+            QCOMPARE(row->findChild<platform::PlainLabel*>("nameLabel")->text(),
                      QStringLiteral("成员%1").arg(i + 1));
-            QCOMPARE(row->findChild<QWidget*>("rowLine")->x(), i == count - 1 ? 0 : 15);
+            QCOMPARE(row->findChild<QWidget*>("line")->x(), i == count - 1 ? 0 : 15);
         }
         QVERIFY(!s->peopleRow(count));
     }
@@ -530,9 +530,9 @@ private Q_SLOTS:
         first.insert("nickname", QStringLiteral("一个名字非常非常非常长的发起人"));
         list.replace(0, first);
         NewInfoViewController* s = open(activitiestest::Fixture::record({{"list", list}}));
-        auto* name = s->peopleRow(0)->findChild<platform::PlainLabel*>("nickname");
+        auto* name = s->peopleRow(0)->findChild<platform::PlainLabel*>("nameLabel");
         QCOMPARE(name->width(), 100);
-        QCOMPARE(s->peopleRow(0)->findChild<QWidget*>("promoterBadge")->x(), 75 + 100 + 8);
+        QCOMPARE(s->peopleRow(0)->findChild<QWidget*>("flag")->x(), 75 + 100 + 8);
         // Drawn cut with "…" at a whole character.
         QVERIFY(name->shownText().endsWith(QChar(0x2026)));
         QVERIFY(name->text().startsWith(name->shownText().chopped(1)));

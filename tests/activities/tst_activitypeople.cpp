@@ -9,7 +9,7 @@
 #include "platform/IndexPath.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
-#include "platform/RemoteImageView.h"
+#include "platform/RoundImageView.h"
 #include "platform/TableView.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"

@@ -325,16 +325,17 @@ private Q_SLOTS:
         QCOMPARE(requests.at(0).url, QUrl(sandbox::DemoHome::kDownloadUrl));
     }
 
-    // The profile's keys replace the user's; a key the profile lacks goes; the IM token never
-    // reaches the settings file.
+    // The profile's keys replace the user's; a key the profile lacks or holds as null goes; the
+    // IM token never reaches the settings file.
     void profileMerge() {
         h.signIn(sandbox::DemoAccounts::kDemoMobile);
         const QString userId = core::Session::shared().userId();
         QJsonObject user = core::Session::shared().userInfo;
         user.insert("starnum", "5");
+        user.insert("avatar", "https://img.example/old.png");
         core::Session::shared().userInfo = user;
         QJsonObject profile{{"nickname", "新昵称"},
-                            {"avatar", ""},
+                            {"avatar", QJsonValue::Null},
                             {"consultantstatus", "1"},
                             {"realnameverify", "4"},
                             {"rongyun", QJsonObject{{"token", "im-secret-token"}}}};
@@ -344,6 +345,7 @@ private Q_SLOTS:
                      QString("新昵称"));
         QCOMPARE(h.f.server->lastRequest("/user2/profile").queryValue("userid"), userId);
         QVERIFY(!core::Session::shared().userInfo.contains("starnum"));
+        QVERIFY(!core::Session::shared().userInfo.contains("avatar"));
         QCOMPARE(core::Session::shared().imTokenInfo.value("token").toString(),
                  QString("im-secret-token"));
         QCOMPARE(core::SessionDefaults::rcinfo().value("token").toString(),
@@ -353,6 +355,7 @@ private Q_SLOTS:
         const QByteArray stored = settings.readAll();
         QVERIFY(stored.contains(QString("新昵称").toUtf8()));
         QVERIFY(!stored.contains("im-secret-token"));
+        QVERIFY(!stored.contains("old.png"));
     }
 
     void badge_data() {

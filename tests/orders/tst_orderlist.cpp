@@ -198,8 +198,8 @@ private Q_SLOTS:
         QCOMPARE(lists->page1->orderList()->count(), 6);
     }
 
-    // Opened after an application ("backtop"), "返回" goes to the stack's second screen; with
-    // fewer than two screens it pops nothing; without a flag there is no "返回".
+    // Opened after an application ("backtop"), "返回" goes to the stack's second screen; on a
+    // stack of two one back, on one nothing; without a flag there is no "返回".
     void backToSecondScreen() {
         f.setUpOrders();
         f.server->replyEnvelope(kList, 0, page(1, 1));
@@ -222,6 +222,14 @@ private Q_SLOTS:
         alone->loadViewIfNeeded();
         alone->backAction();
         QCOMPARE(single.viewControllers().size(), 1);
+
+        // On a stack of two the second screen is the container itself: "返回" goes one back.
+        platform::NavigationController pair(new platform::ViewController);
+        auto* above = new OrderViewController;
+        above->setFlag("backtop");
+        pair.pushViewController(above, false);
+        above->backAction();
+        QTRY_COMPARE(pair.viewControllers().size(), 1);
 
         auto* plain = new OrderViewController;
         ui::ScreenPush::push(f.nav->topViewController(), plain);

@@ -232,13 +232,12 @@ private:
             delete screen;
             return;
         }
-        QString title = ui::routeTitles().value(id);
-        if (title.isEmpty()) {
-            title = screen->title().isEmpty() ? id : screen->title();
+        // A screen its openers leave untitled stays so in the picture; the caption names it.
+        const QString known = ui::routeTitles().value(id);
+        if (screen->title().isEmpty() && !known.isEmpty()) {
+            screen->setTitle(known);
         }
-        if (screen->title().isEmpty()) {
-            screen->setTitle(title);
-        }
+        const QString title = screen->title().isEmpty() ? id : screen->title();
         ui::ScreenPush::Style style;
         style.animated = false;
         if (kPresented.contains(id)) {

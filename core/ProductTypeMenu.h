@@ -5,14 +5,16 @@
 #include <QString>
 #include <utility>
 
-namespace products {
+namespace core {
 
-// The two-level loan-type menu built from "/quick2/getproducttype": the picker's list of
+// The two-level type menu built from "/quick2/getproducttype" (the product list's, the
+// declaration form's, the transfer market's and the transfer form's): the picker's list of
 // one-entry objects (a category's name mapped to "全部类型" and its sub-types' names, or to its
 // own name alone when it has none) and the key table from picker texts to the keys sent as
-// "catbigk" / "catsmallk", and to the "typeid" of each category and sub-type. Before a type list
-// has loaded the menu is empty and a choice sends both keys empty. A menu made with an empty
-// `all` has no entry for every type (the declaration form's).
+// "catbigk" / "catsmallk" (the transfers' "catk"), and to the "typeid" of each category and
+// sub-type. A category without a name cannot be shown and is left out. Before a type list has
+// loaded the menu is empty and a choice sends both keys empty. A menu made with an empty `all`
+// has no entry for every type (the declaration form's, the transfer form's).
 class ProductTypeMenu {
 public:
     static inline const QString kAll = QStringLiteral("全部类型");
@@ -21,7 +23,8 @@ public:
     explicit ProductTypeMenu(QString all = kAll) : m_all(std::move(all)) {}
 
     struct Choice {
-        QString label;  // what the menu's cell shows
+        bool known = false;  // first is a category of the menu (or the entry for every type)
+        QString label;       // what the menu's cell shows
         QString catbigk;
         QString catsmallk;
         QString first;   // the category's name
@@ -52,4 +55,4 @@ private:
     QHash<QString, QString> m_nameForLei;
 };
 
-}  // namespace products
+}  // namespace core

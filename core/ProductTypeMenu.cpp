@@ -1,10 +1,10 @@
-#include "products/ProductTypeMenu.h"
+#include "core/ProductTypeMenu.h"
 
 #include <QJsonObject>
 
 #include "core/JsonText.h"
 
-namespace products {
+namespace core {
 
 void ProductTypeMenu::load(const QJsonArray& types) {
     m_productType = QJsonArray();
@@ -20,9 +20,12 @@ void ProductTypeMenu::load(const QJsonArray& types) {
             continue;
         }
         const QJsonObject type = value.toObject();
-        const QString name = core::jsonText(type.value(QLatin1String("name")));
-        m_nameForKey.insert(name, core::jsonText(type.value(QLatin1String("k"))));
-        m_nameForLei.insert(name, core::jsonText(type.value(QLatin1String("typeid"))));
+        const QString name = jsonText(type.value(QLatin1String("name")));
+        if (name.isEmpty()) {
+            continue;
+        }
+        m_nameForKey.insert(name, jsonText(type.value(QLatin1String("k"))));
+        m_nameForLei.insert(name, jsonText(type.value(QLatin1String("typeid"))));
         const QJsonArray sub = type.value(QLatin1String("subdata")).toArray();
         QJsonArray entries;
         if (sub.isEmpty()) {
@@ -34,12 +37,11 @@ void ProductTypeMenu::load(const QJsonArray& types) {
             }
             for (const QJsonValue& s : sub) {
                 const QJsonObject subType = s.toObject();
-                const QString subName = core::jsonText(subType.value(QLatin1String("name")));
+                const QString subName = jsonText(subType.value(QLatin1String("name")));
                 entries.append(subName);
-                m_nameForKey.insert(name + subName,
-                                    core::jsonText(subType.value(QLatin1String("k"))));
+                m_nameForKey.insert(name + subName, jsonText(subType.value(QLatin1String("k"))));
                 m_nameForLei.insert(name + subName,
-                                    core::jsonText(subType.value(QLatin1String("typeid"))));
+                                    jsonText(subType.value(QLatin1String("typeid"))));
             }
         }
         m_productType.append(QJsonObject{{name, entries}});
@@ -69,6 +71,7 @@ ProductTypeMenu::Choice ProductTypeMenu::choose(const QString& result) const {
         second = entries.value(0);
     }
     Choice choice;
+    choice.known = !entries.isEmpty();
     // An empty menu (no type list yet) chooses every type.
     choice.label = first.isEmpty() ? m_all : (second.isEmpty() || second == m_all ? first : second);
     choice.catbigk = m_nameForKey.value(first);
@@ -79,4 +82,4 @@ ProductTypeMenu::Choice ProductTypeMenu::choose(const QString& result) const {
     return choice;
 }
 
-}  // namespace products
+}  // namespace core
