@@ -54,21 +54,8 @@ void NewInfoViewController::viewDidLoad() {
 
     // The share sheet and its data; the icon is fetched now so a share can carry it.
     const QJsonObject share = m_findInfo.value(QLatin1String("share")).toObject();
-    m_shareImg = new platform::RemoteImageView(this);
-    m_shareImg->setObjectName(QStringLiteral("shareImg"));
-    m_shareImg->hide();
-    const QUrl icon = record::webAddress(core::jsonText(share, "icon"));
-    if (!icon.isEmpty()) {
-        m_shareImg->setImageURL(icon);
-    }
     m_share = new ui::ShareSheet(this);
-    m_share->shareUrl = core::jsonText(share, "url");
-    m_share->shareContent = core::jsonText(share, "content");
-    QPointer<platform::RemoteImageView> image(m_shareImg);
-    m_share->chatImage = [image] {
-        return image && !image->isShowingPlaceholder() ? image->image() : QImage();
-    };
-    m_share->momentsImage = m_share->chatImage;
+    m_share->setShare(share);
     m_share->closesAfterChat = true;
 
     m_shareButton =

@@ -20,7 +20,6 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
 #include "platform/TapRecognizer.h"
 #include "ui/Form.h"
 #include "ui/LoginGate.h"
@@ -134,19 +133,8 @@ void ProductInfoViewController::viewDidLoad() {
 
     // The share data; the image is loaded now so a share can carry it.
     const QJsonObject shareInfo = m_productInfo.value(QLatin1String("share")).toObject();
-    m_shareImg = new platform::RemoteImageView(this);
-    m_shareImg->setObjectName(QStringLiteral("shareImg"));
-    m_shareImg->hide();
-    const QUrl icon(core::jsonText(shareInfo, "icon"));
-    if (icon.isValid() && !icon.isEmpty()) {
-        m_shareImg->setImageURL(icon);
-    }
     m_share = new ui::ShareSheet(this);
-    m_share->shareUrl = core::jsonText(shareInfo, "url");
-    m_share->shareContent = core::jsonText(shareInfo, "content");
-    QPointer<platform::RemoteImageView> image(m_shareImg);
-    m_share->chatImage = [image] { return image ? image->image() : QImage(); };
-    m_share->momentsImage = m_share->chatImage;
+    m_share->setShare(shareInfo);
     m_share->closesAfterChat = false;  // the sheet stays open after a chat share
 }
 

@@ -16,7 +16,6 @@
 #include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
 #include "transfers/FindViewController.h"
 #include "transfers/QiangViewController.h"
 #include "transfers/TransferHeaderView.h"
@@ -128,19 +127,8 @@ void FindInfoViewController::viewDidLoad() {
 
     // The share data; the image loads now, so that a share can carry it once it has come.
     const QJsonObject shareInfo = findInfo.value(QLatin1String("share")).toObject();
-    m_shareImg = new platform::RemoteImageView(this);
-    m_shareImg->setObjectName(QStringLiteral("shareImg"));
-    m_shareImg->hide();
-    const QUrl icon(TransferRecord::text(shareInfo, "icon"));
-    if (icon.isValid() && !icon.isEmpty()) {
-        m_shareImg->setImageURL(icon);
-    }
     m_share = new ui::ShareSheet(this);
-    m_share->shareUrl = TransferRecord::text(shareInfo, "url");
-    m_share->shareContent = TransferRecord::text(shareInfo, "content");
-    QPointer<platform::RemoteImageView> image(m_shareImg);
-    m_share->chatImage = [image] { return image ? image->image() : QImage(); };
-    m_share->momentsImage = m_share->chatImage;
+    m_share->setShare(shareInfo);
     m_share->closesAfterChat = false;
     layOut();
 }
