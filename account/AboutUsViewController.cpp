@@ -8,6 +8,7 @@
 #include "platform/GuidePages.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
+#include "ui/Theme.h"
 
 namespace account {
 
@@ -19,7 +20,7 @@ QWidget* guidePage(const QPixmap& picture, const QString& slogan, QSize screen) 
     auto* page = new QWidget;
     page->setAutoFillBackground(true);
     QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, platform::colorFromHex(0xF1F1F1));
+    palette.setColor(QPalette::Window, ui::theme::hex(ui::theme::kPanelGrey));
     page->setPalette(palette);
     page->resize(w, h);
 
@@ -31,10 +32,8 @@ QWidget* guidePage(const QPixmap& picture, const QString& slogan, QSize screen) 
 
     auto* text = new platform::PlainLabel(page);
     text->setObjectName(QStringLiteral("guideSlogan"));
-    QFont font = text->font();
-    font.setPixelSize(14);
-    text->setFont(font);
-    text->setStyleSheet(QStringLiteral("color: #7B1AD9;"));
+    text->setFont(ui::theme::plainFont(14));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kAccent)));
     text->setAlignment(Qt::AlignCenter);
     text->setText(slogan);
     text->setGeometry(w / 2 - 150, h / 2 + 120, 300, 30);
@@ -57,7 +56,7 @@ void AboutUsViewController::viewDidLoad() {
     // the screen the pages are measured on).
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, platform::colorFromHex(0xF1F1F1));
+    palette.setColor(QPalette::Window, ui::theme::hex(ui::theme::kPanelGrey));
     setPalette(palette);
 
     // The bottom 100 points stay uncovered: the version shows there.
@@ -65,7 +64,8 @@ void AboutUsViewController::viewDidLoad() {
     m_version->setObjectName(QStringLiteral("versionLabel"));
     m_version->setProperty("tag", kVersionTag);
     m_version->setAlignment(Qt::AlignCenter);
-    m_version->setStyleSheet(QStringLiteral("color: #999999;"));
+    m_version->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     m_version->setText(platform::Device::bundleVersion());
 
     const QList<QWidget*> pages{

@@ -76,8 +76,8 @@ void ConsultantverifyViewController::viewDidLoad() {
     auto* tips = new platform::PlainLabel(content);
     tips->setObjectName(QStringLiteral("tips"));
     tips->setText(QStringLiteral("认证通过后可获得金融顾问标识，享受更多服务"));
-    tips->setFont(platform::PlainLabel::systemFontOfSize(12));
-    tips->setStyleSheet(QStringLiteral("color: #9B9B9B;"));
+    tips->setFont(ui::theme::systemFont(12));
+    tips->setStyleSheet(QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kTipsGrey)));
     tips->setGeometry(15, 8, w - 30, 20);
 
     int y = 35;

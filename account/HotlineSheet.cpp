@@ -8,6 +8,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
+#include "ui/Theme.h"
 
 namespace account {
 
@@ -66,7 +67,8 @@ void HotlineSheet::build() {
     cancel->setObjectName(QStringLiteral("hotlineCancel"));
     cancel->setAccessibleName(QStringLiteral("取消"));
     cancel->setFlat(true);
-    cancel->setStyleSheet(QStringLiteral("color: #999999; border: none;"));
+    cancel->setStyleSheet(
+        QStringLiteral("color: %1; border: none;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     cancel->setGeometry(0, 156, w, 44);
     connect(cancel, &QPushButton::clicked, this, &HotlineSheet::colose);
     m_panel = panel;

@@ -6,7 +6,6 @@
 #include "account/JoinViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
 #include "ui/Form.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
@@ -18,10 +17,6 @@ namespace account {
 namespace {
 constexpr int kPanelHeight = 110;
 constexpr int kButtonHeight = 44;
-
-QImage loadedImage(const platform::RemoteImageView* view) {
-    return view && !view->isLoading() && !view->isShowingPlaceholder() ? view->image() : QImage();
-}
 
 platform::PlainLabel* panelText(const QString& text, const QString& name, QWidget* panel) {
     auto* label = new platform::PlainLabel(text, panel);
@@ -63,10 +58,11 @@ void InvitationViewController::viewDidLoad() {
     panelText(QStringLiteral("加入合伙人团队，或邀请好友成为您的合伙人"),
               QStringLiteral("notJoinedText"), havntCompanyView);
     beMember = ui::form::button(havntCompanyView, QStringLiteral("beMember"),
-                                QStringLiteral("成为合伙人"), 0xFFFFFF, kButtonHeight / 2);
+                                QStringLiteral("成为合伙人"), ui::theme::kWhite, kButtonHeight / 2);
     beMember->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; color: #7B1AD9; border: 0.5px solid "
-                       "#7B1AD9; border-radius: %1px; }")
+        QStringLiteral("QPushButton { background: white; color: %1; border: 0.5px solid "
+                       "%1; border-radius: %2px; }")
+            .arg(ui::theme::css(ui::theme::kAccent))
             .arg(kButtonHeight / 2));
     getMember =
         ui::form::button(havntCompanyView, QStringLiteral("getMember"),
@@ -89,13 +85,8 @@ void InvitationViewController::viewDidLoad() {
         }
     });
 
-    shareImg = new platform::RemoteImageView(this);
-    shareImg->setObjectName(QStringLiteral("shareImg"));
-    shareImg->hide();
     m_share = new ui::ShareSheet(this);
     m_share->closesAfterChat = false;
-    m_share->chatImage = [this] { return loadedImage(shareImg); };
-    m_share->momentsImage = [this] { return loadedImage(shareImg); };
 
     hasCompanyView->hide();
     havntCompanyView->hide();
@@ -138,12 +129,7 @@ void InvitationViewController::setStatus(const QString& status, const QString& s
     if (web) {
         web->setTransparent(true);
     }
-    m_share->shareUrl = shareUrl;
-    m_share->shareContent = shareContent;
-    const QUrl image(showIcon);
-    if (image.isValid() && !image.isEmpty()) {
-        shareImg->setImageURL(image);
-    }
+    m_share->setShare(shareUrl, shareContent, showIcon);
     // Only https, or http of the service's own host; anything else shows nothing.
     if (web) {
         web->loadUrl(QUrl(showUrl));

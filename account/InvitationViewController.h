@@ -9,7 +9,6 @@ class QPushButton;
 
 namespace platform {
 class NavigationController;
-class RemoteImageView;
 }  // namespace platform
 
 namespace ui {
@@ -63,7 +62,6 @@ private:
     QPushButton* beMember = nullptr;
     QPushButton* getMember = nullptr;
     ui::PlainWebView* web = nullptr;
-    platform::RemoteImageView* shareImg = nullptr;
     ui::ShareSheet* m_share = nullptr;
     QPointer<platform::NavigationController> m_nav;
     State m_state = State::Waiting;

@@ -72,7 +72,7 @@ void LoginViewController::viewDidLoad() {
 
     const int codeWidth = int(0.35 * u + 10);
     getCodeBtn = ui::form::button(this, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"),
-                                  0xC79566, 5);
+                                  ui::theme::kButtonGold, 5);
     getCodeBtn->setGeometry(w - 20 - codeWidth, 105, codeWidth, 50);
 
     nextBtn = ui::form::button(this, QStringLiteral("nextBtn"), QStringLiteral("登录"),
@@ -80,7 +80,7 @@ void LoginViewController::viewDidLoad() {
     nextBtn->setGeometry(20, 180, w - 40, 50);
 
     weChatLogin = ui::form::button(this, QStringLiteral("weChatLogin"), QStringLiteral("微信登录"),
-                                   0x1AAD19, 25);
+                                   ui::theme::kWeChatGreen, 25);
     weChatLogin->setGeometry(20, 250, w - 40, 50);
 
     lawButton = new QPushButton(QStringLiteral("登录即表示同意《法律条款》"), this);

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include "platform/TableViewCell.h"
+#include "ui/Theme.h"
 
 class QPushButton;
 
@@ -22,7 +23,7 @@ class MemberTableViewCell : public platform::TableViewCell {
 public:
     static constexpr int kHeight = 80;
     static constexpr int kAvatarSize = 50;
-    static constexpr quint32 kMoneyColor = 0xFE0000;
+    static constexpr quint32 kMoneyColor = ui::theme::kWarningRed;
     static const QString kIdentifier;  // "MemberTableViewCell"
 
     explicit MemberTableViewCell(QWidget* parent = nullptr);

@@ -10,7 +10,6 @@
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
 #include "platform/TableView.h"
 #include "ui/Form.h"
 #include "ui/PagedList.h"
@@ -28,10 +27,6 @@ namespace {
 constexpr int kEmptyImageOffset = 159;  // the empty picture's centre above the screen's middle
 constexpr int kPanelHeight = 110;
 
-// The invitation image once it has loaded; none before.
-QImage loadedImage(const platform::RemoteImageView* view) {
-    return view && !view->isLoading() && !view->isShowingPlaceholder() ? view->image() : QImage();
-}
 }  // namespace
 
 MemberViewController::MemberViewController(QWidget* parent) : platform::ViewController(parent) {
@@ -81,14 +76,8 @@ void MemberViewController::viewDidLoad() {
     // Connected once: it opens the sheet only after the invitation has arrived.
     connect(getMember1, &QPushButton::clicked, this, &MemberViewController::openShare);
 
-    shareImg = new platform::RemoteImageView(this);
-    shareImg->setObjectName(QStringLiteral("shareImg"));
-    shareImg->hide();
-
     m_share = new ui::ShareSheet(this);
     m_share->closesAfterChat = false;
-    m_share->chatImage = [this] { return loadedImage(shareImg); };
-    m_share->momentsImage = [this] { return loadedImage(shareImg); };
 
     layoutViews();
     dataList->beginRefreshing();  // no header: the first page goes at once
@@ -120,12 +109,7 @@ void MemberViewController::setStatus(const QString& status, const QString& share
     Q_UNUSED(status);
     Q_UNUSED(showUrl);
     loadViewIfNeeded();
-    m_share->shareUrl = shareUrl;
-    m_share->shareContent = shareContent;
-    const QUrl image(showIcon);
-    if (image.isValid() && !image.isEmpty()) {
-        shareImg->setImageURL(image);
-    }
+    m_share->setShare(shareUrl, shareContent, showIcon);
     m_isOpenShare = true;
 }
 

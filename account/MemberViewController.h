@@ -10,7 +10,6 @@ class QPushButton;
 
 namespace platform {
 class NavigationController;
-class RemoteImageView;
 }  // namespace platform
 
 namespace ui {
@@ -67,7 +66,6 @@ private:
     ui::PagedList* dataList = nullptr;
     QWidget* hasCompanyView = nullptr;
     QPushButton* getMember1 = nullptr;
-    platform::RemoteImageView* shareImg = nullptr;
     ui::ShareSheet* m_share = nullptr;
     QPointer<platform::NavigationController> m_nav;
     bool m_isOpenShare = false;

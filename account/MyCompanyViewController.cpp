@@ -129,17 +129,18 @@ void MyCompanyViewController::creatCompanyUI() {
 
     titleBG = new platform::GradientView(this);
     titleBG->setObjectName(QStringLiteral("titleBG"));
-    titleBG->setColors({ui::theme::hex(ui::theme::kAccent), ui::theme::hex(0x1C0132)});
+    titleBG->setColors(
+        {ui::theme::hex(ui::theme::kAccent), ui::theme::hex(ui::theme::kAccentDeep)});
     titleBG->setGeometry(0, 0, w, kHeaderHeight);
     auto* caption = new platform::PlainLabel(QStringLiteral("合伙人累计收益（元）"), titleBG);
     caption->setObjectName(QStringLiteral("moneyCaption"));
     caption->setFont(ui::theme::font(13));
-    caption->setTextColor(0xD9C6F2);
+    caption->setTextColor(ui::theme::kAccentPale);
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(0, 14, w, 20);
     auto* amount = new platform::PlainLabel(QStringLiteral("￥0"), titleBG);
     amount->setFont(ui::theme::font(30));
-    amount->setTextColor(0xFFFFFF);
+    amount->setTextColor(ui::theme::kWhite);
     amount->setAlignment(Qt::AlignCenter);
     amount->setGeometry(0, 38, w, 40);
     money = amount;

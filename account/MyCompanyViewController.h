@@ -4,6 +4,7 @@
 
 #include "platform/ViewController.h"
 #include "ui/SCNavTabBarDelegate.h"
+#include "ui/Theme.h"
 #include "ui/web/PlainWebView.h"
 
 class QLabel;
@@ -32,7 +33,7 @@ class MyCompanyViewController : public platform::ViewController, public ui::SCNa
 public:
     static constexpr int kHeaderHeight = 94;
     static constexpr int kFadeMs = 300;
-    static constexpr quint32 kStartColor = 0xE40003;
+    static constexpr quint32 kStartColor = ui::theme::kStatusRed;
 
     explicit MyCompanyViewController(QWidget* parent = nullptr);
     ~MyCompanyViewController() override;

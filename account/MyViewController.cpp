@@ -46,15 +46,15 @@ const QString kHidden = QStringLiteral("****");
 const QString kSafe = QStringLiteral("安全保障中");
 const QString kVerified = QStringLiteral("实名认证");
 const QString kNotVerified = QStringLiteral("未实名认证");
-constexpr quint32 kCellTitle = 0x1B1B1B;
-constexpr quint32 kSeparator = 0xF1F1F1;
-constexpr quint32 kRed = 0xFF0000;
+constexpr quint32 kCellTitle = ui::theme::kTitleText;
+constexpr quint32 kSeparator = ui::theme::kPanelGrey;
+constexpr quint32 kRed = ui::theme::kAlertRed;
 constexpr int kAvatarSize = 60;
 constexpr int kIconSize = 35;
 
 // The subtitles' grey: red 0.51, green 0.52, blue 0.55.
 QColor subtitleGrey() {
-    return QColor::fromRgbF(0.51f, 0.52f, 0.55f);
+    return ui::theme::subtitleGrey();
 }
 
 }  // namespace
@@ -100,11 +100,11 @@ void MyViewController::viewDidLoad() {
         titleBG, QStringLiteral("showImg"),
         QRect(20, (kHeaderHeight - 10 - kAvatarSize) / 2, kAvatarSize, kAvatarSize));
     showImg->setAccessibleName(QStringLiteral("头像"));
-    ui::views::ring(showImg, ui::theme::hex(0xF1F1F1));
+    ui::views::ring(showImg, ui::theme::hex(ui::theme::kPanelGrey));
 
     name = new platform::PlainLabel(titleBG);
     name->setObjectName(QStringLiteral("name"));
-    name->setFontNamed(QStringLiteral("Helvetica-light"), 18);
+    name->setFont(ui::theme::font(18));
     name->setTextColor(kCellTitle);
     name->setGeometry(95, 18, w - 110, 30);
 
@@ -112,9 +112,9 @@ void MyViewController::viewDidLoad() {
     level->setObjectName(QStringLiteral("level"));
     level->setFlat(true);
     level->setFont(ui::theme::font(14));
-    level->setStyleSheet(
-        QStringLiteral("QPushButton { color: #828488; text-align: left; border: none; "
-                       "border-radius: 14px; background: transparent; }"));
+    level->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none; "
+                                        "border-radius: 14px; background: transparent; }")
+                             .arg(ui::theme::css(ui::theme::kSubtitle)));
     level->setGeometry(95, 50, 150, 30);
     level->hide();
     connect(level, &QPushButton::clicked, this, &MyViewController::openLevel);
@@ -122,7 +122,8 @@ void MyViewController::viewDidLoad() {
     // 2. the red dot beside "未实名认证"
     circleView = new QWidget(titleBG);
     circleView->setObjectName(QStringLiteral("circleView"));
-    circleView->setStyleSheet(QStringLiteral("background: #FF0000; border-radius: 3px;"));
+    circleView->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 3px;").arg(ui::theme::css(kRed)));
     circleView->setAttribute(Qt::WA_StyledBackground);
     circleView->resize(5, 5);
     circleView->hide();
@@ -249,7 +250,7 @@ void MyViewController::buildBody() {
     connect(moneyButton, &QPushButton::clicked, this, &MyViewController::moneyHidden);
     money = new platform::PlainLabel(QStringLiteral("--"), wallet);
     money->setObjectName(QStringLiteral("money"));
-    money->setFontNamed(QStringLiteral("Helvetica-light"), 24);
+    money->setFont(ui::theme::font(24));
     money->setTextColor(kRed);
     money->setGeometry(65, int(h * 0.5 + 5), w / 2, 30);
     money->setAttribute(Qt::WA_TransparentForMouseEvents);

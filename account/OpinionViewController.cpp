@@ -32,8 +32,7 @@ void OpinionViewController::viewDidLoad() {
     setGeometry(0, 0, w, screen.height());
     ui::form::fillBackground(this);
 
-    QFont font = this->font();
-    font.setPixelSize(13);
+    const QFont font = ui::theme::plainFont(13);
     myUITextView = new platform::TextView(this);
     myUITextView->setObjectName(QStringLiteral("myUITextView"));
     myUITextView->setAccessibleName(kPlaceholder);

@@ -60,15 +60,13 @@ void RecommendViewController::viewDidLoad() {
     codeBG = new QWidget(this);
     codeBG->setObjectName(QStringLiteral("codeBG"));
     codeBG->setAttribute(Qt::WA_StyledBackground);
-    codeBG->setStyleSheet(
-        QStringLiteral("#codeBG { background: white; border: 0.5px solid #CCCCCC; }"));
+    codeBG->setStyleSheet(QStringLiteral("#codeBG { background: white; border: 0.5px solid %1; }")
+                              .arg(ui::theme::css(ui::theme::kBorder)));
     codeBG->setGeometry(w / 2 - 100, 64, 200, 50);
     code = new platform::PlainLabel(codeBG);
     code->setObjectName(QStringLiteral("code"));
     code->setAlignment(Qt::AlignCenter);
-    QFont big = code->font();
-    big.setPixelSize(22);
-    code->setFont(big);
+    code->setFont(ui::theme::plainFont(22));
     code->setGeometry(0, 0, 200, 50);
     const QString regcode =
         core::jsonText(core::Session::shared().userInfo.value(QStringLiteral("regcode")));
@@ -81,9 +79,10 @@ void RecommendViewController::viewDidLoad() {
     moreBtn = new QPushButton(QStringLiteral("更多任务"), this);
     moreBtn->setObjectName(QStringLiteral("moreBtn"));
     moreBtn->setAccessibleName(QStringLiteral("更多任务"));
-    moreBtn->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; border: 1px solid lightgrey; border-radius: 25px; "
-        "color: #7B1AD9; }"));
+    moreBtn->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
+                       "border-radius: 25px; color: %2; }")
+            .arg(ui::theme::css(ui::theme::kLightGrey), ui::theme::css(ui::theme::kAccent)));
     moreBtn->setGeometry(20, 215, w - 40, 50);
     connect(moreBtn, &QPushButton::clicked, this, &RecommendViewController::more);
 

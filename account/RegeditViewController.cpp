@@ -33,7 +33,8 @@ void RegeditViewController::viewDidLoad() {
     const int w = screen.width();
     auto* panel = new platform::GradientView(this);
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setColors({ui::theme::hex(0x1C0132), ui::theme::hex(0x4C1F85)});
+    panel->setColors(
+        {ui::theme::hex(ui::theme::kAccentDeep), ui::theme::hex(ui::theme::kAccentMid)});
     panel->setStartPoint(QPointF(0.5, 0));
     panel->setEndPoint(QPointF(0.5, 1));
     panel->setGeometry(0, 0, w, screen.height() - 64);

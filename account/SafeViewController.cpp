@@ -78,12 +78,12 @@ SafeViewController::Row SafeViewController::makeRow(const QString& prefix, const
     row.flag->setGeometry(15, 14, 22, 22);
     row.flag->setScaledContents(true);
     auto* titleLabel = new platform::PlainLabel(title, row.box);
-    titleLabel->setFontNamed(QStringLiteral("Helvetica-light"), 15);
+    titleLabel->setFont(ui::theme::font(15));
     titleLabel->setTextColor(ui::theme::hex(ui::theme::kText));
     titleLabel->setGeometry(47, 0, 130, kRowHeight);
 
     row.text = new platform::PlainLabel(row.box);
-    row.text->setFontNamed(QStringLiteral("Helvetica-light"), 14);
+    row.text->setFont(ui::theme::font(14));
     row.text->setTextColor(ui::theme::hex(ui::theme::kSecondaryText));
     row.text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row.text->setGeometry(180, 0, w - 180 - 32, kRowHeight);

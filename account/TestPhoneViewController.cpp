@@ -42,7 +42,7 @@ void TestPhoneViewController::viewDidLoad() {
     tipLabel->setText(QStringLiteral("绑定手机号可以提高账号安全性呦~"));
     tipLabel->setAlignment(Qt::AlignCenter);
     tipLabel->setGeometry(0, 35, w, 20);
-    tipLabel->setFont(platform::PlainLabel::systemFontOfSize(12));
+    tipLabel->setFont(ui::theme::systemFont(12));
 
     phoneNum = ui::form::field(this, QStringLiteral("phoneNum"), QStringLiteral("请输入手机号"), 11,
                                nullptr);
@@ -54,7 +54,7 @@ void TestPhoneViewController::viewDidLoad() {
     codeNum->setKeyboardType(platform::TextField::KeyboardType::Number);
     codeNum->setGeometry(20, 138, codeWidth, 50);
     getCodeBtn = ui::form::button(this, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"),
-                                  0xC79566, 5);
+                                  ui::theme::kButtonGold, 5);
     getCodeBtn->setGeometry(20 + codeWidth + 10, 138, int((w - 50) * 0.35), 50);
     nextStepButton = ui::form::button(this, QStringLiteral("nextStepButton"),
                                       QStringLiteral("下一步"), ui::theme::kAccent, 25);
@@ -67,11 +67,11 @@ void TestPhoneViewController::viewDidLoad() {
         QStringLiteral("QPushButton { color: %1; text-decoration: underline; border: none; }")
             .arg(ui::theme::hex(ui::theme::kAccent).name()));
     otherLoginButton->setGeometry(20, 278, w - 40, 30);
-    phoneNum->setFont(platform::PlainLabel::systemFontOfSize(14));
-    codeNum->setFont(platform::PlainLabel::systemFontOfSize(14));
-    getCodeBtn->setFont(platform::PlainLabel::systemFontOfSize(14));
-    nextStepButton->setFont(platform::PlainLabel::systemFontOfSize(15));
-    otherLoginButton->setFont(platform::PlainLabel::systemFontOfSize(13));
+    phoneNum->setFont(ui::theme::systemFont(14));
+    codeNum->setFont(ui::theme::systemFont(14));
+    getCodeBtn->setFont(ui::theme::systemFont(14));
+    nextStepButton->setFont(ui::theme::systemFont(15));
+    otherLoginButton->setFont(ui::theme::systemFont(13));
 
     ui::form::setLeftIcon(phoneNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_phone")));
     ui::form::setLeftIcon(codeNum, platform::imageNamed(QStringLiteral("qx_ui_login_icon_pwd")));

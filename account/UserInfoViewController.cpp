@@ -144,9 +144,9 @@ void UserInfoViewController::viewDidLoad() {
     seleBtn->setAccessibleName(QStringLiteral("实名认证"));
     seleBtn->setFont(ui::theme::font(12));
     seleBtn->setFlat(true);
-    seleBtn->setStyleSheet(
-        QStringLiteral("QPushButton { color: #7B1AD9; border: 1px solid "
-                       "#7B1AD9; border-radius: 4px; background: white; }"));
+    seleBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid "
+                                          "%1; border-radius: 4px; background: white; }")
+                               .arg(ui::theme::css(ui::theme::kAccent)));
     seleBtn->setGeometry(160, 19, 44, 24);
     connect(seleBtn, &QPushButton::clicked, this, &UserInfoViewController::shiming);
 

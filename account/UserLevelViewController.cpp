@@ -28,11 +28,11 @@ namespace {
 constexpr int kHeaderHeight = 206;
 constexpr int kCarouselHeight = 210;
 constexpr int kLevels = 5;
-constexpr quint32 kGradientBottom = 0x1C0132;
-constexpr quint32 kCarouselTint = 0xFE0000;
+constexpr quint32 kGradientBottom = ui::theme::kAccentDeep;
+constexpr quint32 kCarouselTint = ui::theme::kWarningRed;
 
 QFont textFont() {
-    return platform::PlainLabel::fontNamed(QStringLiteral("Helvetica-light"), 13);
+    return ui::theme::font(13);
 }
 
 platform::AttributedLabel::Run plain(const QString& text) {
@@ -105,7 +105,8 @@ void UserLevelViewController::viewDidLoad() {
     m_openButton->setFlat(true);
     m_openButton->setFont(ui::theme::font(13));
     m_openButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: #7B1AD9; border: none; background: transparent; }"));
+        QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
+            .arg(ui::theme::css(ui::theme::kAccent)));
     m_openButton->setGeometry(w - 90, kCarouselHeight + 66, 80, 30);
     connect(m_openButton, &QPushButton::clicked, this, &UserLevelViewController::open);
 
@@ -193,12 +194,12 @@ void UserLevelViewController::setItem(const QJsonArray& contents) {
         auto* title =
             new platform::PlainLabel(core::jsonText(entry.value(QStringLiteral("title"))), row);
         title->setObjectName(QStringLiteral("title"));
-        title->setFontNamed(QStringLiteral("Helvetica-light"), 12);
+        title->setFont(ui::theme::font(12));
         title->setGeometry(54, 0, 100, kRowHeight);
         auto* content =
             new platform::PlainLabel(core::jsonText(entry.value(QStringLiteral("content"))), row);
         content->setObjectName(QStringLiteral("content"));
-        content->setFontNamed(QStringLiteral("Helvetica-light"), 12);
+        content->setFont(ui::theme::font(12));
         content->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         content->setGeometry(154, 0, w - 184, kRowHeight);
         line(row, QStringLiteral("qx_app_line_up"), j == 0 ? 0 : 15, 0, w);

@@ -43,7 +43,7 @@ using form::kMale;
 // The form moves up this far while the invitation code is typed, so the field stays above the
 // keyboard.
 constexpr int kKeyboardLift = 128;
-constexpr quint32 kRingColour = 0xC7C7C7;
+constexpr quint32 kRingColour = ui::theme::kRingGrey;
 
 QString genderTitle(const QString& code) {
     if (code == QLatin1String("1")) {
@@ -198,7 +198,8 @@ void WeChatInfoViewController::viewDidLoad() {
         quickRegister->setObjectName(QStringLiteral("quickRegister"));
         quickRegister->setAccessibleName(QStringLiteral("快速注册"));
         quickRegister->setFlat(true);
-        quickRegister->setStyleSheet(QStringLiteral("border: none; color: #7B1AD9;"));
+        quickRegister->setStyleSheet(
+            QStringLiteral("border: none; color: %1;").arg(ui::theme::css(ui::theme::kAccent)));
         quickRegister->setGeometry(w / 2 - 60, 380, 120, 30);
         connect(quickRegister, &QPushButton::clicked, this,
                 &WeChatInfoViewController::openQuickRegister);

@@ -16,8 +16,8 @@
 namespace activities {
 
 namespace {
-constexpr quint32 kPeopleGrey = 0xF0F0F0;  // 0.94
-constexpr quint32 kTableBackground = 0xF1F1F1;
+constexpr quint32 kPeopleGrey = ui::theme::kPeopleGrey;  // 0.94
+constexpr quint32 kTableBackground = ui::theme::kPanelGrey;
 }  // namespace
 
 AcPeopleViewController::AcPeopleViewController(QWidget* parent) : platform::ViewController(parent) {
@@ -90,11 +90,12 @@ QWidget* AcPeopleViewController::viewForHeaderInSection(platform::TableView*, in
     p.setColor(QPalette::Window, ui::theme::hex(kPeopleGrey));
     header->setPalette(p);
     if (m_list && m_list->count() > 0) {
-        const QFont small = platform::PlainLabel::systemFontOfSize(11);
-        header->setRuns(
-            {platform::AttributedLabel::run(QStringLiteral("  已报名 "), small, 0x999999),
-             platform::AttributedLabel::run(m_allNum, small, 0xFF6600),
-             platform::AttributedLabel::run(QStringLiteral(" 人"), small, 0x999999)});
+        const QFont small = ui::theme::systemFont(11);
+        header->setRuns({platform::AttributedLabel::run(QStringLiteral("  已报名 "), small,
+                                                        ui::theme::kSecondaryText),
+                         platform::AttributedLabel::run(m_allNum, small, ui::theme::kNumberOrange),
+                         platform::AttributedLabel::run(QStringLiteral(" 人"), small,
+                                                        ui::theme::kSecondaryText)});
     }
     return header;
 }

@@ -45,7 +45,7 @@ ActivityHeader::ActivityHeader(QWidget* parent) : QWidget(parent) {
     timeLabel->setProperty("tag", kTimeTag);
     infoPeopleLabel = new platform::AttributedLabel(this);
     infoPeopleLabel->setObjectName(QStringLiteral("infoPeopleLabel"));
-    feeBadge = headerLabel(this, QStringLiteral("feeBadge"), 11, 0xFFFFFF);
+    feeBadge = headerLabel(this, QStringLiteral("feeBadge"), 11, ui::theme::kWhite);
     feeBadge->setProperty("tag", kFeeTag);
     feeBadge->setAlignment(Qt::AlignCenter);
     infoPlaceLabel =
@@ -83,7 +83,7 @@ void ActivityHeader::setRecord(const QJsonObject& record) {
     timeLabel->setText(core::jsonText(record, "frienddate"));
     infoPlaceLabel->setText(core::jsonText(record, "address"));
 
-    const QFont system = platform::PlainLabel::systemFontOfSize(13);
+    const QFont system = ui::theme::systemFont(13);
     infoPeopleLabel->setRuns(
         {platform::AttributedLabel::run(QStringLiteral("邀请 "), system, ui::theme::kText),
          platform::AttributedLabel::run(core::jsonText(record, "num"), system,

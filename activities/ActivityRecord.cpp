@@ -5,6 +5,7 @@
 
 #include "core/JsonText.h"
 #include "core/ResourceTables.h"
+#include "ui/Theme.h"
 
 namespace activities::record {
 
@@ -30,12 +31,12 @@ struct Category {
 
 // In the order of the pickers; the icon numbers follow another order.
 const Category kCategories[] = {
-    {"communication", "交流", kTalkImage, 0x6666FF},
-    {"party", "聚餐", kFoodsImage, 0xFF6600},
-    {"ktv", "KTV", kKtvImage, 0x663399},
-    {"outing", "郊游", kToursImage, 0x339933},
-    {"sport", "运动", kSportImage, 0xCC0000},
-    {"other", "其他", kOthersImage, 0x6A3906},
+    {"communication", "交流", kTalkImage, ui::theme::kPeriwinkle},
+    {"party", "聚餐", kFoodsImage, ui::theme::kNumberOrange},
+    {"ktv", "KTV", kKtvImage, ui::theme::kPlum},
+    {"outing", "郊游", kToursImage, ui::theme::kLeafGreen},
+    {"sport", "运动", kSportImage, ui::theme::kDeepRed},
+    {"other", "其他", kOthersImage, ui::theme::kEarthBrown},
 };
 
 const Category* findCategory(const QString& code) {
@@ -87,14 +88,16 @@ quint32 feeBadgeColour(const QString& moneytypename) {
 
 std::optional<ReviewMark> reviewMark(const QString& verifystatus) {
     if (verifystatus == kReviewFailed) {
-        return ReviewMark{QStringLiteral("未通过审核"), 0xFF9900,
+        return ReviewMark{QStringLiteral("未通过审核"), ui::theme::kAmber,
                           QStringLiteral("内容包含敏感词，本活动已关闭，请重新发布")};
     }
     if (verifystatus == kReviewPending) {
-        return ReviewMark{QStringLiteral("待审核"), 0xFF0000, QStringLiteral("请您耐心等待")};
+        return ReviewMark{QStringLiteral("待审核"), ui::theme::kAlertRed,
+                          QStringLiteral("请您耐心等待")};
     }
     if (verifystatus == kReviewRunning) {
-        return ReviewMark{QStringLiteral("审核中"), 0xFF0000, QStringLiteral("请您耐心等待")};
+        return ReviewMark{QStringLiteral("审核中"), ui::theme::kAlertRed,
+                          QStringLiteral("请您耐心等待")};
     }
     return std::nullopt;
 }

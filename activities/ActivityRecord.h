@@ -7,15 +7,17 @@
 #include <QUrl>
 #include <optional>
 
+#include "ui/Theme.h"
+
 // The activity record as the service sends it ("/activity/new", "/activity/my", the "data" of
 // "/activity/detail"): every screen keeps the dictionary and reads it through these helpers.
 // Codes are compared as text ("15", never 15).
 namespace activities::record {
 
-inline constexpr quint32 kExpiredColour = 0x999999;
-inline constexpr quint32 kNumberColour = 0xFF6600;
-inline constexpr quint32 kSplitBillBadge = 0xFBA401;
-inline constexpr quint32 kFreeBadge = 0x7ECEF4;
+inline constexpr quint32 kExpiredColour = ui::theme::kSecondaryText;
+inline constexpr quint32 kNumberColour = ui::theme::kNumberOrange;
+inline constexpr quint32 kSplitBillBadge = ui::theme::kSplitBillOrange;
+inline constexpr quint32 kFreeBadge = ui::theme::kFreeBlue;
 inline constexpr qint64 kWindowMs = 3600000;  // an activity is under way for an hour
 
 inline const QString kStatusExpired = QStringLiteral("15");
@@ -36,7 +38,7 @@ QString categoryIcon(const QString& code);
 // The header band's colour; none for a category outside the table (the band keeps its own).
 std::optional<quint32> categoryColour(const QString& code);
 
-// The fee badge's background: orange only for exactly "AA制".
+// The fee badge's colour: the split-bill orange only for exactly "AA制", else the free blue.
 quint32 feeBadgeColour(const QString& moneytypename);
 
 // A review code's mark on the organiser's detail: text, colour and notice; none when passed.

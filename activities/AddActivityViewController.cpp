@@ -157,7 +157,8 @@ void AddActivityViewController::viewDidLoad() {
     detailTextView->setFont(ui::theme::font(14));
     detailTextView->setGeometry(15, 36, w - 30, 110);
     detailTextView->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { border: 0.5px solid #CCCCCC; border-radius: 5px; }"));
+        QStringLiteral("QPlainTextEdit { border: 0.5px solid %1; border-radius: 5px; }")
+            .arg(ui::theme::css(ui::theme::kBorder)));
     m_keyboardBar->attach(detailTextView);
     detailLabel = new platform::PlainLabel(QStringLiteral("请输入(不多于300字)"), lower);
     detailLabel->setObjectName(QStringLiteral("detailLabel"));

@@ -46,7 +46,7 @@ void EditActivityViewController::viewDidLoad() {
     editTextview->setStyleSheet(
         QStringLiteral("QPlainTextEdit { border: 0.5px solid %1; border-radius: 5px;"
                        " background: white; padding: 4px; }")
-            .arg(ui::theme::hex(0xCCCCCC).name()));
+            .arg(ui::theme::hex(ui::theme::kBorder).name()));
     editTextview->setText(core::jsonText(m_record, "content"));
     m_keyboardBar->attach(editTextview);
     connect(editTextview, &QPlainTextEdit::textChanged, this, [this] { textViewDidChange(); });
@@ -55,7 +55,7 @@ void EditActivityViewController::viewDidLoad() {
     l = new platform::PlainLabel(this);
     l->setObjectName(QStringLiteral("l"));
     l->setFont(ui::theme::font(13));
-    l->setTextColor(0x000000);
+    l->setTextColor(ui::theme::kBlack);
     l->setGeometry(35, 23, w - 50, 30);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
 

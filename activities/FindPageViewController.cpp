@@ -35,8 +35,8 @@ void FindPageViewController::viewDidLoad() {
     };
     const Entry entries[] = {
         {&btn1, "btn1", "接单", ui::theme::kAccent, &FindPageViewController::findZhuan},
-        {&btn2, "btn2", "转单", 0xF5A623, &FindPageViewController::addZhuan},
-        {&btn3, "btn3", "申请条件", 0x4A90E2, &FindPageViewController::bao},
+        {&btn2, "btn2", "转单", ui::theme::kTransferOrange, &FindPageViewController::addZhuan},
+        {&btn3, "btn3", "申请条件", ui::theme::kSkyBlue, &FindPageViewController::bao},
     };
     int y = 100;
     for (const Entry& e : entries) {

@@ -50,7 +50,8 @@ NewAcTableViewCell::NewAcTableViewCell(QWidget* parent)
     auto* ring = new QWidget(c);
     ring->setObjectName(QStringLiteral("avatarRing"));
     ring->setGeometry(19, 49, 67, 67);
-    ring->setStyleSheet(QStringLiteral("border: 2px solid #C7C7C7; border-radius: 33px;"));
+    ring->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 33px;")
+                            .arg(ui::theme::css(ui::theme::kRingGrey)));
     iconImage = new platform::RemoteImageView(c);
     iconImage->setObjectName(QStringLiteral("iconImage"));
     iconImage->setProperty("tag", 206);
@@ -68,7 +69,7 @@ NewAcTableViewCell::NewAcTableViewCell(QWidget* parent)
     infoPeopleLabel = new platform::AttributedLabel(c);
     infoPeopleLabel->setObjectName(QStringLiteral("infoPeopleLabel"));
     infoPeopleLabel->setProperty("tag", 203);
-    feiLabel = rowLabel(c, QStringLiteral("feiLabel"), 255, 11, 0xFFFFFF);
+    feiLabel = rowLabel(c, QStringLiteral("feiLabel"), 255, 11, ui::theme::kWhite);
     feiLabel->setAlignment(Qt::AlignCenter);
     statusImage = new QLabel(c);
     statusImage->setObjectName(QStringLiteral("statusImage"));
@@ -91,7 +92,8 @@ NewAcTableViewCell::NewAcTableViewCell(QWidget* parent)
     line->setPixmap(platform::imageNamed(QStringLiteral("qx_app_line_down")));
     line->setScaledContents(true);
     line->setGeometry(0, kHeight - 8, w, 8);
-    line->setStyleSheet(QStringLiteral("background: #F2F2F2;"));
+    line->setStyleSheet(
+        QStringLiteral("background: %1;").arg(ui::theme::css(ui::theme::kBackground)));
 }
 
 void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const QString& badge) {
@@ -111,7 +113,7 @@ void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const Q
     infoPlaceLabel->setText(core::jsonText(record, "address"));
     timeLabel->setText(core::Global::compareCurrentTime(core::jsonText(record, "ctime")));
 
-    const QFont system = platform::PlainLabel::systemFontOfSize(11);
+    const QFont system = ui::theme::systemFont(11);
     infoPeopleLabel->setRuns(
         {platform::AttributedLabel::run(QStringLiteral("邀请 "), system, ui::theme::kText),
          platform::AttributedLabel::run(core::jsonText(record, "num"), system,

@@ -54,21 +54,8 @@ void NewInfoViewController::viewDidLoad() {
 
     // The share sheet and its data; the icon is fetched now so a share can carry it.
     const QJsonObject share = m_findInfo.value(QLatin1String("share")).toObject();
-    m_shareImg = new platform::RemoteImageView(this);
-    m_shareImg->setObjectName(QStringLiteral("shareImg"));
-    m_shareImg->hide();
-    const QUrl icon = record::webAddress(core::jsonText(share, "icon"));
-    if (!icon.isEmpty()) {
-        m_shareImg->setImageURL(icon);
-    }
     m_share = new ui::ShareSheet(this);
-    m_share->shareUrl = core::jsonText(share, "url");
-    m_share->shareContent = core::jsonText(share, "content");
-    QPointer<platform::RemoteImageView> image(m_shareImg);
-    m_share->chatImage = [image] {
-        return image && !image->isShowingPlaceholder() ? image->image() : QImage();
-    };
-    m_share->momentsImage = m_share->chatImage;
+    m_share->setShare(share);
     m_share->closesAfterChat = true;
 
     m_shareButton =
@@ -174,13 +161,13 @@ void NewInfoViewController::buildInformation(int w) {
     m_header->timeLabel->setTextColor(ui::theme::kText);
 
     statusLabel = ui::views::label(informationView, QStringLiteral("statusLabel"), QString(), 15,
-                                   ui::theme::hex(0x999999));
+                                   ui::theme::hex(ui::theme::kSecondaryText));
     statusLabel->setProperty("tag", kStatusTag);
     statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusLabel->setGeometry(w - 115, 14, 100, 20);
     statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     noteLabel = ui::views::label(informationView, QStringLiteral("noteLabel"), QString(), 12,
-                                 ui::theme::hex(0x999999));
+                                 ui::theme::hex(ui::theme::kSecondaryText));
     noteLabel->setProperty("tag", kNoteTag);
     noteLabel->setGeometry(15, 72, w - 30, 20);
     noteLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -377,7 +364,7 @@ void NewInfoViewController::openPYQ() {
 }
 
 void NewInfoViewController::drawCount() {
-    const QFont system = platform::PlainLabel::systemFontOfSize(15);
+    const QFont system = ui::theme::systemFont(15);
     pnumStatus->setRuns(
         {platform::AttributedLabel::run(QStringLiteral("已报名"), system, ui::theme::kText),
          platform::AttributedLabel::run(

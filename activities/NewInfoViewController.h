@@ -18,7 +18,6 @@ class QScrollArea;
 namespace platform {
 class AttributedLabel;
 class PlainLabel;
-class RemoteImageView;
 }  // namespace platform
 
 namespace ui {
@@ -153,7 +152,6 @@ private:
     QWidget* m_placeRow = nullptr;
     QPointer<platform::BarButtonItem> m_shareButton;
     QPointer<platform::BarButtonItem> m_editButton;
-    platform::RemoteImageView* m_shareImg = nullptr;
     ui::ShareSheet* m_share = nullptr;
     ui::FormRequest m_action;
     ui::FormRequest m_refetch;

@@ -14,7 +14,7 @@ namespace activities {
 
 namespace {
 
-constexpr quint32 kOrganiserBadge = 0xF29859;
+constexpr quint32 kOrganiserBadge = ui::theme::kOrganiserOrange;
 
 }  // namespace
 

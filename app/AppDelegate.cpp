@@ -39,6 +39,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "ui/SecretStoreNotice.h"
+#include "ui/Theme.h"
 
 namespace app {
 
@@ -309,17 +310,15 @@ void AppDelegate::restoreCity() {
 }
 
 void AppDelegate::setAppearance() {
-    const QString font = QStringLiteral("Helvetica-light");
     platform::NavigationBar::Appearance& bar = platform::NavigationBar::appearance();
-    bar.buttonFont = platform::PlainLabel::fontNamed(font, 15);
+    bar.buttonFont = ui::theme::font(15);
     bar.buttonColor = Qt::black;
-    bar.titleFont = platform::PlainLabel::fontNamed(font, 18);
+    bar.titleFont = ui::theme::font(18);
     bar.titleColor = Qt::black;
     bar.backgroundImage = platform::imageNamed(QStringLiteral("nav_bar.png"));
     bar.barTintColor = Qt::white;
-    platform::StatusBarNotice::registerStyle(QStringLiteral("style"),
-                                             platform::PlainLabel::fontNamed(font, 10),
-                                             QColor(123, 26, 217), Qt::white);
+    platform::StatusBarNotice::registerStyle(QStringLiteral("style"), ui::theme::font(10),
+                                             ui::theme::hex(ui::theme::kAccent), Qt::white);
 }
 
 void AppDelegate::showFirstScene() {

@@ -40,11 +40,8 @@ QLabel* pictureLabel(const QPixmap& pixmap, const QRect& frame, QWidget* parent)
 platform::PlainLabel* textLabel(const QString& text, const QRect& frame, int size, bool bold,
                                 QWidget* parent) {
     auto* label = new platform::PlainLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(size);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setTextColor(0xFFFFFF);
+    label->setFont(ui::theme::plainFont(size, bold));
+    label->setTextColor(ui::theme::kWhite);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(frame);
     return label;
@@ -60,7 +57,8 @@ IntroductionViewController::IntroductionViewController(QWidget* parent)
 void IntroductionViewController::viewDidLoad() {
     m_gradientLayer = new platform::GradientView(this);
     m_gradientLayer->setObjectName(QStringLiteral("gradientLayer"));
-    m_gradientLayer->setColors({ui::theme::hex(ui::theme::kAccent), ui::theme::hex(0x9CA9FF)});
+    m_gradientLayer->setColors(
+        {ui::theme::hex(ui::theme::kAccent), ui::theme::hex(ui::theme::kIntroBlue)});
     m_gradientLayer->setLocations({0, 1});
     m_gradientLayer->setStartPoint(QPointF(0, 0));
     m_gradientLayer->setEndPoint(QPointF(0, 1));
@@ -108,9 +106,10 @@ QPushButton* IntroductionViewController::jumpButton() {
         m_jumpButton->setObjectName(QStringLiteral("jumpButton"));
         m_jumpButton->setAccessibleName(QStringLiteral("跳过"));
         m_jumpButton->setGeometry(w - 70, 30, 50, 25);
-        m_jumpButton->setStyleSheet(
-            QStringLiteral("QPushButton { color: white; font-size: 12px; border: none;"
-                           " border-radius: 12px; background: rgba(255, 255, 255, 51); }"));
+        m_jumpButton->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none;"
+                                                   " border-radius: 12px; background: %1; }")
+                                        .arg(ui::theme::css(ui::theme::kWhite, 51)));
+        m_jumpButton->setFont(ui::theme::plainFont(12));
         m_jumpOpacity = new QGraphicsOpacityEffect(m_jumpButton);
         m_jumpOpacity->setOpacity(1);
         m_jumpButton->setGraphicsEffect(m_jumpOpacity);
@@ -176,8 +175,9 @@ QWidget* IntroductionViewController::guidePage(int index) {
     m_joinButton->setAccessibleName(QStringLiteral("立即体验"));
     m_joinButton->setGeometry(W / 2 - 90, H - 115, 180, 40);
     m_joinButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; font-size: 15px; background: transparent;"
+        QStringLiteral("QPushButton { color: white; background: transparent;"
                        " border: 1px solid white; border-radius: 20px; }"));
+    m_joinButton->setFont(ui::theme::plainFont(15));
     connect(m_joinButton, &QPushButton::clicked, this,
             &IntroductionViewController::joinMainControllerAction);
     return page;

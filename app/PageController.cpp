@@ -23,6 +23,7 @@
 #include "ui/HomeTab.h"
 #include "ui/LoginGate.h"
 #include "ui/Routes.h"
+#include "ui/Theme.h"
 
 namespace app {
 
@@ -83,7 +84,7 @@ void PageController::pushPage(const QString& type, const QString& idNum) {
 }
 
 void PageController::viewDidLoad() {
-    tabBar()->setSelectedTintColor(QColor(0x33, 0x33, 0x33));
+    tabBar()->setSelectedTintColor(ui::theme::hex(ui::theme::kDarkGrey));
 
     auto* loading = new QWidget();
     loading->setObjectName(QStringLiteral("loading"));

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 #include "app/PageController.h"
+#include "ui/Theme.h"
 
 namespace app {
 
@@ -17,14 +18,14 @@ void SecondVC::setCommonDelegate(PageController* delegate) {
 void SecondVC::viewDidLoad() {
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::cyan);
+    pal.setColor(QPalette::Window, ui::theme::kStandInBackground);
     setPalette(pal);
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("box"));
     box->setGeometry(100, 100, 100, 100);
     box->setAutoFillBackground(true);
     QPalette boxPal = box->palette();
-    boxPal.setColor(QPalette::Window, Qt::green);
+    boxPal.setColor(QPalette::Window, ui::theme::kStandInBox);
     box->setPalette(boxPal);
 }
 

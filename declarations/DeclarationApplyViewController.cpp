@@ -25,7 +25,7 @@ namespace declarations {
 
 namespace {
 
-constexpr quint32 kSummaryText = 0x1B1B1B;
+constexpr quint32 kSummaryText = ui::theme::kTitleText;
 constexpr int kGroupsGapBelowRows = 58;
 
 QString text(const QJsonObject& o, const char* key) {
@@ -184,7 +184,7 @@ int DeclarationApplyViewController::buildRows(int w) {
         auto* title = new platform::PlainLabel(row);
         title->setObjectName(QStringLiteral("productName"));
         title->setText(text(product, "title"));
-        title->setFontNamed(ui::theme::kFontName, 14);
+        title->setFont(ui::theme::font(14));
         title->setGeometry(59, 15, 150, 21);
         auto* rate = new platform::AttributedLabel(row);
         rate->setObjectName(QStringLiteral("productRate"));

@@ -14,8 +14,8 @@
 namespace declarations {
 
 namespace {
-constexpr quint32 kSheetColour = 0xF2F2F2;
-constexpr quint32 kHelpText = 0x1B1B1B;
+constexpr quint32 kSheetColour = ui::theme::kBackground;
+constexpr quint32 kHelpText = ui::theme::kTitleText;
 }  // namespace
 
 DeclarationHelpSheet::DeclarationHelpSheet(bool feeRate) {
@@ -39,7 +39,7 @@ DeclarationHelpSheet::DeclarationHelpSheet(bool feeRate) {
     m_title = new platform::PlainLabel(this);
     m_title->setObjectName(QStringLiteral("helpTitle"));
     m_title->setText(feeRate ? QStringLiteral("成单费率") : QStringLiteral("成单利率"));
-    m_title->setFontNamed(ui::theme::kFontName, 18);
+    m_title->setFont(ui::theme::font(18));
     m_title->setTextColor(kHelpText);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setGeometry(0, lineY - 48, w, 21);
@@ -48,7 +48,7 @@ DeclarationHelpSheet::DeclarationHelpSheet(bool feeRate) {
     m_text->setObjectName(QStringLiteral("helpText"));
     m_text->setText(feeRate ? QStringLiteral("您最终与客户成交的服务费率。")
                             : QStringLiteral("您最终与客户的成交利率。"));
-    m_text->setFontNamed(ui::theme::kFontName, 14);
+    m_text->setFont(ui::theme::font(14));
     m_text->setTextColor(kHelpText);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setGeometry(30, lineY + 18, w - 60, 21);
@@ -58,8 +58,9 @@ DeclarationHelpSheet::DeclarationHelpSheet(bool feeRate) {
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setFont(ui::theme::font(15));
     m_close->setStyleSheet(
-        QStringLiteral("QPushButton { color: #999999; background: transparent; "
-                       "border: 1px solid #CCCCCC; border-radius: 25px; }"));
+        QStringLiteral("QPushButton { color: %1; background: transparent; "
+                       "border: 1px solid %2; border-radius: 25px; }")
+            .arg(ui::theme::css(ui::theme::kSecondaryText), ui::theme::css(ui::theme::kBorder)));
     m_close->setGeometry((w - 150) / 2, h - 143, 150, 50);
     connect(m_close, &QPushButton::clicked, this, &DeclarationHelpSheet::closeRequested);
 }

@@ -54,7 +54,7 @@ void DeclarationProductInfoViewController::viewDidLoad() {
         }
     }
     // The hairline under the navigation bar.
-    ui::theme::filledView(this, QStringLiteral("topLine"), ui::theme::hex(0xE5E5E5))
+    ui::theme::filledView(this, QStringLiteral("topLine"), ui::theme::hex(ui::theme::kHairline))
         ->setGeometry(0, 0, w, 1);
 }
 

@@ -29,8 +29,8 @@ namespace declarations {
 
 namespace {
 
-constexpr quint32 kBandBottom = 0x320A62;
-constexpr quint32 kCountColour = 0xFE0000;
+constexpr quint32 kBandBottom = ui::theme::kAccentBand;
+constexpr quint32 kCountColour = ui::theme::kWarningRed;
 const QString kChosenMark = QStringLiteral("qx_icon_dis_k_over");
 const QString kFreeMark = QStringLiteral("qx_icon_dis_k_02");
 
@@ -104,8 +104,8 @@ void DeclarationProductViewController::viewDidLoad() {
     titleT = new platform::PlainLabel(titleBG);
     titleT->setObjectName(QStringLiteral("titleT"));
     titleT->setText(QStringLiteral("已选择产品，点击下一步上传材料"));
-    titleT->setFontNamed(ui::theme::kFontName, 15);
-    titleT->setTextColor(0xFFFFFF);
+    titleT->setFont(ui::theme::font(15));
+    titleT->setTextColor(ui::theme::kWhite);
 
     tipBack();
     setResultText(QStringLiteral("0"));
@@ -174,9 +174,10 @@ void DeclarationProductViewController::tipBack() {
 }
 
 void DeclarationProductViewController::setResultText(const QString& count) {
-    resultT->setRuns({{QStringLiteral("已选 "), ui::theme::font(14), ui::theme::hex(0x1B1B1B)},
-                      {count, ui::theme::font(17), ui::theme::hex(kCountColour)},
-                      {QStringLiteral(" 款"), ui::theme::font(14), ui::theme::hex(0x1B1B1B)}});
+    resultT->setRuns(
+        {{QStringLiteral("已选 "), ui::theme::font(14), ui::theme::hex(ui::theme::kTitleText)},
+         {count, ui::theme::font(17), ui::theme::hex(kCountColour)},
+         {QStringLiteral(" 款"), ui::theme::font(14), ui::theme::hex(ui::theme::kTitleText)}});
 }
 
 void DeclarationProductViewController::setStartEnabled(bool enabled) {

@@ -23,7 +23,7 @@ DeclarationSteps::DeclarationSteps(QWidget* parent) : QWidget(parent) {
         m_titles[i] = new platform::PlainLabel(this);
         m_titles[i]->setObjectName(QStringLiteral("stepT%1").arg(i + 1));
         m_titles[i]->setText(QString::fromUtf8(kStepTitles[i]));
-        m_titles[i]->setFontNamed(ui::theme::kFontName, 13);
+        m_titles[i]->setFont(ui::theme::font(13));
         m_titles[i]->setAlignment(Qt::AlignCenter);
     }
     setReached(1);

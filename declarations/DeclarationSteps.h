@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/Theme.h"
+
 class QLabel;
 
 namespace platform {
@@ -12,12 +14,12 @@ namespace declarations {
 
 // The band over the declaration's first two screens: the three steps "申请条件", "推荐产品" and
 // "上传材料", each a dot ("yuan1" reached, "yuan2" still ahead) over its title (accent when
-// reached, 0xCC9966 ahead). The dots and titles are named stepBG1..3 and stepT1..3.
+// reached, ui::theme::kAheadGold ahead). The dots and titles are named stepBG1..3 and stepT1..3.
 class DeclarationSteps : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 64;
-    static constexpr quint32 kAheadColour = 0xCC9966;
+    static constexpr quint32 kAheadColour = ui::theme::kAheadGold;
 
     explicit DeclarationSteps(QWidget* parent = nullptr);
 

@@ -42,7 +42,8 @@ platform::TextField* rowField(ui::item* row, const QString& name, const QString&
     field->setFrame(false);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setFont(ui::theme::font(15));
-    field->setStyleSheet(QStringLiteral("background: transparent; color: #1B1B1B;"));
+    field->setStyleSheet(QStringLiteral("background: transparent; color: %1;")
+                             .arg(ui::theme::css(ui::theme::kTitleText)));
     return field;
 }
 
@@ -111,7 +112,7 @@ void DeclarationViewController::buildRows(int w) {
     auto* unit = new platform::PlainLabel(money);
     unit->setObjectName(QStringLiteral("moneyUnit"));
     unit->setText(QStringLiteral("万"));
-    unit->setFontNamed(ui::theme::kFontName, 15);
+    unit->setFont(ui::theme::font(15));
     unit->setGeometry(w - 35, fieldY, 20, kFieldHeight);
 
     time = makeRow(QStringLiteral("time"), QStringLiteral("贷款期限"), true);
@@ -137,17 +138,17 @@ void DeclarationViewController::buildRows(int w) {
     serverI = makeRow(QStringLiteral("serverI"), QString(), false);
     cpTypeT = new platform::PlainLabel(serverI);
     cpTypeT->setObjectName(QStringLiteral("cpTypeT"));
-    cpTypeT->setFontNamed(ui::theme::kFontName, 15);
-    cpTypeT->setTextColor(0x212121);
+    cpTypeT->setFont(ui::theme::font(15));
+    cpTypeT->setTextColor(ui::theme::kDarkText);
     cpTypeT->setGeometry(15, 0, 64, ui::item::kHeight);
     helpBtn = new QPushButton(QStringLiteral("?"), serverI);
     helpBtn->setObjectName(QStringLiteral("helpBtn"));
     helpBtn->setAccessibleName(QStringLiteral("费率说明"));
     helpBtn->setFocusPolicy(Qt::NoFocus);
     helpBtn->setGeometry(80, 15, 20, 20);
-    helpBtn->setStyleSheet(
-        QStringLiteral("QPushButton { color: #7B1AD9; border: 1px solid "
-                       "#7B1AD9; border-radius: 10px; background: white; }"));
+    helpBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid "
+                                          "%1; border-radius: 10px; background: white; }")
+                               .arg(ui::theme::css(ui::theme::kAccent)));
     connect(helpBtn, &QPushButton::clicked, this, [this] { openHelp(); });
     serverT = rowField(serverI, QStringLiteral("serverT"), QStringLiteral("请输入费率"));
     serverT->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -156,7 +157,7 @@ void DeclarationViewController::buildRows(int w) {
     auto* percent = new platform::PlainLabel(serverI);
     percent->setObjectName(QStringLiteral("rateUnit"));
     percent->setText(QStringLiteral("%"));
-    percent->setFontNamed(ui::theme::kFontName, 15);
+    percent->setFont(ui::theme::font(15));
     percent->setGeometry(w - 35, fieldY, 20, kFieldHeight);
 
     for (platform::TextField* f : {moneyD, serverT}) {

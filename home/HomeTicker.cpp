@@ -13,7 +13,7 @@ namespace home {
 
 namespace {
 
-const QColor kTickerGrey = QColor::fromRgbF(0.53, 0.53, 0.53);
+const QColor kTickerGrey = ui::theme::counterGrey();
 
 }  // namespace
 

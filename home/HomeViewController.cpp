@@ -77,7 +77,8 @@ void HomeViewController::viewDidLoad() {
     scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView->setWidgetResizable(false);
     // Only this scroll area: the product strip's inside it stays white.
-    scrollView->setStyleSheet(QStringLiteral("QScrollArea#scrollView { background: #F2F2F2; }"));
+    scrollView->setStyleSheet(QStringLiteral("QScrollArea#scrollView { background: %1; }")
+                                  .arg(ui::theme::css(ui::theme::kBackground)));
     layout->addWidget(scrollView);
 
     // Until the first page data arrives: a white page with the waiting line and, after a
@@ -92,16 +93,16 @@ void HomeViewController::viewDidLoad() {
     wait->setObjectName(QStringLiteral("loadingText"));
     wait->setText(QStringLiteral("正在努力的搬运数据中，请稍候..."));
     wait->setFont(ui::theme::font(14));
-    wait->setTextColor(QColor(Qt::lightGray));
+    wait->setTextColor(QColor(ui::theme::kSystemLightGrey));
     wait->setAlignment(Qt::AlignCenter);
     reLoad = new QPushButton(QStringLiteral("重试"), loading);
     reLoad->setObjectName(QStringLiteral("reLoad"));
     reLoad->setAccessibleName(QStringLiteral("重试"));
     reLoad->setFont(ui::theme::font(13));
     reLoad->setFixedSize(50, 50);
-    reLoad->setStyleSheet(
-        QStringLiteral("QPushButton { color: #7B1AD9; border: 1px solid #7B1AD9;"
-                       " border-radius: 25px; background: white; }"));
+    reLoad->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
+                                         " border-radius: 25px; background: white; }")
+                              .arg(ui::theme::css(ui::theme::kAccent)));
     reLoad->hide();
     connect(reLoad, &QPushButton::clicked, this, &HomeViewController::loadData);
 
@@ -118,7 +119,7 @@ void HomeViewController::viewDidLoad() {
     locationbutton->setAccessibleName(QStringLiteral("选择城市"));
     locationbutton->setAccessibleDescription(QStringLiteral("选择城市"));
     locationbutton->setIcon(QIcon(platform::imageNamed(QStringLiteral("qx_2icon_location"))));
-    locationbutton->setFont(platform::PlainLabel::systemFontOfSize(15));
+    locationbutton->setFont(ui::theme::systemFont(15));
     locationbutton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; text-align: left; border: none; background: transparent; }"));
     locationbutton->setGeometry(15, 12, 100, 44);

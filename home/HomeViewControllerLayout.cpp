@@ -28,10 +28,10 @@ namespace home {
 
 namespace {
 
-constexpr quint32 kPanelText = 0x4B4B4B;
-constexpr quint32 kDividerColour = 0xF1F1F1;
-constexpr quint32 kMoneyColour = 0xD2A579;
-const QColor kCounterGrey = QColor::fromRgbF(0.53, 0.53, 0.53);
+constexpr quint32 kPanelText = ui::theme::kPanelText;
+constexpr quint32 kDividerColour = ui::theme::kPanelGrey;
+constexpr quint32 kMoneyColour = ui::theme::kMoneyGold;
+const QColor kCounterGrey = ui::theme::counterGrey();
 
 QPushButton* plainButton(QWidget* parent, const QString& name, const QString& accessibleName,
                          const QRect& frame) {
@@ -80,8 +80,9 @@ void columns(QWidget* owner, QWidget* panelView, const QList<Column>& items, int
 
 QPair<quint32, quint32> HomeViewController::cardColors(int position) {
     static const QPair<quint32, quint32> kPalette[] = {
-        {0xFF9900, 0xFFCC00}, {0xFFCC00, 0x66CC99}, {0x66CC99, 0x66CCCC},
-        {0x66CCCC, 0x6666FF}, {0x6666FF, 0x6633CC},
+        {ui::theme::kAmber, ui::theme::kYellow},      {ui::theme::kYellow, ui::theme::kMintGreen},
+        {ui::theme::kMintGreen, ui::theme::kTeal},    {ui::theme::kTeal, ui::theme::kPeriwinkle},
+        {ui::theme::kPeriwinkle, ui::theme::kIndigo},
     };
     // Ten gradients, the second five repeating the first; past ten they start again.
     return kPalette[qAbs(position) % 10 % 5];
@@ -195,7 +196,7 @@ QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h
         strip->setObjectName(QStringLiteral("evaluationStrip"));
         strip->setAutoFillBackground(true);
         QPalette palette = strip->palette();
-        palette.setColor(QPalette::Window, ui::theme::hex(0xEFEFF4));
+        palette.setColor(QPalette::Window, ui::theme::hex(ui::theme::kGroupedBackground));
         strip->setPalette(palette);
         strip->setGeometry(0, halfHeight, w, 50);
         auto* button = new QPushButton(QStringLiteral("房产评估"), strip);
@@ -203,8 +204,9 @@ QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h
         button->setAccessibleName(QStringLiteral("房产评估"));
         button->setFont(ui::theme::font(16));
         button->setStyleSheet(
-            QStringLiteral("QPushButton { color: white; background: #7B1AD9; border: none; "
-                           "border-radius: 20px; }"));
+            QStringLiteral("QPushButton { color: white; background: %1; border: none; "
+                           "border-radius: 20px; }")
+                .arg(ui::theme::css(ui::theme::kAccent)));
         button->setGeometry(40, 5, w - 80, 40);
         connect(button, &QPushButton::clicked, this, &HomeViewController::evaluationButtonAction);
     }
@@ -263,8 +265,9 @@ QWidget* HomeViewController::buildProducts(QWidget* content, int y, int w, int h
     all->setFont(ui::theme::font(15));
     all->setIcon(QIcon(platform::imageNamed(QStringLiteral("right-1"))));
     all->setLayoutDirection(Qt::RightToLeft);
-    all->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(117, 54, 201); border: none; background: transparent; }"));
+    all->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
+            .arg(ui::theme::css(ui::theme::kAccentLink)));
     all->setGeometry(w - 80, 8, 70, 28);
     connect(all, &QPushButton::clicked, this, &HomeViewController::allProduct);
 

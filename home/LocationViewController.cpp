@@ -17,6 +17,7 @@
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/UserDefaults.h"
+#include "ui/Theme.h"
 
 namespace home {
 
@@ -47,20 +48,20 @@ void LocationViewController::viewDidLoad() {
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("locationBar"));
     m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setStyleSheet(
-        QStringLiteral("#locationBar { background: white;"
-                       " border-bottom: 1px solid #E5E5E5; }"));
+    m_bar->setStyleSheet(QStringLiteral("#locationBar { background: white;"
+                                        " border-bottom: 1px solid %1; }")
+                             .arg(ui::theme::css(ui::theme::kHairline)));
     auto* barTitle = new platform::PlainLabel(m_bar);
     barTitle->setObjectName(QStringLiteral("barTitle"));
     barTitle->setText(QStringLiteral("当前城市"));
-    barTitle->setFont(platform::PlainLabel::systemFontOfSize(17));
+    barTitle->setFont(ui::theme::systemFont(17));
     barTitle->setAlignment(Qt::AlignCenter);
     barTitle->setGeometry(100, 20, 175, 44);
     m_cancel = new QPushButton(QStringLiteral("取消"), m_bar);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setAccessibleName(QStringLiteral("取消"));
     m_cancel->setIcon(QIcon(platform::imageNamed(QStringLiteral("right"))));
-    m_cancel->setFont(platform::PlainLabel::systemFontOfSize(15));
+    m_cancel->setFont(ui::theme::systemFont(15));
     m_cancel->setStyleSheet(QStringLiteral(
         "QPushButton { color: black; border: none; background: transparent; text-align: left;"
         " padding-left: 10px; }"));
@@ -88,7 +89,7 @@ void LocationViewController::viewDidLoad() {
     for (const QJsonValue& section : std::as_const(m_dataSrouce)) {
         m_sectionTitles.append(cityText(section.toObject(), "initial").left(1));
     }
-    m_dataList->setSectionIndexColor(QColor(Qt::gray));
+    m_dataList->setSectionIndexColor(QColor(ui::theme::kSystemGrey));
     m_dataList->setSectionIndexBackgroundColor(Qt::transparent);
     m_isSearch = false;
     m_searchBar = new platform::SearchBar;
@@ -231,9 +232,9 @@ QWidget* LocationViewController::viewForHeaderInSection(platform::TableView*, in
     header->setIndent(15);
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, QColor(0xF2, 0xF2, 0xF2));
+    palette.setColor(QPalette::Window, ui::theme::hex(ui::theme::kBackground));
     header->setPalette(palette);
-    header->setTextColor(QColor(0x66, 0x66, 0x66));
+    header->setTextColor(ui::theme::hex(ui::theme::kRowTitle));
     return header;
 }
 

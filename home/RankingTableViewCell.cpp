@@ -13,7 +13,7 @@ namespace home {
 
 namespace {
 
-constexpr quint32 kRankTextColour = 0x4B4B4B;
+constexpr quint32 kRankTextColour = ui::theme::kPanelText;
 constexpr int kRankBadgeSize = 26;
 
 }  // namespace
@@ -47,11 +47,11 @@ RankingTableViewCell::RankingTableViewCell(QWidget* parent) : TableViewCell(kIde
 quint32 RankingTableViewCell::badgeColor(int row) {
     switch (row) {
         case 0:
-            return 0xFFD202;
+            return ui::theme::kRankGold;
         case 1:
-            return 0xC1BFBF;
+            return ui::theme::kRankSilver;
         case 2:
-            return 0xAD8560;
+            return ui::theme::kRankBronze;
         default:
             return 0;
     }

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include "platform/TableViewCell.h"
+#include "ui/Theme.h"
 
 class QLabel;
 
@@ -21,7 +22,7 @@ class RankingTableViewCell : public platform::TableViewCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("RankingTableViewCell");
     static constexpr int kHeight = 50;
-    static constexpr quint32 kOwnRow = 0xFFD202;
+    static constexpr quint32 kOwnRow = ui::theme::kRankGold;
 
     explicit RankingTableViewCell(QWidget* parent = nullptr);
 

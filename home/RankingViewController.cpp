@@ -23,7 +23,7 @@ const QString kRankingPageName = QStringLiteral("RankingView");
 
 QList<platform::AttributedLabel::Run> ownCount(const QString& count) {
     return {{QStringLiteral("我的报单量："), ui::theme::font(14), QColor(Qt::white)},
-            {count, ui::theme::font(22), ui::theme::hex(0xEDB200)},
+            {count, ui::theme::font(22), ui::theme::hex(ui::theme::kCountGold)},
             {QStringLiteral(" 单"), ui::theme::font(14), QColor(Qt::white)}};
 }
 
@@ -36,7 +36,8 @@ RankingViewController::RankingViewController(QWidget* parent) : ViewController(p
 void RankingViewController::viewDidLoad() {
     titleBG = new platform::GradientView(this);
     titleBG->setObjectName(QStringLiteral("titleBG"));
-    titleBG->setColors({QColor(123, 26, 217), QColor(28, 1, 50)});
+    titleBG->setColors(
+        {ui::theme::hex(ui::theme::kAccent), ui::theme::hex(ui::theme::kAccentDeep)});
 
     showImg = new platform::RoundImageView(titleBG);
     showImg->setObjectName(QStringLiteral("showImg"));

@@ -16,9 +16,9 @@ namespace home {
 namespace {
 
 // The platform's named colours the row uses.
-const QColor kInsuranceOrange(255, 127, 0);
-const QColor kInsuranceYellow(255, 255, 0);
-const QColor kInsuranceBrown(153, 102, 51);
+const QColor kInsuranceOrange = ui::theme::hex(ui::theme::kSystemOrange);
+const QColor kInsuranceYellow = ui::theme::hex(ui::theme::kSystemYellow);
+const QColor kInsuranceBrown = ui::theme::hex(ui::theme::kSystemBrown);
 
 platform::PlainLabel* rowLabel(QWidget* parent, const QString& name, qreal size) {
     auto* label = new platform::PlainLabel(parent);
@@ -82,7 +82,7 @@ void baoxianTableViewCell::setupSubviews() {
     auto* caption = new platform::PlainLabel(circleBgView);
     caption->setObjectName(QStringLiteral("percentCaption"));
     caption->setText(QStringLiteral("推广费比例"));
-    caption->setFont(platform::PlainLabel::fontNamed(QStringLiteral("Helvetica"), 9));
+    caption->setFont(ui::theme::regularFont(9));
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(0, 35, 70, 20);
 }
@@ -108,10 +108,8 @@ void baoxianTableViewCell::setInfoDict(const QJsonObject& infoDict) {
         item->setGeometry(x, y, width, 20);
         x += width + 5;
     }
-    percentLabel->setRuns(
-        {{QStringLiteral("10.7"), ui::theme::font(21), QColor(Qt::black)},
-         {QStringLiteral("%"), platform::PlainLabel::fontNamed(QStringLiteral("Helvetica"), 10),
-          QColor(Qt::black)}});
+    percentLabel->setRuns({{QStringLiteral("10.7"), ui::theme::font(21), QColor(Qt::black)},
+                           {QStringLiteral("%"), ui::theme::regularFont(10), QColor(Qt::black)}});
 }
 
 }  // namespace home

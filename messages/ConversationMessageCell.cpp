@@ -6,6 +6,7 @@
 
 #include "platform/PlainLabel.h"
 #include "platform/UrlOpener.h"
+#include "ui/Theme.h"
 
 namespace messages {
 
@@ -24,7 +25,8 @@ QLabel* linkLabel(QWidget* parent, const QString& name, int pixelSize, const QSt
     label->setWordWrap(true);
     label->setOpenExternalLinks(false);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    label->setStyleSheet(QStringLiteral("font-size:%1px;color:%2;").arg(pixelSize).arg(colour));
+    label->setFont(ui::theme::plainFont(pixelSize));
+    label->setStyleSheet(QStringLiteral("color:%1;").arg(colour));
     QObject::connect(label, &QLabel::linkActivated, label,
                      [](const QString& link) { ConversationMessageCell::openLink(link); });
     return label;
@@ -41,9 +43,10 @@ ConversationMessageCell::ConversationMessageCell(const QString& reuseIdentifier,
     contentImageView = new QLabel(messageContentView);
     contentImageView->setObjectName(QStringLiteral("contentImageView"));
     contentImageView->setStyleSheet(
-        QStringLiteral("background:#CCCCCC;border-radius:2px;border:0.5px solid #999999;"));
-    detailLabel =
-        linkLabel(messageContentView, QStringLiteral("detailLabel"), 14, QStringLiteral("grey"));
+        QStringLiteral("background:%1;border-radius:2px;border:0.5px solid %2;")
+            .arg(ui::theme::css(ui::theme::kBorder), ui::theme::css(ui::theme::kSecondaryText)));
+    detailLabel = linkLabel(messageContentView, QStringLiteral("detailLabel"), 14,
+                            ui::theme::css(ui::theme::kCaption));
 }
 
 QString ConversationMessageCell::linkedHtml(const QString& text) {
@@ -58,8 +61,9 @@ QString ConversationMessageCell::linkedHtml(const QString& text) {
                                                         : platform::UrlOpener::telUrl(found);
         if (target.isValid() && (target.scheme() == QLatin1String("https") ||
                                  target.scheme() == QLatin1String("tel"))) {
-            html += QStringLiteral("<a style=\"color:#0A60FF\" href=\"%1\">%2</a>")
-                        .arg(target.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+            html += QStringLiteral("<a style=\"color:%1\" href=\"%2\">%3</a>")
+                        .arg(ui::theme::css(ui::theme::kLinkBlue),
+                             target.toString(QUrl::FullyEncoded).toHtmlEscaped(),
                              found.toHtmlEscaped());
         } else {
             html += found.toHtmlEscaped();

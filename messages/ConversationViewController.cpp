@@ -99,7 +99,7 @@ void ConversationViewController::viewDidLoad() {
 
     m_line = new QWidget(this);
     m_line->setAttribute(Qt::WA_StyledBackground);
-    m_line->setStyleSheet(QStringLiteral("background:#CCCCCC;"));
+    m_line->setStyleSheet(QStringLiteral("background:%1;").arg(ui::theme::css(ui::theme::kBorder)));
 
     enableUnreadMessageIcon = true;
     enableContinuousReadUnreadVoice = true;
@@ -160,16 +160,19 @@ void ConversationViewController::requestPeerRecord() {
 void ConversationViewController::setReady() {
     m_sendingRequest = false;
     m_waiting = false;
-    askPhone->setText(kReadyTitle);
-    askPhone->setStyleSheet(QStringLiteral("color:#7B1AD9;background:transparent;border:none;"));
-    askPhone->setEnabled(true);
+    showAskPhone(kReadyTitle, ui::theme::kAccent, true);
 }
 
 void ConversationViewController::setWaiting() {
     m_waiting = true;
-    askPhone->setText(kWaitingTitle);
-    askPhone->setStyleSheet(QStringLiteral("color:#AAAAAA;background:transparent;border:none;"));
-    askPhone->setEnabled(false);
+    showAskPhone(kWaitingTitle, ui::theme::kPlaceholderGrey, false);
+}
+
+void ConversationViewController::showAskPhone(const QString& title, quint32 colour, bool enabled) {
+    askPhone->setText(title);
+    askPhone->setStyleSheet(
+        QStringLiteral("color:%1;background:transparent;border:none;").arg(ui::theme::css(colour)));
+    askPhone->setEnabled(enabled);
 }
 
 void ConversationViewController::exchangePhone() {

@@ -7,6 +7,7 @@
 #include "kits/im/views/RCConversationViewController.h"
 #include "messages/GetPhontCellDelegate.h"
 #include "messages/phonMessageCellDelegate.h"
+#include "ui/Theme.h"
 
 namespace messages {
 
@@ -65,6 +66,8 @@ protected:
 private:
     void setReady();
     void setWaiting();
+    // The bar's "交换手机号" item: its title, colour and whether it can be tapped.
+    void showAskPhone(const QString& title, quint32 colour, bool enabled);
     void requestPeerRecord();
     void sendNotice(const QString& format);
     bool requestPending(qint64 exceptMessageId) const;

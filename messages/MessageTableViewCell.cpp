@@ -42,12 +42,13 @@ MessageTableViewCell::MessageTableViewCell(QWidget* parent)
     QWidget* content = contentView();
     cardView = ui::theme::filledView(content, QStringLiteral("cardView"), Qt::white);
     cardView->setProperty("tag", 90);
-    lineView = ui::theme::filledView(content, QStringLiteral("lineView"), ui::theme::hex(0xE5E5E5));
+    lineView = ui::theme::filledView(content, QStringLiteral("lineView"),
+                                     ui::theme::hex(ui::theme::kHairline));
     lineView->setProperty("tag", 80);
     titleLabel = tagged(content, "titleLabel", 10, 15, ui::theme::kText);
     timeLabel = tagged(content, "timeLabel", 11, 11, ui::theme::kSecondaryText);
     timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    summaryLabel = tagged(content, "summaryLabel", 13, 13, 0x666666);
+    summaryLabel = tagged(content, "summaryLabel", 13, 13, ui::theme::kRowTitle);
     readLabel = tagged(content, "readLabel", 12, 11, ui::theme::kSecondaryText);
     arrowView = new QLabel(content);
     arrowView->setObjectName(QStringLiteral("arrowView"));
@@ -82,7 +83,7 @@ void MessageTableViewCell::configure(const QJsonObject& message, bool read, bool
     m_summary = core::jsonText(message, "summary").section(QLatin1Char('\n'), 0, 0);
     removeContentLabel();
     if (open) {
-        contentLabel = tagged(contentView(), "contentLabel", 60, 13, 0x808080);
+        contentLabel = tagged(contentView(), "contentLabel", 60, 13, ui::theme::kCaption);
         contentLabel->setWordWrap(true);
         contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         contentLabel->setText(core::jsonText(message, "content"));

@@ -35,7 +35,7 @@ public:
     void setArrowTurned(bool turned, bool animated);
     qreal arrowRotation() const { return m_arrowRotation; }
 
-    // The full text's height in the row's font ("Helvetica-light" 13, 300 points wide).
+    // The full text's height in the row's font (ui::theme::font(13), 300 points wide).
     static int contentHeight(const QString& content);
     // The open row's height: 105 + the text + 30.
     static int openHeight(const QString& content);

@@ -21,8 +21,8 @@
 namespace messages {
 
 namespace {
-constexpr quint32 kListBackground = 0xF1F1F1;
-constexpr quint32 kCaptionGrey = 0x808080;
+constexpr quint32 kListBackground = ui::theme::kPanelGrey;
+constexpr quint32 kCaptionGrey = ui::theme::kCaption;
 }  // namespace
 
 MessageViewController::MessageViewController(QWidget* parent)
@@ -66,7 +66,8 @@ void MessageViewController::buildHeader() {
     systemMessageRow->setCursor(Qt::PointingHandCursor);
     systemMessageRow->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: white; }"
-                       "QPushButton:pressed { background: #D9D9D9; }"));
+                       "QPushButton:pressed { background: %1; }")
+            .arg(ui::theme::css(ui::theme::kPressedGrey)));
     connect(systemMessageRow, &QPushButton::clicked, this,
             &MessageViewController::openSystemMessages);
 
@@ -77,7 +78,7 @@ void MessageViewController::buildHeader() {
 
     auto* title = new platform::PlainLabel(QStringLiteral("系统消息"), systemMessageRow);
     title->setObjectName(QStringLiteral("systemMessageTitle"));
-    title->setFontNamed(ui::theme::kFontName, 14);
+    title->setFont(ui::theme::font(14));
     systemMessageTitle = title;
 
     arrowImage = new QLabel(systemMessageRow);
@@ -92,7 +93,7 @@ void MessageViewController::buildHeader() {
 
     auto* caption = new platform::PlainLabel(QStringLiteral("最近联系的朋友"), headerView);
     caption->setObjectName(QStringLiteral("connect_mes_title"));
-    caption->setFontNamed(ui::theme::kFontName, 10);
+    caption->setFont(ui::theme::font(10));
     caption->setTextColor(kCaptionGrey);
     connect_mes_title = caption;
 

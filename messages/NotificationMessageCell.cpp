@@ -1,6 +1,7 @@
 #include "messages/NotificationMessageCell.h"
 
 #include "platform/Device.h"
+#include "ui/Theme.h"
 
 namespace messages {
 
@@ -11,13 +12,13 @@ NotificationMessageCell::NotificationMessageCell(const QString& reuseIdentifier,
     messageBG = new QWidget(messageContentView);
     messageBG->setObjectName(QStringLiteral("messageBG"));
     messageBG->setAttribute(Qt::WA_StyledBackground);
-    messageBG->setStyleSheet(
-        QStringLiteral("#messageBG{background:rgba(0,0,0,51);border-radius:5px;}"));
+    messageBG->setStyleSheet(QStringLiteral("#messageBG{background:%1;border-radius:5px;}")
+                                 .arg(ui::theme::css(ui::theme::kBlack, 51)));
     title = new QLabel(QStringLiteral("您已经成功向对方提出交换手机号码申请"), messageBG);
     title->setObjectName(QStringLiteral("title"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(
-        QStringLiteral("color:white;font-family:'Helvetica';font-weight:300;font-size:12px;"));
+    title->setFont(ui::theme::font(12));
+    title->setStyleSheet(QStringLiteral("color:white;"));
     title->adjustSize();
 }
 

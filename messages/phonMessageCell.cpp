@@ -3,16 +3,18 @@
 
 #include <QLabel>
 
+#include "ui/Theme.h"
+
 namespace messages {
 
 namespace {
-const char* const kAgreeReady =
-    "background:#7B1AD9;color:white;border:none;"
-    "border-bottom-left-radius:5px;font-size:14px;";
-const char* const kRejectReady =
-    "background:#FF6044;color:white;border:none;"
-    "border-bottom-right-radius:5px;font-size:14px;";
-const char* const kAnswered = "background:#AAAAAA;color:white;border:none;font-size:14px;";
+// A button of the card: white text on its colour, the outer corner rounded.
+QString buttonStyle(quint32 colour, const char* corner) {
+    return QStringLiteral("background:%1;color:white;border:none;%2")
+        .arg(ui::theme::css(colour), QLatin1String(corner));
+}
+const char* const kAgreeCorner = "border-bottom-left-radius:5px;";
+const char* const kRejectCorner = "border-bottom-right-radius:5px;";
 }  // namespace
 
 phonMessageCell::phonMessageCell(const QString& reuseIdentifier, QWidget* parent)
@@ -23,20 +25,22 @@ phonMessageCell::phonMessageCell(const QString& reuseIdentifier, QWidget* parent
     messageBG->setObjectName(QStringLiteral("messageBG"));
     messageBG->setAttribute(Qt::WA_StyledBackground);
     messageBG->setStyleSheet(
-        QStringLiteral("#messageBG{background:white;border:0.5px solid #F1F1F1;"
-                       "border-radius:5px;}"));
+        QStringLiteral("#messageBG{background:white;border:0.5px solid %1;border-radius:5px;}")
+            .arg(ui::theme::css(ui::theme::kPanelGrey)));
     messageBG->setGeometry(0, 0, 186, 83);
     auto* label =
         new platform::PlainLabel(QStringLiteral("我想要和您交换手机号，您是否同意"), messageBG);
     label->setObjectName(QStringLiteral("questionLabel"));
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("font-family:'Helvetica';font-weight:300;font-size:14px;"));
+    label->setFont(ui::theme::font(14));
     label->setGeometry(8, 8, 171, 40);
     agree = new QPushButton(QStringLiteral("同意"), messageBG);
     agree->setObjectName(QStringLiteral("agree"));
+    agree->setFont(ui::theme::plainFont(14));
     agree->setGeometry(0, 53, 93, 30);
     reject = new QPushButton(QStringLiteral("拒绝"), messageBG);
     reject->setObjectName(QStringLiteral("reject"));
+    reject->setFont(ui::theme::plainFont(14));
     reject->setGeometry(93, 53, 93, 30);
     setButtonsReady();
     connect(agree, &QPushButton::clicked, this, &phonMessageCell::agreePhone);
@@ -44,8 +48,8 @@ phonMessageCell::phonMessageCell(const QString& reuseIdentifier, QWidget* parent
 }
 
 void phonMessageCell::setButtonsReady() {
-    agree->setStyleSheet(QString::fromLatin1(kAgreeReady));
-    reject->setStyleSheet(QString::fromLatin1(kRejectReady));
+    agree->setStyleSheet(buttonStyle(ui::theme::kAccent, kAgreeCorner));
+    reject->setStyleSheet(buttonStyle(ui::theme::kRefuseRed, kRejectCorner));
     agree->setEnabled(true);
     reject->setEnabled(true);
 }
@@ -53,7 +57,7 @@ void phonMessageCell::setButtonsReady() {
 void phonMessageCell::setAnswered(QPushButton* agreeButton, QPushButton* rejectButton) {
     for (QPushButton* button : {agreeButton, rejectButton}) {
         if (button) {
-            button->setStyleSheet(QString::fromLatin1(kAnswered));
+            button->setStyleSheet(buttonStyle(ui::theme::kPlaceholderGrey, ""));
             button->setEnabled(false);
         }
     }

@@ -44,7 +44,7 @@ void systemMsgTableViewCell::setupSubviews() {
     timeLabel = new platform::PlainLabel(content);
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
     timeLabel->setFont(ui::theme::font(9));
-    timeLabel->setTextColor(Qt::lightGray);
+    timeLabel->setTextColor(ui::theme::kSystemLightGrey);
     timeLabel->setAlignment(Qt::AlignCenter);
 
     headerImage = new platform::RoundImageView(content);
@@ -65,7 +65,8 @@ void systemMsgTableViewCell::setupSubviews() {
     contentLabel->setContentsMargins(kTextIndent, 0, kTextIndent, 0);
     contentLabel->setStyleSheet(
         QStringLiteral("QLabel#contentLabel { background: white; color: black; border: 1px solid "
-                       "#B4B3B3; border-radius: 5px; }"));
+                       "%1; border-radius: 5px; }")
+            .arg(ui::theme::css(ui::theme::kBubbleBorder)));
     leftImage->raise();
     layoutSubviews();
 }

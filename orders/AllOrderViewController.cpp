@@ -23,7 +23,7 @@ platform::PagingScrollView* AllOrderViewController::scrollView() {
         m_scrollView->setScrollEnabled(false);
         m_scrollView->setAutoFillBackground(true);
         QPalette palette = m_scrollView->palette();
-        palette.setColor(QPalette::Window, ui::theme::hex(0xEFEFF4));
+        palette.setColor(QPalette::Window, ui::theme::hex(ui::theme::kGroupedBackground));
         m_scrollView->setPalette(palette);
     }
     return m_scrollView;
@@ -32,7 +32,7 @@ platform::PagingScrollView* AllOrderViewController::scrollView() {
 void AllOrderViewController::viewDidLoad() {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.96f, 0.96f, 0.96f));
+    palette.setColor(QPalette::Window, ui::theme::listGrey());
     setPalette(palette);
     navigationItem()->setBackBarButtonTitle(QString());
 

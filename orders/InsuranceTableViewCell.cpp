@@ -14,11 +14,11 @@ const QString InsuranceTableViewCell::kIdentifier = QStringLiteral("InsuranceCel
 
 namespace {
 
-constexpr quint32 kPremium = 0x6600D4;  // red 0.4, green 0, blue 0.83
-constexpr quint32 kCommission = 0xD2A579;
-constexpr quint32 kBadgeGreen = 0x33CC33;
-constexpr quint32 kBadgeGrey = 0x999999;
-constexpr quint32 kInsured = 0x009145;  // red 0, green 0.57, blue 0.27
+constexpr quint32 kPremium = ui::theme::kAccentViolet;  // red 0.4, green 0, blue 0.83
+constexpr quint32 kCommission = ui::theme::kMoneyGold;
+constexpr quint32 kBadgeGreen = ui::theme::kBadgeGreen;
+constexpr quint32 kBadgeGrey = ui::theme::kSecondaryText;
+constexpr quint32 kInsured = ui::theme::kInsuredGreen;  // red 0, green 0.57, blue 0.27
 
 platform::PlainLabel* plain(QWidget* parent, const char* name, qreal size, const QColor& colour) {
     auto* l = new platform::PlainLabel(parent);
@@ -41,7 +41,7 @@ InsuranceTableViewCell::InsuranceTableViewCell(QWidget* parent)
     setObjectName(kIdentifier);
     setSelectionStyle(SelectionStyle::None);
     QWidget* c = contentView();
-    orderIdLabel = plain(c, "orderIdLabel", 12, Qt::gray);
+    orderIdLabel = plain(c, "orderIdLabel", 12, ui::theme::kSystemGrey);
     titleLabel = plain(c, "titleLabel", 16, Qt::black);
     moneyLabel = new platform::AttributedLabel(c);
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
@@ -56,9 +56,10 @@ InsuranceTableViewCell::InsuranceTableViewCell(QWidget* parent)
     shouMoneyLabel->setObjectName(QStringLiteral("shouMoneyLabel"));
     statusLabel = plain(c, "statusLabel", 16, Qt::black);
     statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    timeLabel = plain(c, "timeLabel", 12, Qt::gray);
+    timeLabel = plain(c, "timeLabel", 12, ui::theme::kSystemGrey);
     timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lineHorizontalLabel = ui::theme::filledView(c, QStringLiteral("lineHorizontalLabel"), Qt::gray);
+    lineHorizontalLabel =
+        ui::theme::filledView(c, QStringLiteral("lineHorizontalLabel"), ui::theme::kSystemGrey);
     lineHorizontalLabel->hide();
 }
 
@@ -84,7 +85,8 @@ void InsuranceTableViewCell::setInfoDict(const QJsonObject& order) {
     // looks like one in process.
     const bool insured = state == QStringLiteral("已承保");
     const bool failed = state == QStringLiteral("承保失败");
-    statusLabel->setTextColor(insured ? ui::theme::hex(kInsured) : QColor(Qt::red));
+    statusLabel->setTextColor(insured ? ui::theme::hex(kInsured)
+                                      : ui::theme::hex(ui::theme::kAlertRed));
     setBadge(shouImageLabel, failed ? kBadgeGrey : kBadgeGreen);
     lineHorizontalLabel->setVisible(failed);
     layoutViews();

@@ -28,7 +28,7 @@ void OrderCancleViewController::viewDidLoad() {
     m_textView = new platform::TextView(this);
     m_textView->setObjectName(QStringLiteral("myUITextView"));
     m_textView->setPlaceholder(kPlaceholder);
-    m_textView->setFont(platform::PlainLabel::systemFontOfSize(13));
+    m_textView->setFont(ui::theme::systemFont(13));
     m_textView->setStyleSheet(
         QStringLiteral("QTextEdit { background: white; border: 0; border-radius: 5px; }"));
     m_textView->document()->setDocumentMargin(10);

@@ -33,7 +33,7 @@ namespace orders {
 
 namespace {
 
-constexpr quint32 kLabelColour = 0x1B1B1B;
+constexpr quint32 kLabelColour = ui::theme::kTitleText;
 constexpr int kFieldsTop = ui::ProductHeader::kHeight;
 constexpr int kProductHeight = 175;
 constexpr int kProductHeightWithoutRates = 137;

@@ -24,7 +24,8 @@ void OrderInfoViewController::orderMore() {
     // An order that may no longer be edited offers no "修改订单".
     const bool editable = isEditable(m_orderInfo);
     QStringList titles{QStringLiteral("修改订单"), QStringLiteral("取消订单")};
-    QList<QColor> colours{ui::theme::hex(ui::theme::kAccent), ui::theme::hex(0xFE0000),
+    QList<QColor> colours{ui::theme::hex(ui::theme::kAccent),
+                          ui::theme::hex(ui::theme::kWarningRed),
                           ui::theme::hex(ui::theme::kSecondaryText)};
     if (!editable) {
         titles.removeFirst();

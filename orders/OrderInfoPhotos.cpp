@@ -15,7 +15,7 @@
 namespace orders {
 
 namespace {
-constexpr quint32 kThumbnailBorder = 0xCCCCCC;
+constexpr quint32 kThumbnailBorder = ui::theme::kBorder;
 }
 
 int OrderInfoViewController::buildPhotoGroups(QWidget* content, int top) {

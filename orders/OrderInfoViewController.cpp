@@ -28,10 +28,10 @@ namespace orders {
 
 namespace {
 
-constexpr quint32 kDarkGrey = 0x1B1B1B;
-constexpr quint32 kStepAhead = 0xBF8855;
-constexpr quint32 kBreakdownStrip = 0xF1F1F1;
-constexpr quint32 kCancelledBand = 0xA6A6A6;
+constexpr quint32 kDarkGrey = ui::theme::kTitleText;
+constexpr quint32 kStepAhead = ui::theme::kStepGold;
+constexpr quint32 kBreakdownStrip = ui::theme::kPanelGrey;
+constexpr quint32 kCancelledBand = ui::theme::kCancelledGrey;
 constexpr int kAnimationMs = 250;
 
 // The line's first four characters in grey, then purple from the fifth up to end (exclusive).
@@ -160,7 +160,8 @@ void OrderInfoViewController::viewDidLoad() {
     }
     setStatus(stepIndex(m_orderInfo));
     // A light-grey hairline under the navigation bar.
-    QWidget* top = ui::theme::filledView(this, QStringLiteral("topLine"), ui::theme::hex(0xDDDDDD));
+    QWidget* top =
+        ui::theme::filledView(this, QStringLiteral("topLine"), ui::theme::hex(ui::theme::kTopLine));
     top->setGeometry(0, 0, platform::Device::screenSize().width(), 1);
     top->setAttribute(Qt::WA_TransparentForMouseEvents);
     layoutViews();
@@ -325,7 +326,7 @@ void OrderInfoViewController::buildProduct(QWidget* content, int top) {
     const int height = firstRow + 2 * kRowHeight + 8;
     m_productView->setGeometry(0, top, w, height);
     m_productViewLine = ui::theme::filledView(m_productView, QStringLiteral("productViewLine"),
-                                              ui::theme::hex(0xE5E5E5));
+                                              ui::theme::hex(ui::theme::kHairline));
     m_productViewLine->setGeometry(0, height - 1, w, 1);
     applyRateLayout();
 }
@@ -355,7 +356,7 @@ void OrderInfoViewController::buildBottom() {
     const int w = platform::Device::screenSize().width();
     const int half = (w - 30) / 2;
     m_askButton = ui::form::button(this, QStringLiteral("askButton"), QStringLiteral("咨询客服"),
-                                   0xFFFFFF, 18);
+                                   ui::theme::kWhite, 18);
     m_askButton->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1;"
                        " border-radius: 18px; }")
@@ -423,8 +424,8 @@ void OrderInfoViewController::yongjinInfo() {
             [this, panel] {
                 m_isShowPanel = true;
                 m_panelMoving = false;
-                panel->setStyleSheet(
-                    QStringLiteral("#yongjinPanel { background: rgba(0,0,0,128); }"));
+                panel->setStyleSheet(QStringLiteral("#yongjinPanel { background: %1; }")
+                                         .arg(ui::theme::css(ui::theme::kBlack, 128)));
             });
     } else {
         m_downA->setText(QStringLiteral("▼"));

@@ -10,8 +10,8 @@ namespace orders {
 
 namespace {
 
-constexpr quint32 kCellText = 0x1B1B1B;
-constexpr quint32 kLineColour = 0xEEEEEE;
+constexpr quint32 kCellText = ui::theme::kTitleText;
+constexpr quint32 kLineColour = ui::theme::kLineGrey;
 constexpr int kMargin = 10;
 
 platform::PlainLabel* cellLabel(QWidget* parent, const QString& name, qreal size, quint32 colour,

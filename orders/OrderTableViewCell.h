@@ -7,6 +7,7 @@
 
 #include "platform/AttributedLabel.h"
 #include "platform/TableViewCell.h"
+#include "ui/Theme.h"
 
 namespace platform {
 class PlainLabel;
@@ -22,9 +23,10 @@ class OrderTableViewCell : public platform::TableViewCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("OrderTableViewCell");
     static constexpr int kHeight = 128;
-    static constexpr quint32 kStatusColour = 0x999999;  // the state on the page "全部"
-    static constexpr quint32 kPendingColour = 0xFE0000;
-    static constexpr quint32 kDoneColour = 0x00BC00;
+    static constexpr quint32 kStatusColour =
+        ui::theme::kSecondaryText;  // the state on the page "全部"
+    static constexpr quint32 kPendingColour = ui::theme::kWarningRed;
+    static constexpr quint32 kDoneColour = ui::theme::kStatusGreen;
 
     OrderTableViewCell();
 

@@ -10,25 +10,12 @@
 namespace platform {
 
 ContactEditor::ContactEditor(const Contact& contact, QWidget* parent)
-    : QWidget(parent), m_contact(contact) {
-    setObjectName(QStringLiteral("ContactEditor"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#ContactEditor{background:white;}"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("background:#7B1AD9;"));
-    bar->setFixedHeight(64);
-    auto* barLayout = new QHBoxLayout(bar);
-    auto* cancelButton = new QPushButton(QStringLiteral("取消"), bar);
-    cancelButton->setObjectName(QStringLiteral("contactEditorCancel"));
-    auto* saveButton = new QPushButton(QStringLiteral("保存"), bar);
-    saveButton->setObjectName(QStringLiteral("contactEditorSave"));
-    barLayout->addWidget(cancelButton);
-    barLayout->addStretch();
-    barLayout->addWidget(saveButton);
-    layout->addWidget(bar);
+    : SystemSheet(QStringLiteral("ContactEditor"), parent), m_contact(contact) {
+    auto* cancelButton =
+        addBarButton(QStringLiteral("取消"), QStringLiteral("contactEditorCancel"));
+    addBarStretch();
+    auto* saveButton = addBarButton(QStringLiteral("保存"), QStringLiteral("contactEditorSave"));
+    QVBoxLayout* layout = content();
     auto* name = new QLabel((contact.namePrefix + contact.givenName).trimmed(), this);
     name->setObjectName(QStringLiteral("contactName"));
     name->setTextFormat(Qt::PlainText);
@@ -47,12 +34,7 @@ ContactEditor::ContactEditor(const Contact& contact, QWidget* parent)
 
 void ContactEditor::present(Done done) {
     m_done = std::move(done);
-    if (Window* window = Window::keyWindow()) {
-        window->addOverlay(this, OverlayKind::Sheet);
-        setGeometry(QRect(QPoint(0, 0), Device::screenSize()));
-        show();
-        raise();
-    }
+    showOverWindow();
 }
 
 void ContactEditor::saveContact() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
 #include <functional>
 #include <optional>
+#include "platform/SystemSheet.h"
 
 #include "platform/Contacts.h"
 
@@ -13,7 +13,7 @@ namespace platform {
 // The new-contact editor stand-in: shows a contact's name and numbers with "保存" / "取消". Saving
 // writes it to the address book; the completion gets the saved contact, or nothing when the
 // person cancelled or the save failed.
-class ContactEditor : public QWidget {
+class ContactEditor : public SystemSheet {
     Q_OBJECT
 public:
     using Done = std::function<void(const std::optional<Contact>&)>;

@@ -10,52 +10,47 @@
 
 namespace platform {
 
-ContactPicker::ContactPicker(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("ContactPicker"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#ContactPicker{background:white;}"));
+ContactPicker::ContactPicker(QWidget* parent)
+    : SystemSheet(QStringLiteral("ContactPicker"), parent) {
     m_contacts = Contacts::all();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("background:#7B1AD9;"));
-    bar->setFixedHeight(64);
-    auto* barLayout = new QHBoxLayout(bar);
-    auto* title = new QLabel(QStringLiteral("通讯录"), bar);
-    title->setStyleSheet(QStringLiteral("color:white;font-size:17px;"));
-    auto* cancelButton = new QPushButton(QStringLiteral("取消"), bar);
-    cancelButton->setObjectName(QStringLiteral("contactPickerCancel"));
-    barLayout->addWidget(title);
-    barLayout->addStretch();
-    barLayout->addWidget(cancelButton);
-    layout->addWidget(bar);
+    addBarTitle(QStringLiteral("通讯录"), Qt::white);
+    addBarStretch();
+    auto* cancelButton =
+        addBarButton(QStringLiteral("取消"), QStringLiteral("contactPickerCancel"));
     auto* list = new QWidget(this);
     auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
     for (int i = 0; i < m_contacts.size(); ++i) {
         const Contact& c = m_contacts.at(i);
         const QString name = (c.namePrefix + c.givenName).trimmed();
         auto* row = new QPushButton(name.isEmpty() ? QStringLiteral("无姓名") : name, list);
         row->setObjectName(QStringLiteral("contactRow%1").arg(i));
+        row->setFlat(true);
+        row->setStyleSheet(QStringLiteral(
+            "QPushButton{border:none;border-bottom:1px solid #E5E5E5;background:white;"
+            "text-align:left;padding:12px;font-size:16px;color:black;}"
+            "QPushButton:pressed{background:#D9D9D9;}"));
         connect(row, &QPushButton::clicked, this, [this, i] { pick(i); });
         rows->addWidget(row);
     }
     rows->addStretch();
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // as the lists: the wheel scrolls
+    list->setObjectName(QStringLiteral("contactList"));
+    list->setAttribute(Qt::WA_StyledBackground);
+    list->setStyleSheet(QStringLiteral("#contactList{background:white;}"));
     scroll->setWidget(list);
-    layout->addWidget(scroll);
+    content()->addWidget(scroll);
     connect(cancelButton, &QPushButton::clicked, this, &ContactPicker::cancel);
 }
 
 void ContactPicker::present(Done done) {
     m_done = std::move(done);
-    if (Window* window = Window::keyWindow()) {
-        window->addOverlay(this, OverlayKind::Sheet);
-        setGeometry(QRect(QPoint(0, 0), Device::screenSize()));
-        show();
-        raise();
-    }
+    showOverWindow();
 }
 
 void ContactPicker::pick(int row) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
 #include <functional>
 #include <optional>
+#include "platform/SystemSheet.h"
 
 #include "platform/Contacts.h"
 
@@ -10,7 +10,7 @@ namespace platform {
 
 // The contact picker stand-in: the address book's contacts as rows and "取消". Gives back the
 // picked contact, or nothing on cancel.
-class ContactPicker : public QWidget {
+class ContactPicker : public SystemSheet {
     Q_OBJECT
 public:
     using Done = std::function<void(const std::optional<Contact>&)>;

@@ -53,29 +53,13 @@ void SmsComposer::reset() {
     g_records.clear();
 }
 
-SmsComposer::SmsComposer(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("SmsComposer"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#SmsComposer{background:white;}"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("background:#7B1AD9;"));
-    bar->setFixedHeight(64);
-    auto* barLayout = new QHBoxLayout(bar);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), bar);
-    cancel->setObjectName(QStringLiteral("smsCancel"));
-    auto* title = new QLabel(QStringLiteral("新信息"), bar);
-    title->setStyleSheet(QStringLiteral("color:black;font-size:17px;"));
-    auto* send = new QPushButton(QStringLiteral("发送"), bar);
-    send->setObjectName(QStringLiteral("smsSend"));
-    barLayout->addWidget(cancel);
-    barLayout->addStretch();
-    barLayout->addWidget(title);
-    barLayout->addStretch();
-    barLayout->addWidget(send);
-    layout->addWidget(bar);
+SmsComposer::SmsComposer(QWidget* parent) : SystemSheet(QStringLiteral("SmsComposer"), parent) {
+    auto* cancel = addBarButton(QStringLiteral("取消"), QStringLiteral("smsCancel"));
+    addBarStretch();
+    addBarTitle(QStringLiteral("新信息"), Qt::white);
+    addBarStretch();
+    auto* send = addBarButton(QStringLiteral("发送"), QStringLiteral("smsSend"));
+    QVBoxLayout* layout = content();
     m_to = new QLabel(this);
     m_to->setObjectName(QStringLiteral("smsRecipients"));
     m_to->setTextFormat(Qt::PlainText);
@@ -101,12 +85,7 @@ void SmsComposer::refresh() {
 
 void SmsComposer::present(std::function<void(Result)> didFinish) {
     m_didFinish = std::move(didFinish);
-    if (Window* window = Window::keyWindow()) {
-        window->addOverlay(this, OverlayKind::Sheet);
-        setGeometry(QRect(QPoint(0, 0), Device::screenSize()));
-        show();
-        raise();
-    }
+    showOverWindow();
 }
 
 void SmsComposer::finish(Result result) {

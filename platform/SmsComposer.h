@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <functional>
+#include "platform/SystemSheet.h"
 
 class QLabel;
 
@@ -12,7 +12,7 @@ namespace platform {
 
 // The SMS editor stand-in: shows the recipients and the body with "发送" / "取消", records what
 // was composed and sends nothing. It also answers sms: addresses the URL opener accepts.
-class SmsComposer : public QWidget {
+class SmsComposer : public SystemSheet {
     Q_OBJECT
 public:
     enum Result { Cancelled = 0, Sent = 1, Failed = 2 };

@@ -21,7 +21,6 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
 #include "platform/TapRecognizer.h"
 #include "ui/Form.h"
 #include "ui/LoginGate.h"
@@ -37,8 +36,8 @@ namespace products {
 
 namespace {
 
-constexpr quint32 kBandColour = 0xF1F1F1;
-constexpr quint32 kRowText = 0x1B1B1B;
+constexpr quint32 kBandColour = ui::theme::kPanelGrey;
+constexpr quint32 kRowText = ui::theme::kTitleText;
 constexpr int kCommissionTop = ui::ProductHeader::kHeight;
 constexpr int kCommissionHeight = 50;
 constexpr int kCalculatorTop = kCommissionTop + kCommissionHeight + 10;
@@ -135,19 +134,8 @@ void ProductInfoViewController::viewDidLoad() {
 
     // The share data; the image is loaded now so a share can carry it.
     const QJsonObject shareInfo = m_productInfo.value(QLatin1String("share")).toObject();
-    m_shareImg = new platform::RemoteImageView(this);
-    m_shareImg->setObjectName(QStringLiteral("shareImg"));
-    m_shareImg->hide();
-    const QUrl icon(core::jsonText(shareInfo, "icon"));
-    if (icon.isValid() && !icon.isEmpty()) {
-        m_shareImg->setImageURL(icon);
-    }
     m_share = new ui::ShareSheet(this);
-    m_share->shareUrl = core::jsonText(shareInfo, "url");
-    m_share->shareContent = core::jsonText(shareInfo, "content");
-    QPointer<platform::RemoteImageView> image(m_shareImg);
-    m_share->chatImage = [image] { return image ? image->image() : QImage(); };
-    m_share->momentsImage = m_share->chatImage;
+    m_share->setShare(shareInfo);
     m_share->closesAfterChat = false;  // the sheet stays open after a chat share
 }
 
@@ -391,8 +379,9 @@ void ProductInfoViewController::yongjinInfo() {
 }
 
 void ProductInfoViewController::setPanelShade(qreal alpha) {
-    yongjinPanel->setStyleSheet(QStringLiteral("#yongjinPanel { background: rgba(0, 0, 0, %1); }")
-                                    .arg(qBound(0.0, alpha, 1.0)));
+    yongjinPanel->setStyleSheet(
+        QStringLiteral("#yongjinPanel { background: %1; }")
+            .arg(ui::theme::css(ui::theme::kBlack, qBound(0.0, alpha, 1.0))));
 }
 
 // The rows slide down from above the panel, then the panel darkens; closing clears it while the

@@ -20,7 +20,6 @@ class QScrollArea;
 namespace platform {
 class KeyboardAccessoryBar;
 class PlainLabel;
-class RemoteImageView;
 }  // namespace platform
 
 namespace ui {
@@ -159,7 +158,6 @@ private:
     QWidget* m_termTap = nullptr;
     platform::KeyboardAccessoryBar* m_keyboardBar = nullptr;
     ui::PlainWebView* m_webView = nullptr;
-    platform::RemoteImageView* m_shareImg = nullptr;
     ui::ShareSheet* m_share = nullptr;
     ui::FormRequest m_calc;
     ui::PickerSheetHost m_picker;

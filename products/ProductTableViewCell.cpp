@@ -19,9 +19,9 @@
 namespace products {
 
 namespace {
-constexpr quint32 kViewsColour = 0xA3782C;
-constexpr quint32 kNameColour = 0x1B1B1B;
-constexpr quint32 kLineColour = 0xE5E5E5;
+constexpr quint32 kViewsColour = ui::theme::kViewsBrown;
+constexpr quint32 kNameColour = ui::theme::kTitleText;
+constexpr quint32 kLineColour = ui::theme::kHairline;
 constexpr int kBadgeGap = 6;
 constexpr int kCpSize = 60;
 
@@ -97,7 +97,8 @@ ProductTableViewCell::ProductTableViewCell() : platform::TableViewCell(kIdentifi
     selectBtn->hide();
 
     // The row's own separator, half a point above the bottom of the tall row.
-    QWidget* separator = strip(content, QStringLiteral("rowSeparator"), QColor(0xAA, 0xAA, 0xAA));
+    QWidget* separator =
+        strip(content, QStringLiteral("rowSeparator"), ui::theme::hex(ui::theme::kPlaceholderGrey));
     separator->setGeometry(15, kHeightWithTags - 1, w - 15, 1);
 }
 

@@ -17,7 +17,7 @@
 namespace products {
 
 namespace {
-constexpr quint32 kControlBackground = 0x5F0CB1;
+constexpr quint32 kControlBackground = ui::theme::kAccentControl;
 constexpr qreal kDimmedIndicator = 0.5;
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/TableViewCell.h"
+#include "ui/Theme.h"
 
 namespace platform {
 class PlainLabel;
@@ -17,7 +18,7 @@ class CustomerTableViewCell : public platform::TableViewCell {
 public:
     static constexpr int kHeight = 64;
     static constexpr int kBadgeSize = 40;
-    static constexpr quint32 kRingColor = 0xC7C7C7;
+    static constexpr quint32 kRingColor = ui::theme::kRingGrey;
     static const QString kIdentifier;  // "CustomerTableViewCell"
 
     explicit CustomerTableViewCell(QWidget* parent = nullptr);

@@ -13,7 +13,7 @@ namespace quickapply {
 const QString DeclarationListCell::kIdentifier = QStringLiteral("DeclarationListCell");
 
 namespace {
-constexpr quint32 kColumnText = 0x808080;
+constexpr quint32 kColumnText = ui::theme::kCaption;
 const char* const kColumnNames[4] = {"ctime", "money", "month", "statusname"};
 }  // namespace
 

@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kRow = 50;
 constexpr int kTitleWidth = 90;
-constexpr quint32 kTitleColour = 0x333333;
-constexpr quint32 kValueColour = 0x999999;
+constexpr quint32 kTitleColour = ui::theme::kDarkGrey;
+constexpr quint32 kValueColour = ui::theme::kSecondaryText;
 
 struct PickEntry {
     const char* text;
@@ -124,7 +124,7 @@ QWidget* AddShuaiViewController::addRow(int top, const QString& name, const QStr
     row->setGeometry(0, top, w, kRow);
     formLabel(row, name + QStringLiteral("Title"), title, kTitleColour)
         ->setGeometry(15, 0, kTitleWidth, kRow);
-    ui::theme::filledView(row, QStringLiteral("rowLine"), ui::theme::hex(0xE5E5E5))
+    ui::theme::filledView(row, QStringLiteral("rowLine"), ui::theme::hex(ui::theme::kHairline))
         ->setGeometry(15, kRow - 1, w - 15, 1);
     return row;
 }
@@ -222,8 +222,8 @@ void AddShuaiViewController::buildForm(int w) {
     xiangqing->setFont(ui::theme::font(14));
     xiangqing->setPlaceholder(kDescriptionPlaceholder);
     xiangqing->setLengthLimit(kDescriptionLimit);
-    xiangqing->setStyleSheet(
-        QStringLiteral("#xiangqing{border:1px solid #CCCCCC;border-radius:5px;}"));
+    xiangqing->setStyleSheet(QStringLiteral("#xiangqing{border:1px solid %1;border-radius:5px;}")
+                                 .arg(ui::theme::css(ui::theme::kBorder)));
     xiangqing->setGeometry(15, 36, w - 30, 104);
     m_keyboardBar->attach(xiangqing);
     connect(xiangqing, &platform::TextView::textChanged, this, [this] {

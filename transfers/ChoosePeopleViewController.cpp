@@ -24,7 +24,7 @@
 namespace transfers {
 
 namespace {
-const QColor kChooserGrey = QColor::fromRgbF(0.94f, 0.94f, 0.94f);
+const QColor kChooserGrey = ui::theme::sheetGrey();
 constexpr int kChooserHeader = 35;
 }  // namespace
 
@@ -44,7 +44,7 @@ void ChoosePeopleViewController::viewDidLoad() {
 
     m_table = new platform::TableView(this, platform::TableView::Style::Plain);
     m_table->setObjectName(QStringLiteral("peopleListTableview"));
-    m_table->setBackgroundColor(ui::theme::hex(0xF1F1F1));
+    m_table->setBackgroundColor(ui::theme::hex(ui::theme::kPanelGrey));
     m_table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -158,7 +158,7 @@ platform::TableViewCell* ChoosePeopleViewController::cellForRowAtIndexPath(
     cell->tTime->setText(TransferRecord::relativeTime(field("otime")));
     cell->status->setText(field("stepname"));
     cell->status->setTextColor(field("step") == QLatin1String("30")
-                                   ? ui::theme::hex(0x00BC00)
+                                   ? ui::theme::hex(ui::theme::kStatusGreen)
                                    : ui::theme::hex(ui::theme::kSecondaryText));
     cell->messageButton->disconnect(this);
     if (isPage()) {
@@ -200,8 +200,8 @@ QWidget* ChoosePeopleViewController::viewForHeaderInSection(platform::TableView*
     QPalette palette = header->palette();
     palette.setColor(QPalette::Window, kChooserGrey);
     header->setPalette(palette);
-    header->setFont(platform::PlainLabel::systemFontOfSize(11));
-    header->setTextColor(QColor::fromRgbF(0.51f, 0.51f, 0.51f));
+    header->setFont(ui::theme::systemFont(11));
+    header->setTextColor(ui::theme::headerGrey());
     header->setText(m_userArr.isEmpty() ? QString() : kHeaderText);
     header->resize(width(), kChooserHeader);
     return header;

@@ -41,7 +41,8 @@ ChooseTableViewCell::ChooseTableViewCell() : platform::TableViewCell(kIdentifier
     auto* ring = new QWidget(backView);
     ring->setObjectName(QStringLiteral("avatarRing"));
     ring->setGeometry(4, (kHeight - kChooseAvatar) / 2 - 1, kChooseAvatar + 2, kChooseAvatar + 2);
-    ring->setStyleSheet(QStringLiteral("#avatarRing{border:2px solid #C7C7C7;border-radius:%1px;}")
+    ring->setStyleSheet(QStringLiteral("#avatarRing{border:2px solid %1;border-radius:%2px;}")
+                            .arg(ui::theme::css(ui::theme::kRingGrey))
                             .arg((kChooseAvatar + 2) / 2));
     avatarImageView = new platform::RemoteImageView(backView);
     avatarImageView->setObjectName(QStringLiteral("avatarImageView"));
@@ -70,7 +71,7 @@ ChooseTableViewCell::ChooseTableViewCell() : platform::TableViewCell(kIdentifier
     connect(messageButton, &QPushButton::released, this, [this] {
         messageButton->setIcon(QIcon(platform::imageNamed(QStringLiteral("qx_city_icon_chat01"))));
     });
-    ui::theme::filledView(content, QStringLiteral("line"), ui::theme::hex(0xE5E5E5))
+    ui::theme::filledView(content, QStringLiteral("line"), ui::theme::hex(ui::theme::kHairline))
         ->setGeometry(0, kHeight - 1, w, 1);
 }
 

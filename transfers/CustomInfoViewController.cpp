@@ -11,9 +11,9 @@ namespace transfers {
 
 namespace {
 
-const QColor kCustomBackground = QColor::fromRgbF(0.94f, 0.94f, 0.94f);
-const QColor kCustomLine = QColor::fromRgbF(0.72f, 0.72f, 0.72f);
-const QColor kCustomValue = QColor::fromRgbF(0.51f, 0.52f, 0.55f);
+const QColor kCustomBackground = ui::theme::sheetGrey();
+const QColor kCustomLine = ui::theme::customLineGrey();
+const QColor kCustomValue = ui::theme::subtitleGrey();
 
 platform::PlainLabel* customLabel(QWidget* parent, const QString& name, const QFont& font) {
     auto* l = new platform::PlainLabel(parent);
@@ -60,7 +60,7 @@ void CustomInfoViewController::viewDidLoad() {
         row->setGeometry(0, i * 50, w, 50);
         customLabel(row, QStringLiteral("customTitle"), ui::theme::font(14))->setText(titles[i]);
         row->findChildren<platform::PlainLabel*>().last()->setGeometry(15, 15, 120, 21);
-        *values[i] = customLabel(row, names[i], platform::PlainLabel::systemFontOfSize(14));
+        *values[i] = customLabel(row, names[i], ui::theme::systemFont(14));
         (*values[i])->setTextColor(kCustomValue);
         (*values[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         (*values[i])->setGeometry(w - 170, 15, 150, 21);
@@ -73,8 +73,8 @@ void CustomInfoViewController::viewDidLoad() {
         ->setText(QStringLiteral("业务详情"));
     m_detailBlock->findChild<platform::PlainLabel*>(QStringLiteral("detailTitle"))
         ->setGeometry(15, 15, 120, 21);
-    detailValue = customLabel(m_detailBlock, QStringLiteral("detailValue"),
-                              platform::PlainLabel::systemFontOfSize(14));
+    detailValue =
+        customLabel(m_detailBlock, QStringLiteral("detailValue"), ui::theme::systemFont(14));
     detailValue->setTextColor(kCustomValue);
     detailValue->setWordWrap(true);
     detailValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -16,7 +16,6 @@
 #include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
 #include "transfers/FindViewController.h"
 #include "transfers/QiangViewController.h"
 #include "transfers/TransferHeaderView.h"
@@ -34,7 +33,7 @@ namespace {
 
 constexpr int kHeaderHeight = 150;
 constexpr int kRowHeight = 44;
-constexpr quint32 kRowTitle = 0x666666;
+constexpr quint32 kRowTitle = ui::theme::kRowTitle;
 
 const char* const kRowTitles[FindInfoViewController::RowCount] = {
     "客户姓名", "客户年龄", "婚姻状况", "客户流水", "资产情况", "征信情况"};
@@ -128,19 +127,8 @@ void FindInfoViewController::viewDidLoad() {
 
     // The share data; the image loads now, so that a share can carry it once it has come.
     const QJsonObject shareInfo = findInfo.value(QLatin1String("share")).toObject();
-    m_shareImg = new platform::RemoteImageView(this);
-    m_shareImg->setObjectName(QStringLiteral("shareImg"));
-    m_shareImg->hide();
-    const QUrl icon(TransferRecord::text(shareInfo, "icon"));
-    if (icon.isValid() && !icon.isEmpty()) {
-        m_shareImg->setImageURL(icon);
-    }
     m_share = new ui::ShareSheet(this);
-    m_share->shareUrl = TransferRecord::text(shareInfo, "url");
-    m_share->shareContent = TransferRecord::text(shareInfo, "content");
-    QPointer<platform::RemoteImageView> image(m_shareImg);
-    m_share->chatImage = [image] { return image ? image->image() : QImage(); };
-    m_share->momentsImage = m_share->chatImage;
+    m_share->setShare(shareInfo);
     m_share->closesAfterChat = false;
     layOut();
 }
@@ -165,7 +153,8 @@ void FindInfoViewController::buildRows(int w) {
         m_rowValues[i]->setGeometry(110, i * kRowHeight, w - 125, kRowHeight);
         m_rowValues[i]->setElidesTail(true);
         if (i > 0) {
-            ui::theme::filledView(band, QStringLiteral("rowLine"), ui::theme::hex(0xE5E5E5))
+            ui::theme::filledView(band, QStringLiteral("rowLine"),
+                                  ui::theme::hex(ui::theme::kHairline))
                 ->setGeometry(15, i * kRowHeight, w - 15, 1);
         }
     }
@@ -184,7 +173,8 @@ void FindInfoViewController::buildDescription(int w) {
     const int textHeight = m_xiangqing->heightForWidth(w - 40);
     m_xiangqing->setGeometry(20, 36, w - 40, qMax(20, textHeight));
     m_textBG->setGeometry(0, top, w, m_xiangqing->geometry().bottom() + 1 + 10);
-    ui::theme::filledView(m_textBG, QStringLiteral("textLineDown"), ui::theme::hex(0xE5E5E5))
+    ui::theme::filledView(m_textBG, QStringLiteral("textLineDown"),
+                          ui::theme::hex(ui::theme::kHairline))
         ->setGeometry(0, m_textBG->height() - 1, w, 1);
     m_descriptionBottom = m_textBG->geometry().bottom() + 1;
 }
@@ -198,10 +188,11 @@ void FindInfoViewController::buildButtons(int w) {
 
     const int half = (w - 50) / 2;
     cancelBtn = ui::form::button(m_content, QStringLiteral("cancelBtn"), QStringLiteral("取消接单"),
-                                 0xFFFFFF, 20);
+                                 ui::theme::kWhite, 20);
     cancelBtn->setStyleSheet(
-        QStringLiteral("QPushButton{background:#FFFFFF;color:#7B1AD9;border:1px solid "
-                       "#7B1AD9;border-radius:20px;}"));
+        QStringLiteral(
+            "QPushButton{background:%1;color:%2;border:1px solid %2;border-radius:20px;}")
+            .arg(ui::theme::css(ui::theme::kWhite), ui::theme::css(ui::theme::kAccent)));
     cancelBtn->setGeometry(20, top, half, 40);
     connect(cancelBtn, &QPushButton::clicked, this, [this] { cancel(); });
     chatBtn = ui::form::button(m_content, QStringLiteral("chatBtn"), QStringLiteral("联系转单人"),
@@ -257,7 +248,8 @@ void FindInfoViewController::showButtons() {
     chatBtn->setVisible(b.chat);
     tips->setText(b.tips);
     tips->setVisible(!b.tips.isEmpty());
-    tips->setTextColor(b.greyTips ? ui::theme::hex(0xCCCCCC) : ui::theme::hex(ui::theme::kAccent));
+    tips->setTextColor(b.greyTips ? ui::theme::hex(ui::theme::kBorder)
+                                  : ui::theme::hex(ui::theme::kAccent));
 }
 
 void FindInfoViewController::qiang() {

@@ -16,7 +16,6 @@ class QScrollArea;
 namespace platform {
 class AttributedLabel;
 class PlainLabel;
-class RemoteImageView;
 }  // namespace platform
 
 namespace ui {
@@ -104,7 +103,6 @@ private:
     platform::PlainLabel* m_rowValues[RowCount] = {};
     QPointer<platform::BarButtonItem> m_saveButton;
     QPointer<platform::BarButtonItem> m_shareButton;
-    platform::RemoteImageView* m_shareImg = nullptr;
     ui::ShareSheet* m_share = nullptr;
     core::saveDetailModel m_saveModel;
     bool m_saved = false;

@@ -10,7 +10,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
-#include "platform/RemoteImageView.h"
 #include "transfers/AddShuaiViewController.h"
 #include "transfers/ChoosePeopleViewController.h"
 #include "transfers/CustomInfoViewController.h"
@@ -25,7 +24,7 @@
 namespace transfers {
 
 namespace {
-const QColor kOwnDetailGrey = QColor::fromRgbF(0.94f, 0.94f, 0.94f);
+const QColor kOwnDetailGrey = ui::theme::sheetGrey();
 constexpr int kStripHeight = 44;
 constexpr int kBottomArea = 85;
 }  // namespace
@@ -109,19 +108,8 @@ void MyZhuanInfoViewController::viewDidLoad() {
     noticeView->setText(QStringLiteral("本单交易已结束"));
 
     const QJsonObject shareInfo = findInfo.value(QLatin1String("share")).toObject();
-    m_shareImg = new platform::RemoteImageView(this);
-    m_shareImg->setObjectName(QStringLiteral("shareImg"));
-    m_shareImg->hide();
-    const QUrl icon(TransferRecord::text(shareInfo, "icon"));
-    if (icon.isValid() && !icon.isEmpty()) {
-        m_shareImg->setImageURL(icon);
-    }
     m_share = new ui::ShareSheet(this);
-    m_share->shareUrl = TransferRecord::text(shareInfo, "url");
-    m_share->shareContent = TransferRecord::text(shareInfo, "content");
-    QPointer<platform::RemoteImageView> image(m_shareImg);
-    m_share->chatImage = [image] { return image ? image->image() : QImage(); };
-    m_share->momentsImage = m_share->chatImage;
+    m_share->setShare(shareInfo);
     m_share->closesAfterChat = false;
 
     auto& centre = platform::NotificationCenter::defaultCenter();
@@ -131,7 +119,7 @@ void MyZhuanInfoViewController::viewDidLoad() {
     centre.addObserver(
         this, ChoosePeopleViewController::kStatusNotification,
         [this](const platform::Notification& n) { setButtonStatus(n.object.toString()); });
-    ui::theme::filledView(this, QStringLiteral("topLine"), ui::theme::hex(0xCCCCCC))
+    ui::theme::filledView(this, QStringLiteral("topLine"), ui::theme::hex(ui::theme::kBorder))
         ->setGeometry(0, 0, w, 1);
     layOut();
 }

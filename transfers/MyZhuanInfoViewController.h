@@ -13,7 +13,6 @@ class QPushButton;
 namespace platform {
 class PagingScrollView;
 class PlainLabel;
-class RemoteImageView;
 }  // namespace platform
 
 namespace ui {
@@ -80,7 +79,6 @@ private:
     platform::PagingScrollView* m_mainView = nullptr;
     QPointer<platform::BarButtonItem> m_shareButton;
     QPointer<platform::BarButtonItem> m_editButton;
-    platform::RemoteImageView* m_shareImg = nullptr;
     ui::ShareSheet* m_share = nullptr;
     QJsonObject m_alDic;
     int m_currentIndex = 0;

@@ -140,11 +140,13 @@ void QiangViewController::buildPanel() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("sharePanel"));
     panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setStyleSheet(QStringLiteral("#sharePanel{background:rgba(0,0,0,191);}"));
+    panel->setStyleSheet(
+        QStringLiteral("#sharePanel{background:%1;}").arg(ui::theme::css(ui::theme::kBlack, 191)));
     auto* picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("hongbaoV"));
     picture->setAlignment(Qt::AlignCenter);
-    picture->setStyleSheet(QStringLiteral("background:#FFFFFF;border-radius:10px;"));
+    picture->setStyleSheet(
+        QStringLiteral("background:%1;border-radius:10px;").arg(ui::theme::css(ui::theme::kWhite)));
     picture->setPixmap(platform::imageNamed(QStringLiteral("qx_ui_pyq")).scaled(90, 90));
     picture->setGeometry((screen.width() - 260) / 2, 140, 260, 240);
     auto* caption = new platform::PlainLabel(picture);
@@ -159,8 +161,10 @@ void QiangViewController::buildPanel() {
     closeBtn = new QPushButton(QStringLiteral("×"), panel);
     closeBtn->setObjectName(QStringLiteral("closeBtn"));
     closeBtn->setAccessibleName(QStringLiteral("关闭"));
-    closeBtn->setStyleSheet(QStringLiteral(
-        "#closeBtn{background:#FFFFFF;color:#333333;border-radius:15px;font-size:20px;}"));
+    closeBtn->setFont(ui::theme::plainFont(20));
+    closeBtn->setStyleSheet(
+        QStringLiteral("#closeBtn{background:%1;color:%2;border-radius:15px;}")
+            .arg(ui::theme::css(ui::theme::kWhite), ui::theme::css(ui::theme::kDarkGrey)));
     closeBtn->resize(30, 30);
     // At the picture's top right, five points outward.
     closeBtn->move(picture->geometry().right() + 1 - closeBtn->width() + 5,

@@ -44,7 +44,7 @@ SaveZViewController::~SaveZViewController() = default;
 void SaveZViewController::viewDidLoad() {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ui::theme::hex(0xF1F1F1));
+    palette.setColor(QPalette::Window, ui::theme::hex(ui::theme::kPanelGrey));
     setPalette(palette);
 
     m_table = new platform::TableView(this, platform::TableView::Style::Plain);

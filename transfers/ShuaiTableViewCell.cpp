@@ -15,9 +15,9 @@ namespace transfers {
 
 namespace {
 constexpr int kAvatar = 50;
-constexpr quint32 kRing = 0xC7C7C7;
-constexpr quint32 kText = 0x1F2124;
-constexpr quint32 kGrey = 0x999999;
+constexpr quint32 kRing = ui::theme::kRingGrey;
+constexpr quint32 kText = ui::theme::kText;
+constexpr quint32 kGrey = ui::theme::kSecondaryText;
 
 platform::PlainLabel* makeLabel(QWidget* parent, const QString& name, qreal size, quint32 colour) {
     auto* l = new platform::PlainLabel(parent);
@@ -82,7 +82,8 @@ ShuaiTableViewCell::ShuaiTableViewCell() : platform::TableViewCell(kIdentifier) 
     occupationLabel->setGeometry(w - 100, 46, 88, 18);
     occupationLabel->hide();
 
-    auto* line = ui::theme::filledView(content, QStringLiteral("line"), QColor::fromRgb(0xE5E5E5));
+    auto* line = ui::theme::filledView(content, QStringLiteral("line"),
+                                       QColor::fromRgb(ui::theme::kHairline));
     line->setGeometry(0, kHeight - 1, w, 1);
 }
 
@@ -104,8 +105,8 @@ void ShuaiTableViewCell::setInfo(const QJsonObject& record) {
     timeLabel->setText(TransferRecord::relativeTime(field("ctime")));
     moneyLabel->setRuns(
         {platform::AttributedLabel::run(TransferRecord::wan(field("i_money")),
-                                        QFont(QFont().family(), 22), ui::theme::kAccent),
-         platform::AttributedLabel::run(QStringLiteral(" 万"), QFont(QFont().family(), 12),
+                                        ui::theme::pointFont(22), ui::theme::kAccent),
+         platform::AttributedLabel::run(QStringLiteral(" 万"), ui::theme::pointFont(12),
                                         ui::theme::kAccent)});
     const bool house = field("hashouse") == QLatin1String("1");
     const bool car = field("hascar") == QLatin1String("1");

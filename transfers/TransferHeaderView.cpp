@@ -15,7 +15,7 @@ namespace transfers {
 namespace {
 
 constexpr int kHeaderAvatar = 50;
-constexpr quint32 kCounterNumber = 0xFE0000;
+constexpr quint32 kCounterNumber = ui::theme::kWarningRed;
 
 platform::PlainLabel* headerLabel(QWidget* parent, const QString& name, qreal size,
                                   quint32 colour) {
@@ -47,7 +47,8 @@ TransferHeaderView::TransferHeaderView(QWidget* parent) : QWidget(parent) {
     auto* ring = new QWidget(this);
     ring->setObjectName(QStringLiteral("avatarRing"));
     ring->setGeometry(14, 14, kHeaderAvatar + 2, kHeaderAvatar + 2);
-    ring->setStyleSheet(QStringLiteral("#avatarRing{border:2px solid #C7C7C7;border-radius:%1px;}")
+    ring->setStyleSheet(QStringLiteral("#avatarRing{border:2px solid %1;border-radius:%2px;}")
+                            .arg(ui::theme::css(ui::theme::kRingGrey))
                             .arg((kHeaderAvatar + 2) / 2));
     avatar = new platform::RemoteImageView(this);
     avatar->setObjectName(QStringLiteral("avatar"));
@@ -72,7 +73,7 @@ TransferHeaderView::TransferHeaderView(QWidget* parent) : QWidget(parent) {
     place = headerLabel(this, QStringLiteral("place"), 13, ui::theme::kSecondaryText);
     place->setGeometry(85, 74, w - 100, 20);
 
-    ui::theme::filledView(this, QStringLiteral("counterLine"), ui::theme::hex(0xE5E5E5))
+    ui::theme::filledView(this, QStringLiteral("counterLine"), ui::theme::hex(ui::theme::kHairline))
         ->setGeometry(0, 104, w, 1);
     snum = new platform::AttributedLabel(this);
     snum->setObjectName(QStringLiteral("snum"));
@@ -97,9 +98,9 @@ void TransferHeaderView::fill(const QJsonObject& record) {
     snum->setRuns(counterRuns(QStringLiteral("转单数 "), field("snum")));
     viewnum->setRuns(counterRuns(QStringLiteral("查看数 "), field("viewnum")));
     money->setRuns({platform::AttributedLabel::run(TransferRecord::wan(field("i_money")),
-                                                   QFont(QFont().family(), 22), ui::theme::kAccent),
-                    platform::AttributedLabel::run(
-                        QStringLiteral(" 万"), QFont(QFont().family(), 12), ui::theme::kAccent)});
+                                                   ui::theme::pointFont(22), ui::theme::kAccent),
+                    platform::AttributedLabel::run(QStringLiteral(" 万"), ui::theme::pointFont(12),
+                                                   ui::theme::kAccent)});
     place->setText(QStringLiteral("%1 %2").arg(field("proname"), field("cityname")));
 }
 

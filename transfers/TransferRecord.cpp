@@ -36,12 +36,9 @@ struct StatusColor {
     const char* code;
     quint32 hex;
 };
-const StatusColor kListColors[] = {{"1", 0x00BC00},
-                                   {"2", 0xFE0000},
-                                   {"3", ui::theme::kDisabled},
-                                   {"4", ui::theme::kAccent},
-                                   {"5", ui::theme::kDisabled},
-                                   {"10", 0xE40003}};
+const StatusColor kListColors[] = {{"1", ui::theme::kStatusGreen}, {"2", ui::theme::kWarningRed},
+                                   {"3", ui::theme::kDisabled},    {"4", ui::theme::kAccent},
+                                   {"5", ui::theme::kDisabled},    {"10", ui::theme::kStatusRed}};
 
 }  // namespace
 
@@ -89,9 +86,9 @@ QString TransferRecord::occupationText(const QString& code) {
 std::optional<TransferRecord::StatusLook> TransferRecord::detailStatus(const QString& status) {
     switch (status.trimmed().toInt()) {
         case 10:
-            return StatusLook{QStringLiteral("审核中"), QColor::fromRgb(0xE40003)};
+            return StatusLook{QStringLiteral("审核中"), QColor::fromRgb(ui::theme::kStatusRed)};
         case 20:
-            return StatusLook{QString(), QColor::fromRgb(0x00BC00)};
+            return StatusLook{QString(), QColor::fromRgb(ui::theme::kStatusGreen)};
         case 30:
             return StatusLook{QStringLiteral("已完结"), ui::theme::hex(ui::theme::kAccent)};
         default:

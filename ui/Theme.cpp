@@ -14,6 +14,57 @@ QFont font(qreal size) {
     return platform::PlainLabel::fontNamed(kFontName, size);
 }
 
+QFont regularFont(qreal size) {
+    QFont font(platform::PlainLabel::fontFamily());
+    font.setPixelSize(qMax(1, qRound(size)));
+    return font;
+}
+
+QFont systemFont(qreal size) {
+    return platform::PlainLabel::systemFontOfSize(size);
+}
+
+QFont boldSystemFont(qreal size) {
+    QFont font = systemFont(size);
+    font.setBold(true);
+    return font;
+}
+
+QFont plainFont(qreal size, bool bold) {
+    QFont font;
+    font.setPixelSize(qMax(1, qRound(size)));
+    if (bold) {
+        font.setBold(true);
+    }
+    return font;
+}
+
+QFont pointFont(int points) {
+    return QFont(QFont().family(), points);
+}
+
+QString css(quint32 rgb) {
+    return hex(rgb).name();
+}
+
+QString css(quint32 rgb, int alpha) {
+    const QColor colour = hex(rgb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(alpha);
+}
+
+QString css(quint32 rgb, double alpha) {
+    const QColor colour = hex(rgb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(alpha);
+}
+
 QFont installedFont(qreal size) {
     QFont font(kInstalledFamily);
     font.setPixelSize(qMax(1, qRound(size)));

@@ -26,8 +26,8 @@ evaluationEndTableViewCell::evaluationEndTableViewCell(QWidget* parent)
     card->resize(w, kCardHeight);
     ui::theme::filledView(card, QStringLiteral("separator"), ui::theme::hex(ui::theme::kBackground))
         ->setGeometry(15, 110, w - 15, 1);
-    const QColor grey(0x80, 0x80, 0x80);
-    const QColor red(0xFF, 0, 0);
+    const QColor grey = ui::theme::hex(ui::theme::kCaption);
+    const QColor red = ui::theme::hex(ui::theme::kAlertRed);
     QLabel* valuationCaption =
         label(QStringLiteral("valuationCaption"), 13, grey, Qt::AlignLeft | Qt::AlignVCenter);
     valuationCaption->setText(QStringLiteral("估值"));

@@ -29,12 +29,12 @@ evaluationFailTableViewCell::evaluationFailTableViewCell(QWidget* parent)
     card->resize(w, kCardHeight);
     ui::theme::filledView(card, QStringLiteral("separator"), ui::theme::hex(ui::theme::kBackground))
         ->setGeometry(15, 110, w - 15, 1);
-    QLabel* caption = label(QStringLiteral("reasonCaption"), 13, QColor(0x33, 0x33, 0x33),
-                            Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* caption = label(QStringLiteral("reasonCaption"), 13,
+                            ui::theme::hex(ui::theme::kDarkGrey), Qt::AlignLeft | Qt::AlignVCenter);
     caption->setText(QStringLiteral("失败原因"));
     caption->setGeometry(15, 120, 55, 18);
-    descriptionLabel = label(QStringLiteral("descriptionLabel"), 13, QColor(0x80, 0x80, 0x80),
-                             Qt::AlignLeft | Qt::AlignTop);
+    descriptionLabel = label(QStringLiteral("descriptionLabel"), 13,
+                             ui::theme::hex(ui::theme::kCaption), Qt::AlignLeft | Qt::AlignTop);
     descriptionLabel->setWordWrap(true);
     rightButton = actionButton(QStringLiteral("rightButton"), QStringLiteral("编辑评估"));
     connect(rightButton, &QPushButton::clicked, this, [this] {

@@ -21,7 +21,7 @@ public:
 
     // The row's height for its reason: 175, or the reason's bottom + 10.
     double cellHeight = 175;
-    // The height the reason takes (Global::heightForContent, Helvetica-light 14, W − 170 by 200).
+    // The height the reason takes (Global::heightForContent, ui::theme::font(14), W − 170 by 200).
     static int reasonHeight(const QString& reason);
 
     QLabel* descriptionLabel = nullptr;

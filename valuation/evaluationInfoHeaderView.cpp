@@ -93,7 +93,8 @@ void evaluationInfoHeaderView::setInfoDict(const QJsonObject& info) {
         infoView->show();
         const QString address = core::jsonText(info, "address");
         const int addressHeight = measured(address, 16, w - 30, 150);
-        QLabel* addressLabel = text(infoView, QStringLiteral("descriptionLabel"), 16, 0x333333);
+        QLabel* addressLabel =
+            text(infoView, QStringLiteral("descriptionLabel"), 16, ui::theme::kDarkGrey);
         addressLabel->setText(address);
         addressLabel->setGeometry(15, 0, w - 30, addressHeight);
         const int fieldWidth = (w - 175) / 2;
@@ -111,7 +112,8 @@ void evaluationInfoHeaderView::setInfoDict(const QJsonObject& info) {
                                    ui::theme::kSecondaryText);
             caption->setText(fields[i].first);
             caption->setGeometry(x, rowTop, 70, 20);
-            QLabel* value = text(infoView, QStringLiteral("value%1").arg(i + 1), 15, 0x000000);
+            QLabel* value =
+                text(infoView, QStringLiteral("value%1").arg(i + 1), 15, ui::theme::kBlack);
             value->setText(fields[i].second);
             value->setGeometry(x + 70, rowTop, fieldWidth, 20);
             if (i % 2 == 1) {
@@ -126,7 +128,7 @@ void evaluationInfoHeaderView::setInfoDict(const QJsonObject& info) {
     zoneCaption->setGeometry(15, y, 70, 20);
     const QString zonename = core::jsonText(info, "zonename");
     const int zoneHeight = qMax(20, measured(zonename, 15, w - 95, 150));
-    QLabel* zone = text(m_card, QStringLiteral("communityNameLabel"), 15, 0x000000);
+    QLabel* zone = text(m_card, QStringLiteral("communityNameLabel"), 15, ui::theme::kBlack);
     zone->setText(zonename);
     zone->setGeometry(85, y, w - 95, zoneHeight);
     y += zoneHeight + 10;
@@ -139,7 +141,7 @@ void evaluationInfoHeaderView::setInfoDict(const QJsonObject& info) {
     remarksCaption->setGeometry(15, y, 30, 18);
     const QString remarks = core::jsonText(info, "remarks");
     const int remarksHeight = qMax(18, measured(remarks, 16, w - 65, 60));
-    QLabel* remarksLabel = text(m_card, QStringLiteral("remarksLabel"), 15, 0x000000);
+    QLabel* remarksLabel = text(m_card, QStringLiteral("remarksLabel"), 15, ui::theme::kBlack);
     remarksLabel->setText(remarks);
     remarksLabel->setGeometry(50, y, w - 65, remarksHeight);
     y += remarksHeight + 10;

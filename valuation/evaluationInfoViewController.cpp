@@ -187,8 +187,8 @@ platform::TableViewCell* evaluationInfoViewController::stepCell(int row) {
     icon->setGeometry(15, 11, 18, 18);
     const QColor grey = ui::theme::hex(ui::theme::kSecondaryText);
     infoText(content, QStringLiteral("title"), core::jsonText(step, "title"), 12,
-             row == 0 ? QColor(Qt::black) : QColor(0xFF, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-             QRect(44, 0, 120, 40));
+             row == 0 ? QColor(Qt::black) : ui::theme::hex(ui::theme::kAlertRed),
+             Qt::AlignLeft | Qt::AlignVCenter, QRect(44, 0, 120, 40));
     infoText(content, QStringLiteral("time"), core::jsonText(step, "time"), 10, grey,
              Qt::AlignRight | Qt::AlignVCenter, QRect(w - 120, 0, 100, 40));
     if (row == 0) {
@@ -219,7 +219,7 @@ platform::TableViewCell* evaluationInfoViewController::stepCell(int row) {
                                                 ui::theme::font(12), ui::theme::kSecondaryText),
                  platform::AttributedLabel::run(
                      core::jsonText(item, "value") + core::jsonText(item, "unit"),
-                     ui::theme::font(12), 0xFF0000)});
+                     ui::theme::font(12), ui::theme::kAlertRed)});
             label->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             label->setGeometry(i == 0 ? QRect(44, 40, 130, 20) : QRect(w - 150, 40, 130, 20));
         }

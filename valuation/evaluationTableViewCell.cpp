@@ -48,7 +48,7 @@ evaluationTableViewCell::evaluationTableViewCell(const QString& identifier, QWid
     roomInfoImage->setAccessibleName(QStringLiteral("房本照片"));
     connect(platform::TapRecognizer::attach(roomInfoImage), &platform::TapRecognizer::tapped, this,
             [this] { clickImage(); });
-    statuLabel = label(QStringLiteral("statuLabel"), 13, QColor(0xFF, 0, 0),
+    statuLabel = label(QStringLiteral("statuLabel"), 13, ui::theme::hex(ui::theme::kAlertRed),
                        Qt::AlignRight | Qt::AlignVCenter);
     statuLabel->setGeometry(w - 100, 30, 70, 45);
     auto* arrow = new QLabel(card);

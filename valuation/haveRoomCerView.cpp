@@ -62,8 +62,9 @@ haveRoomCerView::haveRoomCerView(ui::PhotoSlot::Kind kind, QWidget* parent) : QW
     contentTextView->setObjectName(QStringLiteral("contentTextView"));
     contentTextView->setGeometry(15, 100, w - 30, 110);
     contentTextView->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(230,230,230);"
-                       " border-radius: 5px; }"));
+        QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1;"
+                       " border-radius: 5px; }")
+            .arg(ui::theme::css(ui::theme::kTextViewBorder)));
     m_bar->attach(contentTextView);
     connect(contentTextView, &platform::TextView::editingDidBegin, this,
             [this] { ui::form::slideForKeyboard(this, kRemarksLift); });

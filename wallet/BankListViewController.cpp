@@ -43,13 +43,14 @@ void BankListViewController::viewDidLoad() {
     searchBar = new platform::TextField;
     searchBar->setObjectName(QStringLiteral("searchBar"));
     searchBar->setPlaceholder(QStringLiteral("搜索"));
-    searchBar->setStyleSheet(
-        QStringLiteral("background: white; border: 1px solid #cccccc;"
-                       " border-radius: 5px; padding-left: 8px;"));
+    searchBar->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1;"
+                                            " border-radius: 5px; padding-left: 8px;")
+                                 .arg(ui::theme::css(ui::theme::kBorder)));
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("searchHeader"));
     header->resize(screen.width(), 44);
-    header->setStyleSheet(QStringLiteral("#searchHeader { background: #f2f2f2; }"));
+    header->setStyleSheet(QStringLiteral("#searchHeader { background: %1; }")
+                              .arg(ui::theme::css(ui::theme::kBackground)));
     searchBar->setParent(header);
     searchBar->setGeometry(8, 7, screen.width() - 16, 30);
     bankList->setTableHeaderView(header);

@@ -29,7 +29,8 @@ void CheckSMSSceneViewController::viewDidLoad() {
     tips = new QLabel(this);
     tips->setObjectName(QStringLiteral("tips"));
     tips->setTextFormat(Qt::PlainText);
-    tips->setStyleSheet(QStringLiteral("color: #999999;"));
+    tips->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     tips->setGeometry(20, 15, w - 40, 24);
     const QString phone =
         core::Session::shared().bankBindInfo.value(QStringLiteral("phoneNum")).toString();

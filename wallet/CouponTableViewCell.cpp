@@ -27,7 +27,7 @@ platform::PlainLabel* couponLabel(QWidget* parent, const QString& name, qreal si
                                   const QRect& frame) {
     auto* label = new platform::PlainLabel(parent);
     label->setObjectName(name);
-    label->setFont(platform::PlainLabel::systemFontOfSize(size));
+    label->setFont(ui::theme::systemFont(size));
     label->setGeometry(frame);
     return label;
 }
@@ -85,7 +85,7 @@ void CouponTableViewCell::setInfo(const QJsonObject& coupon) {
     const QString status = core::jsonText(coupon, "status");
     QColor titleColour = ui::theme::hex(ui::theme::kText);  // the label's own colour
     quint32 lineColour = kLineColour;
-    quint32 amountColour = 0xFFFFFF;
+    quint32 amountColour = ui::theme::kWhite;
     m_stubImage.clear();
     if (typeId == QLatin1String("2")) {
         titleColour = ui::theme::hex(kColour1);
@@ -115,13 +115,11 @@ void CouponTableViewCell::setInfo(const QJsonObject& coupon) {
                                              : QStringLiteral("有效期至%1").arg(end.left(10)));
     time->setTextColor(lineColour);
 
-    QFont big = platform::PlainLabel::systemFontOfSize(22);
-    big.setBold(true);
-    jine->setRuns(
-        {platform::AttributedLabel::run(wholeYuan(coupon.value(QLatin1String("money"))), big,
-                                        amountColour),
-         platform::AttributedLabel::run(QStringLiteral("元"),
-                                        platform::PlainLabel::systemFontOfSize(12), amountColour)});
+    const QFont big = ui::theme::boldSystemFont(22);
+    jine->setRuns({platform::AttributedLabel::run(wholeYuan(coupon.value(QLatin1String("money"))),
+                                                  big, amountColour),
+                   platform::AttributedLabel::run(QStringLiteral("元"), ui::theme::systemFont(12),
+                                                  amountColour)});
 
     QString statusText;
     if (status == QLatin1String("1")) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/TableViewCell.h"
+#include "ui/Theme.h"
 
 class QLabel;
 
@@ -24,10 +25,10 @@ public:
     static inline const QString kIdentifier = QStringLiteral("CouponTableViewCell");
     static constexpr int kHeight = 118;
     static constexpr int kStubWidth = 104;
-    static constexpr quint32 kColour1 = 0xD2372C;  // "typeid" "2"
-    static constexpr quint32 kColour2 = 0x613B1B;  // "typeid" "3"
-    static constexpr quint32 kColour3 = 0xA4A4A4;  // used or expired
-    static constexpr quint32 kLineColour = 0x1B1B1B;
+    static constexpr quint32 kColour1 = ui::theme::kCouponRed;    // "typeid" "2"
+    static constexpr quint32 kColour2 = ui::theme::kCouponBrown;  // "typeid" "3"
+    static constexpr quint32 kColour3 = ui::theme::kMutedGrey;    // used or expired
+    static constexpr quint32 kLineColour = ui::theme::kTitleText;
 
     CouponTableViewCell();
 

@@ -27,7 +27,7 @@ platform::PlainLabel* overlayLabel(QWidget* parent, const QString& name, const Q
                                    const QRect& frame) {
     auto* label = new platform::PlainLabel(text, parent);
     label->setObjectName(name);
-    label->setFontNamed(QStringLiteral("Helvetica-light"), 14);
+    label->setFont(ui::theme::font(14));
     label->setTextColor(Qt::white);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(frame);
@@ -70,7 +70,8 @@ void CouponViewController::viewDidLoad() {
     // Before any tab action the usable tab shows as the current one.
     setTabLook(keyongBtn, true);
     setTabLook(guoqiBtn, false);
-    auto* line = ui::theme::filledView(bar, QStringLiteral("tabLine"), ui::theme::hex(0xE5E5E5));
+    auto* line =
+        ui::theme::filledView(bar, QStringLiteral("tabLine"), ui::theme::hex(ui::theme::kHairline));
     line->setGeometry(0, kBarHeight - 1, w, 1);
     connect(keyongBtn, &QPushButton::clicked, this, &CouponViewController::keyong);
     connect(guoqiBtn, &QPushButton::clicked, this, &CouponViewController::bukeyong);
@@ -215,7 +216,8 @@ void CouponViewController::showQRCode(const QString& orderId, const QString& tit
     auto* overlay = new QWidget;
     overlay->setObjectName(QStringLiteral("showcode"));
     overlay->setAttribute(Qt::WA_StyledBackground);
-    overlay->setStyleSheet(QStringLiteral("#showcode { background: rgba(0, 0, 0, 179); }"));
+    overlay->setStyleSheet(QStringLiteral("#showcode { background: %1; }")
+                               .arg(ui::theme::css(ui::theme::kBlack, 179)));
     overlay->resize(w, h);
 
     auto* code = new QLabel(overlay);

@@ -7,6 +7,7 @@
 #include "platform/TableViewDelegate.h"
 #include "platform/ViewController.h"
 #include "ui/FormRequest.h"
+#include "ui/Theme.h"
 
 class QPushButton;
 
@@ -31,7 +32,7 @@ public:
     static inline const QString kPage = QStringLiteral("CouponView");
     static inline const QString kEmptyText = QStringLiteral("您暂时还没有票劵哦～");
     static inline const QString kRedeemText = QStringLiteral("请在Daxulo咖啡出示该二维码使用。");
-    static constexpr quint32 kTabOff = 0xAAAAAA;
+    static constexpr quint32 kTabOff = ui::theme::kPlaceholderGrey;
     static constexpr int kSlideMs = 350;
     static constexpr int kBarHeight = 45;
 

@@ -4,6 +4,7 @@
 
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
+#include "ui/Theme.h"
 
 namespace wallet {
 
@@ -37,11 +38,11 @@ ItemTrading::ItemTrading(const QRect& frame, const QString& flag, const QString&
                        QRect(upX, 0, w - upX, 1));
     titleLabel = new platform::PlainLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setFont(platform::PlainLabel::systemFontOfSize(14));
+    titleLabel->setFont(ui::theme::systemFont(14));
     titleLabel->setGeometry(15, 15, 120, 21);
     contentLabel = new platform::PlainLabel(content, this);
     contentLabel->setObjectName(QStringLiteral("content"));
-    contentLabel->setFont(platform::PlainLabel::systemFontOfSize(14));
+    contentLabel->setFont(ui::theme::systemFont(14));
     contentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     contentLabel->setGeometry(w - 170, 15, 150, 21);
     const int downX = flag == kEnd ? 0 : kIndent;

@@ -14,7 +14,7 @@ namespace wallet {
 
 namespace {
 
-constexpr quint32 kGrey = 0x8A8A8A;
+constexpr quint32 kGrey = ui::theme::kIconGrey;
 
 QString buttonStyle(const QString& background, const QString& text, const QString& pressed,
                     const QString& border) {
@@ -35,32 +35,29 @@ LMPopInputPasswordView::LMPopInputPasswordView() {
     m_titleLabel = new QLabel(QStringLiteral("请输入支付密码"), this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    QFont title = m_titleLabel->font();
-    title.setPixelSize(15);
-    m_titleLabel->setFont(title);
+    m_titleLabel->setFont(ui::theme::plainFont(15));
 
     m_textFiled = new YLPasswordTextFiled(YLPasswordTextFiled::Kind::PopUp, this);
     m_textFiled->setObjectName(QStringLiteral("textFiled"));
     connect(m_textFiled, &platform::PatternTextField::patternEdited, this,
             &LMPopInputPasswordView::textFiledEdingChanged);
 
-    QFont buttons;
-    buttons.setPixelSize(16);
+    const QFont buttons = ui::theme::plainFont(16);
     m_cancelButton = new QPushButton(this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     ui::form::setTitle(m_cancelButton, QStringLiteral("取消"));
     m_cancelButton->setProperty("tag", 0);
     m_cancelButton->setFont(buttons);
-    m_cancelButton->setStyleSheet(buttonStyle(QStringLiteral("white"), QStringLiteral("black"),
-                                              QStringLiteral("rgba(0,0,0,0.7)"),
-                                              QStringLiteral("border: 1px solid #afafaf;")));
+    m_cancelButton->setStyleSheet(buttonStyle(
+        QStringLiteral("white"), QStringLiteral("black"), ui::theme::css(ui::theme::kBlack, 0.7),
+        QStringLiteral("border: 1px solid %1;").arg(ui::theme::css(ui::theme::kFieldBorder))));
     m_ensureButton = new QPushButton(this);
     m_ensureButton->setObjectName(QStringLiteral("ensureButton"));
     ui::form::setTitle(m_ensureButton, QStringLiteral("确定"));
     m_ensureButton->setProperty("tag", 1);
     m_ensureButton->setFont(buttons);
     m_ensureButton->setStyleSheet(buttonStyle(ui::theme::hex(kGrey).name(), QStringLiteral("white"),
-                                              QStringLiteral("rgba(255,255,255,0.7)"), QString()));
+                                              ui::theme::css(ui::theme::kWhite, 0.7), QString()));
     m_ensureButton->setEnabled(false);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { buttonClickedAction(0); });
     connect(m_ensureButton, &QPushButton::clicked, this, [this] { buttonClickedAction(1); });
@@ -89,7 +86,8 @@ void LMPopInputPasswordView::pop() {
     auto* overlay = new QWidget;
     overlay->setObjectName(QStringLiteral("overlayView"));
     overlay->setAttribute(Qt::WA_StyledBackground);
-    overlay->setStyleSheet(QStringLiteral("background: rgba(0,0,0,0.5);"));
+    overlay->setStyleSheet(
+        QStringLiteral("background: %1;").arg(ui::theme::css(ui::theme::kBlack, 0.5)));
     overlay->setGeometry(0, 0, window->width(), window->height());
     m_overlayView = overlay;
     window->addOverlay(overlay, platform::OverlayKind::Mask);
@@ -122,7 +120,7 @@ void LMPopInputPasswordView::textFiledEdingChanged() {
         m_ensureButton->setEnabled(true);
         m_ensureButton->setStyleSheet(
             buttonStyle(ui::theme::hex(ui::theme::kAccent).name(), QStringLiteral("white"),
-                        QStringLiteral("rgba(255,255,255,0.7)"), QString()));
+                        ui::theme::css(ui::theme::kWhite, 0.7), QString()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/PlainLabel.h"
 #include "ui/Form.h"
 #include "ui/ScreenPush.h"
+#include "ui/Theme.h"
 
 namespace wallet {
 
@@ -34,9 +35,7 @@ void MoneyResultViewController::viewDidLoad() {
     tips->setTextFormat(Qt::PlainText);  // the web pages hand their own text
     tips->setWordWrap(true);
     tips->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont f = tips->font();
-    f.setPixelSize(16);
-    tips->setFont(f);
+    tips->setFont(ui::theme::plainFont(16));
     tips->setGeometry(30, 60, w - 60, 160);
     tips->setText(m_tipStr);
     auto* back = new platform::BarButtonItem(QStringLiteral("返回"));

@@ -88,7 +88,7 @@ void MyMoneyViewController::viewDidLoad() {
     MymoneyInfo->setObjectName(QStringLiteral("MymoneyInfo"));
     MymoneyInfo->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     // Grey below the row however far the table is pulled.
-    MymoneyInfo->setBackgroundColor(ui::theme::hex(0xF1F1F1));
+    MymoneyInfo->setBackgroundColor(ui::theme::hex(ui::theme::kPanelGrey));
     MymoneyInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* header = new platform::RefreshHeader(this, [this] { refresh(); });
     header->setObjectName(QStringLiteral("refreshHeader"));

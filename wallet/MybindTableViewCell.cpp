@@ -16,23 +16,20 @@ MybindTableViewCell::MybindTableViewCell() : platform::TableViewCell(kIdentifier
     auto* card = new QWidget(contentView());
     card->setObjectName(QStringLiteral("card"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#card { background: #7B1AD9; border-radius: 8px; }"));
+    card->setStyleSheet(QStringLiteral("#card { background: %1; border-radius: 8px; }")
+                            .arg(ui::theme::css(ui::theme::kAccent)));
     card->setGeometry(15, 10, w - 30, kHeight - 20);
     bankName = new QLabel(card);
     bankName->setObjectName(QStringLiteral("bankName"));
     bankName->setTextFormat(Qt::PlainText);
     bankName->setStyleSheet(QStringLiteral("color: white;"));
-    QFont name = bankName->font();
-    name.setPixelSize(17);
-    bankName->setFont(name);
+    bankName->setFont(ui::theme::plainFont(17));
     bankName->setGeometry(20, 15, w - 70, 24);
     bankNum = new QLabel(card);
     bankNum->setObjectName(QStringLiteral("bankNum"));
     bankNum->setTextFormat(Qt::PlainText);
     bankNum->setStyleSheet(QStringLiteral("color: white;"));
-    QFont number = bankNum->font();
-    number.setPixelSize(20);
-    bankNum->setFont(number);
+    bankNum->setFont(ui::theme::plainFont(20));
     bankNum->setGeometry(20, 52, w - 70, 30);
 }
 
@@ -51,7 +48,8 @@ MyAddbindTableViewCell::MyAddbindTableViewCell() : platform::TableViewCell(kIden
     m_smsBtn->setObjectName(QStringLiteral("smsBtn"));
     ui::form::setTitle(m_smsBtn, QStringLiteral("短信验证添加"));
     m_smsBtn->setFlat(true);
-    m_smsBtn->setStyleSheet(QStringLiteral("color: #7B1AD9; border: none;"));
+    m_smsBtn->setStyleSheet(
+        QStringLiteral("color: %1; border: none;").arg(ui::theme::css(ui::theme::kAccent)));
     m_smsBtn->setGeometry(w - 120, 11, 110, 44);
 }
 

@@ -40,17 +40,17 @@ QPushButton* cover(QWidget* parent, const QString& name, const QString& accessib
 MymoneyTableViewCell::MymoneyTableViewCell() : platform::TableViewCell(kIdentifier) {
     setObjectName(kIdentifier);
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(ui::theme::hex(0xF1F1F1));
+    setBackgroundColor(ui::theme::hex(ui::theme::kPanelGrey));
     const int w = platform::Device::screenSize().width();
     QWidget* content = contentView();
 
     titleBG = ui::theme::filledView(content, QStringLiteral("titleBG"),
                                     ui::theme::hex(ui::theme::kAccent));
     titleBG->setGeometry(0, 0, w, 160);
-    label(titleBG, QStringLiteral("moneyCaption"), QStringLiteral("可提现余额（元）"), 14, 0xFFFFFF,
-          QRect(0, 36, w, 20));
-    moneyNum = label(titleBG, QStringLiteral("moneyNum"), QStringLiteral("￥0.00"), 36, 0xFFFFFF,
-                     QRect(10, 66, w - 20, 50));
+    label(titleBG, QStringLiteral("moneyCaption"), QStringLiteral("可提现余额（元）"), 14,
+          ui::theme::kWhite, QRect(0, 36, w, 20));
+    moneyNum = label(titleBG, QStringLiteral("moneyNum"), QStringLiteral("￥0.00"), 36,
+                     ui::theme::kWhite, QRect(10, 66, w - 20, 50));
 
     // The cards and the coupons, side by side on white.
     auto* counts = ui::theme::filledView(content, QStringLiteral("counts"), Qt::white);
@@ -64,8 +64,8 @@ MymoneyTableViewCell::MymoneyTableViewCell() : platform::TableViewCell(kIdentifi
           ui::theme::kSecondaryText, QRect(half, 16, w - half, 20));
     piaoNum = label(counts, QStringLiteral("piaoNum"), QString(), 22, ui::theme::kText,
                     QRect(half, 42, w - half, 30));
-    auto* divider =
-        ui::theme::filledView(counts, QStringLiteral("countsDivider"), ui::theme::hex(0xE5E5E5));
+    auto* divider = ui::theme::filledView(counts, QStringLiteral("countsDivider"),
+                                          ui::theme::hex(ui::theme::kHairline));
     divider->setGeometry(half, 15, 1, 60);
     bankBtn =
         cover(counts, QStringLiteral("bankBtn"), QStringLiteral("银行卡"), QRect(0, 0, half, 90));

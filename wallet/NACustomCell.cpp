@@ -6,6 +6,7 @@
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
+#include "ui/Theme.h"
 
 namespace wallet {
 
@@ -23,7 +24,7 @@ NACustomCell::NACustomCell(const QString& title, const QString& icon, int wheelW
     avatar->setGraphicsEffect(m_fade);
     label = new platform::PlainLabel(title, this);
     label->setObjectName(QStringLiteral("label"));
-    label->setFont(platform::PlainLabel::systemFontOfSize(17));
+    label->setFont(ui::theme::systemFont(17));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(100, 10, qMax(0, wheelWidth - 150), 30);
     setHighlighted(false);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/Theme.h"
+
 class QGraphicsOpacityEffect;
 
 namespace platform {
@@ -19,8 +21,8 @@ class NACustomCell : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 50;
-    static constexpr quint32 kHighlighted = 0x0000FF;
-    static constexpr quint32 kPlain = 0x808080;
+    static constexpr quint32 kHighlighted = ui::theme::kPureBlue;
+    static constexpr quint32 kPlain = ui::theme::kCaption;
 
     // wheelWidth: the width of the wheel the row stands in.
     NACustomCell(const QString& title, const QString& icon, int wheelWidth,

@@ -49,13 +49,15 @@ void SetPwdViewController::viewDidLoad() {
     defaulttextFiled->setAccessibleName(QStringLiteral("原始支付密码"));
     tips = new QLabel(QStringLiteral("请输入原始支付密码"), this);
     tips->setObjectName(QStringLiteral("tips"));
-    tips->setStyleSheet(QStringLiteral("color: #999999;"));
+    tips->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     tips->setGeometry(20, 120, w / 2, 24);
     forgotBtn = new QPushButton(this);
     forgotBtn->setObjectName(QStringLiteral("forgotBtn"));
     ui::form::setTitle(forgotBtn, QStringLiteral("忘记支付密码？"));
     forgotBtn->setFlat(true);
-    forgotBtn->setStyleSheet(QStringLiteral("color: #7B1AD9; border: none; text-align: right;"));
+    forgotBtn->setStyleSheet(QStringLiteral("color: %1; border: none; text-align: right;")
+                                 .arg(ui::theme::css(ui::theme::kAccent)));
     forgotBtn->setGeometry(w / 2, 120, w / 2 - 20, 24);
     const form::NewPassword pair = form::newPasswordFields(this, 147, 172, 229, 256, topView);
     textFiled = pair.field;

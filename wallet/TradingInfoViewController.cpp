@@ -98,8 +98,8 @@ void TradingInfoViewController::viewDidLoad() {
     bottomKey->setFont(ui::theme::font(14));
     bottomKey->setTextColor(ui::theme::kSecondaryText);
     bottomKey->setGeometry(15, 25, w - 30, 21);
-    bottomLine =
-        ui::theme::filledView(bottomBlock, QStringLiteral("bottomLine"), ui::theme::hex(0xE5E5E5));
+    bottomLine = ui::theme::filledView(bottomBlock, QStringLiteral("bottomLine"),
+                                       ui::theme::hex(ui::theme::kHairline));
     bottomLine->setGeometry(0, 0, w, 1);
     fillBottom(w);
 
@@ -126,9 +126,8 @@ void TradingInfoViewController::fillBottom(int w) {
     bottomValue->setNumberOfLines(0);
     bottomValue->setLineSpacing(kBottomLineSpacing);
     bottomValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    bottomValue->setRuns({platform::AttributedLabel::run(core::jsonText(bottom, "value"),
-                                                         platform::PlainLabel::systemFontOfSize(14),
-                                                         ui::theme::kText)});
+    bottomValue->setRuns({platform::AttributedLabel::run(
+        core::jsonText(bottom, "value"), ui::theme::systemFont(14), ui::theme::kText)});
     const int labelHeight = bottomValue->heightForWidth(w - 30);
     bottomValue->setGeometry(15, 65, w - 30, labelHeight);
     const int count = int(m_rows.size());

@@ -54,7 +54,8 @@ TradingTableViewCell::TradingTableViewCell() : platform::TableViewCell(kIdentifi
     time = cellLabel(content, QStringLiteral("time"), 12, ui::theme::kSecondaryText,
                      QRect(w - 130, 38, 115, 18));
     time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* line = ui::theme::filledView(content, QStringLiteral("line"), ui::theme::hex(0xE5E5E5));
+    auto* line = ui::theme::filledView(content, QStringLiteral("line"),
+                                       ui::theme::hex(ui::theme::kHairline));
     line->setGeometry(15, kHeight - 1, w - 15, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/TableViewCell.h"
+#include "ui/Theme.h"
 
 namespace platform {
 class PlainLabel;
@@ -19,8 +20,8 @@ class TradingTableViewCell : public platform::TableViewCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("TradingTableViewCell");
     static constexpr int kHeight = 66;
-    static constexpr quint32 kIncome = 0x00BC00;
-    static constexpr quint32 kExpense = 0xFE0000;
+    static constexpr quint32 kIncome = ui::theme::kStatusGreen;
+    static constexpr quint32 kExpense = ui::theme::kWarningRed;
 
     struct Amount {
         QString text;  // "+1,234.56" / "-1,234.56"

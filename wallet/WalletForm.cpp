@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/TextField.h"
 #include "ui/Form.h"
+#include "ui/Theme.h"
 #include "wallet/YLPasswordTextFiled.h"
 
 namespace wallet::form {
@@ -28,7 +29,8 @@ namespace {
 QLabel* greyLabel(QWidget* screen, const QString& name, const QString& text, int y) {
     auto* label = new QLabel(text, screen);
     label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: #999999;"));
+    label->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     label->setGeometry(20, y, platform::Device::screenSize().width() - 40, 22);
     return label;
 }

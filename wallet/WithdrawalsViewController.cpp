@@ -32,7 +32,8 @@ QString cardTitle(const QJsonObject& card) {
 
 QLabel* caption(QWidget* screen, const QString& text, int x, int y, int w) {
     auto* label = new QLabel(text, screen);
-    label->setStyleSheet(QStringLiteral("color: #999999;"));
+    label->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kSecondaryText)));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(x, y, w, 20);
     return label;
@@ -63,8 +64,7 @@ void WithdrawalsViewController::viewDidLoad() {
     const int half = w / 2;
     caption(this, QStringLiteral("可提现金额（元）"), 0, 20, half);
     caption(this, QStringLiteral("累计提现（元）"), half, 20, half);
-    QFont big;
-    big.setPixelSize(22);
+    const QFont big = ui::theme::plainFont(22);
     yueT = new QLabel(QStringLiteral("0.00"), this);
     yueT->setObjectName(QStringLiteral("yueT"));
     leijiT = new QLabel(QStringLiteral("0.00"), this);
@@ -73,7 +73,7 @@ void WithdrawalsViewController::viewDidLoad() {
         figure->setFont(big);
         figure->setTextFormat(Qt::PlainText);
         figure->setAlignment(Qt::AlignCenter);
-        figure->setStyleSheet(QStringLiteral("color: #7B1AD9;"));
+        figure->setStyleSheet(QStringLiteral("color: %1;").arg(ui::theme::css(ui::theme::kAccent)));
     }
     yueT->setGeometry(0, 44, half, 30);
     leijiT->setGeometry(half, 44, half, 30);

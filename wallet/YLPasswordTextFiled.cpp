@@ -9,9 +9,9 @@ namespace wallet {
 
 namespace {
 
-constexpr quint32 kIdleBorder = 0xAFAFAF;
-constexpr quint32 kFormBorder = 0xCCCCCC;
-constexpr quint32 kLine = 0xAAAAAA;
+constexpr quint32 kIdleBorder = ui::theme::kFieldBorder;
+constexpr quint32 kFormBorder = ui::theme::kBorder;
+constexpr quint32 kLine = ui::theme::kPlaceholderGrey;
 constexpr int kDot = 10;
 
 }  // namespace
@@ -21,9 +21,7 @@ YLPasswordTextFiled::YLPasswordTextFiled(Kind kind, QWidget* parent)
     setKeyboardType(KeyboardType::Number);
     setPattern(QStringLiteral("^\\d{%1}$").arg(kLength));
     setSecureEntry(true);
-    QFont f = font();
-    f.setPixelSize(30);
-    setFont(f);
+    setFont(ui::theme::plainFont(30));
     setAccessibleName(QStringLiteral("支付密码"));
     m_cover = new QWidget(this);
     m_cover->setObjectName(QStringLiteral("cover"));

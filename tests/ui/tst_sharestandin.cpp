@@ -1,6 +1,7 @@
 // With nothing scripted, a share shows the person what would go to WeChat and waits for their
 // answer: "已发送" gives "分享成功", "已取消" gives "分享失败"; nothing claims success alone.
 #include <QAbstractButton>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "kits/share/ShareStandIn.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
+#include "platform/RemoteImageView.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "support/TestEnvironment.h"
@@ -133,6 +135,37 @@ private Q_SLOTS:
         QTRY_VERIFY(alert());
         QCOMPARE(alert()->message(), QString("分享成功"));
         qunsetenv("BROKER_SHARE_RESULT");
+    }
+
+    // A share record fills the sheet. Its picture loads into a hidden view on the screen; until it
+    // has come, or when it is not an http(s) address, the share carries none.
+    void shareRecord_data() {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("not come yet") << "http://127.0.0.1:9/share.png" << true;
+        QTest::newRow("a local file") << "file:///etc/hostname" << false;
+        QTest::newRow("none") << "" << false;
+    }
+    void shareRecord() {
+        QFETCH(QString, icon);
+        QFETCH(bool, fetched);
+        ShareKit::shared().setResponseCode(ShareKit::kSuccess);
+        m_sheet->setShare(QJsonObject{{"url", "https://www.loanbroker.example/p/2"},
+                                      {"content", "转单分享"},
+                                      {"icon", icon}});
+        auto* view = m_host->findChild<platform::RemoteImageView*>("shareImg");
+        QVERIFY(view);
+        QCOMPARE(m_sheet->imageView(), view);
+        QVERIFY(!view->isVisible());
+        QCOMPARE(view->imageURL().isEmpty(), !fetched);
+        m_sheet->showMask(true);
+        m_sheet->openPYQ();
+        QTRY_VERIFY(alert());
+        QCOMPARE(ShareKit::shared().shares().size(), 1);
+        const kits::share::ShareRecord shared = ShareKit::shared().shares().constFirst();
+        QCOMPARE(shared.url, QString("https://www.loanbroker.example/p/2"));
+        QCOMPARE(shared.text, QString("转单分享"));
+        QVERIFY(shared.image.isNull());
     }
 
     // The screen that shared goes away before the answer: the answer reaches nobody.

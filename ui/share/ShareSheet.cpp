@@ -1,15 +1,18 @@
 #include "ui/share/ShareSheet.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/JsonText.h"
 #include "kits/share/ShareKit.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
+#include "platform/RemoteImageView.h"
 #include "platform/Window.h"
 #include "ui/SheetMask.h"
 
@@ -67,6 +70,33 @@ QPushButton* touchArea(const QString& name, const QString& accessibleName, const
 }  // namespace
 
 ShareSheet::ShareSheet(QWidget* host) : QObject(host), host_(host) {}
+
+void ShareSheet::setShare(const QString& url, const QString& content, const QString& icon) {
+    shareUrl = url;
+    shareContent = content;
+    if (!image_ && host_) {
+        image_ = new platform::RemoteImageView(host_);
+        image_->setObjectName(QStringLiteral("shareImg"));
+        image_->hide();
+        QPointer<platform::RemoteImageView> view(image_);
+        chatImage = [view] {
+            return view && !view->isLoading() && !view->isShowingPlaceholder() ? view->image()
+                                                                               : QImage();
+        };
+        momentsImage = chatImage;
+    }
+    const QUrl address(icon);
+    const QString scheme = address.scheme().toLower();
+    if (image_ && address.isValid() &&
+        (scheme == QLatin1String("https") || scheme == QLatin1String("http"))) {
+        image_->setImageURL(address);
+    }
+}
+
+void ShareSheet::setShare(const QJsonObject& share) {
+    setShare(core::jsonText(share, "url"), core::jsonText(share, "content"),
+             core::jsonText(share, "icon"));
+}
 
 ShareSheet::~ShareSheet() {
     // The views belong to the window while they are on it; they go with the host.

@@ -6,6 +6,9 @@
 #include <QString>
 #include <functional>
 
+#include "platform/RemoteImageView.h"
+
+class QJsonObject;
 class QWidget;
 
 namespace ui {
@@ -32,6 +35,15 @@ public:
     // The images sent to each target; a null image sends none.
     std::function<QImage()> chatImage;
     std::function<QImage()> momentsImage;
+    // The link, the text and the picture of a share at once. The picture loads now, into a hidden
+    // view on the host named "shareImg", so that a share can carry it once it has come; until
+    // then, and when it fails, both targets send none. Only an http(s) picture is fetched.
+    void setShare(const QString& url, const QString& content, const QString& icon);
+    // The same from a reply's "share" object: "url", "content", "icon".
+    void setShare(const QJsonObject& share);
+    // Null before setShare.
+    platform::RemoteImageView* imageView() const { return image_; }
+
     // Whether a WeChat-chat share closes the sheet too (the web pages leave it open).
     bool closesAfterChat = false;
 
@@ -51,6 +63,7 @@ private:
     void share(bool moments);
 
     QPointer<QWidget> host_;
+    QPointer<platform::RemoteImageView> image_;
     QPointer<QWidget> mask_;
     QPointer<QWidget> panel_;
     bool open_ = false;
