@@ -16,10 +16,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "kits/im/RCIM.h"
 #include "kits/im/RCTextMessage.h"
 #include "kits/im/views/RCConversationViewController.h"
 #include "platform/TableView.h"
+
+using bench::median;
 
 using kits::im::RCConversationViewController;
 using kits::im::RCIM;
@@ -84,12 +87,6 @@ int measure(const QList<RCMessage>& page, const QFont& font, int width) {
         total += int(y);
     }
     return total;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 double msSince(const QElapsedTimer& timer) {

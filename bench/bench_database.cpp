@@ -25,12 +25,15 @@
 #include <functional>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "core/DBHelper.h"
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
 #include "core/saveDetailModel.h"
 #include "platform/Paths.h"
 #include "tests/support/SavedOrders.h"
+
+using bench::median;
 
 namespace {
 
@@ -126,12 +129,6 @@ double msOf(const std::function<void()>& work) {
     timer.start();
     work();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // Rounds of manager and raw, interleaved, the order swapping each round; their medians.

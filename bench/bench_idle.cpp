@@ -31,6 +31,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "BenchFigures.h"
 #include "app/AppDelegate.h"
 #include "app/PageController.h"
 #include "home/HomeTicker.h"
@@ -48,6 +49,8 @@
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
+
+using bench::loadAverage;
 
 namespace {
 
@@ -194,12 +197,6 @@ Cost bareIdle(int seconds, const QByteArray& platform, bool minimized) {
         }
     }
     return cost;
-}
-
-QString loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2)
-                                          : QStringLiteral("?");
 }
 
 }  // namespace

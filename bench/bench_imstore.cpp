@@ -32,12 +32,15 @@
 #include <memory>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "kits/KitCloud.h"
 #include "kits/im/RCIM.h"
 #include "kits/im/RCMessageStore.h"
 #include "kits/im/RCTextMessage.h"
 #include "platform/Paths.h"
 #include "sandbox/lib/KitRelay.h"
+
+using bench::median;
 
 using kits::im::RCIM;
 
@@ -60,12 +63,6 @@ const char* const kSchema =
 const char* const kInsert =
     "INSERT INTO messages (conversationType, targetId, senderUserId, objectName, direction, "
     "sentStatus, receivedStatus, sentTime, body, unread) VALUES (?,?,?,?,?,?,?,?,?,?)";
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 double msOf(const std::function<void()>& work) {
     QElapsedTimer timer;

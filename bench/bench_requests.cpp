@@ -18,10 +18,13 @@
 #include <functional>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "core/Global.h"
 #include "core/Session.h"
 #include "platform/Network.h"
 #include "sandbox/lib/Server.h"
+
+using bench::median;
 
 namespace {
 
@@ -45,12 +48,6 @@ qint64 timeSequential(int count, const std::function<void(std::function<void()>)
     next();
     loop.exec();
     return timer.nsecsElapsed();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 }  // namespace

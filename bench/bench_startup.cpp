@@ -29,6 +29,10 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
+#include "BenchFigures.h"
+
+using bench::loadAverage;
+using bench::median;
 
 extern char** environ;
 
@@ -119,21 +123,6 @@ Run runOnce(const QByteArray& program, const QList<QByteArray>& extraEnv, bool v
         }
     }
     return run;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-QString loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2)
-                                          : QStringLiteral("?");
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/TableViewDataSource.h"
+
+using bench::median;
 
 using namespace platform;
 
@@ -71,12 +74,6 @@ struct List {
     int most = 0;
     std::vector<double> times;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 }  // namespace
 

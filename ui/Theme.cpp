@@ -47,22 +47,24 @@ QString css(quint32 rgb) {
     return hex(rgb).name();
 }
 
-QString css(quint32 rgb, int alpha) {
+namespace {
+// "rgba(r,g,b,%4)": the caller fills in the alpha as it gave it (0-255 or a fraction), so Qt
+// reads the same value.
+QString rgbaCss(quint32 rgb) {
     const QColor colour = hex(rgb);
     return QStringLiteral("rgba(%1,%2,%3,%4)")
         .arg(colour.red())
         .arg(colour.green())
-        .arg(colour.blue())
-        .arg(alpha);
+        .arg(colour.blue());
+}
+}  // namespace
+
+QString css(quint32 rgb, int alpha) {
+    return rgbaCss(rgb).arg(alpha);
 }
 
 QString css(quint32 rgb, double alpha) {
-    const QColor colour = hex(rgb);
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(alpha);
+    return rgbaCss(rgb).arg(alpha);
 }
 
 QFont installedFont(qreal size) {

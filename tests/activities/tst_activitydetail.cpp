@@ -20,7 +20,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
-#include "sandbox/lib/JsonSpoiler.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
@@ -541,13 +540,7 @@ private Q_SLOTS:
 
     // The sandbox's hostile texts (huge, unbroken, control characters, empty) in every field
     // a person reads: the layout check finds nothing cut, outside, invisible or unnamed.
-    void hostileTextsLayOut_data() {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("huge") << sandbox::JsonSpoiler::hugeText();
-        QTest::newRow("unbroken") << QString(300, QLatin1Char('x'));
-        QTest::newRow("control") << sandbox::JsonSpoiler::controlText();
-        QTest::newRow("empty") << QString();
-    }
+    void hostileTextsLayOut_data() { testsupport::layoutcheck::addHostileTextRows(); }
     void hostileTextsLayOut() {
         QFETCH(QString, text);
         QJsonArray list = activitiestest::Fixture::people(2);

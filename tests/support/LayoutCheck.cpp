@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
@@ -22,6 +23,7 @@
 
 #include "platform/AttributedLabel.h"
 #include "platform/PlainLabel.h"
+#include "sandbox/lib/JsonSpoiler.h"
 
 namespace testsupport::layoutcheck {
 
@@ -457,6 +459,14 @@ QStringList findings(QWidget* root) {
     }
     found << rowFaults(lines);
     return found;
+}
+
+void addHostileTextRows() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("huge") << sandbox::JsonSpoiler::hugeText();
+    QTest::newRow("unbroken") << QString(300, QLatin1Char('x'));
+    QTest::newRow("control") << sandbox::JsonSpoiler::controlText();
+    QTest::newRow("empty") << QString();
 }
 
 }  // namespace testsupport::layoutcheck

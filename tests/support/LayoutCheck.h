@@ -18,4 +18,8 @@ namespace testsupport::layoutcheck {
 // The findings over root's visible widgets (a screen, or the whole window).
 QStringList findings(QWidget* root);
 
+// The data rows of a test over hostile texts: a column "text" holding the sandbox's huge,
+// unbroken, control-character and empty texts.
+void addHostileTextRows();
+
 }  // namespace testsupport::layoutcheck

@@ -14,7 +14,6 @@
 #include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
-#include "sandbox/lib/JsonSpoiler.h"
 #include "support/LayoutCheck.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
@@ -259,13 +258,7 @@ private Q_SLOTS:
     // The sandbox's hostile texts in every field a person reads: names, places and the
     // customer's rows are cut with "…", the description wraps; nothing is cut without it,
     // outside, invisible or unnamed.
-    void hostileTextsLayOut_data() {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("huge") << sandbox::JsonSpoiler::hugeText();
-        QTest::newRow("unbroken") << QString(300, QLatin1Char('x'));
-        QTest::newRow("control") << sandbox::JsonSpoiler::controlText();
-        QTest::newRow("empty") << QString();
-    }
+    void hostileTextsLayOut_data() { testsupport::layoutcheck::addHostileTextRows(); }
     void hostileTextsLayOut() {
         QFETCH(QString, text);
         setUp();
