@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 // What every benchmark reports with its figures.
@@ -23,6 +26,30 @@ inline QString loadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2)
                                           : QStringLiteral("?");
+}
+
+// How long work took, in milliseconds.
+inline double msOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Rounds of two sides, interleaved, the order swapping each round: their medians.
+inline std::pair<double, double> interleaved(int rounds, const std::function<double()>& first,
+                                             const std::function<double()>& second) {
+    std::vector<double> a, b;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            a.push_back(first());
+            b.push_back(second());
+        } else {
+            b.push_back(second());
+            a.push_back(first());
+        }
+    }
+    return {median(a), median(b)};
 }
 
 }  // namespace bench

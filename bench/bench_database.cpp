@@ -33,7 +33,7 @@
 #include "platform/Paths.h"
 #include "tests/support/SavedOrders.h"
 
-using bench::median;
+using bench::msOf;
 
 namespace {
 
@@ -124,13 +124,6 @@ private:
     sqlite3_stmt* all_ = nullptr;
 };
 
-double msOf(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 // Rounds of manager and raw, interleaved, the order swapping each round; their medians.
 struct Pair {
     double manager = 0;
@@ -138,17 +131,9 @@ struct Pair {
 };
 Pair interleaved(int rounds, const std::function<void()>& manager,
                  const std::function<void()>& raw) {
-    std::vector<double> m, r;
-    for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            m.push_back(msOf(manager));
-            r.push_back(msOf(raw));
-        } else {
-            r.push_back(msOf(raw));
-            m.push_back(msOf(manager));
-        }
-    }
-    return {median(m), median(r)};
+    const auto [m, r] = bench::interleaved(
+        rounds, [&] { return msOf(manager); }, [&] { return msOf(raw); });
+    return {m, r};
 }
 
 void report(QTextStream& out, const char* what, const Pair& p) {

@@ -40,7 +40,7 @@
 #include "platform/Paths.h"
 #include "sandbox/lib/KitRelay.h"
 
-using bench::median;
+using bench::msOf;
 
 using kits::im::RCIM;
 
@@ -64,32 +64,15 @@ const char* const kInsert =
     "INSERT INTO messages (conversationType, targetId, senderUserId, objectName, direction, "
     "sentStatus, receivedStatus, sentTime, body, unread) VALUES (?,?,?,?,?,?,?,?,?,?)";
 
-double msOf(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 struct Pair {
     double kit = 0;
     double floor = 0;
 };
 
-// Rounds of both sides, interleaved, the order swapping each round; their medians.
 Pair interleaved(int rounds, const std::function<double()>& kit,
                  const std::function<double()>& floor) {
-    std::vector<double> k, f;
-    for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            k.push_back(kit());
-            f.push_back(floor());
-        } else {
-            f.push_back(floor());
-            k.push_back(kit());
-        }
-    }
-    return {median(k), median(f)};
+    const auto [k, f] = bench::interleaved(rounds, kit, floor);
+    return {k, f};
 }
 
 QString pragma(sqlite3* db, const char* name) {
