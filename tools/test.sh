@@ -11,17 +11,23 @@ run_suite() {
 }
 
 # No debug information: it was a third of the compile time, and nobody debugs these builds.
-./tools/build.sh build-ci -DBROKER_WERROR=ON -DCMAKE_BUILD_TYPE=Release
+# The tests of a folder are compiled as one unit (BROKER_UNITY_TESTS): each test source was
+# mostly the Qt and standard headers, parsed again for every test (docs/build.md). No
+# benchmarks: the README's benchmark command builds them itself.
+./tools/build.sh build-ci -DBROKER_WERROR=ON -DCMAKE_BUILD_TYPE=Release -DBROKER_UNITY_TESTS=ON \
+    -DBROKER_BUILD_BENCH=OFF
 run_suite build-ci
 
 if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
-    # The sanitizer build runs the layers under the screens (platform, kits, core, ui, sandbox,
-    # web) and the whole-application tests, among them the random-use run that drives every
-    # screen; each screen's own tests ran above. SANITIZE_ALL=1 runs every test here too.
-    asan_tests='^(platform|kits|core|ui|sandbox|web|app)_'
+    # The sanitizer build runs the layers under the screens (platform, kits, core, ui, sandbox)
+    # and the whole-application tests, among them the random-use run that drives every screen;
+    # each screen's own tests ran above. Not the web tests (they ran above): each starts Qt
+    # WebEngine's Chromium, and takes two CTest slots, so they run one at a time; with the
+    # sanitizers that was time CI's 40 minutes had no room for. SANITIZE_ALL=1 runs every test.
+    asan_tests='^(platform|kits|core|ui|sandbox|app)_'
     [ "${SANITIZE_ALL:-0}" = "1" ] && asan_tests='.'
     asan_args=(-DBROKER_WERROR=ON -DBROKER_SANITIZE=ON -DBROKER_BUILD_BENCH=OFF
-        -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
+        -DBROKER_UNITY_TESTS=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
     # -O1 and line tables only: the sanitizers' advice for speed, and reports keep file and line.
     if [ ! -f build-asan/build.ninja ]; then
         cmake -S . -B build-asan -G Ninja "${asan_args[@]}" >/dev/null

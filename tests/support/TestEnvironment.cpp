@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <cstdio>
+#include <map>
+#include <string>
 
 #include "platform/Clock.h"
 
@@ -34,6 +37,27 @@ void initEnvironment() {
     QCoreApplication::setOrganizationName(QStringLiteral("LoanBroker"));
     QCoreApplication::setApplicationName(QStringLiteral("LoanBrokerTest"));
     platform::Clock::useVirtualTime();
+}
+
+namespace {
+std::map<std::string, int (*)(int, char**)>& registeredTests() {
+    static std::map<std::string, int (*)(int, char**)> tests;
+    return tests;
+}
+}  // namespace
+
+int registerTest(const char* name, int (*run)(int, char**)) {
+    registeredTests()[name] = run;
+    return 0;
+}
+
+int runRegisteredTest(const char* name, int argc, char** argv) {
+    const auto found = registeredTests().find(name);
+    if (found == registeredTests().end()) {
+        std::fprintf(stderr, "no test %s in this program\n", name);
+        return 1;
+    }
+    return found->second(argc, argv);
 }
 
 }  // namespace testsupport
