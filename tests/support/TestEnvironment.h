@@ -20,13 +20,13 @@ int runRegisteredTest(const char* name, int argc, char** argv);
 
 // QTEST_MAIN with a private environment and virtual time. As in the application, contexts are
 // shared before the application exists, for a web page the test may open from the web module.
-#define BROKER_TEST_RUN(TestObject, argc, argv)                     \
-    testsupport::initEnvironment();                                 \
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);     \
-    QApplication app(argc, argv);                                   \
-    app.setAttribute(Qt::AA_Use96Dpi, true);                        \
-    TestObject tc;                                                  \
-    QTEST_SET_MAIN_SOURCE_PATH                                      \
+#define BROKER_TEST_RUN(TestObject, argc, argv)                 \
+    testsupport::initEnvironment();                             \
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
+    QApplication app(argc, argv);                               \
+    app.setAttribute(Qt::AA_Use96Dpi, true);                    \
+    TestObject tc;                                              \
+    QTEST_SET_MAIN_SOURCE_PATH                                  \
     return QTest::qExec(&tc, argc, argv);
 
 #ifdef BROKER_TEST_UNIT
@@ -35,11 +35,15 @@ int runRegisteredTest(const char* name, int argc, char** argv);
 namespace testsupport {
 int registerTest(const char* name, int (*run)(int, char**));
 }
-#define BROKER_TEST_MAIN(TestObject)                                                   \
-    static int brokerRunTest(int argc, char** argv) { BROKER_TEST_RUN(TestObject, argc, argv) } \
-    [[maybe_unused]] static const int brokerTestRegistered =                           \
+#define BROKER_TEST_MAIN(TestObject)                         \
+    static int brokerRunTest(int argc, char** argv) {        \
+        BROKER_TEST_RUN(TestObject, argc, argv)              \
+    }                                                        \
+    [[maybe_unused]] static const int brokerTestRegistered = \
         testsupport::registerTest(BROKER_TEST_NAME, brokerRunTest);
 #else
-#define BROKER_TEST_MAIN(TestObject) \
-    int main(int argc, char** argv) { BROKER_TEST_RUN(TestObject, argc, argv) }
+#define BROKER_TEST_MAIN(TestObject)            \
+    int main(int argc, char** argv) {           \
+        BROKER_TEST_RUN(TestObject, argc, argv) \
+    }
 #endif
