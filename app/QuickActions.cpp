@@ -67,11 +67,14 @@ bool QuickActions::performActionForShortcutItem(const ShortcutItem& item,
 }
 
 std::optional<int> QuickActions::actionFromArguments(const QStringList& arguments) {
-    static const QRegularExpression form(QStringLiteral("^--action=([1-9])$"));
+    // "--action=N", N from 1 to 9 (read before the first frame: no expression to compile).
+    const QLatin1StringView prefix("--action=");
     for (const QString& argument : arguments) {
-        const QRegularExpressionMatch match = form.match(argument);
-        if (match.hasMatch()) {
-            return match.captured(1).toInt();
+        if (argument.size() == prefix.size() + 1 && argument.startsWith(prefix)) {
+            const QChar digit = argument.back();
+            if (digit >= u'1' && digit <= u'9') {
+                return digit.unicode() - u'0';
+            }
         }
     }
     return std::nullopt;
