@@ -1,7 +1,5 @@
 #include "app/QuickActions.h"
 
-#include <QRegularExpression>
-
 #include "app/PageCommands.h"
 #include "core/Session.h"
 
@@ -37,9 +35,29 @@ void QuickActions::setShortcutItems(const QList<ShortcutItem>& items) {
 }
 
 double QuickActions::systemVersionNumber(const QString& version) {
-    // The leading decimal number, as the platform reads a version text.
-    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d*(?:\\.\\d+)?)"));
-    const QString number = leading.match(version).captured(1);
+    // The leading decimal number, as the platform reads a version text: spaces, a sign, digits
+    // and a fraction if digits follow its point ("10.3.1" is 10.3). Read before the first
+    // frame, so no expression is compiled for it.
+    const qsizetype size = version.size();
+    qsizetype end = 0;
+    while (end < size && version.at(end).isSpace()) {
+        ++end;
+    }
+    const qsizetype start = end;
+    if (end < size && (version.at(end) == u'+' || version.at(end) == u'-')) {
+        ++end;
+    }
+    const auto skipDigits = [&] {
+        while (end < size && version.at(end).isDigit()) {
+            ++end;
+        }
+    };
+    skipDigits();
+    if (end + 1 < size && version.at(end) == u'.' && version.at(end + 1).isDigit()) {
+        ++end;
+        skipDigits();
+    }
+    const QString number = version.mid(start, end - start);
     bool ok = false;
     const double value = number.toDouble(&ok);
     return ok ? value : 0.0;
@@ -67,11 +85,14 @@ bool QuickActions::performActionForShortcutItem(const ShortcutItem& item,
 }
 
 std::optional<int> QuickActions::actionFromArguments(const QStringList& arguments) {
-    static const QRegularExpression form(QStringLiteral("^--action=([1-9])$"));
+    // "--action=N", N from 1 to 9 (read before the first frame: no expression to compile).
+    const QLatin1StringView prefix("--action=");
     for (const QString& argument : arguments) {
-        const QRegularExpressionMatch match = form.match(argument);
-        if (match.hasMatch()) {
-            return match.captured(1).toInt();
+        if (argument.size() == prefix.size() + 1 && argument.startsWith(prefix)) {
+            const QChar digit = argument.back();
+            if (digit >= u'1' && digit <= u'9') {
+                return digit.unicode() - u'0';
+            }
         }
     }
     return std::nullopt;

@@ -132,6 +132,9 @@ void HomeViewController::viewDidLoad() {
                 locationbutton->move(15, 12 - offset);
                 locationbutton->setVisible(12 - offset + locationbutton->height() > 0);
             });
+    if (m_carousel) {
+        m_carousel->addOverlay(locationbutton);
+    }
     isSuccessSetBtn = true;
     applyCityTitle();
 

@@ -128,6 +128,9 @@ void HomeViewController::initUI() {
     // One banner does not turn; several turn every 4 seconds.
     m_carousel->setAutoScrollInterval(pages.size() > 1 ? platform::Carousel::DefaultIntervalMs : 0);
     connect(m_carousel, &platform::Carousel::tapped, this, &HomeViewController::cycleScrollView);
+    if (locationbutton) {
+        m_carousel->addOverlay(locationbutton);  // it sits on the banner
+    }
 
     int y = bannerHeight;
     const bool assess =

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QPixmap>
+#include <QPointer>
 #include <QWidget>
+
+class QPainter;
 
 namespace platform {
 
@@ -12,12 +17,18 @@ class Timer;
 // A banner carousel: pages that turn by themselves every interval (platform time, so tests
 // advance the clock), wrapping from the last to the first, with dots below. A swipe holds the
 // automatic turning until it ends; pause() holds it until resume().
+//
+// While the pages glide by themselves the carousel draws each frame itself (pictures of the
+// pages taken when the glide starts, the dots, the overlays) in one view laid over them, so a
+// frame is one paint rather than one for each page and each widget over the banner. A press
+// cuts the glide short as before (the view lets every touch through to the pages).
 class Carousel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int DefaultIntervalMs = 4000;
 
     explicit Carousel(QWidget* parent = nullptr);
+    ~Carousel() override;
 
     // Takes ownership of the pages and starts again at the first.
     void setPages(const QList<QWidget*>& pages);
@@ -38,16 +49,38 @@ public:
     PagingScrollView* scrollView() const { return m_scrollView; }
     PageControl* pageControl() const { return m_pageControl; }
 
+    // A widget of the screen laid over the carousel, not one of its own (a button on the
+    // banner). While a glide is drawn, one that lies wholly over the carousel is drawn into the
+    // frames and its own repaints are held until the glide ends (or a person touches it); it
+    // stays a live widget throughout: focus, clicks, its accessible name.
+    void addOverlay(QWidget* overlay);
+    // True while the carousel draws a glide of its pages itself.
+    bool isDrawingSlide() const { return m_sliding; }
+
 Q_SIGNALS:
     void tapped(int index);
     void currentIndexChanged(int index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class SlideView;
+    struct Overlay {
+        QPointer<QWidget> widget;
+        QPixmap picture;  // while held
+        bool held = false;
+    };
+
     void turn();
     void restartTimer();
+    void beginSlide();
+    void endSlide();
+    void holdOverlays();
+    void releaseOverlay(Overlay& overlay);
+    void paintSlide(QPainter& painter);
+    QRect rectInWindow(const QWidget* widget) const;
 
     PagingScrollView* m_scrollView;
     PageControl* m_pageControl;
@@ -55,6 +88,10 @@ private:
     int m_interval = DefaultIntervalMs;
     bool m_paused = false;
     bool m_dragging = false;
+    SlideView* m_slideView;
+    bool m_sliding = false;
+    QHash<int, QPixmap> m_pagePictures;  // the pages the glide crosses, by index
+    QList<Overlay> m_overlays;
 };
 
 }  // namespace platform

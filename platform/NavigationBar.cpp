@@ -1,5 +1,6 @@
 #include "platform/NavigationBar.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +28,14 @@ QString rgba(const QColor& colour, qreal alpha) {
 // Bar items are flat titles and images in the bar's font and tint, as the phone draws them:
 // no desktop button panel, a pressed or disabled item only fades.
 void makeFlat(QToolButton* button, const QFont& font, const QColor& tint) {
+    // The back button is made flat again at every rebuild: a style sheet is parsed and the
+    // button polished anew each time it is set, so only a change of look sets it.
+    static const char* const kTint = "flatTint";
+    if (button->property(kTint).value<QColor>() == tint && button->font() == font &&
+        button->autoRaise()) {
+        return;
+    }
+    button->setProperty(kTint, tint);
     button->setAutoRaise(true);
     button->setFont(font);
     QPalette pal = button->palette();
@@ -41,7 +50,7 @@ void makeFlat(QToolButton* button, const QFont& font, const QColor& tint) {
 }
 
 // The back item's chevron, as high as the bar's title text.
-QIcon backChevron(const QColor& tint) {
+QIcon drawBackChevron(const QColor& tint) {
     QPixmap pixmap(QSize(13, 22) * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
@@ -61,6 +70,17 @@ QIcon backChevron(const QColor& tint) {
     icon.addPixmap(pixmap, QIcon::Normal);
     icon.addPixmap(pixmap, QIcon::Active);
     return icon;
+}
+
+// Drawn once per tint: every push and pop rebuilds a bar.
+QIcon backChevron(const QColor& tint) {
+    // Never destroyed: pixmaps must not outlive the application object at exit.
+    static auto* const drawn = new QHash<QRgb, QIcon>;
+    auto found = drawn->constFind(tint.rgba());
+    if (found == drawn->constEnd()) {
+        found = drawn->insert(tint.rgba(), drawBackChevron(tint));
+    }
+    return found.value();
 }
 
 QLabel* makeBadge(QWidget* parent, const QString& value) {
@@ -171,7 +191,50 @@ QWidget* NavigationBar::widgetFor(BarButtonItem* item, const QString& defaultNam
     return button;
 }
 
+// A bar that is not on the screen (another tab's, a hidden one) is built when it is shown or
+// read: five tabs' bars were most of the work before the first frame.
 void NavigationBar::rebuild() {
+    if (!isVisible()) {
+        // The screen's own views still move in at once, hidden: a parentless one would be a
+        // window of its own if its screen showed it.
+        if (m_top) {
+            QList<BarButtonItem*> items =
+                m_top->leftBarButtonItems() + m_top->rightBarButtonItems();
+            QList<QWidget*> views{m_top->titleView()};
+            for (BarButtonItem* item : items) {
+                views.append(item->customView());
+            }
+            for (QWidget* view : views) {
+                if (view && view->parentWidget() != this) {
+                    view->hide();
+                    view->setParent(this);
+                }
+            }
+        }
+        m_stale = true;
+        return;
+    }
+    rebuildNow();
+}
+
+void NavigationBar::ensureBuilt() const {
+    if (m_stale) {
+        const_cast<NavigationBar*>(this)->rebuildNow();
+    }
+}
+
+QLabel* NavigationBar::titleLabel() const {
+    ensureBuilt();
+    return m_titleLabel;
+}
+
+QToolButton* NavigationBar::backButton() const {
+    ensureBuilt();
+    return m_backButton;
+}
+
+void NavigationBar::rebuildNow() {
+    m_stale = false;
     for (const auto& button : m_builtButtons) {
         delete button.data();
     }
@@ -278,6 +341,11 @@ void NavigationBar::layoutContent() {
                                  size.height());
     }
     m_titleLabel->setGeometry(side, top, available, kBarHeight);
+}
+
+void NavigationBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ensureBuilt();
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event) {

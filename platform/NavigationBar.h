@@ -53,8 +53,9 @@ public:
     void setItems(NavigationItem* top, NavigationItem* back);
     NavigationItem* topItem() const { return m_top; }
 
-    QLabel* titleLabel() const { return m_titleLabel; }
-    QToolButton* backButton() const { return m_backButton; }
+    // What the bar shows, built now if the bar has not been shown since it changed.
+    QLabel* titleLabel() const;
+    QToolButton* backButton() const;
 
 Q_SIGNALS:
     void backRequested();
@@ -62,9 +63,12 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
+    void rebuildNow();
+    void ensureBuilt() const;
     QWidget* widgetFor(BarButtonItem* item, const QString& defaultName);
     void layoutContent();
 
@@ -80,6 +84,7 @@ private:
     QList<QPointer<QWidget>> m_right;
     QList<QPointer<QWidget>> m_builtButtons;
     QPointer<QWidget> m_titleView;
+    bool m_stale = false;
 };
 
 }  // namespace platform

@@ -67,16 +67,22 @@ QRect PageControl::dotRect(int index) const {
 }
 
 void PageControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawDots(&painter);
+}
+
+void PageControl::drawDots(QPainter* painter) const {
     if (m_count == 0 || (m_hidesForSinglePage && m_count == 1)) {
         return;
     }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
     for (int i = 0; i < m_count; ++i) {
-        painter.setBrush(i == m_current ? m_currentColor : m_dotColor);
-        painter.drawEllipse(dotRect(i));
+        painter->setBrush(i == m_current ? m_currentColor : m_dotColor);
+        painter->drawEllipse(dotRect(i));
     }
+    painter->restore();
 }
 
 void PageControl::mouseReleaseEvent(QMouseEvent* event) {

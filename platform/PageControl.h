@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace platform {
 
 // A row of dots, one per page, the current one highlighted. A tap right of the current dot
@@ -25,6 +27,9 @@ public:
 
     QSize sizeForNumberOfPages(int count) const;
     QSize sizeHint() const override;
+    // Draws the dots as paintEvent does, in this control's coordinates: a carousel draws them
+    // into its own frames while its pages glide.
+    void drawDots(QPainter* painter) const;
 
 Q_SIGNALS:
     void valueChanged(int page);

@@ -70,7 +70,10 @@ bool PagingScrollView::isAnimating() const {
 
 void PagingScrollView::stopAnimation() {
     ++m_animationSerial;
-    m_animating = false;
+    if (m_animating) {
+        m_animating = false;
+        Q_EMIT animationEnded();
+    }
 }
 
 // The picture glides to target on the platform clock (virtual time in tests), easing out.
@@ -91,7 +94,8 @@ void PagingScrollView::animateTo(int target, bool settling) {
         [self, serial, settling] {
             if (self && self->m_animationSerial == serial) {
                 self->m_animating = false;
-                if (settling) {
+                Q_EMIT self->animationEnded();
+                if (settling && self) {
                     Q_EMIT self->didEndDecelerating();
                 }
             }

@@ -52,6 +52,9 @@ Q_SIGNALS:
     // The pages came to rest after a finger let them go (when the glide back or on has
     // ended), on whatever page they rest; contentOffset() is that page's.
     void didEndDecelerating();
+    // An animated move stopped: it ran to its end, or a press, a new move or a resize cut it
+    // short.
+    void animationEnded();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

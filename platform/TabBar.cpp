@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "platform/PlainLabel.h"
 #include "platform/TabBarItem.h"
 
 namespace platform {
@@ -29,6 +30,11 @@ void TabBar::setItems(const QList<TabBarItem*>& items) {
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(25, 25));
+        // The platform's family, as every label has: the default one would load two more font
+        // faces (its own and a fallback for the Chinese titles) before the first frame.
+        QFont font = button->font();
+        font.setFamily(PlainLabel::fontFamily());
+        button->setFont(font);
         // A phone tab shows its selection by colour and icon, not by a pressed frame.
         button->setStyleSheet(
             QStringLiteral("QToolButton { border: none; background: transparent; }"));
@@ -42,6 +48,7 @@ void TabBar::setItems(const QList<TabBarItem*>& items) {
         }
         auto* badge = new QLabel(button);
         badge->setObjectName(QStringLiteral("badge"));
+        badge->setFont(font);
         badge->setTextFormat(Qt::PlainText);
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(QStringLiteral(

@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -161,7 +161,13 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
         removeObjectForKey(key);
         return;
     }
-    m_values.insert(key, normalized(value));
+    QVariant stored = normalized(value);
+    const auto existing = m_values.constFind(key);
+    if (existing != m_values.constEnd() && existing->typeId() == stored.typeId() &&
+        *existing == stored) {
+        return;  // no write, and no wait for the disk, for a value that is already stored
+    }
+    m_values.insert(key, std::move(stored));
     save();
 }
 
@@ -208,12 +214,17 @@ void UserDefaults::removeLeftoverTemporaryFiles() const {
     // QSaveFile writes "<file>.XXXXXX" next to the file and renames it over the file at the end;
     // a process killed in between leaves it, with whatever it had written so far.
     const QFileInfo file(filePath());
-    const QRegularExpression temporary(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(file.fileName())));
+    const QString prefix = file.fileName() + QLatin1Char('.');
+    const auto temporary = [&prefix](const QString& name) {  // "<file>." and six letters or digits
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) {
+            return false;
+        }
+        return std::all_of(name.cbegin() + prefix.size(), name.cend(),
+                           [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    };
     const QDir dir = file.absoluteDir();
-    for (const QString& name : dir.entryList({file.fileName() + QStringLiteral(".*")},
-                                             QDir::Files | QDir::Hidden | QDir::System)) {
-        if (temporary.match(name).hasMatch() && !QFile::remove(dir.filePath(name))) {
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (temporary(name) && !QFile::remove(dir.filePath(name))) {
             qWarning().noquote() << "UserDefaults: cannot delete" << dir.filePath(name);
         }
     }

@@ -25,10 +25,7 @@ public:
     void add(Timer* timer, QWidget* owner) {
         std::erase_if(m_entries, [](const Entry& e) { return !e.timer || !e.owner; });
         m_entries.push_back({timer, owner});
-        // A window minimized already holds it at once; one not shown yet is decided when it
-        // shows (the owner may still move to another window before then).
-        const QWidget* window = owner->window();
-        if (window->isMinimized() || (window->isVisible() && WindowRest::isResting(window))) {
+        if (restsAt(owner)) {
             timer->setHeld(true);
         }
     }
@@ -36,6 +33,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ParentChange && watched->isWidgetType()) {
+            moved(static_cast<QWidget*>(watched));
+            return false;
+        }
         if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide) &&
             watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
@@ -58,6 +59,23 @@ private:
         QPointer<Timer> timer;
         QPointer<QWidget> owner;
     };
+
+    // A window minimized already holds at once; one not shown yet is decided when it shows (the
+    // owner may still move to another window before then).
+    static bool restsAt(const QWidget* owner) {
+        const QWidget* window = owner->window();
+        return window->isMinimized() || (window->isVisible() && WindowRest::isResting(window));
+    }
+
+    // A screen's content laid out apart and then placed on a window takes that window's state.
+    void moved(const QWidget* widget) {
+        for (const Entry& entry : m_entries) {
+            if (entry.timer && entry.owner &&
+                (entry.owner == widget || widget->isAncestorOf(entry.owner))) {
+                entry.timer->setHeld(restsAt(entry.owner));
+            }
+        }
+    }
 
     void update(QWidget* window) {
         const bool resting = WindowRest::isResting(window);

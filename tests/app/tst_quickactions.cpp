@@ -86,6 +86,13 @@ private Q_SLOTS:
         QTest::newRow("8.4") << "8.4" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("not a number") << "iOS" << false;
+        QTest::newRow("leading spaces") << "  9.5" << true;
+        QTest::newRow("signed") << "+9.2" << true;
+        QTest::newRow("negative") << "-10" << false;
+        QTest::newRow("point without digits") << "10." << true;
+        QTest::newRow("9. then text") << "9.x" << false;
+        QTest::newRow("fraction only") << ".95" << false;
+        QTest::newRow("text after") << "9.1beta" << true;
     }
     void systemVersions() {
         QFETCH(QString, version);

@@ -3,11 +3,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/Animation.h"
 #include "platform/Carousel.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
@@ -42,6 +45,31 @@ QList<QWidget*> pages(int count) {
         list.append(page);
     }
     return list;
+}
+
+// The widgets painted while it lives, by object name, in paint order.
+class PaintLog : public QObject {
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted << watched->objectName();
+        }
+        return false;
+    }
+};
+
+QWidget* solidPage(const QColor& colour) {
+    auto* page = new QWidget;
+    page->setObjectName(colour.name());
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, colour);
+    page->setPalette(palette);
+    return page;
 }
 
 }  // namespace
@@ -181,6 +209,78 @@ private Q_SLOTS:
         QTest::mouseClick(carousel.scrollView()->page(1), Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(tapped.count(), 1);
         QCOMPARE(tapped.first().first().toInt(), 1);
+    }
+
+    // While the pages glide by themselves the carousel draws the frames in one view: a frame
+    // is one paint, and looks as the pages, the lit dot and a button laid over the banner do;
+    // the button stays live, a press reaches the page beneath and stops the glide, and at rest
+    // the pages draw and take taps themselves again.
+    void carouselDrawsItsGlide() {
+        const auto restore =
+            qScopeGuard([instant = Animation::isInstant()] { Animation::setInstant(instant); });
+        Animation::setInstant(false);
+        QWidget screen;
+        screen.resize(375, 300);
+        auto* carousel = new Carousel(&screen);
+        carousel->setGeometry(0, 0, 375, 150);
+        carousel->setPages({solidPage(Qt::red), solidPage(Qt::green), solidPage(Qt::blue)});
+        auto* city = new QPushButton(QStringLiteral("城市"), &screen);
+        city->setObjectName(QStringLiteral("city"));
+        city->setAccessibleName(QStringLiteral("选择城市"));
+        city->setStyleSheet(QStringLiteral("QPushButton { background: magenta; border: none; }"));
+        city->setGeometry(15, 12, 100, 44);
+        carousel->addOverlay(city);
+        screen.show();
+        QCoreApplication::processEvents();
+        QSignalSpy clicked(city, &QPushButton::clicked);
+        QSignalSpy tapped(carousel, &Carousel::tapped);
+        const auto click = [&](QPoint at) {
+            QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, at);
+        };
+
+        const qint64 shown = Clock::nowMs();
+        Clock::advance(Carousel::DefaultIntervalMs + 64);
+        QVERIFY(carousel->isDrawingSlide());
+        {
+            PaintLog log;
+            const quint64 frames = Animation::framesRun();
+            Clock::advance(48);
+            QCOMPARE(log.painted.size(), int(Animation::framesRun() - frames));
+            QCOMPARE(QSet<QString>(log.painted.cbegin(), log.painted.cend()),
+                     QSet<QString>{QStringLiteral("slideView")});
+        }
+        const int offset = carousel->scrollView()->contentOffset();
+        QVERIFY2(offset > 40 && offset < 300, qPrintable(QString::number(offset)));
+        const QImage frame = screen.grab().toImage();
+        QCOMPARE(frame.pixelColor((375 - offset) / 2, 100), QColor(Qt::red));
+        QCOMPARE(frame.pixelColor(375 - offset / 2, 100), QColor(Qt::green));
+        QCOMPARE(frame.pixelColor(65, 34), QColor(Qt::magenta));
+        QCOMPARE(frame.pixelColor(187, 131), QColor(Qt::white));  // the second dot
+
+        click(QPoint(65, 34));
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(tapped.count(), 0);
+        QVERIFY(city->updatesEnabled());
+        QCOMPARE(city->accessibleName(), QStringLiteral("选择城市"));
+
+        Clock::advance(1000);
+        QVERIFY(!carousel->isDrawingSlide());
+        QCOMPARE(carousel->scrollView()->contentOffset(), 375);
+        QCOMPARE(screen.grab().toImage().pixelColor(200, 100), QColor(Qt::green));
+        click(QPoint(200, 100));
+        QCOMPARE(tapped.count(), 1);
+        QCOMPARE(tapped.takeFirst().first().toInt(), 1);
+
+        // A press during the next glide lands on the page and stops it where it is.
+        Clock::advance(shown + 2 * Carousel::DefaultIntervalMs + 64 - Clock::nowMs());
+        QVERIFY(carousel->isDrawingSlide());
+        QVERIFY(!city->updatesEnabled());
+        QTest::mousePress(screen.windowHandle(), Qt::LeftButton, {}, QPoint(200, 100));
+        QVERIFY(!carousel->isDrawingSlide());
+        QVERIFY(city->updatesEnabled());
+        QTest::mouseRelease(screen.windowHandle(), Qt::LeftButton, {}, QPoint(200, 100));
+        QCOMPARE(tapped.count(), 1);
+        QCOMPARE(tapped.first().first().toInt(), 2);
     }
 
     void pagingScrollViewPages() {

@@ -10,6 +10,7 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/TabBarController.h"
 #include "platform/Window.h"
 #include "support/Drawn.h"
 #include "support/RecordingViewController.h"
@@ -227,6 +228,7 @@ private Q_SLOTS:
         QFETCH(bool, setBackTitle);
         QFETCH(QString, backTitle);
         QFETCH(QString, accessible);
+        m_window->show();  // a bar is built when it is on the screen
         RecordingViewController* a = nullptr;
         NavigationController* nav = showStack(&a);
         auto* back = nav->findChild<QToolButton*>(QStringLiteral("backButton"));
@@ -244,6 +246,7 @@ private Q_SLOTS:
     }
 
     void titleIsPlainText() {
+        m_window->show();  // a bar is built when it is on the screen
         RecordingViewController* a = nullptr;
         NavigationController* nav = showStack(&a);
         a->setTitle(QStringLiteral("<b>订单</b>"));
@@ -255,6 +258,7 @@ private Q_SLOTS:
     }
 
     void barButtonsAreNamedAndTrigger() {
+        m_window->show();  // a bar is built when it is on the screen
         RecordingViewController* a = nullptr;
         NavigationController* nav = showStack(&a);
         auto* share = new platform::BarButtonItem(QIcon(), QStringLiteral("分享"));
@@ -316,6 +320,7 @@ private Q_SLOTS:
     }
 
     void leftItemsReplaceTheBackButton() {
+        m_window->show();  // a bar is built when it is on the screen
         NavigationController* nav = showStack();
         auto* b = screen(QStringLiteral("B"));
         b->navigationItem()->setLeftBarButtonItem(
@@ -326,6 +331,7 @@ private Q_SLOTS:
     }
 
     void titleViewReplacesTheTitle() {
+        m_window->show();  // a bar is built when it is on the screen
         RecordingViewController* a = nullptr;
         NavigationController* nav = showStack(&a);
         auto* view = new QLabel(QStringLiteral("logo"));
@@ -337,6 +343,46 @@ private Q_SLOTS:
         QVERIFY(view->isHidden());
         nav->popViewController(false);
         QVERIFY(!view->isHidden());
+    }
+
+    // Another tab's bar is built when the tab is shown. Meanwhile what its screen gave the bar
+    // (a title view, a custom item) stays inside it, never a window of its own, and reading
+    // the bar builds it.
+    void anotherTabsBarIsBuiltWhenShown() {
+        m_window->show();
+        auto* second = screen(QStringLiteral("B"));
+        auto* firstNav = new NavigationController(screen(QStringLiteral("A")));
+        auto* secondNav = new NavigationController(second);
+        auto* tabs = new platform::TabBarController;
+        tabs->setViewControllers({firstNav, secondNav});
+        m_window->setRootViewController(tabs);
+        QVERIFY(!secondNav->navigationBar()->isVisible());
+
+        auto* custom = new QLabel(QStringLiteral("2"));
+        second->navigationItem()->setRightBarButtonItem(
+            platform::BarButtonItem::withCustomView(custom));
+        auto* logo = new QLabel(QStringLiteral("logo"));
+        second->navigationItem()->setTitleView(logo);
+        for (QWidget* view : {static_cast<QWidget*>(custom), static_cast<QWidget*>(logo)}) {
+            QVERIFY(!view->isWindow());
+            QVERIFY(!view->isVisible());
+        }
+        second->navigationItem()->setTitleView(nullptr);
+        second->setTitle(QStringLiteral("订单"));
+
+        tabs->setSelectedIndex(1);
+        QVERIFY(secondNav->navigationBar()->isVisible());
+        auto* title = secondNav->findChild<QLabel*>(QStringLiteral("navigationTitle"));
+        QCOMPARE(title->text(), QStringLiteral("订单"));
+        QVERIFY(title->isVisible());
+        QCOMPARE(custom->parentWidget(), secondNav->navigationBar());
+        QVERIFY(custom->isVisible());
+
+        // A bar read before it is shown answers with what it will show.
+        second->setTitle(QStringLiteral("订单详情"));
+        tabs->setSelectedIndex(0);
+        second->setTitle(QStringLiteral("我的订单"));
+        QCOMPARE(secondNav->navigationBar()->titleLabel()->text(), QStringLiteral("我的订单"));
     }
 
     void hiddenBarGivesTheScreenTheTop_data() {
@@ -366,6 +412,7 @@ private Q_SLOTS:
         const auto saved = look;
         look.backgroundImage = image;
         look.titleFont = QFont(QStringLiteral("Helvetica"), 18, QFont::Light);
+        m_window->show();
         NavigationController* nav = showStack();
         const QImage grabbed = nav->navigationBar()->grab().toImage();
         QCOMPARE(QColor(grabbed.pixel(2, 2)), QColor(Qt::red));

@@ -159,6 +159,23 @@ private Q_SLOTS:
                  QStringList{"userdefaults.json"});
     }
 
+    // The home screen stores the same flag at every appearance: that costs no write. A value
+    // that compares equal across types (true and 1, "1" and 1) is still a change.
+    void anUnchangedValueIsNotWrittenAgain() {
+        defaults().setObject(QStringLiteral("YES"), QStringLiteral("isHomePage"));
+        defaults().setBool(true, QStringLiteral("flag"));
+        writeAll(m_path, "{\"marker\": 1}");  // what is on disk now, to see a rewrite
+        defaults().setObject(QStringLiteral("YES"), QStringLiteral("isHomePage"));
+        defaults().setBool(true, QStringLiteral("flag"));
+        QCOMPARE(readAll(m_path), QByteArray("{\"marker\": 1}"));
+
+        defaults().setInteger(1, QStringLiteral("flag"));
+        defaults().reload();
+        QCOMPARE(defaults().objectForKey(QStringLiteral("flag")).typeId(),
+                 QVariant(qint64(1)).typeId());
+        QCOMPARE(defaults().stringForKey(QStringLiteral("isHomePage")), QStringLiteral("YES"));
+    }
+
     // Several changes in one write: the file holds all of them or none.
     void setValuesWritesOnce() {
         defaults().setObject(QStringLiteral("stale"), QStringLiteral("gone"));

@@ -23,7 +23,7 @@ namespace {
 constexpr int kTurnMs = Carousel::DefaultIntervalMs;
 
 // Three labelled pages turning every four seconds on the window.
-Carousel* carouselOn(platform::Window* window) {
+Carousel* carouselOn(QWidget* window) {
     auto* carousel = new Carousel(window);
     carousel->setGeometry(0, 0, window->width(), 150);
     QList<QWidget*> pages;
@@ -103,6 +103,30 @@ private Q_SLOTS:
         QCOMPARE(carousel->currentIndex(), 2);
         Clock::advance(kTurnMs);
         QCOMPARE(carousel->currentIndex(), 0);
+    }
+
+    void carouselPlacedOnARestingWindow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("minimized") << "minimized";
+        QTest::newRow("under an alert") << "alert";
+    }
+    // A screen lays its content out apart and places it on the window when the data is in: a
+    // carousel placed so on a window that already rests waits for the window.
+    void carouselPlacedOnARestingWindow() {
+        QFETCH(QString, how);
+        auto* view = new QWidget(window);
+        view->resize(window->size());
+        view->show();
+        putDown(window, how);
+        auto* content = new QWidget;
+        Carousel* carousel = carouselOn(content);
+        content->setParent(view);
+        content->show();
+        Clock::advance(3 * kTurnMs);
+        QCOMPARE(carousel->currentIndex(), 0);
+        bringBack(window, how);
+        Clock::advance(kTurnMs);
+        QCOMPARE(carousel->currentIndex(), 1);
     }
 
     // A timer of a window that rests already when it is started waits for the window too.
