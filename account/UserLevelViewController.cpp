@@ -13,6 +13,7 @@
 #include "platform/GradientView.h"
 #include "platform/ImageNamed.h"
 #include "platform/PageControl.h"
+#include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
 #include "ui/Form.h"
@@ -74,6 +75,8 @@ void UserLevelViewController::viewDidLoad() {
     m_carousel->setObjectName(QStringLiteral("carousel"));
     m_carousel->setGeometry(0, 0, w, kCarouselHeight);
     m_carousel->setAutoScrollInterval(0);
+    // The cards stand on the header's gradient.
+    m_carousel->scrollView()->setFillsBackground(false);
     m_carousel->pageControl()->setCurrentPageIndicatorTintColor(ui::theme::hex(kCarouselTint));
     QList<QWidget*> cards;
     for (const QString& image : imageArray) {

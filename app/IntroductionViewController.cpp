@@ -92,6 +92,8 @@ platform::PagingScrollView* IntroductionViewController::backGroundScrollView() {
         m_backGroundScrollView->setObjectName(QStringLiteral("backGroundScrollView"));
         m_backGroundScrollView->setAccessibleName(tr("引导页"));
         m_backGroundScrollView->setGeometry(0, 0, screen.width(), screen.height());
+        // The gradient beneath shows through the pages: the white titles and buttons stand on it.
+        m_backGroundScrollView->setFillsBackground(false);
         m_backGroundScrollView->show();
         connect(m_backGroundScrollView, &platform::PagingScrollView::currentPageChanged, this,
                 &IntroductionViewController::scrollViewDidEndDecelerating);

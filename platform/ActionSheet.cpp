@@ -41,6 +41,8 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
         " font-size: 19px; }"
         "#sheetGroup QPushButton:pressed, #sheetCancelGroup QPushButton:pressed {"
         " background: #e5e5e5; }"
+        "#sheetGroup QPushButton:focus, #sheetCancelGroup QPushButton:focus {"
+        " background: #e5e5ea; }"
         "#sheetGroup QPushButton[first=\"true\"], #sheetCancelGroup QPushButton { border-top:"
         " none; }"
         "#sheetCancelGroup QPushButton { font-weight: bold; }"
@@ -125,7 +127,8 @@ void ActionSheet::setMenuLook(const QFont& font, int rowHeight, const QList<QCol
         button->setFixedHeight(rowHeight);
         button->setStyleSheet(QStringLiteral("QPushButton { border: 0; border-bottom: 1px solid "
                                              "#EEEEEE; background: white; color: %1; }")
-                                  .arg(titleColours.value(i, QColor(Qt::black)).name()));
+                                  .arg(titleColours.value(i, QColor(Qt::black)).name()) +
+                              choiceoverlay::kFocusedButtonCss);
     }
     layoutPanel();
 }

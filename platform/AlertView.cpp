@@ -35,7 +35,8 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
 
     m_box = new QFrame(this);
     m_box->setObjectName(QStringLiteral("alertBox"));
-    m_box->setStyleSheet(QStringLiteral("#alertBox{background:#f8f8f8;border-radius:12px;}"));
+    m_box->setStyleSheet(QStringLiteral("#alertBox{background:#f8f8f8;border-radius:12px;}") +
+                         choiceoverlay::kFocusedButtonCss);
     auto* layout = new QVBoxLayout(m_box);
     layout->setContentsMargins(kBoxMargin, 18, kBoxMargin, 8);
     layout->setSpacing(8);

@@ -175,8 +175,9 @@ void Carousel::addOverlay(QWidget* overlay) {
 // of every page it crosses.
 void Carousel::beginSlide() {
     const int w = m_scrollView->width();
+    // Over a clear strip the frames would need what lies beneath: the pages draw themselves.
     if (m_sliding || !isVisible() || w <= 0 || !m_scrollView->isAnimating() ||
-        m_scrollView->isDragging()) {
+        m_scrollView->isDragging() || !m_scrollView->fillsBackground()) {
         return;
     }
     const int from = m_scrollView->contentOffset();

@@ -21,7 +21,8 @@ class Timer;
 // While the pages glide by themselves the carousel draws each frame itself (pictures of the
 // pages taken when the glide starts, the dots, the overlays) in one view laid over them, so a
 // frame is one paint rather than one for each page and each widget over the banner. A press
-// cuts the glide short as before (the view lets every touch through to the pages).
+// cuts the glide short as before (the view lets every touch through to the pages). Over a clear
+// strip (scrollView()->setFillsBackground(false)) the pages draw every frame themselves.
 class Carousel : public QWidget {
     Q_OBJECT
 public:

@@ -2,13 +2,13 @@
 
 #include <QList>
 #include <QPointer>
+#include <QString>
 #include <functional>
 
 #include "platform/OverlayKind.h"
 
 class QAbstractButton;
 class QObject;
-class QString;
 class QWidget;
 
 namespace platform {
@@ -26,6 +26,11 @@ void close(QWidget* view);
 bool isOnScreen(const QWidget* view);
 void paintDimmed(QWidget* view);
 QAbstractButton* buttonWithTitle(const QList<QAbstractButton*>& buttons, const QString& title);
+// Style sheet rule for a choice's buttons: the one the keyboard focus is on (Tab, Backtab) is
+// shaded, so a person sees what Space would press. A tap closes the choice at once.
+inline const QString kFocusedButtonCss =
+    QStringLiteral("QPushButton:focus { background: #E5E5EA; border: none; border-radius: 6px; }");
+
 }  // namespace choiceoverlay
 
 // What an alert and an action sheet share: a tap is told to the view's clicked signal, then the

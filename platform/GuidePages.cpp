@@ -21,6 +21,8 @@ GuidePages::GuidePages(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GuidePages"));
     m_scroll = new PagingScrollView(this);
     m_scroll->setObjectName(QStringLiteral("guideScrollView"));
+    // Laid over a screen: what the pages leave clear shows the screen beneath.
+    m_scroll->setFillsBackground(false);
     m_pageControl = new PageControl(this);
     m_pageControl->setObjectName(QStringLiteral("guidePageControl"));
     auto* skip = new QPushButton(QStringLiteral("跳过"), this);

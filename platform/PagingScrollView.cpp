@@ -16,8 +16,9 @@ constexpr int kAnimationMs = 300;
 
 PagingScrollView::PagingScrollView(QWidget* parent)
     : QWidget(parent), m_content(new QWidget(this)) {
-    // The pages' strip is opaque (the inherited background until a page covers it): a frame of
-    // a turn repaints the strip and what lies over it, never the screen beneath.
+    // The pages' strip is opaque (the inherited background until a page covers it) unless a
+    // screen asks for it clear: a frame of a turn repaints the strip and what lies over it,
+    // never the screen beneath.
     m_content->setAutoFillBackground(true);
     resize(Device::screenSize().width(), height());
 }
@@ -62,6 +63,15 @@ void PagingScrollView::clearPages() {
     if (changed) {
         Q_EMIT currentPageChanged(0);
     }
+}
+
+void PagingScrollView::setFillsBackground(bool fills) {
+    m_content->setAutoFillBackground(fills);
+    m_content->update();
+}
+
+bool PagingScrollView::fillsBackground() const {
+    return m_content->autoFillBackground();
 }
 
 bool PagingScrollView::isAnimating() const {

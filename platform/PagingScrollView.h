@@ -38,6 +38,12 @@ public:
     bool isScrollEnabled() const { return m_scrollEnabled; }
     // A finger is moving the pages.
     bool isDragging() const { return m_dragging; }
+    // On (the default): the pages' strip fills with the inherited background, so a frame of a
+    // turn repaints only the strip and what lies over it. Off: the strip is clear, for pages
+    // laid over a background of the screen's own (a gradient, a picture, the screen under an
+    // overlay) that shows through them; a frame then repaints what lies beneath as well.
+    void setFillsBackground(bool fills);
+    bool fillsBackground() const;
 
     QSize sizeHint() const override;
 

@@ -4,11 +4,15 @@
 #include <QPushButton>
 #include "account/MyTabTestSupport.h"
 #include "account/UserLevelViewController.h"
+#include "platform/Animation.h"
 #include "platform/AttributedLabel.h"
 #include "platform/Carousel.h"
+#include "platform/Clock.h"
 #include "platform/PagingScrollView.h"
+#include "support/Drawn.h"
 #include "support/Gestures.h"
 #include "ui/ScreenPush.h"
+#include "ui/Theme.h"
 
 using account::UserLevelViewController;
 using accounttest::Fixture;
@@ -127,6 +131,47 @@ private Q_SLOTS:
         QCOMPARE(rows(), 0);
         QCOMPARE(contentHeight(), 0);
         QCOMPARE(text("total"), QString("升级顾问需要的成长值: 3000"));
+    }
+
+    // The cards stand on the header's gradient, at rest and while they glide: the band above
+    // the cards shows it all across.
+    void cardsStandOnTheGradient() {
+        open(QJsonObject{
+            {"value", "880"}, {"diffvalue", 120}, {"starnum", "2"}, {"list", ladder()}});
+        platform::Animation::setInstant(false);
+        platform::Carousel* carousel = screen->carousel();
+        const QColor top = ui::theme::hex(ui::theme::kAccent);
+        const QColor bottom = ui::theme::hex(ui::theme::kAccentDeep);
+        const qreal t = 5.0 / 206;
+        const QColor ground = QColor::fromRgbF(top.redF() + (bottom.redF() - top.redF()) * t,
+                                               top.greenF() + (bottom.greenF() - top.greenF()) * t,
+                                               top.blueF() + (bottom.blueF() - top.blueF()) * t);
+        const auto bandShowsGradient = [&](const char* when) {
+            const QImage picture = testsupport::drawn::picture(carousel);
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor seen = picture.pixelColor(x, 5);
+                QVERIFY2(testsupport::drawn::near(seen, ground, 25),
+                         qPrintable(QString("%1: %2 at x %3, not %4")
+                                        .arg(when, seen.name())
+                                        .arg(x)
+                                        .arg(ground.name())));
+            }
+        };
+        bandShowsGradient("at rest");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        carousel->scrollToIndex(2, true);
+        platform::Clock::advance(100);
+        QVERIFY(carousel->scrollView()->isAnimating());
+        QVERIFY(carousel->scrollView()->contentOffset() % 375 != 0);
+        bandShowsGradient("mid-glide");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        platform::Clock::advance(300);
+        QCOMPARE(carousel->scrollView()->contentOffset(), 2 * 375);
+        bandShowsGradient("after the glide");
     }
 
     void failure() {

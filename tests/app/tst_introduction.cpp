@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 #include "app/FirstScene.h"
 #include "app/IntroductionViewController.h"
@@ -15,12 +16,14 @@
 #include "platform/TabBarController.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
 #include "support/Gestures.h"
 #include "support/TestEnvironment.h"
 
 using app::IntroductionViewController;
 using platform::Clock;
 using testsupport::swipe;
+namespace drawn = testsupport::drawn;
 
 namespace {
 
@@ -29,6 +32,24 @@ const QString kKey = QStringLiteral("firstLaunchGuideLayerShow");
 qreal opacity(QWidget* widget) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
     return effect ? effect->opacity() : 1.0;
+}
+
+// Of the picture's pixels, the one that differs most from the colour.
+QColor farthestFrom(const QImage& image, const QColor& colour) {
+    QColor farthest;
+    int most = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int d = qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green()) +
+                          qAbs(pixel.blue() - colour.blue());
+            if (d > most) {
+                most = d;
+                farthest = pixel;
+            }
+        }
+    }
+    return farthest;
 }
 
 // The tab bar controller the guide hands over to.
@@ -111,6 +132,84 @@ private Q_SLOTS:
                  (QList<QColor>{QColor(0x7B, 0x1A, 0xD9), QColor(0x9C, 0xA9, 0xFF)}));
         settle();
         QCOMPARE(rootName(), QStringLiteral("IntroductionViewController"));  // it waits
+    }
+
+    // Each page as a person sees it once the turn has ended: the white texts and buttons stand
+    // on the purple gradient (drawn beside them), not on white.
+    void pagesStandOnTheGradient() {
+        launch();
+        settle();
+        platform::PagingScrollView* pages = m_guide->backGroundScrollView();
+        const QColor top(0x7B, 0x1A, 0xD9);
+        const QColor bottom(0x9C, 0xA9, 0xFF);
+        const auto gradientAt = [&](QWidget* widget) {
+            const qreal t = qreal(widget->mapTo(m_guide, QPoint(0, 0)).y()) / m_guide->height();
+            return QColor::fromRgbF(top.redF() + (bottom.redF() - top.redF()) * t,
+                                    top.greenF() + (bottom.greenF() - top.greenF()) * t,
+                                    top.blueF() + (bottom.blueF() - top.blueF()) * t);
+        };
+        // The colour drawn at a point of the widget (in its own coordinates).
+        const auto at = [](QWidget* widget, QPoint point) {
+            return drawn::picture(widget).pixelColor(point);
+        };
+        const auto where = [&](QWidget* widget) {
+            return QStringLiteral("%1 on page %2")
+                .arg(widget->objectName())
+                .arg(pages->currentPage());
+        };
+        // The skip button's 20% white over the gradient.
+        const auto washed = [](const QColor& c) {
+            return QColor(c.red() + (255 - c.red()) / 5, c.green() + (255 - c.green()) / 5,
+                          c.blue() + (255 - c.blue()) / 5);
+        };
+        for (int p = 0; p < 4; ++p) {
+            if (p > 0) {
+                swipe(pages, 300, 100);
+                Clock::advance(400);  // the turn and the skip button's fade end
+                settle();
+            }
+            QCOMPARE(pages->currentPage(), p);
+            QCOMPARE(pages->contentOffset(), p * 375);
+            QWidget* page = pages->page(p);
+            // Each widget: a point beside its white ink and the colour the person sees there.
+            QList<std::tuple<QWidget*, QPoint, QColor>> grounds;
+            if (p < 3) {
+                for (const char* name : {"titleLabel", "subtitleLabel"}) {
+                    auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+                    QVERIFY(label);
+                    grounds.append({label, QPoint(2, 2), gradientAt(label)});
+                }
+                // Its rounded corner shows the gradient, its middle the wash over it.
+                QPushButton* skip = m_guide->jumpButton();
+                grounds.append({skip, QPoint(0, 0), gradientAt(skip)});
+                grounds.append({skip, QPoint(25, 2), washed(gradientAt(skip))});
+            } else {
+                QVERIFY(!m_guide->jumpButton()->isVisible());
+                QPushButton* join = m_guide->joinButton();
+                // Outside its rounded border and inside it, beside the text.
+                grounds.append({join, QPoint(0, 0), gradientAt(join)});
+                grounds.append({join, QPoint(10, 20), gradientAt(join)});
+                // The border, in white.
+                QVERIFY2(drawn::near(at(join, QPoint(90, 0)), Qt::white, 30),
+                         qPrintable(at(join, QPoint(90, 0)).name()));
+            }
+            for (const auto& [widget, point, ground] : grounds) {
+                QVERIFY(widget->isVisible());
+                const QColor seen = at(widget, point);
+                QVERIFY2(drawn::near(seen, ground, 25),
+                         qPrintable(QStringLiteral("%1: %2 drawn beside the text, not %3")
+                                        .arg(where(widget), seen.name(), ground.name())));
+                // Within a bordered button only the text is drawn on the ground.
+                const QColor ink =
+                    widget == m_guide->joinButton()
+                        ? farthestFrom(
+                              drawn::picture(widget).copy(widget->rect().adjusted(22, 4, -22, -4)),
+                              ground)
+                        : drawn::ink(widget);
+                QVERIFY2(drawn::near(ink, Qt::white, 30),
+                         qPrintable(QStringLiteral("%1: ink %2").arg(where(widget), ink.name())));
+            }
+        }
     }
 
     void skipFadesOnTheLastPage() {

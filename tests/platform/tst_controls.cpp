@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
 #include "platform/GradientView.h"
+#include "platform/GuidePages.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/PageControl.h"
 #include "platform/PagingScrollView.h"
@@ -24,6 +25,7 @@
 #include "platform/SegmentedControl.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "support/Drawn.h"
 #include "support/Gestures.h"
 #include "support/TestEnvironment.h"
 
@@ -306,6 +308,36 @@ private Q_SLOTS:
         view.scrollToPage(1, false);
         QCOMPARE(view.contentOffset(), 320);
         QCOMPARE(view.page(1)->width(), 320);
+    }
+
+    // Guide pages laid over a screen leave it in sight where they draw nothing, on every page
+    // and while they turn.
+    void guidePagesShowTheScreenBeneath() {
+        Animation::setInstant(false);
+        auto restore = qScopeGuard([] { Animation::setInstant(true); });
+        QWidget screen;
+        screen.resize(375, 300);
+        auto* ground = new GradientView(&screen);  // drawn by the screen, not its palette
+        const QColor teal(0x33, 0x99, 0x88);
+        ground->setColors({teal, teal});
+        ground->setGeometry(screen.rect());
+        screen.show();
+        auto* guide = new GuidePages;
+        guide->setGeometry(0, 0, 375, 300);
+        guide->setPages(pages(3));  // a number at the left of each, nothing else
+        guide->showInView(&screen);
+        Clock::advance(GuidePages::kEntranceMs);
+        const auto beneath = [&] {
+            return testsupport::drawn::picture(guide).pixelColor(200, 100);
+        };
+        QVERIFY2(testsupport::drawn::near(beneath(), teal, 10), qPrintable(beneath().name()));
+        guide->scrollView()->scrollToPage(1, true);
+        Clock::advance(100);
+        QVERIFY(guide->scrollView()->isAnimating());
+        QVERIFY2(testsupport::drawn::near(beneath(), teal, 10), qPrintable(beneath().name()));
+        Clock::advance(300);
+        QCOMPARE(guide->currentPage(), 1);
+        QVERIFY2(testsupport::drawn::near(beneath(), teal, 10), qPrintable(beneath().name()));
     }
 
     // Pulled past an edge, a bouncing view follows at half pace and springs back; every

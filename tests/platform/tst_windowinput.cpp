@@ -16,6 +16,7 @@
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
 #include "support/ScreenFixture.h"
 #include "support/TestWindow.h"
 
@@ -192,6 +193,51 @@ private Q_SLOTS:
         QCOMPARE(m_screen.focused(), buttons.at(1));
         m_screen.press(Qt::Key_Space);
         QCOMPARE(second.count(), 1);  // the pop-up's own button works from the keyboard
+    }
+
+    // A person who moves through a choice's buttons with Tab sees which one Space would press.
+    void theKeyboardFocusShowsOnAChoicesButtons_data() {
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("alert") << false;
+        QTest::newRow("action sheet") << true;
+    }
+    void theKeyboardFocusShowsOnAChoicesButtons() {
+        QFETCH(bool, sheet);
+        Form form;
+        m_screen.open(form.screen);
+        QList<QAbstractButton*> buttons;
+        std::function<void()> close;
+        if (sheet) {
+            QPointer<platform::ActionSheet> actions =
+                new platform::ActionSheet(QString(), nullptr, QStringLiteral("取消"), {},
+                                          {QStringLiteral("拍照"), QStringLiteral("相册")});
+            actions->showInView();
+            buttons = {actions->buttonAt(0), actions->buttonAt(1)};
+            close = [actions] { actions->dismissWithClickedButtonIndex(-1, false); };
+        } else {
+            QPointer<platform::AlertView> alert =
+                platform::AlertView::showAlert(QStringLiteral("提示"), QStringLiteral("网络错误"),
+                                               {QStringLiteral("取消"), QStringLiteral("确定")});
+            buttons = {alert->buttonAt(0), alert->buttonAt(1)};
+            close = [alert] { alert->dismissWithClickedButtonIndex(-1, false); };
+        }
+        const QImage unfocused = buttons[0]->grab().toImage();
+        for (int i = 0; i < 4 && m_screen.focused() != buttons[0]; ++i) {
+            m_screen.press(Qt::Key_Tab);
+        }
+        QCOMPARE(m_screen.focused(), buttons[0]);
+        const QImage focused = buttons[0]->grab().toImage();
+        QVERIFY(focused != unfocused);
+        // A shade under the title, beside it, where the button's own background was.
+        const QPoint beside(10, focused.height() / 2);
+        const QColor shade = focused.pixelColor(beside);
+        QVERIFY2(shade.alpha() == 255 && !testsupport::drawn::near(shade, Qt::white, 16) &&
+                     !testsupport::drawn::near(shade, unfocused.pixelColor(beside), 16),
+                 qPrintable(shade.name(QColor::HexArgb)));
+        m_screen.press(Qt::Key_Tab);
+        QCOMPARE(m_screen.focused(), buttons[1]);
+        QCOMPARE(buttons[0]->grab().toImage(), unfocused);
+        close();
     }
 
     // A click on an overlay reaches nothing under it: not while it closes, not the second click
