@@ -42,7 +42,7 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
         "#sheetGroup QPushButton:pressed, #sheetCancelGroup QPushButton:pressed {"
         " background: #e5e5e5; }"
         "#sheetGroup QPushButton:focus, #sheetCancelGroup QPushButton:focus {"
-        " background: #e5e5ea; }"
+        " background: #d1d1d6; }"
         "#sheetGroup QPushButton[first=\"true\"], #sheetCancelGroup QPushButton { border-top:"
         " none; }"
         "#sheetCancelGroup QPushButton { font-weight: bold; }"

@@ -189,6 +189,10 @@ void AlertView::layoutBox() {
         m_messageScroll->setFixedHeight(qMax(kMinMessageHeight, full - (m_box->height() - room)));
         m_box->adjustSize();
     }
+    // Tab stops at the message only when it has more to show than fits (its arrow keys scroll
+    // it); otherwise the buttons are the alert's only stops.
+    m_messageScroll->setFocusPolicy(m_messageScroll->height() < full ? Qt::StrongFocus
+                                                                     : Qt::NoFocus);
     m_box->move((width() - m_box->width()) / 2, (height() - m_box->height()) / 2);
 }
 

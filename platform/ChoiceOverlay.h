@@ -29,7 +29,7 @@ QAbstractButton* buttonWithTitle(const QList<QAbstractButton*>& buttons, const Q
 // Style sheet rule for a choice's buttons: the one the keyboard focus is on (Tab, Backtab) is
 // shaded, so a person sees what Space would press. A tap closes the choice at once.
 inline const QString kFocusedButtonCss =
-    QStringLiteral("QPushButton:focus { background: #E5E5EA; border: none; border-radius: 6px; }");
+    QStringLiteral("QPushButton:focus { background: #D1D1D6; border: none; border-radius: 6px; }");
 
 }  // namespace choiceoverlay
 

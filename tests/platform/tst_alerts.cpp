@@ -163,6 +163,8 @@ private Q_SLOTS:
         auto* scroll = alert->findChild<QScrollArea*>(QStringLiteral("alertMessageScroll"));
         QVERIFY(scroll);
         QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        // Tab stops at the message only when the keyboard has something to scroll there.
+        QCOMPARE(bool(scroll->focusPolicy() & Qt::TabFocus), scrolls);
         Recorder recorder;
         alert->setDelegate(&recorder);
         QTest::mouseClick(alert->buttonAt(1), Qt::LeftButton);

@@ -222,9 +222,7 @@ private Q_SLOTS:
             close = [alert] { alert->dismissWithClickedButtonIndex(-1, false); };
         }
         const QImage unfocused = buttons[0]->grab().toImage();
-        for (int i = 0; i < 4 && m_screen.focused() != buttons[0]; ++i) {
-            m_screen.press(Qt::Key_Tab);
-        }
+        m_screen.press(Qt::Key_Tab);  // a short message is no stop of its own
         QCOMPARE(m_screen.focused(), buttons[0]);
         const QImage focused = buttons[0]->grab().toImage();
         QVERIFY(focused != unfocused);
