@@ -33,21 +33,23 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
     // cancel row in a rounded group of its own; flat rows, no desktop button frames.
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("sheetPanel"));
-    m_panel->setStyleSheet(QStringLiteral(
-        "#sheetPanel { background: transparent; }"
-        "#sheetGroup, #sheetCancelGroup { background: white; border-radius: 12px; }"
-        "#sheetGroup QPushButton, #sheetCancelGroup QPushButton { border: none;"
-        " border-top: 1px solid #dcdcdc; background: transparent; color: #007aff;"
-        " font-size: 19px; }"
-        "#sheetGroup QPushButton:pressed, #sheetCancelGroup QPushButton:pressed {"
-        " background: #e5e5e5; }"
-        "#sheetGroup QPushButton:focus, #sheetCancelGroup QPushButton:focus {"
-        " background: #d1d1d6; }"
-        "#sheetGroup QPushButton[first=\"true\"], #sheetCancelGroup QPushButton { border-top:"
-        " none; }"
-        "#sheetCancelGroup QPushButton { font-weight: bold; }"
-        "#sheetGroup QPushButton[destructive=\"true\"] { color: #ff3b30; }"
-        "#sheetTitle { color: #8f8f8f; font-size: 13px; padding: 12px 16px; }"));
+    m_panel->setStyleSheet(
+        QStringLiteral(
+            "#sheetPanel { background: transparent; }"
+            "#sheetGroup, #sheetCancelGroup { background: white; border-radius: 12px; }"
+            "#sheetGroup QPushButton, #sheetCancelGroup QPushButton { border: none;"
+            " border-top: 1px solid #dcdcdc; background: transparent; color: #007aff;"
+            " font-size: 19px; }"
+            "#sheetGroup QPushButton:pressed, #sheetCancelGroup QPushButton:pressed {"
+            " background: #e5e5e5; }"
+            "#sheetGroup QPushButton:focus, #sheetCancelGroup QPushButton:focus {"
+            " background: %1; }"
+            "#sheetGroup QPushButton[first=\"true\"], #sheetCancelGroup QPushButton { border-top:"
+            " none; }"
+            "#sheetCancelGroup QPushButton { font-weight: bold; }"
+            "#sheetGroup QPushButton[destructive=\"true\"] { color: #ff3b30; }"
+            "#sheetTitle { color: #8f8f8f; font-size: 13px; padding: 12px 16px; }")
+            .arg(choiceoverlay::kFocusedButtonShade));
     auto* layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);

@@ -26,10 +26,13 @@ void close(QWidget* view);
 bool isOnScreen(const QWidget* view);
 void paintDimmed(QWidget* view);
 QAbstractButton* buttonWithTitle(const QList<QAbstractButton*>& buttons, const QString& title);
-// Style sheet rule for a choice's buttons: the one the keyboard focus is on (Tab, Backtab) is
-// shaded, so a person sees what Space would press. A tap closes the choice at once.
+// The shade of a choice's button the keyboard focus is on (Tab, Backtab), so a person sees what
+// Space would press. A tap closes the choice at once.
+inline const QString kFocusedButtonShade = QStringLiteral("#d1d1d6");
+// The rule for buttons that no more specific rule of their sheet styles.
 inline const QString kFocusedButtonCss =
-    QStringLiteral("QPushButton:focus { background: #D1D1D6; border: none; border-radius: 6px; }");
+    QStringLiteral("QPushButton:focus { background: %1; border: none; border-radius: 6px; }")
+        .arg(kFocusedButtonShade);
 
 }  // namespace choiceoverlay
 
