@@ -10,13 +10,14 @@
 //   then without it. Floor: the frames the animations stepped (the ticker's and the carousel's
 //   half-second moves every four seconds), one paint each for the widget that moved.
 // - CPU time and wake-ups (context switches) in a minute of real time: shown with the alert up,
-//   shown, minimized. Floor: bare_window, a separate process, shown and minimized as long.
+//   shown, minimized (medians of a few rounds). Floor: bare_window, a separate process idling
+//   beside the application in the same minutes, shown and minimized. The minimized minutes begin
+//   once the launch's idle keep-alive connections have closed (Qt lets one go 120 s after its
+//   last request); what closing them cost is shown apart.
 //
-//   bench_idle [-s seconds] [--platform name]
+//   bench_idle [-s seconds] [-r rounds] [--platform name]
 
 #include <sys/resource.h>
-
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -26,10 +27,13 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "BenchFigures.h"
 #include "app/AppDelegate.h"
@@ -55,42 +59,70 @@ using bench::loadAverage;
 namespace {
 
 // Paint events of the whole process, and the windows' repaints (one backing-store flush each).
+// In real time it only counts and keeps raw pointers (no string, no allocation): its own work
+// while the application rests would be charged to the application.
 class PaintCounter : public QObject {
 public:
     int widgetPaints = 0;
     int windowRepaints = 0;
+    bool byName = true;  // byWidget filled as it goes (virtual time only)
     QMap<QString, int> byWidget;
     QMap<QString, int> timers;  // timer events by receiver: what wakes the process
     QMap<int, int> events;      // the other events by type
+
+    PaintCounter() { hits_.reserve(100000); }
 
     void reset() {
         widgetPaints = windowRepaints = 0;
         byWidget.clear();
         timers.clear();
         events.clear();
+        hits_.clear();
+    }
+
+    // Names what the last minute's timer and other events were.
+    void summarize() {
+        for (const Hit& hit : hits_) {
+            if (hit.type == QEvent::Timer) {
+                timers[QString::fromLatin1(hit.receiver->className()) + QLatin1String(" of ") +
+                       QString::fromLatin1(hit.owner->className())] += 1;
+            } else {
+                events[hit.type] += 1;
+            }
+        }
+        hits_.clear();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Paint) {
             ++widgetPaints;
-            const QString name = watched->objectName();
-            byWidget[QString::fromLatin1(watched->metaObject()->className()) +
-                     (name.isEmpty() ? QString() : QLatin1Char(' ') + name)] += 1;
+            if (byName) {
+                const QString name = watched->objectName();
+                byWidget[QString::fromLatin1(watched->metaObject()->className()) +
+                         (name.isEmpty() ? QString() : QLatin1Char(' ') + name)] += 1;
+            }
+            return false;
         }
-        if (event->type() != QEvent::Paint && event->type() != QEvent::Timer) {
-            events[int(event->type())] += 1;
-        }
-        if (event->type() == QEvent::Timer) {
-            QObject* owner = watched->parent() ? watched->parent() : watched;
-            timers[QString::fromLatin1(watched->metaObject()->className()) + QLatin1String(" of ") +
-                   QString::fromLatin1(owner->metaObject()->className())] += 1;
-        } else if (event->type() == QEvent::UpdateRequest && watched->isWidgetType() &&
-                   static_cast<QWidget*>(watched)->isWindow()) {
+        if (type == QEvent::UpdateRequest && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
             ++windowRepaints;
+        }
+        if (hits_.size() < hits_.capacity()) {
+            QObject* owner = watched->parent() ? watched->parent() : watched;
+            hits_.push_back({watched->metaObject(), owner->metaObject(), type});
         }
         return false;
     }
+
+private:
+    struct Hit {
+        const QMetaObject* receiver;
+        const QMetaObject* owner;
+        int type;
+    };
+    std::vector<Hit> hits_;
 };
 
 struct Cost {
@@ -117,31 +149,32 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
-// CPU ticks of each thread of this process, by name.
+// CPU time of each thread of this process in microseconds, by name.
 QMap<QString, long long> threadTicks() {
     QMap<QString, long long> ticks;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        QFile sched(tasks.filePath(task + QStringLiteral("/schedstat")));  // run time in ns
         if (!stat.open(QIODevice::ReadOnly)) {
             continue;
         }
         const QByteArray text = stat.readAll();
         const int open = text.indexOf('('), close = text.lastIndexOf(')');
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (open < 0 || fields.size() < 13) {
+        if (open < 0 || close < open || !sched.open(QIODevice::ReadOnly)) {
             continue;
         }
         ticks[QString::fromUtf8(text.mid(open + 1, close - open - 1)) + QLatin1Char('/') + task] =
-            fields.at(11).toLongLong() + fields.at(12).toLongLong();
+            sched.readAll().split(' ').value(0).toLongLong() / 1000;
     }
     return ticks;
 }
 
-QMap<QString, long long> g_threadCost;  // the last realIdle's ticks by thread
+QMap<QString, long long> g_threadCost;  // the last realIdle's microseconds by thread
 
 Cost realIdle(int seconds, PaintCounter& paints) {
     paints.reset();
+    paints.byName = false;
     const QMap<QString, long long> ticksBefore = threadTicks();
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
@@ -150,6 +183,8 @@ Cost realIdle(int seconds, PaintCounter& paints) {
     loop.exec();
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
+    paints.summarize();
+    paints.byName = true;
     g_threadCost.clear();
     const QMap<QString, long long> ticksAfter = threadTicks();
     for (auto it = ticksAfter.cbegin(); it != ticksAfter.cend(); ++it) {
@@ -167,23 +202,40 @@ Cost realIdle(int seconds, PaintCounter& paints) {
     return cost;
 }
 
-Cost bareIdle(int seconds, const QByteArray& platform, bool minimized) {
-    QProcess bare;
+// The bare window idling in a process of its own, started beside a minute of the application's
+// so that both pass under the same conditions. Its figures go to a file: a pipe would wake the
+// application during its minute.
+struct BareRun {
+    QProcess process;
+    QTemporaryFile output;
+};
+
+std::unique_ptr<BareRun> startBare(int seconds, const QByteArray& platform, bool minimized) {
+    auto run = std::make_unique<BareRun>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
     env.insert(QStringLiteral("BROKER_IDLE_MS"), QString::number(seconds * 1000));
     if (minimized) {
         env.insert(QStringLiteral("BROKER_IDLE_MINIMIZED"), QStringLiteral("1"));
     }
-    bare.setProcessEnvironment(env);
-    bare.start(QStringLiteral(BARE_WINDOW_FILE), {});
+    run->output.open();
+    run->process.setProcessEnvironment(env);
+    run->process.setStandardOutputFile(run->output.fileName());
+    run->process.setStandardErrorFile(QProcess::nullDevice());
+    run->process.start(QStringLiteral(BARE_WINDOW_FILE), {});
+    run->process.waitForStarted();
+    return run;
+}
+
+Cost finishBare(BareRun& run, int seconds) {
     Cost cost;
-    if (!bare.waitForFinished((seconds + 30) * 1000)) {
-        bare.kill();
+    if (!run.process.waitForFinished(30000)) {
+        run.process.kill();
         cost.cpuMs = -1;
         return cost;
     }
-    for (const QByteArray& line : bare.readAllStandardOutput().split('\n')) {
+    run.output.seek(0);
+    for (const QByteArray& line : run.output.readAll().split('\n')) {
         const QList<QByteArray> f = line.split(' ');
         if (f.size() != 2) {
             continue;
@@ -199,19 +251,27 @@ Cost bareIdle(int seconds, const QByteArray& platform, bool minimized) {
     return cost;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int seconds = 60;
+    int rounds = 3;
     QByteArray platform = "offscreen";
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
         if (arg == "-s" && i + 1 < argc) {
             seconds = std::max(1, atoi(argv[++i]));
+        } else if (arg == "-r" && i + 1 < argc) {
+            rounds = std::max(1, atoi(argv[++i]));
         } else if (arg == "--platform" && i + 1 < argc) {
             platform = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench_idle [-s seconds] [--platform name]\n");
+            std::fprintf(stderr, "usage: bench_idle [-s seconds] [-r rounds] [--platform name]\n");
             return 2;
         }
     }
@@ -314,38 +374,77 @@ int main(int argc, char** argv) {
             << QString::number(c.paints).rightJustified(9) << "\n";
         out.flush();
     };
-    const Cost appShown = realIdle(seconds, paints);
+    const auto sideBySide = [&](bool minimized) {
+        std::unique_ptr<BareRun> bare = startBare(seconds, platform, minimized);
+        const Cost app = realIdle(seconds, paints);
+        return std::pair<Cost, Cost>(app, finishBare(*bare, seconds));
+    };
+    const auto [appShown, bareShown] = sideBySide(false);
     line("application shown", appShown);
+    line("bare window shown", bareShown);
     window->showMinimized();
     realIdle(1, paints);  // what was under way when it went down (a frame or two) ends first
-    const Cost appMinimized = realIdle(seconds, paints);
-    line("application minimized", appMinimized);
-    for (auto it = paints.timers.cbegin(); it != paints.timers.cend(); ++it) {
-        out << "      timer events " << it.value() << "  " << it.key() << "\n";
+    // Qt closes a connection left idle for 120 s: once, after the launch's requests, not a cost
+    // of rest. The minutes start when they have closed; their closing is shown on its own.
+    if (const int open = server.openConnections(); open > 0) {
+        QElapsedTimer waited;
+        waited.start();
+        const QMap<QString, long long> ticksBefore = threadTicks();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (server.openConnections() == 0 || waited.elapsed() > 150000) {
+                loop.quit();
+            }
+        });
+        poll.start(500);
+        loop.exec();
+        const QMap<QString, long long> ticksAfter = threadTicks();
+        out << "  the launch's " << open << " idle connections closed after "
+            << QString::number(waited.elapsed() / 1000.0, 'f', 0) << " s (once); network thread:";
+        for (auto it = ticksAfter.cbegin(); it != ticksAfter.cend(); ++it) {
+            if (it.key().startsWith(QLatin1String("QNetworkAccess"))) {
+                out << " "
+                    << QString::number((it.value() - ticksBefore.value(it.key())) / 1000.0, 'f', 1)
+                    << " ms";
+            }
+        }
+        out << "\n";
+        realIdle(1, paints);
     }
-    for (auto it = paints.events.cbegin(); it != paints.events.cend(); ++it) {
-        out << "      events of type " << it.key() << ": " << it.value() << "\n";
+    // Minimized, a few rounds: a minute holds one or two wake-ups, each charged from a tenth of
+    // a millisecond to a few on this virtual machine, so one minute against one is a coin toss.
+    std::vector<double> appMinimized, bareMinimized;
+    for (int round = 1; round <= rounds; ++round) {
+        const auto [app, bare] = sideBySide(true);
+        appMinimized.push_back(app.cpuMs);
+        bareMinimized.push_back(bare.cpuMs);
+        line(qPrintable(QStringLiteral("application minimized (%1)").arg(round)), app);
+        for (auto it = paints.timers.cbegin(); it != paints.timers.cend(); ++it) {
+            out << "      timer events " << it.value() << "  " << it.key() << "\n";
+        }
+        for (auto it = paints.events.cbegin(); it != paints.events.cend(); ++it) {
+            out << "      events of type " << it.key() << ": " << it.value() << "\n";
+        }
+        for (auto it = g_threadCost.cbegin(); it != g_threadCost.cend(); ++it) {
+            out << "      thread " << it.key() << ": " << it.value() << " us\n";
+        }
+        line(qPrintable(QStringLiteral("bare window minimized (%1)").arg(round)), bare);
     }
-    for (auto it = g_threadCost.cbegin(); it != g_threadCost.cend(); ++it) {
-        out << "      thread " << it.key() << ": " << it.value() * 1000 / sysconf(_SC_CLK_TCK)
-            << " ms\n";
-    }
-    window->showNormal();
-    QCoreApplication::processEvents();
-    const Cost bareShown = bareIdle(seconds, platform, false);
-    line("bare window shown", bareShown);
-    const Cost bareMinimized = bareIdle(seconds, platform, true);
-    line("bare window minimized", bareMinimized);
+    const double appMinimizedMs = median(appMinimized);
+    const double bareMinimizedMs = median(bareMinimized);
+    out << "  medians minimized: application " << QString::number(appMinimizedMs, 'f', 1)
+        << " ms, bare window " << QString::number(bareMinimizedMs, 'f', 1) << " ms\n";
 
     // The bare window's idle CPU is near nothing: the goal is read against at least a
     // millisecond a minute, so that noise does not decide it.
-    const double floorMs = std::max(1.0, bareMinimized.cpuMs);
-    const bool minimizedOk = appMinimized.cpuMs <= 2 * floorMs;
+    const double floorMs = std::max(1.0, bareMinimizedMs);
+    const bool minimizedOk = appMinimizedMs <= 2 * floorMs;
     const bool paintsOk = shown.first <= int(shown.second);
     const bool alertOk = withAlert.first <= shown.first;
     out << "goal: minimized CPU <= 2 x the bare window's (" << QString::number(floorMs, 'f', 1)
         << " ms): " << (minimizedOk ? "holds" : "MISSED") << " ("
-        << QString::number(appMinimized.cpuMs / floorMs, 'f', 2) << " x)\n";
+        << QString::number(appMinimizedMs / floorMs, 'f', 2) << " x)\n";
     out << "goal: shown, widget paints <= animation frames: " << (paintsOk ? "holds" : "MISSED")
         << "\n";
     out << "goal: the alert left up paints no more than without it: "

@@ -12,6 +12,8 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
 
 #include "sandbox/lib/HttpBackend.h"
 #include "sandbox/lib/ReplyStream.h"
@@ -247,6 +249,16 @@ int Server::requestCount(const QString& path) const {
 
 void Server::clearRequests() {
     d->requests.clear();
+}
+
+int Server::openConnections() const {
+    if (!d->backend) {
+        return 0;
+    }
+    const QList<QTcpSocket*> sockets = d->backend->findChildren<QTcpSocket*>();
+    return int(std::count_if(sockets.cbegin(), sockets.cend(), [](const QTcpSocket* socket) {
+        return socket->state() == QAbstractSocket::ConnectedState;
+    }));
 }
 
 Response Server::dispatch(const RecordedRequest& request) {

@@ -119,6 +119,8 @@ public:
     RecordedRequest lastRequest(const QString& path) const;  // empty when none
     int requestCount(const QString& path) const;
     void clearRequests();
+    // Clients' connections still open, idle keep-alive ones included.
+    int openConnections() const;
 
 Q_SIGNALS:
     // Emitted from the event loop after the request was recorded and answered.

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void multipartParser();
     void stallNeverAnswers();
     void destroyingServerWithStalledRequest();
+    void countsOpenConnections();
     void heldRepliesArriveInReleaseOrder();
     void https();
 };
@@ -378,6 +379,28 @@ void TestServer::destroyingServerWithStalledRequest() {
     server.reset();  // closes the held connection
     QVERIFY(slow->isFinished() || finished.wait(15000));
     QVERIFY(slow->error() != QNetworkReply::NoError);
+}
+
+void TestServer::countsOpenConnections() {
+    Server server;
+    QCOMPARE(server.openConnections(), 0);
+    QVERIFY(server.start());
+    server.replyNever(QStringLiteral("/slow"));
+    server.replyEnvelope(QStringLiteral("/fast"), 0);
+    QCOMPARE(server.openConnections(), 0);
+
+    auto nam = std::make_unique<QNetworkAccessManager>();
+    QCOMPARE(send(*nam, server.baseUrl().resolved(QUrl("/fast")))->error(), QNetworkReply::NoError);
+    QTRY_COMPARE(server.openConnections(), 1);  // kept alive, idle
+    std::unique_ptr<QNetworkReply> slow(
+        nam->get(QNetworkRequest(server.baseUrl().resolved(QUrl("/slow")))));
+    QTRY_COMPARE(server.requestCount(QStringLiteral("/slow")), 1);
+    QCOMPARE(send(*nam, server.baseUrl().resolved(QUrl("/fast")))->error(), QNetworkReply::NoError);
+    QCOMPARE(server.openConnections(), 2);  // the stalled one and the idle one
+
+    slow.reset();
+    nam.reset();  // the client lets its connections go
+    QTRY_COMPARE(server.openConnections(), 0);
 }
 
 void TestServer::heldRepliesArriveInReleaseOrder() {
