@@ -386,7 +386,10 @@ int main(int argc, char** argv) {
     realIdle(1, paints);  // what was under way when it went down (a frame or two) ends first
     // Qt closes a connection left idle for 120 s: once, after the launch's requests, not a cost
     // of rest. The minutes start when they have closed; their closing is shown on its own.
-    if (const int open = server.openConnections(); open > 0) {
+    const int open = server.openConnections();
+    if (open == 0) {
+        out << "  no idle connection of the launch was open when it went down\n";
+    } else {
         QElapsedTimer waited;
         waited.start();
         const QMap<QString, long long> ticksBefore = threadTicks();
