@@ -10,10 +10,10 @@
 //   then without it. Floor: the frames the animations stepped (the ticker's and the carousel's
 //   half-second moves every four seconds), one paint each for the widget that moved.
 // - CPU time and wake-ups (context switches) in a minute of real time: shown with the alert up,
-//   shown, minimized (medians of a few rounds). Floor: bare_window, a separate process idling
-//   beside the application in the same minutes, shown and minimized. The minimized minutes begin
-//   once the launch's idle keep-alive connections have closed (Qt lets one go 120 s after its
-//   last request); what closing them cost is shown apart.
+//   shown, minimized (medians of a few rounds, interleaved). Floor: bare_window, a separate
+//   process, shown and minimized as long after each of the application's minutes. The minimized
+//   minutes begin once the launch's idle keep-alive connections have closed (Qt lets one go 120
+//   s after its last request); what closing them cost is shown apart.
 //
 //   bench_idle [-s seconds] [-r rounds] [--platform name]
 
@@ -202,9 +202,7 @@ Cost realIdle(int seconds, PaintCounter& paints) {
     return cost;
 }
 
-// The bare window idling in a process of its own, started beside a minute of the application's
-// so that both pass under the same conditions. Its figures go to a file: a pipe would wake the
-// application during its minute.
+// The bare window idling in a process of its own.
 struct BareRun {
     QProcess process;
     QTemporaryFile output;
@@ -229,7 +227,7 @@ std::unique_ptr<BareRun> startBare(int seconds, const QByteArray& platform, bool
 
 Cost finishBare(BareRun& run, int seconds) {
     Cost cost;
-    if (!run.process.waitForFinished(30000)) {
+    if (!run.process.waitForFinished((seconds + 30) * 1000)) {
         run.process.kill();
         cost.cpuMs = -1;
         return cost;
@@ -374,12 +372,15 @@ int main(int argc, char** argv) {
             << QString::number(c.paints).rightJustified(9) << "\n";
         out.flush();
     };
-    const auto sideBySide = [&](bool minimized) {
-        std::unique_ptr<BareRun> bare = startBare(seconds, platform, minimized);
+    // The application's minute, then the bare window's. Not side by side: on this virtual
+    // machine a wake-up is charged for the memory it touches that nothing touched for long, the
+    // shared libraries' pages too, so the second of two wake-ups close together pays less.
+    const auto oneAfterTheOther = [&](bool minimized) {
         const Cost app = realIdle(seconds, paints);
+        std::unique_ptr<BareRun> bare = startBare(seconds, platform, minimized);
         return std::pair<Cost, Cost>(app, finishBare(*bare, seconds));
     };
-    const auto [appShown, bareShown] = sideBySide(false);
+    const auto [appShown, bareShown] = oneAfterTheOther(false);
     line("application shown", appShown);
     line("bare window shown", bareShown);
     window->showMinimized();
@@ -419,7 +420,7 @@ int main(int argc, char** argv) {
     // a millisecond to a few on this virtual machine, so one minute against one is a coin toss.
     std::vector<double> appMinimized, bareMinimized;
     for (int round = 1; round <= rounds; ++round) {
-        const auto [app, bare] = sideBySide(true);
+        const auto [app, bare] = oneAfterTheOther(true);
         appMinimized.push_back(app.cpuMs);
         bareMinimized.push_back(bare.cpuMs);
         line(qPrintable(QStringLiteral("application minimized (%1)").arg(round)), app);
