@@ -9,15 +9,17 @@
 //   frame; the paint events are the real ones of each frame): with the location alert left up,
 //   then without it. Floor: the frames the animations stepped (the ticker's and the carousel's
 //   half-second moves every four seconds), one paint each for the widget that moved.
-// - CPU time and wake-ups (context switches) in a minute of real time: shown with the alert up,
-//   shown, minimized (medians of a few rounds, interleaved). Floor: bare_window, a separate
-//   process, shown and minimized as long after each of the application's minutes. The minimized
-//   minutes begin once the launch's idle keep-alive connections have closed (Qt lets one go 120
-//   s after its last request); what closing them cost is shown apart.
+// - CPU time and wake-ups (times a thread was put on a CPU) in a minute of real time, read from
+//   /proc by a thread or process of the benchmark's that sleeps through the minute, so that
+//   measuring wakes nothing measured: shown, minimized (medians of a few rounds, interleaved).
+//   Floor: bare_window, a separate process, shown and minimized as long after each of the
+//   application's minutes and measured in the same way. The minimized minutes begin once the
+//   launch's idle keep-alive connections have closed (Qt lets one go 120 s after its last
+//   request); what closing them cost is shown apart.
 //
 //   bench_idle [-s seconds] [-r rounds] [--platform name]
 
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +34,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "BenchFigures.h"
@@ -131,10 +135,6 @@ struct Cost {
     int paints = 0;
 };
 
-long long micros(const timeval& t) {
-    return t.tv_sec * 1000000LL + t.tv_usec;
-}
-
 // Spins the event loop (real time) until done() or the deadline.
 bool waitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
@@ -149,102 +149,116 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
-// CPU time of each thread of this process in microseconds, by name.
-QMap<QString, long long> threadTicks() {
-    QMap<QString, long long> ticks;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
+// Each thread's run time (microseconds, by "name/tid") and how often it was put on a CPU, read
+// from /proc by another thread or process: reading wakes nothing of what is measured.
+struct ThreadTimes {
+    QMap<QString, long long> runUs;
+    QMap<QString, long long> runs;
+};
+
+ThreadTimes readThreads(qint64 pid, qint64 skipTid = 0) {
+    ThreadTimes times;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task.toLongLong() == skipTid) {
+            continue;
+        }
         QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
-        QFile sched(tasks.filePath(task + QStringLiteral("/schedstat")));  // run time in ns
-        if (!stat.open(QIODevice::ReadOnly)) {
+        QFile sched(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (!stat.open(QIODevice::ReadOnly) || !sched.open(QIODevice::ReadOnly)) {
             continue;
         }
         const QByteArray text = stat.readAll();
         const int open = text.indexOf('('), close = text.lastIndexOf(')');
-        if (open < 0 || close < open || !sched.open(QIODevice::ReadOnly)) {
+        // schedstat: time on a CPU (ns), time waiting for one, times put on one.
+        const QList<QByteArray> fields = sched.readAll().trimmed().split(' ');
+        if (open < 0 || close < open || fields.size() < 3) {
             continue;
         }
-        ticks[QString::fromUtf8(text.mid(open + 1, close - open - 1)) + QLatin1Char('/') + task] =
-            sched.readAll().split(' ').value(0).toLongLong() / 1000;
+        const QString key =
+            QString::fromUtf8(text.mid(open + 1, close - open - 1)) + QLatin1Char('/') + task;
+        times.runUs[key] = fields[0].toLongLong() / 1000;
+        times.runs[key] = fields[2].toLongLong();
     }
-    return ticks;
+    return times;
 }
 
-QMap<QString, long long> g_threadCost;  // the last realIdle's microseconds by thread
+QMap<QString, long long> g_threadCost;  // the last minute's microseconds by thread
 
+Cost costBetween(const ThreadTimes& before, const ThreadTimes& after, int seconds) {
+    Cost cost;
+    long long us = 0, runs = 0;
+    g_threadCost.clear();
+    for (auto it = after.runUs.cbegin(); it != after.runUs.cend(); ++it) {
+        if (const long long spent = it.value() - before.runUs.value(it.key()); spent > 0) {
+            g_threadCost[it.key()] = spent;
+            us += spent;
+        }
+        runs += after.runs.value(it.key()) - before.runs.value(it.key());
+    }
+    cost.cpuMs = double(us) / 1000.0;
+    cost.wakeupsPerSecond = double(runs) / seconds;
+    return cost;
+}
+
+// A minute of the application's, measured by a thread of the benchmark's that sleeps through
+// it and reads the other threads' time before it ends the minute: the measurement wakes none of
+// them. (Ended by a timer of its own, the minute held that wake-up, which this virtual machine
+// charges a few milliseconds after a long sleep, more the larger the process.)
 Cost realIdle(int seconds, PaintCounter& paints) {
     paints.reset();
     paints.byName = false;
-    const QMap<QString, long long> ticksBefore = threadTicks();
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
     QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    ThreadTimes before, after;
+    std::thread observer([&] {
+        const qint64 self = qint64(gettid());
+        before = readThreads(getpid(), self);
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        after = readThreads(getpid(), self);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
     loop.exec();
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
+    observer.join();
     paints.summarize();
     paints.byName = true;
-    g_threadCost.clear();
-    const QMap<QString, long long> ticksAfter = threadTicks();
-    for (auto it = ticksAfter.cbegin(); it != ticksAfter.cend(); ++it) {
-        if (const long long spent = it.value() - ticksBefore.value(it.key()); spent > 0) {
-            g_threadCost[it.key()] = spent;
-        }
-    }
-    Cost cost;
-    cost.cpuMs = double(micros(after.ru_utime) + micros(after.ru_stime) - micros(before.ru_utime) -
-                        micros(before.ru_stime)) /
-                 1000.0;
-    cost.wakeupsPerSecond =
-        double(after.ru_nvcsw + after.ru_nivcsw - before.ru_nvcsw - before.ru_nivcsw) / seconds;
+    Cost cost = costBetween(before, after, seconds);
     cost.paints = paints.widgetPaints;
     return cost;
 }
 
-// The bare window idling in a process of its own.
-struct BareRun {
-    QProcess process;
-    QTemporaryFile output;
-};
-
-std::unique_ptr<BareRun> startBare(int seconds, const QByteArray& platform, bool minimized) {
-    auto run = std::make_unique<BareRun>();
+// The bare window idling in a process of its own, measured from here in the same way; its own
+// timer ends it after the minute.
+Cost bareIdle(int seconds, const QByteArray& platform, bool minimized) {
+    QProcess bare;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
-    env.insert(QStringLiteral("BROKER_IDLE_MS"), QString::number(seconds * 1000));
+    env.insert(QStringLiteral("BROKER_IDLE_MS"), QString::number((seconds + 2) * 1000));
     if (minimized) {
         env.insert(QStringLiteral("BROKER_IDLE_MINIMIZED"), QStringLiteral("1"));
     }
-    run->output.open();
-    run->process.setProcessEnvironment(env);
-    run->process.setStandardOutputFile(run->output.fileName());
-    run->process.setStandardErrorFile(QProcess::nullDevice());
-    run->process.start(QStringLiteral(BARE_WINDOW_FILE), {});
-    run->process.waitForStarted();
-    return run;
-}
-
-Cost finishBare(BareRun& run, int seconds) {
+    bare.setProcessEnvironment(env);
+    bare.setStandardOutputFile(QProcess::nullDevice());
+    bare.setStandardErrorFile(QProcess::nullDevice());
+    bare.start(QStringLiteral(BARE_WINDOW_FILE), {});
     Cost cost;
-    if (!run.process.waitForFinished((seconds + 30) * 1000)) {
-        run.process.kill();
-        cost.cpuMs = -1;
+    cost.cpuMs = -1;
+    if (!bare.waitForStarted()) {
         return cost;
     }
-    run.output.seek(0);
-    for (const QByteArray& line : run.output.readAll().split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() != 2) {
-            continue;
-        }
-        if (f[0] == "idle-cpu-us") {
-            cost.cpuMs = f[1].toDouble() / 1000.0;
-        } else if (f[0] == "idle-wakeups") {
-            cost.wakeupsPerSecond = f[1].toDouble() / seconds;
-        } else if (f[0] == "idle-paints") {
-            cost.paints = f[1].toInt();
-        }
+    const auto wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    wait(1500);  // up, shown and at rest (its own idle time starts after 500 ms)
+    const ThreadTimes before = readThreads(bare.processId());
+    wait(seconds * 1000);
+    const ThreadTimes after = readThreads(bare.processId());
+    if (bare.state() == QProcess::Running && !after.runUs.isEmpty()) {
+        cost = costBetween(before, after, seconds);
+    }
+    if (!bare.waitForFinished((seconds + 30) * 1000)) {
+        bare.kill();
     }
     return cost;
 }
@@ -377,8 +391,7 @@ int main(int argc, char** argv) {
     // shared libraries' pages too, so the second of two wake-ups close together pays less.
     const auto oneAfterTheOther = [&](bool minimized) {
         const Cost app = realIdle(seconds, paints);
-        std::unique_ptr<BareRun> bare = startBare(seconds, platform, minimized);
-        return std::pair<Cost, Cost>(app, finishBare(*bare, seconds));
+        return std::pair<Cost, Cost>(app, bareIdle(seconds, platform, minimized));
     };
     const auto [appShown, bareShown] = oneAfterTheOther(false);
     line("application shown", appShown);
@@ -393,7 +406,7 @@ int main(int argc, char** argv) {
     } else {
         QElapsedTimer waited;
         waited.start();
-        const QMap<QString, long long> ticksBefore = threadTicks();
+        const QMap<QString, long long> ticksBefore = readThreads(getpid()).runUs;
         QEventLoop loop;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -403,7 +416,7 @@ int main(int argc, char** argv) {
         });
         poll.start(500);
         loop.exec();
-        const QMap<QString, long long> ticksAfter = threadTicks();
+        const QMap<QString, long long> ticksAfter = readThreads(getpid()).runUs;
         out << "  the launch's " << open << " idle connections closed after "
             << QString::number(waited.elapsed() / 1000.0, 'f', 0) << " s (once); network thread:";
         for (auto it = ticksAfter.cbegin(); it != ticksAfter.cend(); ++it) {
