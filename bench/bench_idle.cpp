@@ -29,13 +29,11 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -227,7 +225,8 @@ Cost realIdle(int seconds, PaintCounter& paints) {
 }
 
 // The bare window idling in a process of its own, measured from here in the same way; its own
-// timer ends it after the minute.
+// timer ends it after the minute. Its output is read only then: nothing of this process's is
+// measured meanwhile.
 Cost bareIdle(int seconds, const QByteArray& platform, bool minimized) {
     QProcess bare;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -237,7 +236,6 @@ Cost bareIdle(int seconds, const QByteArray& platform, bool minimized) {
         env.insert(QStringLiteral("BROKER_IDLE_MINIMIZED"), QStringLiteral("1"));
     }
     bare.setProcessEnvironment(env);
-    bare.setStandardOutputFile(QProcess::nullDevice());
     bare.setStandardErrorFile(QProcess::nullDevice());
     bare.start(QStringLiteral(BARE_WINDOW_FILE), {});
     Cost cost;
@@ -259,6 +257,13 @@ Cost bareIdle(int seconds, const QByteArray& platform, bool minimized) {
     }
     if (!bare.waitForFinished((seconds + 30) * 1000)) {
         bare.kill();
+        return cost;
+    }
+    // Its paints it counts itself (counting wakes nothing); it says so when it ends.
+    for (const QByteArray& line : bare.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("idle-paints ")) {
+            cost.paints = line.mid(12).toInt();
+        }
     }
     return cost;
 }

@@ -12,12 +12,11 @@ foreach(src ${SOURCES})
         endif()
     endforeach()
 endforeach()
-# QTEST_MAIN and its kin: the test's function, registered, instead of main().
+# QTEST_MAIN and its kin: the test's function, registered as BROKER_TEST_MAIN registers it,
+# instead of main().
 string(APPEND text [=[
 #include <QTest>
-namespace testsupport {
-int registerTest(const char* name, int (*run)(int, char**));
-}
+#include "support/TestEnvironment.h"
 #undef QTEST_MAIN_WRAPPER
 #define QTEST_MAIN_WRAPPER(TestObject, ...)                                    \
     static int brokerRunTest(int argc, char* argv[]) {                        \
@@ -28,8 +27,7 @@ int registerTest(const char* name, int (*run)(int, char**));
         QTEST_SET_MAIN_SOURCE_PATH                                             \
         return QTest::qExec(&tc, argc, argv);                                  \
     }                                                                          \
-    [[maybe_unused]] static const int brokerTestRegistered =                   \
-        testsupport::registerTest(BROKER_TEST_NAME, brokerRunTest);
+    BROKER_TEST_REGISTER(brokerRunTest)
 ]=])
 foreach(src ${SOURCES})
     get_filename_component(name ${src} NAME_WE)

@@ -35,12 +35,15 @@ int runRegisteredTest(const char* name, int argc, char** argv);
 namespace testsupport {
 int registerTest(const char* name, int (*run)(int, char**));
 }
-#define BROKER_TEST_MAIN(TestObject)                         \
-    static int brokerRunTest(int argc, char** argv) {        \
-        BROKER_TEST_RUN(TestObject, argc, argv)              \
-    }                                                        \
+#define BROKER_TEST_REGISTER(run)                            \
     [[maybe_unused]] static const int brokerTestRegistered = \
-        testsupport::registerTest(BROKER_TEST_NAME, brokerRunTest);
+        testsupport::registerTest(BROKER_TEST_NAME, run);
+#define BROKER_TEST_MAIN(TestObject)                  \
+    static int brokerRunTest(int argc, char** argv);  \
+    BROKER_TEST_REGISTER(brokerRunTest)               \
+    static int brokerRunTest(int argc, char** argv) { \
+        BROKER_TEST_RUN(TestObject, argc, argv)       \
+    }
 #else
 #define BROKER_TEST_MAIN(TestObject)            \
     int main(int argc, char** argv) {           \
