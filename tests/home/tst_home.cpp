@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <functional>
 
 #include "core/Global.h"
 #include "core/SessionDefaults.h"
@@ -262,6 +263,56 @@ private Q_SLOTS:
         QVERIFY(page->isTickerRunning());
         QCOMPARE(ticker->currentP().y(), offset + home::HomeTicker::kLineHeight);
         QCOMPARE(testsupport::homeCalls(page), (QStringList{"stop", "start"}));
+    }
+
+    // The ticker draws its lines itself; the home tab's accessibility tree still holds every
+    // line's title and content, in the order they stand, those out of sight off screen.
+    void tickerLinesInTheAccessibilityTree() {
+        Clock::useVirtualTime();
+        QJsonObject data = pageData(1, 0, 0);
+        data["scroll"] = QJsonArray{QJsonObject{{"title", "王先生成功放款"}, {"content", "50万"}},
+                                    QJsonObject{{"title", "李女士成功申请"}, {"content", 30}},
+                                    QJsonObject{{"title", "赵先生成功放款"}, {"content", "刚刚"}}};
+        h.f.server->replyEnvelope("/index2/index", 0, data);
+        showPage();
+        const auto texts = [this] {
+            QList<QPair<QString, bool>> found;  // name, off screen
+            std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+                if (!node) {
+                    return;
+                }
+                if (node->role() == QAccessible::StaticText && !node->object()) {
+                    found.append({node->text(QAccessible::Name), node->state().offscreen});
+                }
+                for (int i = 0; i < node->childCount(); ++i) {
+                    walk(node->child(i));
+                }
+            };
+            walk(QAccessible::queryAccessibleInterface(page->window()));
+            return found;
+        };
+        // The first step has run (animations are instant here): the second line leads, the
+        // first waits below the last.
+        QList<QPair<QString, bool>> shown = texts();
+        QCOMPARE(shown.size(), 6);
+        QCOMPARE(shown.at(0), qMakePair(QStringLiteral("李女士成功申请"), false));
+        QCOMPARE(shown.at(1), qMakePair(QStringLiteral("30"), false));
+        QCOMPARE(shown.at(2).first, QStringLiteral("赵先生成功放款"));
+        QCOMPARE(shown.at(4), qMakePair(QStringLiteral("王先生成功放款"), true));
+        QCOMPARE(shown.at(5), qMakePair(QStringLiteral("50万"), true));
+        // Each drawn text is where the ticker draws it.
+        QAccessibleInterface* ticker = QAccessible::queryAccessibleInterface(page->ticker());
+        QVERIFY(ticker);
+        QCOMPARE(ticker->childCount(), 6);
+        const QRect first = ticker->child(0)->rect();
+        QCOMPARE(first.topLeft(), page->ticker()->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(ticker->childAt(first.center().x(), first.center().y()), ticker->child(0));
+        // One more step: the third line leads, the second waits below the first.
+        Clock::advance(home::HomeTicker::kIntervalMs);
+        shown = texts();
+        QCOMPARE(shown.at(0), qMakePair(QStringLiteral("赵先生成功放款"), false));
+        QCOMPARE(shown.at(2).first, QStringLiteral("王先生成功放款"));
+        QCOMPARE(shown.at(4), qMakePair(QStringLiteral("李女士成功申请"), true));
     }
 
     // An alert left up over the turning page: what moves beneath it waits (its frames would
