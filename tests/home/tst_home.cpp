@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <cmath>
 #include <functional>
 
 #include "core/Global.h"
@@ -452,6 +453,43 @@ private Q_SLOTS:
                                   record.label == city);
         }
         QCOMPARE(clicked, !city.isEmpty());
+    }
+
+    // The white city title stays readable on whatever the banner shows: no banner at all (a
+    // city without any: the page's light grey), or one whose picture has not come.
+    void cityTitleReadableOnAnyBanner_data() {
+        QTest::addColumn<int>("banners");
+        QTest::newRow("no banner") << 0;
+        QTest::newRow("picture not come") << 1;
+    }
+    void cityTitleReadableOnAnyBanner() {
+        QFETCH(int, banners);
+        core::Session::shared().currentCityName = QStringLiteral("成都市");
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(banners, 1, 0));
+        showPage();
+        auto* button = h.f.visible<QPushButton>("locationbutton");
+        QVERIFY(button);
+        const QImage picture = testsupport::drawn::picture(button);
+        const auto luminance = [](QRgb c) {
+            const auto channel = [](int v) {
+                const double x = v / 255.0;
+                return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) +
+                   0.0722 * channel(qBlue(c));
+        };
+        // The ground beside the title's first glyph, on the title's middle row.
+        const int row = picture.height() / 2;
+        const QRgb ground = picture.pixel(2, row);
+        bool white = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            white = white || qGray(picture.pixel(x, row - 3)) > 245 ||
+                    qGray(picture.pixel(x, row + 3)) > 245;
+        }
+        QVERIFY(white);
+        const double contrast = (1.0 + 0.05) / (luminance(ground) + 0.05);
+        QVERIFY2(contrast >= 3.0,
+                 qPrintable(QStringLiteral("%1 on %2").arg(contrast).arg(QColor(ground).name())));
     }
 
     // The city button rides on the banner: scrolled down it never covers what follows.
