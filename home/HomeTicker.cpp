@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QPainter>
+#include <algorithm>
 
 #include "core/JsonText.h"
 #include "platform/Animation.h"
@@ -42,6 +43,7 @@ void HomeTicker::setLines(const QJsonArray& lines) {
     m_currentP = QPoint(0, 0);
     m_offset = 0;
     update();
+    platform::DrawnText::textsChanged(this);
     start();
 }
 
@@ -123,21 +125,42 @@ void HomeTicker::setContentOffset(int y) {
     }
 }
 
+QRect HomeTicker::titleRect(const Line& entry) const {
+    return QRect(0, entry.y - m_offset, int(width() * 0.7), kLineHeight);
+}
+
+QRect HomeTicker::contentRect(const Line& entry) const {
+    const int titleWidth = int(width() * 0.7);
+    return QRect(titleWidth, entry.y - m_offset, width() - titleWidth, kLineHeight);
+}
+
+QList<platform::DrawnText::Item> HomeTicker::drawnTexts() const {
+    // In the order a person reads them: top to bottom as the lines stand now.
+    QList<const Line*> order;
+    for (const Line& entry : m_lines) {
+        order.append(&entry);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Line* a, const Line* b) { return a->y < b->y; });
+    QList<Item> items;
+    for (const Line* entry : std::as_const(order)) {
+        items.append({entry->title, titleRect(*entry)});
+        items.append({entry->content, contentRect(*entry)});
+    }
+    return items;
+}
+
 void HomeTicker::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event);
     QPainter painter(this);
     painter.setPen(kTickerGrey);
-    const int w = width();
-    const int titleWidth = int(w * 0.7);
     for (const Line& entry : std::as_const(m_lines)) {
         const int top = entry.y - m_offset;
         if (top + kLineHeight <= 0 || top >= height()) {
             continue;
         }
-        painter.drawText(QRect(0, top, titleWidth, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         entry.title);
-        painter.drawText(QRect(titleWidth, top, w - titleWidth, kLineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, entry.content);
+        painter.drawText(titleRect(entry), Qt::AlignLeft | Qt::AlignVCenter, entry.title);
+        painter.drawText(contentRect(entry), Qt::AlignRight | Qt::AlignVCenter, entry.content);
     }
 }
 

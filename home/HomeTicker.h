@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/DrawnText.h"
+
 namespace platform {
 class Timer;
 }
@@ -17,8 +19,9 @@ namespace home {
 // left, "content" at the right), stepping up one line every 4 seconds. After each step the line
 // that has just scrolled out of sight moves below the last one, so the lines never run out.
 // The ticker draws its lines itself on its own background: a step's frame repaints this one
-// widget, not the panel under it nor a widget per line.
-class HomeTicker : public QWidget {
+// widget, not the panel under it nor a widget per line. Its lines' texts reach assistive
+// technology as drawn texts (the title and the content of each line, in the lines' order).
+class HomeTicker : public QWidget, public platform::DrawnText {
     Q_OBJECT
 public:
     static constexpr int kLineHeight = 25;
@@ -51,6 +54,8 @@ public:
     // The texts of the line of that tag ("title", "content"), empty when there is none.
     QStringList lineTexts(int tag) const;
 
+    QList<Item> drawnTexts() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -62,6 +67,8 @@ private:
         QString content;
     };
 
+    QRect titleRect(const Line& entry) const;
+    QRect contentRect(const Line& entry) const;
     void setContentOffset(int y);
     void cancelStep();
     Line* line(int tag);

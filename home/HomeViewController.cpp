@@ -120,8 +120,6 @@ void HomeViewController::viewDidLoad() {
     locationbutton->setAccessibleDescription(QStringLiteral("选择城市"));
     locationbutton->setIcon(QIcon(platform::imageNamed(QStringLiteral("qx_2icon_location"))));
     locationbutton->setFont(ui::theme::systemFont(15));
-    locationbutton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; text-align: left; border: none; background: transparent; }"));
     locationbutton->setGeometry(15, 12, 100, 44);
     connect(locationbutton, &QPushButton::clicked, this, &HomeViewController::openLoca);
     locationbutton->raise();
@@ -346,10 +344,29 @@ void HomeViewController::applyCityTitle() {
         kits::analytics::Analytics::shared().event(QStringLiteral("home_banner_click"), name);
     }
     locationbutton->setText(cityTitle(name));
+    styleCityButton();
     // Read as the city it shows (whole, where the title is cut); what it does is its
     // description.
     locationbutton->setAccessibleName(name.isEmpty() ? locationbutton->text() : name);
     loadData();
+}
+
+// The white title stands on a dim rounded ground as wide as the icon and the title: readable
+// over any banner, a light picture, one still loading, or none (a city without banners leaves
+// the page's light grey there).
+void HomeViewController::styleCityButton() {
+    constexpr int kPadding = 8;
+    const int content = locationbutton->iconSize().width() + 4 +
+                        locationbutton->fontMetrics().horizontalAdvance(locationbutton->text()) +
+                        2 * kPadding;
+    const int rightMargin = qMax(0, locationbutton->width() - content);
+    locationbutton->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; text-align: left; border: none;"
+                       " background: %1; border-radius: 14px; margin: 8px %2px 8px 0px;"
+                       " padding: 0px %3px; }")
+            .arg(ui::theme::css(ui::theme::kBlack, 0.45))
+            .arg(rightMargin)
+            .arg(kPadding));
 }
 
 void HomeViewController::setloctionText() {

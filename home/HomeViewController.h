@@ -124,6 +124,7 @@ private:
     void showUpdateAlert();
     void loadUserInfo();
     void applyCityTitle();
+    void styleCityButton();
     void storeReply(const QJsonObject& data);
     void push(platform::ViewController* screen, const QString& title);
     void loadProduct(const QString& productNum);

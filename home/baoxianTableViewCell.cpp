@@ -72,8 +72,11 @@ void baoxianTableViewCell::setupSubviews() {
     circleBgView = new QWidget(content);
     circleBgView->setObjectName(QStringLiteral("circleBgView"));
     circleBgView->setAttribute(Qt::WA_StyledBackground);
+    // The circle's own look only: a bare rule would also fill the caption label inside it, a
+    // band over the lower half of the percentage.
     circleBgView->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 35px;").arg(kInsuranceYellow.name()));
+        QStringLiteral("#circleBgView { background: %1; border-radius: 35px; }")
+            .arg(kInsuranceYellow.name()));
     circleBgView->setGeometry(55 + w - 135, 15, 70, 70);
     percentLabel = new platform::AttributedLabel(circleBgView);
     percentLabel->setObjectName(QStringLiteral("percentLabel"));

@@ -1,5 +1,6 @@
 #include "messages/ConversationViewController.h"
 
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -31,6 +32,20 @@ const QString kRejectText = QStringLiteral("拒绝了交换联系方式的申请
 const QString kReadyTitle = QStringLiteral("交换手机号");
 const QString kWaitingTitle = QStringLiteral("请求中...");
 constexpr int kHistoryScan = 200;
+
+// The second click of a double click on the exchange button is no second tap: the partner's
+// answer (the demo's partners answer at once) may have made the button ready again between
+// the two clicks, and with the number known by then a second tap would add a second card for
+// the one agreement.
+class SingleClicks : public QObject {
+public:
+    explicit SingleClicks(QWidget* button) : QObject(button) { button->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::MouseButtonDblClick;
+    }
+};
 
 bool isExchange(const QString& objectName) {
     return objectName == MyDefinedPhoneMessage::getObjectName() ||
@@ -87,6 +102,7 @@ void ConversationViewController::viewDidLoad() {
     askPhone->setFlat(true);
     askPhone->setFont(ui::theme::installedFont(14));
     connect(askPhone, &QPushButton::clicked, this, &ConversationViewController::exchangePhone);
+    new SingleClicks(askPhone);
     setReady();
 
     phoneNum = QStringLiteral("");

@@ -249,6 +249,13 @@ void PagingScrollView::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+// The second press of a double click is no new touch: the first one's press and release
+// already went by. A page's child that ignores double clicks (a list) passes it up to here,
+// but takes its release itself: taken as a press, it would stop a glide for good halfway.
+void PagingScrollView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->ignore();
+}
+
 void PagingScrollView::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
     const int step = qAbs(delta.x()) >= qAbs(delta.y()) ? delta.x() : 0;

@@ -14,6 +14,7 @@ void SectionIndexBar::setTitles(const QStringList& titles) {
     m_titles = titles;
     updateGeometry();
     update();
+    DrawnText::textsChanged(this);
 }
 
 void SectionIndexBar::setTextColor(const QColor& color) {
@@ -28,6 +29,19 @@ void SectionIndexBar::setBackgroundColor(const QColor& color) {
 
 QSize SectionIndexBar::sizeHint() const {
     return QSize(kWidth, kTitleHeight * int(m_titles.size()));
+}
+
+QRect SectionIndexBar::cell(int index) const {
+    const int top = (height() - kTitleHeight * int(m_titles.size())) / 2;
+    return QRect(0, top + index * kTitleHeight, width(), kTitleHeight);
+}
+
+QList<DrawnText::Item> SectionIndexBar::drawnTexts() const {
+    QList<Item> items;
+    for (int i = 0; i < m_titles.size(); ++i) {
+        items.append({m_titles.at(i) == kSearch ? tr("搜索") : m_titles.at(i), cell(i)});
+    }
+    return items;
 }
 
 int SectionIndexBar::indexAt(int y) const {
@@ -47,9 +61,8 @@ void SectionIndexBar::paintEvent(QPaintEvent*) {
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(m_textColor);
-    const int top = (height() - kTitleHeight * int(m_titles.size())) / 2;
     for (int i = 0; i < m_titles.size(); ++i) {
-        const QRect cell(0, top + i * kTitleHeight, width(), kTitleHeight);
+        const QRect cell = this->cell(i);
         if (m_titles.at(i) == kSearch) {
             // A small magnifying glass.
             QPen pen(m_textColor, 1.5);

@@ -4,11 +4,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/DrawnText.h"
+
 namespace platform {
 
 // The column of section titles at a table's right edge: a touch on a title, or a finger sliding
-// over them, reports its index. The title kSearch is drawn as a magnifying glass.
-class SectionIndexBar : public QWidget {
+// over them, reports its index. The title kSearch is drawn as a magnifying glass. The titles
+// reach assistive technology as drawn texts (the glass as "搜索").
+class SectionIndexBar : public QWidget, public DrawnText {
     Q_OBJECT
 public:
     static inline const QString kSearch = QStringLiteral("{search}");
@@ -24,6 +27,7 @@ public:
     // The index of the title at y, or -1.
     int indexAt(int y) const;
     QSize sizeHint() const override;
+    QList<Item> drawnTexts() const override;
 
 Q_SIGNALS:
     void indexTouched(int index);
@@ -35,6 +39,7 @@ protected:
 
 private:
     void touch(int y);
+    QRect cell(int index) const;
 
     QStringList m_titles;
     QColor m_textColor = QColor(0x8E, 0x8E, 0x93);

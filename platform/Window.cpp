@@ -4,6 +4,7 @@
 
 #include "platform/Device.h"
 #include "platform/InputGuard.h"
+#include "platform/NativeWindowKeeper.h"
 #include "platform/ViewController.h"
 
 namespace platform {
@@ -72,70 +73,6 @@ QWidget* overlayAncestor(QWidget* widget, const Window* window) {
     return nullptr;
 }
 
-// The first web page switches the window to an OpenGL surface, for which Qt makes its native
-// window again; the new one would open at the screen's corner. It comes back where it was.
-class PlaceKeeper : public QObject {
-public:
-    explicit PlaceKeeper(QWidget* window) : QObject(window), m_window(window) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_window) {
-            return false;
-        }
-        switch (event->type()) {
-            case QEvent::WinIdChange:
-                // A new native window: wherever the system put it, it goes back to its place.
-                m_tries = m_placed ? kTries : 0;
-                if (m_tries > 0) {
-                    restore();
-                }
-                break;
-            case QEvent::Show:
-                if (m_tries > 0) {
-                    restore();
-                }
-                break;
-            case QEvent::Move:
-                if (!m_window->isVisible()) {
-                    break;
-                }
-                if (m_window->pos() == m_place) {
-                    m_tries = 0;  // back in place
-                } else if (m_tries > 0) {
-                    // The system placing the new window (or our own step aside, passed through).
-                    if (m_window->pos() != m_place + kAside) {
-                        --m_tries;
-                        restore();
-                    }
-                } else {
-                    m_place = m_window->pos();
-                    m_placed = true;
-                }
-                break;
-            default:
-                break;
-        }
-        return false;
-    }
-
-private:
-    void restore() {
-        // Qt skips a move to where it believes the window already is, but the new native
-        // window may stand elsewhere: a step aside first makes the move real.
-        m_window->move(m_place + kAside);
-        m_window->move(m_place);
-    }
-
-    static constexpr QPoint kAside{1, 0};
-    static constexpr int kTries = 3;  // a system that keeps moving it wins
-    QWidget* m_window;
-    QPoint m_place;
-    bool m_placed = false;
-    int m_tries = 0;
-};
 }  // namespace
 
 Window::Window(QWidget* parent) : QWidget(parent) {
@@ -146,7 +83,7 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     applyScreenSize();
-    new PlaceKeeper(this);
+    new NativeWindowKeeper(this);
     if (!g_key) {
         g_key = this;
     }

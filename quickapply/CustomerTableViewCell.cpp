@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "core/JsonText.h"
+#include "platform/DrawnText.h"
 #include "platform/PlainLabel.h"
 #include "ui/Theme.h"
 
@@ -12,8 +13,9 @@ const QString CustomerTableViewCell::kIdentifier = QStringLiteral("CustomerTable
 
 namespace {
 
-// A circle with a 2-point ring, holding the customer's first character.
-class CustomerBadge : public QWidget {
+// A circle with a 2-point ring, holding the customer's first character (a drawn text for
+// assistive technology).
+class CustomerBadge : public QWidget, public platform::DrawnText {
 public:
     explicit CustomerBadge(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("badge"));
@@ -22,7 +24,9 @@ public:
     void setInitial(const QString& initial) {
         m_initial = initial;
         update();
+        platform::DrawnText::textsChanged(this);
     }
+    QList<Item> drawnTexts() const override { return {{m_initial, rect()}}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {

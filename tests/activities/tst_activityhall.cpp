@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "ActivitiesTestSupport.h"
 #include "activities/ActivityViewController.h"
@@ -14,6 +15,8 @@
 #include "activities/NewInfoViewController.h"
 #include "core/JsonText.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/Animation.h"
+#include "platform/Clock.h"
 #include "platform/DatePicker.h"
 #include "platform/Hud.h"
 #include "platform/IndexPath.h"
@@ -214,6 +217,30 @@ private Q_SLOTS:
         QTRY_VERIFY(published->list()->count() > 0);
         QCOMPARE(core::jsonText(published->list()->row(0), "title"), QStringLiteral("周五聚餐"));
         QCOMPARE(core::jsonText(published->list()->row(0), "verifystatus"), QStringLiteral("5"));
+    }
+
+    // A double click on "发布活动" whose reply comes between the clicks: the second click lands
+    // on "我的" while its lists glide to "发起活动"; they still come to rest there.
+    void publishByDoubleClick() {
+        f.signIn();
+        open();
+        f.tap(hall->segmentedControl()->segmentButton(1));
+        fillForm();
+        form()->detailScrollView->ensureWidgetVisible(form()->confirmBtn);
+        platform::Animation::setInstant(false);
+        platform::PagingScrollView* lists =
+            hall->myActivityViewController()->navTabBarController()->mainView();
+        f.doubleClick(form()->confirmBtn, [&] {
+            QTRY_COMPARE(platform::Hud::visibleText(), QStringLiteral("已成功递交！"));
+            platform::Clock::advance(50);
+            QVERIFY(lists->isAnimating());
+        });
+        platform::Clock::advance(1000);
+        platform::Animation::setInstant(true);
+        QCOMPARE(f.server->requestCount(kCreate), 1);
+        QCOMPARE(hall->nowPage(), 2);
+        QCOMPARE(lists->contentOffset(), 2 * lists->width());
+        QCOMPARE(hall->myActivityViewController()->navTabBarController()->currentController(), 2);
     }
 
     // A refusal keeps the values and says why.

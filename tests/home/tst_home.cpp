@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <cmath>
+#include <functional>
 
 #include "core/Global.h"
 #include "core/SessionDefaults.h"
@@ -264,6 +266,56 @@ private Q_SLOTS:
         QCOMPARE(testsupport::homeCalls(page), (QStringList{"stop", "start"}));
     }
 
+    // The ticker draws its lines itself; the home tab's accessibility tree still holds every
+    // line's title and content, in the order they stand, those out of sight off screen.
+    void tickerLinesInTheAccessibilityTree() {
+        Clock::useVirtualTime();
+        QJsonObject data = pageData(1, 0, 0);
+        data["scroll"] = QJsonArray{QJsonObject{{"title", "王先生成功放款"}, {"content", "50万"}},
+                                    QJsonObject{{"title", "李女士成功申请"}, {"content", 30}},
+                                    QJsonObject{{"title", "赵先生成功放款"}, {"content", "刚刚"}}};
+        h.f.server->replyEnvelope("/index2/index", 0, data);
+        showPage();
+        const auto texts = [this] {
+            QList<QPair<QString, bool>> found;  // name, off screen
+            std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+                if (!node) {
+                    return;
+                }
+                if (node->role() == QAccessible::StaticText && !node->object()) {
+                    found.append({node->text(QAccessible::Name), node->state().offscreen});
+                }
+                for (int i = 0; i < node->childCount(); ++i) {
+                    walk(node->child(i));
+                }
+            };
+            walk(QAccessible::queryAccessibleInterface(page->window()));
+            return found;
+        };
+        // The first step has run (animations are instant here): the second line leads, the
+        // first waits below the last.
+        QList<QPair<QString, bool>> shown = texts();
+        QCOMPARE(shown.size(), 6);
+        QCOMPARE(shown.at(0), qMakePair(QStringLiteral("李女士成功申请"), false));
+        QCOMPARE(shown.at(1), qMakePair(QStringLiteral("30"), false));
+        QCOMPARE(shown.at(2).first, QStringLiteral("赵先生成功放款"));
+        QCOMPARE(shown.at(4), qMakePair(QStringLiteral("王先生成功放款"), true));
+        QCOMPARE(shown.at(5), qMakePair(QStringLiteral("50万"), true));
+        // Each drawn text is where the ticker draws it.
+        QAccessibleInterface* ticker = QAccessible::queryAccessibleInterface(page->ticker());
+        QVERIFY(ticker);
+        QCOMPARE(ticker->childCount(), 6);
+        const QRect first = ticker->child(0)->rect();
+        QCOMPARE(first.topLeft(), page->ticker()->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(ticker->childAt(first.center().x(), first.center().y()), ticker->child(0));
+        // One more step: the third line leads, the second waits below the first.
+        Clock::advance(home::HomeTicker::kIntervalMs);
+        shown = texts();
+        QCOMPARE(shown.at(0), qMakePair(QStringLiteral("赵先生成功放款"), false));
+        QCOMPARE(shown.at(2).first, QStringLiteral("王先生成功放款"));
+        QCOMPARE(shown.at(4), qMakePair(QStringLiteral("李女士成功申请"), true));
+    }
+
     // An alert left up over the turning page: what moves beneath it waits (its frames would
     // repaint the alert's dimmed layer), so the alert gets no paint event across the turns and
     // the ticker's steps, and both go on once it is answered.
@@ -401,6 +453,43 @@ private Q_SLOTS:
                                   record.label == city);
         }
         QCOMPARE(clicked, !city.isEmpty());
+    }
+
+    // The white city title stays readable on whatever the banner shows: no banner at all (a
+    // city without any: the page's light grey), or one whose picture has not come.
+    void cityTitleReadableOnAnyBanner_data() {
+        QTest::addColumn<int>("banners");
+        QTest::newRow("no banner") << 0;
+        QTest::newRow("picture not come") << 1;
+    }
+    void cityTitleReadableOnAnyBanner() {
+        QFETCH(int, banners);
+        core::Session::shared().currentCityName = QStringLiteral("成都市");
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(banners, 1, 0));
+        showPage();
+        auto* button = h.f.visible<QPushButton>("locationbutton");
+        QVERIFY(button);
+        const QImage picture = testsupport::drawn::picture(button);
+        const auto luminance = [](QRgb c) {
+            const auto channel = [](int v) {
+                const double x = v / 255.0;
+                return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) +
+                   0.0722 * channel(qBlue(c));
+        };
+        // The ground beside the title's first glyph, on the title's middle row.
+        const int row = picture.height() / 2;
+        const QRgb ground = picture.pixel(2, row);
+        bool white = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            white = white || qGray(picture.pixel(x, row - 3)) > 245 ||
+                    qGray(picture.pixel(x, row + 3)) > 245;
+        }
+        QVERIFY(white);
+        const double contrast = (1.0 + 0.05) / (luminance(ground) + 0.05);
+        QVERIFY2(contrast >= 3.0,
+                 qPrintable(QStringLiteral("%1 on %2").arg(contrast).arg(QColor(ground).name())));
     }
 
     // The city button rides on the banner: scrolled down it never covers what follows.

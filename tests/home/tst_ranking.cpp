@@ -8,6 +8,7 @@
 #include "platform/AttributedLabel.h"
 #include "platform/PlainLabel.h"
 #include "platform/TableView.h"
+#include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 
 using accounttest::Fixture;
@@ -127,6 +128,24 @@ private Q_SLOTS:
         QCOMPARE(cell->buttomItemLabel2->x(), cell->buttomItemLabel1->geometry().right() + 1 + 5);
         QCOMPARE(cell->buttomItemLabel1->y(), 115);
         QVERIFY(cell->buttomItemLabel1->width() > cell->buttomItemLabel2->width());
+        // The badge's percentage shows whole: every dark pixel it draws on its own shows in the
+        // window, none hidden under the caption below it.
+        QImage alone(cell->percentLabel->size(), QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        cell->percentLabel->render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage shown = testsupport::drawn::picture(cell->percentLabel);
+        int ink = 0;
+        int hidden = 0;
+        for (int y = 0; y < alone.height(); ++y) {
+            for (int x = 0; x < alone.width(); ++x) {
+                if (qGray(alone.pixel(x, y)) < 100) {
+                    ++ink;
+                    hidden += qGray(shown.pixel(x, y)) < 140 ? 0 : 1;
+                }
+            }
+        }
+        QVERIFY(ink > 50);
+        QVERIFY2(hidden == 0, qPrintable(QStringLiteral("%1 of %2").arg(hidden).arg(ink)));
         h.f.settleRequests();
         QCOMPARE(h.f.server->requests().size(), 1);  // the sentinel only
     }

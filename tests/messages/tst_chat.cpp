@@ -257,6 +257,31 @@ private Q_SLOTS:
         QTRY_COMPARE(f.cells<messages::GetPhontCell>().size(), 2);
     }
 
+    // One agreement gives one card: a double click on "交换手机号" whose agreement arrives
+    // between its clicks (the demo's partners answer at once) sends one request and shows one
+    // number card, also after reopening.
+    void doubleClickGivesOneCard() {
+        ConversationViewController* chat = f.openChat();
+        f.doubleClick(chat->askPhone, [&] {
+            QTRY_VERIFY(chat->isWaiting());
+            f.peerSends(Fixture::defined<MyDefinedPhoneMessageAgree>(kAgree, kPeerPhone));
+            QVERIFY(chat->askPhone->isEnabled());
+            QVERIFY(chat->isAgree_recevie);
+        });
+        f.settle();
+        int requests = 0;
+        for (const sandbox::RelayedMessage& sent : f.relay->relayedMessages()) {
+            requests += sent.senderUserId == kMe ? 1 : 0;
+        }
+        QCOMPARE(requests, 1);
+        QCOMPARE(f.notices().size(), 1);
+        QCOMPARE(f.cells<messages::GetPhontCell>().size(), 1);
+        f.openChat();
+        QTRY_VERIFY(!f.cells<messages::GetPhontCell>().isEmpty());
+        f.settle();
+        QCOMPARE(f.cells<messages::GetPhontCell>().size(), 1);
+    }
+
     void chatWithOneself() {
         ConversationViewController* chat = f.openChat(kMe);
         QVERIFY(chat->isAgree_recevie);

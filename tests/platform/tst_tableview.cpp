@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -713,6 +714,17 @@ private Q_SLOTS:
         QCOMPARE(table->contentOffset().y(), 45 + (20 + 10 * 44));
         table->touchSectionIndex(0);
         QCOMPARE(table->contentOffset().y(), 0);
+        // A screen reader reads the drawn titles, each where it is drawn.
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(index);
+        QVERIFY(reader);
+        QStringList read;
+        for (int i = 0; i < reader->childCount(); ++i) {
+            read << reader->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(read, (QStringList{"搜索", "A", "B", "C"}));
+        const QPoint b =
+            index->mapToGlobal(QPoint(10, top + 2 * SectionIndexBar::kTitleHeight + 5));
+        QCOMPARE(reader->childAt(b.x(), b.y())->text(QAccessible::Name), QStringLiteral("B"));
 
         QSignalSpy changed(bar, &SearchBar::textDidChange);
         QSignalSpy searched(bar, &SearchBar::searchButtonClicked);

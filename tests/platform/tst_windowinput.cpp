@@ -73,6 +73,17 @@ QWidget* plainOverlay(Window* window, OverlayKind kind, QRect geometry = {}) {
     return overlay;
 }
 
+// Qt makes a window's native window again when the window first holds a view drawn through
+// OpenGL (the first web page): the old one is destroyed, a new one made and shown.
+class RemadeWindow : public Window {
+public:
+    void remakeNativeWindow() {
+        destroy();
+        create();
+        show();
+    }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Opener)
@@ -318,6 +329,33 @@ private Q_SLOTS:
         QCOMPARE(form.ended, 0);
         m_screen.typeKeys(QStringLiteral("5"));
         QCOMPARE(form.amount->text(), QStringLiteral("125"));
+    }
+
+    // The window's native window made again (the first web page) leaves the window active, the
+    // field in its editing with its text, and the next click a click like any other.
+    void aRemadeNativeWindowKeepsTheEditing() {
+        Form form;
+        auto* window = new RemadeWindow;
+        m_screen.window = window;
+        window->setRootViewController(form.screen);
+        window->makeKeyAndVisible();
+        m_screen.click(form.amount);
+        m_screen.typeKeys(QStringLiteral("12"));
+        const WId before = window->winId();
+        window->remakeNativeWindow();
+        QVERIFY(window->winId() != before);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(window->isActiveWindow());
+        QCOMPARE(m_screen.focused(), form.amount);
+        QCOMPARE(form.began, 1);
+        QCOMPARE(form.ended, 0);
+        m_screen.typeKeys(QStringLiteral("5"));
+        QCOMPARE(form.amount->text(), QStringLiteral("125"));
+        m_screen.click(form.other);
+        QCOMPARE(form.ended, 1);
+        QCOMPARE(form.amount->text(), QStringLiteral("125.00"));
+        QCOMPARE(m_screen.focused(), form.other);
     }
 
     // A push or a presentation leaves no field focused: the focus of the control that opened

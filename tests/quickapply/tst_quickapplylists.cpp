@@ -1,11 +1,11 @@
 // The quick application records and the customers: what each page asks, newer rows put in
 // front by a refresh, older ones after by load-more, the row texts, the empty state, a
 // customer's tap, and the home page's entries.
+#include <QAccessible>
 #include <QDateTime>
 #include <QPushButton>
 
 #include "QuickApplyTestSupport.h"
-#include "support/DemoSignIn.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
@@ -14,6 +14,7 @@
 #include "quickapply/DeclarationListCell.h"
 #include "quickapply/DeclarationListViewController.h"
 #include "quickapply/MyCustomerViewController.h"
+#include "support/DemoSignIn.h"
 #include "ui/EmptyStateView.h"
 #include "ui/PagedList.h"
 
@@ -158,6 +159,15 @@ private Q_SLOTS:
                  (QStringList{"cursor=" + firstCursor, "searchstatus=0", "action=new"}));
         QCOMPARE(screen->list()->row(0).value("realname").toString(), QStringLiteral("周敏"));
         QVERIFY(f.showsText(QStringLiteral("共0个订单")));
+        // The row's badge draws the name's first character: a screen reader reads it too.
+        QStringList initials;
+        for (QWidget* badge : screen->findChildren<QWidget*>(QStringLiteral("badge"))) {
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(badge);
+            if (badge->isVisible() && reader && reader->childCount() == 1) {
+                initials << reader->child(0)->text(QAccessible::Name);
+            }
+        }
+        QVERIFY2(initials.contains(QStringLiteral("周")), qPrintable(initials.join(u',')));
 
         // A tap asks for the customer's detail; a failure is shown, nothing else happens.
         screen->openCustomer(1);

@@ -1,6 +1,7 @@
 #include "support/Drawn.h"
 
 #include <QHash>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
@@ -39,6 +40,18 @@ QRgb mostCommon(const QImage& image) {
 }
 }  // namespace
 
+namespace {
+// The part of widget the window shows: its rectangle cut by every parent's, in the window's
+// coordinates.
+QRect shownArea(QWidget* widget, const QWidget* window) {
+    QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget()) {
+        area &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    }
+    return area & window->rect();
+}
+}  // namespace
+
 QImage picture(const QWidget* widget) {
     QWidget* window = widget->window();
     // Only what lies inside the window is drawn.
@@ -47,7 +60,25 @@ QImage picture(const QWidget* widget) {
     if (area.isEmpty()) {
         return {};
     }
-    return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage image = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    // As the window's compositor puts it together: a texture-drawn view that stacks on top
+    // (Qt Quick's widget, holding Qt WebEngine's page when that page is translucent) covers
+    // every other widget, the ones above it included. A grab paints it in its place among its
+    // siblings, so it goes over the grab again.
+    QPainter painter(&image);
+    for (QWidget* view : window->findChildren<QWidget*>()) {
+        if (!view->inherits("QQuickWidget") || !view->testAttribute(Qt::WA_AlwaysStackOnTop) ||
+            !view->isVisible()) {
+            continue;
+        }
+        const QRect shown = shownArea(view, window) & area;
+        if (shown.isEmpty()) {
+            continue;
+        }
+        const QPoint origin = view->mapTo(window, QPoint(0, 0));
+        painter.drawPixmap(shown.topLeft() - area.topLeft(), view->grab(shown.translated(-origin)));
+    }
+    return image;
 }
 
 QColor background(const QWidget* widget) {

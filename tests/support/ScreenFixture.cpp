@@ -195,6 +195,19 @@ void ScreenFixture::doubleClick(QWidget* control) const {
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
 }
 
+void ScreenFixture::doubleClick(QWidget* control, const std::function<void()>& between) const {
+    platform::Window* w = shownWindow();
+    QVERIFY(control && w);
+    activate(w);
+    const QPoint at = control->mapTo(w, control->rect().center());
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    between();
+    // QTest keeps separate clicks a double-click interval apart; this one follows at once, so
+    // the window reads it as the second click of a double click.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+}
+
 QWidget* ScreenFixture::focused() const {
     platform::Window* w = shownWindow();
     if (!w) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "platform/Window.h"
 
@@ -106,6 +107,9 @@ public:
     // window, as a hand on it does.
     void click(QWidget* control) const;
     void doubleClick(QWidget* control) const;
+    // A double click at control's centre whose second click comes after between() has run
+    // (what the first click set going answers in between: a fast reply, a peer's message).
+    void doubleClick(QWidget* control, const std::function<void()>& between) const;
     // Keys to whatever has the focus, through the window: ASCII as key presses, the rest as the
     // input method commits it. The focus stays where it is.
     void typeKeys(const QString& text) const;

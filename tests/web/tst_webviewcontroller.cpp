@@ -10,11 +10,13 @@
 #include <QWebEngineHistory>
 
 #include "WebTestSupport.h"
+#include "account/InvitationViewController.h"
 #include "activities/NewActivityViewController.h"
 #include "app/AppScenes.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/share/ShareKit.h"
+#include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/Carousel.h"
@@ -28,10 +30,14 @@
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
 #include "products/ProductInfoViewController.h"
+#include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "ui/BannerRoutes.h"
+#include "ui/EaseLoadingView.h"
 #include "ui/PlaceholderScreen.h"
+#include "ui/WindowLoading.h"
 #include "ui/share/ShareSheet.h"
+#include "ui/web/PlainWebView.h"
 #include "ui/web/WebModuleLoader.h"
 #include "ui/web/WebProgressBar.h"
 #include "ui/web/nextWebViewController.h"
@@ -115,6 +121,101 @@ class TestWebViewController : public QObject {
     }
     QString topScene() const {
         return nav->topViewController()->property("sceneIdentifier").toString();
+    }
+
+    // A page of one colour, as tall as the window, on a document of no colour of its own (a
+    // clear page stays clear).
+    static constexpr QRgb kPageBlue = 0xFF0000FF;
+    QUrl bluePage() {
+        api.reply(QStringLiteral("/h5/blue.html"),
+                  html(QStringLiteral("<style>body{margin:0}</style>"
+                                      "<div style=\"height:2000px;background:#0000ff\"></div>")));
+        return apiUrl(QStringLiteral("h5/blue.html"));
+    }
+    // The window shows the page at the web view's centre (the engine paints after the load).
+    static bool pageShown(QWidget* web) {
+        const QImage picture = testsupport::drawn::picture(web);
+        return !picture.isNull() &&
+               picture.pixel(picture.width() / 2, picture.height() / 2) == kPageBlue;
+    }
+    // control (a pop-up's button or view; only part of it, in its coordinates, when given) is
+    // drawn over the page: nothing of the page's own colour shows on it (through a pop-up's
+    // clear or translucent parts the page shows dimmed).
+    static bool drawnAbovePage(QWidget* control, const char* what, QRect part = {}) {
+        if (!control || !control->isVisible()) {
+            qWarning("%s: not shown", what);
+            return false;
+        }
+        const QImage picture =
+            testsupport::drawn::picture(control).copy(part.isValid() ? part : control->rect());
+        int page = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                page += picture.pixel(x, y) == kPageBlue ? 1 : 0;
+            }
+        }
+        if (page > 0) {
+            qWarning("%s: %d of %lld pixels are the page's", what, page,
+                     qint64(picture.width()) * picture.height());
+        }
+        return !picture.isNull() && page == 0;
+    }
+    // The share sheet's mask dims the page beside its panel.
+    static bool maskDimsPage(QWidget* web) {
+        const QImage picture = testsupport::drawn::picture(web);
+        const QColor shown = picture.pixelColor(picture.width() / 2, 20);
+        if (!(shown.blue() < 200 && shown.blue() > 0)) {
+            qWarning("the mask leaves the page %s", qPrintable(shown.name()));
+            return false;
+        }
+        return true;
+    }
+    // Every kind of pop-up over the page web (already shown) of the screen on top: an alert, an
+    // action sheet, the loading view, the share sheet (mask and panel), the share stand-in's
+    // card and the share result's alert.
+    void popupsOverPage(QWidget* web, ui::ShareSheet* sheet, const std::function<void()>& share) {
+        platform::AlertView* notice = platform::AlertView::showAlert(
+            QStringLiteral("提示"), QStringLiteral("加入合伙人成功。"), {QStringLiteral("确定")});
+        QVERIFY(drawnAbovePage(notice->buttonWithTitle(QStringLiteral("确定")), "alert"));
+        notice->dismissWithClickedButtonIndex(0, false);
+
+        auto* menu = new platform::ActionSheet(QString(), nullptr, QStringLiteral("取消"), {},
+                                               {QStringLiteral("拍照")});
+        menu->showInView(web);
+        QVERIFY(drawnAbovePage(menu->buttonWithTitle(QStringLiteral("拍照")), "action sheet"));
+        menu->dismissWithClickedButtonIndex(menu->cancelButtonIndex(), false);
+
+        ui::WindowLoading loading;
+        loading.beginLoading();
+        // Its dark square in the middle, inside the rounded corners.
+        auto* busy = loading.view()->findChild<ui::EaseLoadingView*>();
+        const int inner = ui::EaseLoadingView::kSquareSize * 2 / 3;
+        QVERIFY(drawnAbovePage(
+            busy, "loading view",
+            QRect(busy->rect().center() - QPoint(inner / 2, inner / 2), QSize(inner, inner))));
+        loading.endLoading();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Twice: the mask still dims the page after the first sheet.
+        for (int round = 0; round < 2; ++round) {
+            share();
+            QTRY_VERIFY(sheet->isOpen());
+            auto* cancel = sheet->panel()->findChild<QAbstractButton*>("cancelButton");
+            QVERIFY(drawnAbovePage(cancel, "share sheet"));
+            QVERIFY(maskDimsPage(web));
+            sheet->panel()->findChild<QAbstractButton*>(QStringLiteral("wxButton"))->click();
+            auto* sent = window->findChild<QAbstractButton*>(QStringLiteral("shareSentButton"));
+            QVERIFY(drawnAbovePage(sent, "share stand-in"));
+            sent->click();
+            QTRY_VERIFY(alert());
+            QCOMPARE(alert()->message(), QStringLiteral("分享成功"));
+            QVERIFY(drawnAbovePage(alert()->buttonAt(0), "share result"));
+            alert()->buttonAt(0)->click();
+            if (sheet->isOpen()) {
+                cancel->click();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     // The service's bridge page, loaded: the one the bridge cases share (cleanup() brings the
     // stack back to it), opened by the first of them.
@@ -861,6 +962,28 @@ private Q_SLOTS:
         QCOMPARE(window->overlays(platform::OverlayKind::Mask).size(), 0);
         QCOMPARE(window->overlays(platform::OverlayKind::Sheet).size(), 0);
         platform::Animation::setInstant(true);
+    }
+
+    // Pop-ups are drawn over web pages: the web page screens' white page, and the invitation
+    // page's clear one.
+    void popupsDrawOverTheWebPage() {
+        ui::webViewController* page = open(QStringLiteral("x"), bluePage().toString());
+        QVERIFY(loaded(page));
+        QTRY_VERIFY_WITH_TIMEOUT(pageShown(page->webView()), 20000);
+        popupsOverPage(page->webView(), page->shareSheet(), [page] { page->showMask(true); });
+    }
+    void popupsDrawOverTheInvitationPage() {
+        auto* invitation = new account::InvitationViewController;
+        nav->pushViewController(invitation, false);
+        QSignalSpy ended(invitation->webView(), &ui::PlainWebView::loadEnded);
+        invitation->setStatus(QString(), apiUrl(QStringLiteral("h5/share")).toString(),
+                              QStringLiteral("邀请"), bluePage().toString(), QString());
+        QVERIFY(ended.wait(20000));
+        QWidget* web = invitation->webView();
+        QTRY_VERIFY_WITH_TIMEOUT(pageShown(web), 20000);
+        popupsOverPage(web, invitation->shareSheet(), [invitation] {
+            invitation->findChild<QAbstractButton*>(QStringLiteral("getMember"))->click();
+        });
     }
 
     void pushedPageSharesItsIconToMoments() {

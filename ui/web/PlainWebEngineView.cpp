@@ -1,5 +1,6 @@
 #include "ui/web/PlainWebEngineView.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -63,7 +64,35 @@ bool PlainWebEngineView::loadUrl(const QUrl& url) {
 }
 
 void PlainWebEngineView::setTransparent(bool transparent) {
-    page_->setBackgroundColor(transparent ? QColor(Qt::transparent) : QColor(Qt::white));
+    transparent_ = transparent;
+    applyBackground();
+}
+
+// A page with a translucent background would be drawn over every widget of the window, the
+// window's pop-ups included: Qt WebEngine then marks its view to stack on top, since the
+// compositor cannot show it through a hole punched in the widgets' picture. So a clear page
+// gets the opaque colour of what lies behind it instead, which looks the same over a plain
+// background and keeps the page under alerts, sheets and their masks.
+void PlainWebEngineView::applyBackground() {
+    QColor colour(Qt::white);
+    if (transparent_) {
+        for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (w->autoFillBackground() || w->isWindow()) {
+                colour = w->palette().color(w->backgroundRole());
+                break;
+            }
+        }
+        colour.setAlpha(255);
+    }
+    page_->setBackgroundColor(colour);
+}
+
+bool PlainWebEngineView::event(QEvent* event) {
+    // What lies behind may have changed: another parent, or one shown with its own colour.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        applyBackground();
+    }
+    return PlainWebView::event(event);
 }
 
 void PlainWebEngineView::resizeEvent(QResizeEvent* event) {

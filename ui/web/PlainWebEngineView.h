@@ -29,15 +29,18 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void ended(bool ok);
+    void applyBackground();
 
     QWebEngineView* view_ = nullptr;
     PlainWebPage* page_ = nullptr;
     platform::Timer* timeout_ = nullptr;
     QUrl requested_;
     bool loading_ = false;
+    bool transparent_ = false;
 };
 
 }  // namespace ui

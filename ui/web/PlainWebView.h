@@ -25,7 +25,9 @@ public:
     virtual bool loadUrl(const QUrl& url) = 0;
     // The last address loadUrl accepted; empty before.
     virtual QUrl requestedUrl() const = 0;
-    // A clear background, so the screen behind shows through the page's own transparent parts.
+    // A clear background, so the screen behind shows through the page's own transparent parts:
+    // the page's ground takes the colour of the first parent that fills its background (a
+    // translucent page would be drawn over the window's pop-ups).
     virtual void setTransparent(bool transparent) = 0;
 
 Q_SIGNALS:
