@@ -7,10 +7,16 @@
 namespace platform {
 
 PatternTextField::PatternTextField(QWidget* parent) : TextField(parent) {
+    setRuleHint(QString());
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textEdited, this, &PatternTextField::checkEdit);
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (text() == m_accepted) {
+            m_acceptedCaret = now;
+        }
+    });
 }
 
 void PatternTextField::setPattern(const QString& pattern) {
@@ -34,18 +40,6 @@ bool PatternTextField::canComplete(const QString& candidate) const {
     return match.hasMatch() || match.hasPartialMatch();
 }
 
-bool PatternTextField::isFull(const QString& candidate) const {
-    if (candidate.isEmpty()) {
-        return false;
-    }
-    for (char16_t c = 0x20; c < 0x7F; ++c) {
-        if (canComplete(candidate + QChar(c))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void PatternTextField::setSecureEntry(bool secure) {
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
     QPalette p = palette();
@@ -60,20 +54,19 @@ void PatternTextField::setSecureEntry(bool secure) {
 void PatternTextField::checkEdit() {
     if (canComplete(text())) {
         m_accepted = text();
-    } else if (isTyping() && !isFull(m_accepted)) {
-        // "1e9" typed into an amount must not become "19": the whole run goes.
-        refuseTyping();
-        m_accepted = text();
     } else {
+        const int caret = m_acceptedCaret;
         setText(m_accepted);
+        setCursorPosition(caret);
+        refuseInput(Refusal::Rule);
     }
     Q_EMIT patternEdited(text());
 }
 
 void PatternTextField::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
-        event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll) ||
-        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+        event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Undo) ||
+        event->matches(QKeySequence::Redo) ||
         (event->modifiers() & Qt::ShiftModifier &&
          (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
           event->key() == Qt::Key_Home || event->key() == Qt::Key_End))) {

@@ -292,6 +292,7 @@ private Q_SLOTS:
         f.click(form()->zhuti);
         f.typeKeys(QStringLiteral("abcdefghijklmnop"));
         QCOMPARE(form()->zhuti->text(), QStringLiteral("abcdefghijklmno"));
+        QCOMPARE(form()->zhuti->shownHint(), QStringLiteral("最多输入15个字"));
         form()->zhuti->clear();
         f.typeKeys(QStringLiteral("abc"));
         QApplication::clipboard()->setText(QStringLiteral("0123456789ABCDEF"));

@@ -13,6 +13,7 @@
 #include "platform/Camera.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
+#include "platform/TextField.h"
 #include "ui/PhotoSection.h"
 #include "ui/PhotoSlot.h"
 #include "ui/TermPicker.h"

@@ -15,6 +15,7 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
+#include "platform/TextField.h"
 #include "products/ApplyProductViewController.h"
 #include "products/ProductInfoViewController.h"
 #include "support/LayoutCheck.h"
@@ -273,8 +274,9 @@ private Q_SLOTS:
         QTest::newRow("kept as typed") << "0.700"
                                        << "0.700"
                                        << "0.700";
+        // A letter is refused as it is typed: the field stays empty, which changes nothing.
         QTest::newRow("not a number") << "x"
-                                      << "0.68"
+                                      << ""
                                       << "";
     }
     void ratesTyped() {
@@ -292,7 +294,7 @@ private Q_SLOTS:
             QCOMPARE(f.query(lastCalc(), "cp"), sent);
             QCOMPARE(f.query(lastCalc(), "scp"), QStringLiteral("0.50"));
         }
-        QCOMPARE(screen->i_cp(), shown);
+        QCOMPARE(screen->i_cp(), shown.isEmpty() ? QStringLiteral("0.68") : shown);
     }
 
     void aReplyRaisesAShownRateAndKeepsIt() {
