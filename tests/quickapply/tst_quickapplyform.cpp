@@ -250,6 +250,24 @@ private Q_SLOTS:
         QCOMPARE(form->totalMouth(), QStringLiteral("18"));
     }
 
+    // The first click into an inactive window begins the amount's editing like any click, and
+    // a submit clicked into the inactive window ends it first, through its clamp.
+    void aClickIntoTheInactiveWindowKeepsTheAmountInRange() {
+        const QString num = knownProduct();
+        auto* form = openProduct(product(num, 50000000, 300000000, 6, 24));
+        pickTerm(form, 0);
+        f.deactivateWindow();
+        f.click(form->amountField());
+        QCOMPARE(f.focused(), form->amountField());
+        f.typeKeys(QStringLiteral("500"));
+        f.deactivateWindow();
+        f.click(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(form->amountField()->text(), QStringLiteral("300.00"));
+        QCOMPARE(f.lastQuery(kApply, {"i_money", "i_month"}),
+                 (QStringList{"i_money=300000000.00", "i_month=6"}));
+    }
+
     void closingThePickerKeepsTheTerm() {
         auto* form = openProduct(product(knownProduct(), 0, 300000000, 6, 24));
         pickTerm(form, 0);
