@@ -8,7 +8,6 @@ namespace platform {
 
 PatternTextField::PatternTextField(QWidget* parent) : TextField(parent) {
     setRuleHint(QString());
-    setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textEdited, this, &PatternTextField::checkEdit);
@@ -42,6 +41,7 @@ bool PatternTextField::canComplete(const QString& candidate) const {
 
 void PatternTextField::setSecureEntry(bool secure) {
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+    setContextMenuPolicy(secure ? Qt::NoContextMenu : Qt::DefaultContextMenu);
     QPalette p = palette();
     const QColor ink = secure ? QColor(Qt::transparent) : QColor(Qt::black);
     p.setColor(QPalette::Text, ink);  // the caret takes the text's colour
@@ -63,13 +63,18 @@ void PatternTextField::checkEdit() {
     Q_EMIT patternEdited(text());
 }
 
+bool PatternTextField::isSecureEntry() const {
+    return echoMode() == QLineEdit::Password;
+}
+
 void PatternTextField::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
-        event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Undo) ||
-        event->matches(QKeySequence::Redo) ||
-        (event->modifiers() & Qt::ShiftModifier &&
-         (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
-          event->key() == Qt::Key_Home || event->key() == Qt::Key_End))) {
+    if (isSecureEntry() &&
+        (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+         event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Undo) ||
+         event->matches(QKeySequence::Redo) ||
+         (event->modifiers() & Qt::ShiftModifier &&
+          (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+           event->key() == Qt::Key_Home || event->key() == Qt::Key_End)))) {
         event->accept();
         return;
     }
@@ -77,15 +82,27 @@ void PatternTextField::keyPressEvent(QKeyEvent* event) {
 }
 
 void PatternTextField::contextMenuEvent(QContextMenuEvent* event) {
-    event->accept();
+    if (isSecureEntry()) {
+        event->accept();
+        return;
+    }
+    TextField::contextMenuEvent(event);
 }
 
 void PatternTextField::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();  // no word selection
+    if (isSecureEntry()) {
+        event->accept();  // no word selection
+        return;
+    }
+    TextField::mouseDoubleClickEvent(event);
 }
 
 void PatternTextField::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();  // no drag selection
+    if (isSecureEntry()) {
+        event->accept();  // no drag selection
+        return;
+    }
+    TextField::mouseMoveEvent(event);
 }
 
 }  // namespace platform

@@ -12,9 +12,9 @@ namespace platform {
 // six-digit field, a letter in a card number, a third decimal) by TextField's one rule: the key
 // or the paste costs only itself, the keys right after it are refused too, and the hint says
 // what the field takes (setPatternHint). A paste goes through the same road (its separators
-// left out by the keyboard type). Nothing can be selected, copied or cut (no edit menu, no such
-// keys), so a secret typed into it stays inside. The accessible name lets a person, or a test,
-// find it to type into.
+// left out by the keyboard type). With secure entry nothing can be selected, copied or cut (no
+// edit menu, no such keys), so a secret typed into it stays inside. The accessible name lets a
+// person, or a test, find it to type into.
 class PatternTextField : public TextField {
     Q_OBJECT
 public:
@@ -33,6 +33,7 @@ public:
     // Secure entry: the characters and the caret are not drawn; the owner shows what it wants
     // (dots) from the text's length.
     void setSecureEntry(bool secure);
+    bool isSecureEntry() const;
 
 Q_SIGNALS:
     // After every edit that the pattern accepted or reverted, with the text now held.
