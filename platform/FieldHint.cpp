@@ -1,6 +1,7 @@
 #include "platform/FieldHint.h"
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QPainter>
 
 #include "platform/KeyboardAccessoryBar.h"
@@ -82,7 +83,7 @@ void FieldHint::dismiss() {
     }
 }
 
-// Under the field, its left edges in line, as wide as the text needs (never wider than the
+// Under the field, in line with its text, as wide as the text needs (never wider than the
 // window); above it when the box would reach where the keyboard begins.
 void FieldHint::place() {
     QWidget* window = parentWidget();
@@ -99,7 +100,13 @@ void FieldHint::place() {
     }
     const QSize box(text.width() + 2 * kPadX, text.height() + 2 * kPadY);
     const QRect field(m_field->mapTo(window, QPoint(0, 0)), m_field->size());
-    const int x = qBound(kGap, field.left(), qMax(kGap, window->width() - box.width() - kGap));
+    // In line with where the field's text begins (a form field's icon margin left out).
+    int left = field.left();
+    const auto* line = qobject_cast<const QLineEdit*>(m_field.data());
+    if (line && !(line->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
+        left += line->textMargins().left();
+    }
+    const int x = qBound(kGap, left, qMax(kGap, window->width() - box.width() - kGap));
     const int keyboardTop = window->height() - KeyboardAccessoryBar::Height;
     int y = field.bottom() + 1 + kGap;
     if (y + box.height() > keyboardTop) {
