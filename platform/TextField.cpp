@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -300,11 +301,6 @@ void TextField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (m_longInput == LongInput::Cut && m_lengthLimit > 0 && event->matches(QKeySequence::Paste)) {
-        pasteText(QGuiApplication::clipboard()->text());
-        event->accept();
-        return;
-    }
     if (!insertsText(event)) {
         // Backspace, a caret move: the person's next edit. A key that changes nothing (Shift on
         // its own) leaves a refusal under way as it is.
@@ -358,12 +354,18 @@ void TextField::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent* event) {
+    if (!checked()) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (checked()) {
-        // The menu's paste takes the same road as the paste key.
-        if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-            disconnect(paste, &QAction::triggered, nullptr, nullptr);
+    // The menu's paste takes the same road as the paste key. Qt names it by its own text.
+    const QString title = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* paste : menu->actions()) {
+        if (paste->text().startsWith(title)) {
+            paste->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(paste, nullptr, this, nullptr);
             connect(paste, &QAction::triggered, this,
                     [this] { pasteText(QGuiApplication::clipboard()->text()); });
         }

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -660,6 +662,31 @@ private Q_SLOTS:
         m_screen.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), text);
         QCOMPARE(field->shownHint(), hint);
+    }
+
+    // The edit menu's paste is the paste key's: refused whole with the hint, or kept.
+    void theEditMenusPasteTakesTheSameRule() {
+        auto* screen = new ViewController;
+        TextField* field = checkedField(screen, QStringLiteral("decimal"));
+        m_screen.open(screen);
+        m_screen.click(field);
+        QSignalSpy refused(field, &TextField::typingRefused);
+        for (const QString& pasted :
+             {QStringLiteral("1e9"), QStringLiteral("12"), QStringLiteral(".5")}) {
+            QApplication::clipboard()->setText(pasted);
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, field->rect().center(),
+                                      field->mapToGlobal(field->rect().center()));
+            QCoreApplication::sendEvent(field, &menuKey);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+            QVERIFY(paste);
+            paste->trigger();
+            menu->close();
+        }
+        QCOMPARE(refused.count(), 1);                     // the "1e9"
+        QCOMPARE(field->text(), QStringLiteral("12.5"));  // each paste once
+        QVERIFY(field->shownHint().isEmpty());
     }
 
     // A push or a presentation leaves no field focused: the focus of the control that opened
