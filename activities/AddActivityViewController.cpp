@@ -1,7 +1,6 @@
 #include "activities/AddActivityViewController.h"
 
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 
 #include "activities/ActivityRecord.h"
@@ -16,6 +15,7 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PatternTextField.h"
 #include "platform/PlainLabel.h"
 #include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
@@ -89,11 +89,15 @@ QWidget* AddActivityViewController::pickerRow(QWidget* content, int tag, int y,
 
 platform::TextField* AddActivityViewController::fieldRow(QWidget* content, const QString& name,
                                                          int y, const QString& text,
-                                                         const QString& placeholder) {
+                                                         const QString& placeholder,
+                                                         platform::TextField* field) {
     const int w = content->width();
     QWidget* row = whiteRow(content, y, w);
     caption(row, text)->setGeometry(15, 0, 90, kRowHeight);
-    auto* field = new platform::TextField(row);
+    if (!field) {
+        field = new platform::TextField;
+    }
+    field->setParent(row);
     field->setObjectName(name);
     field->setPlaceholder(placeholder);
     field->setFont(ui::theme::font(15));
@@ -133,16 +137,17 @@ void AddActivityViewController::viewDidLoad() {
                        QStringLiteral("活动地点"), QStringLiteral("请输入活动地点"));
     peopleNum = fieldRow(m_content, QStringLiteral("peopleNum"), y += kRowHeight,
                          QStringLiteral("人数上限"), QStringLiteral("请输入上限"));
-    peopleNum->setKeyboardType(platform::TextField::KeyboardType::Number);
     // Whole people only.
-    peopleNum->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
+    peopleNum->setKeyboardType(platform::TextField::KeyboardType::Number);
+    peopleNum->setLengthLimit(6);
     pickerRow(m_content, FeeRow, y += kRowHeight, QStringLiteral("活动费用"));
+    // An amount in yuan: digits and one point, at most two decimals, typed or pasted.
+    auto* amount = new platform::PatternTextField;
+    amount->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
+    amount->setPattern(QStringLiteral("^\\d{0,7}(\\.\\d{0,2})?$"));
+    amount->setPatternHint(QStringLiteral("最多七位整数和两位小数"));
     moneyField = fieldRow(m_content, QStringLiteral("moneyField"), y += kRowHeight,
-                          QStringLiteral("人均费用"), QStringLiteral("请输入费用"));
-    moneyField->setKeyboardType(platform::TextField::KeyboardType::Number);
-    moneyField->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,7}(\\.[0-9]{0,2})?")), this));
+                          QStringLiteral("人均费用"), QStringLiteral("请输入费用"), amount);
     QWidget* amountRow = moneyField->parentWidget();
     amountRow->setProperty("tag", kAmountRow);
     m_rows.insert(kAmountRow, amountRow);

@@ -87,8 +87,10 @@ protected:
 
 private:
     QWidget* pickerRow(QWidget* content, int tag, int y, const QString& caption);
+    // field: a field of a kind of its own (a plain text field when null).
     platform::TextField* fieldRow(QWidget* content, const QString& name, int y,
-                                  const QString& caption, const QString& placeholder);
+                                  const QString& caption, const QString& placeholder,
+                                  platform::TextField* field = nullptr);
     void setAmountShown(bool shown);
     void commitAmount();
     void commitPeople();

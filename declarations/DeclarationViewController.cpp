@@ -106,7 +106,7 @@ void DeclarationViewController::buildRows(int w) {
 
     money = makeRow(QStringLiteral("money"), QStringLiteral("贷款金额"), false);
     moneyD = rowField(money, QStringLiteral("moneyD"), QStringLiteral("请输入贷款金额"));
-    moneyD->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    moneyD->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
     moneyD->setLengthLimit(12);
     moneyD->setGeometry(fieldX, fieldY, w - fieldX - 40, kFieldHeight);
     auto* unit = new platform::PlainLabel(money);
@@ -151,7 +151,7 @@ void DeclarationViewController::buildRows(int w) {
                                .arg(ui::theme::css(ui::theme::kAccent)));
     connect(helpBtn, &QPushButton::clicked, this, [this] { openHelp(); });
     serverT = rowField(serverI, QStringLiteral("serverT"), QStringLiteral("请输入费率"));
-    serverT->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    serverT->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
     serverT->setLengthLimit(8);
     serverT->setGeometry(fieldX, fieldY, w - fieldX - 40, kFieldHeight);
     auto* percent = new platform::PlainLabel(serverI);

@@ -20,6 +20,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/TapRecognizer.h"
+#include "platform/TextField.h"
 #include "ui/Form.h"
 #include "ui/PhotoSection.h"
 #include "ui/PhotoSlotUpload.h"
@@ -128,7 +129,6 @@ void OrderEditViewController::buildFields(int) {
     moneyT = fieldLabel(m_productbg, QStringLiteral("moneyT"), QStringLiteral("贷款金额"));
     moneyD = ui::form::roundedField(m_productbg, QStringLiteral("moneyD"),
                                     QStringLiteral("贷款金额"), QStringLiteral("万"));
-    moneyD->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     timeT = fieldLabel(m_productbg, QStringLiteral("timeT"), QStringLiteral("贷款期限"));
     timeD = ui::form::roundedField(
         m_productbg, QStringLiteral("timeD"), QStringLiteral("贷款期限"), QString(),
@@ -142,12 +142,18 @@ void OrderEditViewController::buildFields(int) {
     serviceT = fieldLabel(m_productbg, QStringLiteral("serviceT"), QStringLiteral("手续费率"));
     serviceD = ui::form::roundedField(m_productbg, QStringLiteral("serviceD"),
                                       QStringLiteral("手续费率"), QStringLiteral("%"));
-    for (QLineEdit* f : {moneyD, cpD, serviceD}) {
+    for (platform::TextField* f : {moneyD, cpD, serviceD}) {
         // Editing starts where the finger goes, never by focus moving on from a closed sheet
         // (which would empty the amount).
         f->setFocusPolicy(Qt::ClickFocus);
-        f->installEventFilter(this);
         m_keyboardBar->attach(f);
+        connect(f, &platform::TextField::editingDidBegin, this, [this, f] {
+            m_editing = f;
+            if (f == moneyD) {
+                f->clear();  // the amount is typed afresh
+            }
+        });
+        connect(f, &platform::TextField::editingDidEnd, this, [this, f] { fieldEnded(f); });
         connect(f, &QLineEdit::returnPressed, this, [this] { resignKeyboard(); });
     }
     m_termTap = new QWidget(m_productbg);
@@ -229,21 +235,7 @@ void OrderEditViewController::viewWillDisappear(bool animated) {
 }
 
 bool OrderEditViewController::eventFilter(QObject* watched, QEvent* event) {
-    // A pop-up or another window borrowing the focus neither begins nor ends an editing: the
-    // amount is not wiped when the window comes back.
-    const platform::EditingChange change = platform::editingChange(event);
-    if (change == platform::EditingChange::Began) {
-        if (auto* f = qobject_cast<QLineEdit*>(watched)) {
-            m_editing = f;
-            if (f == moneyD) {
-                f->clear();  // the amount is typed afresh
-            }
-        }
-    } else if (change == platform::EditingChange::Ended) {
-        if (auto* f = qobject_cast<QLineEdit*>(watched)) {
-            fieldEnded(f);
-        }
-    } else if (event->type() == QEvent::MouseButtonPress && watched == m_content) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_content) {
         resignKeyboard();
     }
     return platform::ViewController::eventFilter(watched, event);
@@ -257,7 +249,7 @@ void OrderEditViewController::mousePressEvent(QMouseEvent* event) {
 void OrderEditViewController::resignKeyboard() {
     m_keyboardBar->resignKeyboard();
     if (m_editing) {
-        m_editing->clearFocus();
+        platform::resignEditing(m_editing);
     }
 }
 

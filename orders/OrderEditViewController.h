@@ -20,7 +20,8 @@ class QScrollArea;
 
 namespace platform {
 class KeyboardAccessoryBar;
-}
+class TextField;
+}  // namespace platform
 
 namespace ui {
 class PhotoSection;
@@ -60,10 +61,10 @@ public:
     bool isPick() const { return m_picker.isOpen(); }
     ui::PickerSheetHost& picker() { return m_picker; }
 
-    QLineEdit* moneyD = nullptr;
-    QLineEdit* timeD = nullptr;
-    QLineEdit* cpD = nullptr;
-    QLineEdit* serviceD = nullptr;
+    platform::TextField* moneyD = nullptr;
+    platform::TextField* timeD = nullptr;
+    platform::TextField* cpD = nullptr;
+    platform::TextField* serviceD = nullptr;
     QPushButton* comfirBtn = nullptr;
     ui::PhotoSection* photoSection() const { return m_section; }
     ui::ProductHeader* header() const { return m_header; }

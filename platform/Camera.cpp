@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include "platform/AlertView.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoScale.h"
 
@@ -61,8 +62,17 @@ void chooseFile(QWidget* presenter, const Camera::Done& done, const Camera::Canc
                          PhotoScale::readAll(
                              {file}, PhotoScale::uploadBox(), presenter,
                              [presenter, done, cancelled](const QList<QImage>& images) {
-                                 deliver(presenter, std::optional(images.value(0)), done,
-                                         cancelled);
+                                 const QImage photo = images.value(0);
+                                 if (photo.isNull()) {
+                                     // A file that does not decode whole is no photo: the
+                                     // person is told, and may choose again.
+                                     AlertView::showAlert(QStringLiteral("提示"),
+                                                          PhotoScale::unreadableText(),
+                                                          {QStringLiteral("确定")});
+                                     deliver(presenter, std::nullopt, done, cancelled);
+                                     return;
+                                 }
+                                 deliver(presenter, std::optional(photo), done, cancelled);
                              });
                      });
     QObject::connect(dialog, &QFileDialog::finished, presenter,

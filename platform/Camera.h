@@ -13,7 +13,8 @@ namespace platform {
 // inside takePhoto(), and only while the presenter is alive.
 class Camera {
 public:
-    // A null photo: the shot failed (a chosen file that does not decode, a script's null image).
+    // A null photo: the shot failed (a script's null image). A chosen file that does not
+    // decode whole gets "照片无法读取，请换一张照片。" from the camera itself, and cancelled.
     using Done = std::function<void(const QImage& photo)>;
     using Cancelled = std::function<void()>;
     // One scripted shot: a picture (a null one for a failed shot), or nothing for "the user

@@ -1,37 +1,82 @@
 #include "platform/Editing.h"
 
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+#include <vector>
 
 namespace platform {
 
-EditingChange editingChange(const QEvent* event) {
-    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) {
+namespace {
+
+struct Edit {
+    QPointer<QWidget> field;
+    std::function<void()> end;
+};
+
+// The fields being edited now: one a window, except for a moment while one hands over.
+std::vector<Edit>& edits() {
+    static std::vector<Edit> list;
+    return list;
+}
+
+void dropGone() {
+    std::erase_if(edits(), [](const Edit& e) { return !e.field; });
+}
+
+}  // namespace
+
+EditingChange editingChange(const QWidget* field, const QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        return isEditingInProgress(field) ? EditingChange::None : EditingChange::Began;
+    }
+    if (event->type() != QEvent::FocusOut) {
         return EditingChange::None;
     }
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
         return EditingChange::None;
     }
-    return event->type() == QEvent::FocusIn ? EditingChange::Began : EditingChange::Ended;
+    return EditingChange::Ended;
 }
-
-namespace {
-const char kEditingProperty[] = "platformEditing";
-}  // namespace
 
 bool isEditingInProgress(const QWidget* field) {
-    return field && field->property(kEditingProperty).toBool();
+    if (!field) {
+        return false;
+    }
+    const std::vector<Edit>& list = edits();
+    return std::any_of(list.cbegin(), list.cend(),
+                       [field](const Edit& e) { return e.field == field; });
 }
 
-void setEditingInProgress(QWidget* field, bool editing) {
-    if (field) {
-        field->setProperty(kEditingProperty, editing);
+void editingBegan(QWidget* field, std::function<void()> end) {
+    if (!field) {
+        return;
     }
+    dropGone();
+    std::vector<Edit> left;
+    for (auto it = edits().begin(); it != edits().end();) {
+        if (it->field != field && it->field->window() == field->window()) {
+            left.push_back(std::move(*it));
+            it = edits().erase(it);
+        } else {
+            ++it;
+        }
+    }
+    editingEnded(field);
+    edits().push_back({field, std::move(end)});
+    for (const Edit& e : left) {
+        if (e.field && e.end) {
+            e.end();
+        }
+    }
+}
+
+void editingEnded(QWidget* field) {
+    std::erase_if(edits(), [field](const Edit& e) { return !e.field || e.field == field; });
 }
 
 bool isEditor(const QWidget* widget) {
@@ -50,6 +95,34 @@ bool isEditor(const QWidget* widget) {
     return false;
 }
 
+void resignEditing(QWidget* field) {
+    if (!field) {
+        return;
+    }
+    QPointer<QWidget> guard(field);
+    field->clearFocus();
+    // An inactive window sends no focus change: the editing ends here instead.
+    if (!guard || !isEditingInProgress(guard)) {
+        return;
+    }
+    std::function<void()> end;
+    for (const Edit& e : edits()) {
+        if (e.field == guard) {
+            end = e.end;
+        }
+    }
+    editingEnded(guard);
+    if (end) {
+        end();
+    }
+}
+
+void endEditingIn(QWidget* widget) {
+    if (QWidget* focus = widget ? widget->window()->focusWidget() : nullptr) {
+        resignEditing(focus);
+    }
+}
+
 bool endEditingBefore(QWidget* control) {
     if (!control) {
         return false;
@@ -59,7 +132,7 @@ bool endEditingBefore(QWidget* control) {
         control->isAncestorOf(focus)) {
         return false;
     }
-    focus->clearFocus();
+    resignEditing(focus);
     return true;
 }
 

@@ -1,23 +1,36 @@
 #pragma once
 
+#include <functional>
+
 class QEvent;
 class QWidget;
 
 namespace platform {
 
-// What a focus change means for a field being edited. A person moving into or out of the field
-// (a click, Tab, the code) begins or ends its editing; a pop-up borrowing the focus and the window
-// losing and regaining it (another application, a dialog) do neither, so the field comes back
-// exactly as it was.
+// What a focus change means for a field's editing. A field that gains the focus while it is not
+// being edited begins an editing, whatever brought the focus (a click, Tab, the code, the
+// window's activation after a click into it while it was inactive). An editing in progress is
+// left alone by a pop-up borrowing the focus and by the window losing and regaining it; the focus
+// leaving any other way ends it.
 enum class EditingChange { None, Began, Ended };
-EditingChange editingChange(const QEvent* event);
+EditingChange editingChange(const QWidget* field, const QEvent* event);
 
 // Whether field is between its editingDidBegin and editingDidEnd (the platform's fields keep it).
 bool isEditingInProgress(const QWidget* field);
-void setEditingInProgress(QWidget* field, bool editing);
+// The platform's fields report their editing here. A field that begins while another field of
+// its window is still in an edit (it lost the focus with the window, and the click that brought
+// the window back landed elsewhere) ends that one first, through its end.
+void editingBegan(QWidget* field, std::function<void()> end);
+void editingEnded(QWidget* field);
 
 // A control that takes typed text: an editable line edit, text edit or spin box.
 bool isEditor(const QWidget* widget);
+
+// Ends field's editing as leaving it does: it loses the focus, and when no focus change could
+// tell it (its window is inactive), its editing ends all the same.
+void resignEditing(QWidget* field);
+// Ends the editing in progress in widget's window (resignEditing of its focused field).
+void endEditingIn(QWidget* widget);
 
 // Ends the editing in progress in control's window, through the same road as leaving the field
 // (its editingDidEnd rules run), before control's action. A control inside the field being edited

@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/Editing.h"
 #include "platform/ImageNamed.h"
+#include "platform/PlaceWatch.h"
 #include "platform/PlainLabel.h"
 
 namespace platform {
@@ -20,7 +21,10 @@ QPixmap lineImage() {
 }  // namespace
 
 KeyboardAccessoryBar::KeyboardAccessoryBar(QWidget* parent)
-    : QWidget(parent), m_done(new QToolButton(this)), m_home(parent) {
+    : QWidget(parent),
+      m_done(new QToolButton(this)),
+      m_placeWatch(new PlaceWatch([this] { place(); }, this)),
+      m_home(parent) {
     setObjectName(QStringLiteral("keyboardAccessoryBar"));
     setAccessibleName(tr("keyboard toolbar"));
     setAutoFillBackground(true);
@@ -99,7 +103,7 @@ void KeyboardAccessoryBar::detach(QWidget* field) {
 
 void KeyboardAccessoryBar::resignKeyboard() {
     if (m_current) {
-        m_current->clearFocus();
+        resignEditing(m_current);
     }
     if (m_current) {  // clearing the focus normally hides the bar already
         hideFrom(m_current);
@@ -108,13 +112,6 @@ void KeyboardAccessoryBar::resignKeyboard() {
 
 bool KeyboardAccessoryBar::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Move || type == QEvent::Resize) {
-        // The field, a form around it or the window moved (a form lifting for the keyboard).
-        if (m_current && m_watched.contains(qobject_cast<QWidget*>(watched))) {
-            place();
-        }
-        return false;
-    }
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) {
         return false;
     }
@@ -123,7 +120,7 @@ bool KeyboardAccessoryBar::eventFilter(QObject* watched, QEvent* event) {
     // A context menu, a pop-up or another window borrowing the focus does not end editing; the
     // focus arriving by the window's activation shows the bar all the same.
     if (!field || !m_fields.contains(field) || focus->reason() == Qt::PopupFocusReason ||
-        (type == QEvent::FocusOut && editingChange(focus) == EditingChange::None)) {
+        (type == QEvent::FocusOut && editingChange(field, focus) == EditingChange::None)) {
         return false;
     }
     if (type == QEvent::FocusIn) {
@@ -136,19 +133,11 @@ bool KeyboardAccessoryBar::eventFilter(QObject* watched, QEvent* event) {
 
 void KeyboardAccessoryBar::showFor(QWidget* field) {
     QWidget* window = field->window();
-    unwatch();
     m_current = field;
     if (parentWidget() != window) {
         setParent(window);
     }
-    // Everything whose movement moves the field on the window.
-    for (QWidget* w = field; w; w = w->parentWidget()) {
-        w->installEventFilter(this);
-        m_watched.append(w);
-        if (w == window) {
-            break;
-        }
-    }
+    m_placeWatch->watch(field);
     place();
     raise();
     show();
@@ -172,20 +161,11 @@ void KeyboardAccessoryBar::place() {
     setGeometry(bar);
 }
 
-void KeyboardAccessoryBar::unwatch() {
-    for (const QPointer<QWidget>& w : std::as_const(m_watched)) {
-        if (w && !m_fields.contains(w)) {
-            w->removeEventFilter(this);
-        }
-    }
-    m_watched.clear();
-}
-
 void KeyboardAccessoryBar::hideFrom(QWidget* field) {
     if (m_current != field) {
         return;
     }
-    unwatch();
+    m_placeWatch->watch(nullptr);
     m_current = nullptr;
     hide();
     if (m_home && parentWidget() != m_home) {

@@ -11,6 +11,8 @@ class QToolButton;
 
 namespace platform {
 
+class PlaceWatch;
+
 // The forms' bar over the keyboard: as wide as the screen, 45 points high, a one-point line
 // ("qx_app_line_down") along its bottom and a done item "完成" that ends editing. While an
 // attached field edits it shows at the bottom of that field's window, where the phone's keyboard
@@ -48,14 +50,13 @@ private:
     void showFor(QWidget* field);
     void hideFrom(QWidget* field);
     void place();
-    void unwatch();
 
     QToolButton* m_done;
     QPixmap m_line;
     QList<QPointer<QWidget>> m_fields;
     QPointer<QWidget> m_current;
-    QList<QPointer<QWidget>> m_watched;  // the editing field and its parents up to the window
-    QPointer<QWidget> m_home;            // the parent it was given; it returns there when hidden
+    PlaceWatch* m_placeWatch;  // the editing field and its parents up to the window
+    QPointer<QWidget> m_home;  // the parent it was given; it returns there when hidden
 };
 
 }  // namespace platform

@@ -7,10 +7,15 @@
 namespace platform {
 
 PatternTextField::PatternTextField(QWidget* parent) : TextField(parent) {
-    setContextMenuPolicy(Qt::NoContextMenu);
+    setRuleHint(QString());
     setDragEnabled(false);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textEdited, this, &PatternTextField::checkEdit);
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (text() == m_accepted) {
+            m_acceptedCaret = now;
+        }
+    });
 }
 
 void PatternTextField::setPattern(const QString& pattern) {
@@ -34,20 +39,9 @@ bool PatternTextField::canComplete(const QString& candidate) const {
     return match.hasMatch() || match.hasPartialMatch();
 }
 
-bool PatternTextField::isFull(const QString& candidate) const {
-    if (candidate.isEmpty()) {
-        return false;
-    }
-    for (char16_t c = 0x20; c < 0x7F; ++c) {
-        if (canComplete(candidate + QChar(c))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void PatternTextField::setSecureEntry(bool secure) {
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+    setContextMenuPolicy(secure ? Qt::NoContextMenu : Qt::DefaultContextMenu);
     QPalette p = palette();
     const QColor ink = secure ? QColor(Qt::transparent) : QColor(Qt::black);
     p.setColor(QPalette::Text, ink);  // the caret takes the text's colour
@@ -60,23 +54,27 @@ void PatternTextField::setSecureEntry(bool secure) {
 void PatternTextField::checkEdit() {
     if (canComplete(text())) {
         m_accepted = text();
-    } else if (isTyping() && !isFull(m_accepted)) {
-        // "1e9" typed into an amount must not become "19": the whole run goes.
-        refuseTyping();
-        m_accepted = text();
     } else {
+        const int caret = m_acceptedCaret;
         setText(m_accepted);
+        setCursorPosition(caret);
+        refuseInput(Refusal::Rule);
     }
     Q_EMIT patternEdited(text());
 }
 
+bool PatternTextField::isSecureEntry() const {
+    return echoMode() == QLineEdit::Password;
+}
+
 void PatternTextField::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
-        event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll) ||
-        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
-        (event->modifiers() & Qt::ShiftModifier &&
-         (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
-          event->key() == Qt::Key_Home || event->key() == Qt::Key_End))) {
+    if (isSecureEntry() &&
+        (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+         event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Undo) ||
+         event->matches(QKeySequence::Redo) ||
+         (event->modifiers() & Qt::ShiftModifier &&
+          (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+           event->key() == Qt::Key_Home || event->key() == Qt::Key_End)))) {
         event->accept();
         return;
     }
@@ -84,15 +82,27 @@ void PatternTextField::keyPressEvent(QKeyEvent* event) {
 }
 
 void PatternTextField::contextMenuEvent(QContextMenuEvent* event) {
-    event->accept();
+    if (isSecureEntry()) {
+        event->accept();
+        return;
+    }
+    TextField::contextMenuEvent(event);
 }
 
 void PatternTextField::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();  // no word selection
+    if (isSecureEntry()) {
+        event->accept();  // no word selection
+        return;
+    }
+    TextField::mouseDoubleClickEvent(event);
 }
 
 void PatternTextField::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();  // no drag selection
+    if (isSecureEntry()) {
+        event->accept();  // no drag selection
+        return;
+    }
+    TextField::mouseMoveEvent(event);
 }
 
 }  // namespace platform

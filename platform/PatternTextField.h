@@ -9,12 +9,12 @@ namespace platform {
 
 // A text field that only ever holds a text on the way to its pattern: after each edit the text
 // is checked, and one that can no longer complete the pattern is refused (a seventh digit in a
-// six-digit field, a letter in a card number). A typed character refused while the text could
-// still grow takes back the whole typing run, as TextField does ("1e9" never becomes "19");
-// one refused because the text is full (a seventh digit in a six-digit field, a third
-// decimal) is refused alone, like a length limit. Nothing can be selected,
-// copied or pasted (no edit menu, no such keys), so a secret typed into it stays inside. The
-// accessible name lets a person, or a test, find it to type into.
+// six-digit field, a letter in a card number, a third decimal) by TextField's one rule: the key
+// or the paste costs only itself, the keys right after it are refused too, and the hint says
+// what the field takes (setPatternHint). A paste goes through the same road (its separators
+// left out by the keyboard type). With secure entry nothing can be selected, copied or cut (no
+// edit menu, no such keys), so a secret typed into it stays inside. The accessible name lets a
+// person, or a test, find it to type into.
 class PatternTextField : public TextField {
     Q_OBJECT
 public:
@@ -27,10 +27,13 @@ public:
     bool isComplete() const;
     // A text that is, or may still become, a match.
     bool canComplete(const QString& text) const;
+    // What the pattern takes, said by the hint when it refuses an edit ("最多两位小数").
+    void setPatternHint(const QString& text) { setRuleHint(text); }
 
     // Secure entry: the characters and the caret are not drawn; the owner shows what it wants
     // (dots) from the text's length.
     void setSecureEntry(bool secure);
+    bool isSecureEntry() const;
 
 Q_SIGNALS:
     // After every edit that the pattern accepted or reverted, with the text now held.
@@ -44,11 +47,10 @@ protected:
 
 private:
     void checkEdit();
-    // Nothing more can be added to candidate at its end.
-    bool isFull(const QString& candidate) const;
 
     QRegularExpression m_pattern;
     QString m_accepted;
+    int m_acceptedCaret = 0;  // where the caret stood in it
 };
 
 }  // namespace platform

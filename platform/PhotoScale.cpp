@@ -1,5 +1,6 @@
 #include "platform/PhotoScale.h"
 
+#include <QFile>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QPointer>
@@ -32,8 +33,38 @@ QImage PhotoScale::fitted(const QImage& image, const QSize& box) {
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+namespace {
+
+// The photo's file as the decoder reads it, noting whether the decoder asked for more than the
+// file holds: a photo cut short (a copy broken off, the first part of a large file). The JPEG
+// decoder then fills the missing part with grey and reports no error; a complete photo never
+// reads past its end.
+class WatchedFile : public QFile {
+public:
+    using QFile::QFile;
+    bool readPastEnd() const { return m_readPastEnd; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 got = QFile::readData(data, maxSize);
+        if (maxSize > 0 && got == 0) {
+            m_readPastEnd = true;
+        }
+        return got;
+    }
+
+private:
+    bool m_readPastEnd = false;
+};
+
+}  // namespace
+
 QImage PhotoScale::read(const QString& path, const QSize& box) {
-    QImageReader reader(path);
+    WatchedFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return {};
+    }
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (stored.isValid()) {
@@ -47,6 +78,9 @@ QImage PhotoScale::read(const QString& path, const QSize& box) {
         }
     }
     const QImage image = reader.read();
+    if (file.readPastEnd()) {
+        return {};  // decoded with an error: part of it would be made up
+    }
     // A reader that did not know the size beforehand still hands on no more than the box.
     return fitted(image, box);
 }

@@ -26,8 +26,9 @@ public:
     static QImage fitted(const QImage& image, const QSize& box);
 
     // The photo at path, turned as its EXIF data says and decoded straight at its fitted size
-    // (a JPEG is decoded reduced; nothing larger is allocated). Null when it cannot be read,
-    // also when it is over the image allocation limit. Safe on any thread.
+    // (a JPEG is decoded reduced; nothing larger is allocated). Null when it cannot be read:
+    // not an image, over the image allocation limit, or decoded with an error (a file cut
+    // short, whose missing part the decoder would make up). Safe on any thread.
     static QImage read(const QString& path, const QSize& box);
 
     // Reads paths on worker threads; done gets the images in the order of paths (a null image

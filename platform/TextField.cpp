@@ -1,16 +1,22 @@
 #include "platform/TextField.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QValidator>
 #include <algorithm>
 #include <utility>
 
+#include "platform/Clock.h"
 #include "platform/Editing.h"
+#include "platform/FieldHint.h"
 #include "platform/KeyboardAccessoryBar.h"
 
 namespace platform {
@@ -22,10 +28,12 @@ bool isAsciiDigit(QChar c) {
 }
 
 // What the field accepts after an edit. An edit that would break it is refused whole (QLineEdit
-// goes back to the text before it), so a paste too long for the field is not cut to fit. It
-// notes a refused character (not a refused length), which takes back the typing run.
+// keeps the text it had before it), so a paste too long for the field is not cut to fit. It notes
+// what it refused.
 class EditRule : public QValidator {
 public:
+    enum Refused { None, Characters, Length };
+
     EditRule(bool digitsOnly, bool decimal, int lengthLimit, QObject* parent)
         : QValidator(parent),
           m_digitsOnly(digitsOnly),
@@ -34,10 +42,11 @@ public:
 
     State validate(QString& input, int&) const override {
         if (!charactersFit(input)) {
-            m_refusedCharacter = true;
+            m_refused = Characters;
             return Invalid;
         }
         if (m_lengthLimit > 0 && input.size() > m_lengthLimit) {
+            m_refused = Length;
             return Invalid;
         }
         return Acceptable;
@@ -53,14 +62,14 @@ public:
                               }));
     }
 
-    // Whether a character was refused since the last call.
-    bool takeRefusedCharacter() const { return std::exchange(m_refusedCharacter, false); }
+    // What was refused since the last call.
+    Refused takeRefused() const { return std::exchange(m_refused, None); }
 
 private:
     bool m_digitsOnly;
     bool m_decimal;
     int m_lengthLimit;
-    mutable bool m_refusedCharacter = false;
+    mutable Refused m_refused = None;
 };
 
 // A key that puts characters in: printable text, no shortcut.
@@ -77,10 +86,29 @@ bool insertsText(const QKeyEvent* event) {
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     setClearButtonEnabled(false);
     setFrame(false);
+    // A text changed by anything but the person's key (the code, Backspace) ends a refusal.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_inputUnderway) {
+            endRefusal();
+            dismissHint();
+        }
+    });
+}
+
+TextField::~TextField() {
+    // It may stand on the window, which may be deleting its overlays now.
+    if (m_hint) {
+        m_hint->hide();
+        m_hint->deleteLater();
+    }
 }
 
 bool TextField::digitsOnly() const {
     return m_keyboardType == KeyboardType::Number || m_keyboardType == KeyboardType::Phone;
+}
+
+bool TextField::checked() const {
+    return validator() != nullptr || m_ownRule;
 }
 
 void TextField::setKeyboardType(KeyboardType type) {
@@ -126,7 +154,6 @@ void TextField::setLengthLimit(int limit, LongInput longInput) {
     updateEditRule();
 }
 
-// Typed text goes through the rule; pasted text is first filtered to digits in keyPressEvent.
 void TextField::updateEditRule() {
     const QValidator* old = validator();
     if (digitsOnly() || decimal() || m_lengthLimit > 0) {
@@ -146,88 +173,144 @@ void TextField::setPlaceholder(const QString& text) {
     }
 }
 
-void TextField::insertFiltered(const QString& text) {
-    // Blanks and separators are left out ("138 0013-8000", "¥1,234.50"); anything else, or a
-    // second point, refuses the paste whole: "1e9" or "12万" never loses its meaning silently.
-    QString kept = this->text();
-    if (hasSelectedText()) {
-        kept.remove(selectionStart(), selectedText().size());
+QString TextField::hintText(Refusal why) const {
+    if (why == Refusal::Length) {
+        return digitsOnly() || decimal() ? QStringLiteral("最多输入%1位").arg(m_lengthLimit)
+                                         : QStringLiteral("最多输入%1个字").arg(m_lengthLimit);
     }
-    bool point = !decimal() || kept.contains(QLatin1Char('.'));
-    QString digits;
+    if (why == Refusal::Rule && !m_ruleHint.isEmpty()) {
+        return m_ruleHint;
+    }
+    if (decimal()) {
+        return QStringLiteral("只能输入数字和一个小数点");
+    }
+    if (digitsOnly()) {
+        return QStringLiteral("只能输入数字");
+    }
+    return m_ruleHint.isEmpty() ? QStringLiteral("不能输入这个字符") : m_ruleHint;
+}
+
+QString TextField::shownHint() const {
+    return m_hint && m_hint->isShown() ? m_hint->text() : QString();
+}
+
+void TextField::refuseInput(Refusal why) {
+    m_refusedNow = true;
+    m_refusing = true;
+    m_burstEnd = Clock::nowMs() + BurstMs;
+    m_burstReason = why;
+    if (!m_hint) {
+        m_hint = new FieldHint(this);
+    }
+    m_hint->showText(hintText(why));
+    Q_EMIT typingRefused();
+}
+
+void TextField::endRefusal() {
+    m_refusing = false;
+}
+
+void TextField::dismissHint() {
+    if (m_hint) {
+        m_hint->dismiss();
+    }
+}
+
+bool TextField::applyInput(const std::function<void()>& apply) {
+    const auto* rule = dynamic_cast<const EditRule*>(validator());
+    if (rule) {
+        rule->takeRefused();
+    }
+    m_refusedNow = false;
+    m_inputUnderway = true;
+    apply();
+    m_inputUnderway = false;
+    const EditRule::Refused refused = rule ? rule->takeRefused() : EditRule::None;
+    if (!m_refusedNow && refused != EditRule::None) {
+        refuseInput(refused == EditRule::Length ? Refusal::Length : Refusal::Characters);
+    }
+    return m_refusedNow;
+}
+
+void TextField::typed(const std::function<void()>& apply) {
+    if (m_refusing && Clock::nowMs() <= m_burstEnd) {
+        // Right after a refused key: refused too ("1e9" never becomes "19").
+        refuseInput(m_burstReason);
+        return;
+    }
+    endRefusal();
+    const QString before = text();
+    if (!applyInput(apply) && text() != before) {
+        dismissHint();
+    }
+}
+
+// Blanks and separators are left out ("138 0013-8000", "¥1,234.50"); anything else, or a second
+// point, refuses the paste whole: "1e9" or "12万" never loses its meaning silently.
+bool TextField::pasteCharacters(const QString& text, QString& kept) const {
+    if (!digitsOnly() && !decimal()) {
+        kept = text;
+        return true;
+    }
+    QString existing = this->text();
+    if (hasSelectedText()) {
+        existing.remove(selectionStart(), selectedText().size());
+    }
+    bool point = !decimal() || existing.contains(QLatin1Char('.'));
+    kept.clear();
     for (const QChar c : text) {
         if (isAsciiDigit(c)) {
-            digits.append(c);
+            kept.append(c);
         } else if (c == QLatin1Char('.') && !point) {
-            digits.append(c);
+            kept.append(c);
             point = true;
         } else if (!c.isSpace() && c != QLatin1Char('-') &&
                    !(decimal() &&
                      (c == QLatin1Char(',') || c == QChar(0x00A5) || c == QChar(0xFFE5)))) {
-            Q_EMIT typingRefused();
-            return;
+            return false;
         }
     }
-    if (!digits.isEmpty()) {
-        insert(digits);  // the length limit still applies: too many digits are refused whole
-    }
+    return true;
 }
 
-void TextField::typed(const std::function<void()>& apply) {
-    if (m_refusing) {
+void TextField::pasteText(const QString& text) {
+    if (isReadOnly()) {
         return;
     }
-    if (!m_runOpen || text() != m_runEnd) {
-        m_runOpen = true;
-        m_runStart = text();
-        m_runCursor = cursorPosition();
+    endRefusal();
+    QString kept;
+    if (!pasteCharacters(text, kept)) {
+        refuseInput(Refusal::Characters);
+        return;
     }
-    const auto* rule = dynamic_cast<const EditRule*>(validator());
-    if (rule) {
-        rule->takeRefusedCharacter();
+    if (m_longInput == LongInput::Cut && m_lengthLimit > 0) {
+        kept = fitting(kept);
     }
-    m_typing = true;
-    apply();
-    m_typing = false;
-    if (rule && rule->takeRefusedCharacter() && !m_refusing) {
-        refuseTyping();
+    if (kept.isEmpty()) {
+        return;
     }
-    m_runEnd = text();
-}
-
-void TextField::refuseTyping() {
-    m_refusing = true;
-    setText(m_runStart);
-    setCursorPosition(m_runCursor);
-    m_runEnd = text();
-    Q_EMIT typingRefused();
-}
-
-void TextField::endTypingRun() {
-    m_runOpen = false;
-    m_refusing = false;
+    const QString before = this->text();
+    if (!applyInput([this, &kept] { insert(kept); }) && this->text() != before) {
+        dismissHint();
+    }
 }
 
 void TextField::keyPressEvent(QKeyEvent* event) {
-    // "138 0013-8000" pasted into a phone field keeps its digits instead of being refused whole.
-    if ((digitsOnly() || decimal()) && event->matches(QKeySequence::Paste)) {
-        endTypingRun();
-        insertFiltered(QGuiApplication::clipboard()->text());
-        event->accept();
-        return;
-    }
-    if (m_longInput == LongInput::Cut && m_lengthLimit > 0 && event->matches(QKeySequence::Paste)) {
-        endTypingRun();
-        const QString kept = fitting(QGuiApplication::clipboard()->text());
-        if (!kept.isEmpty()) {
-            insert(kept);
-        }
+    if (event->matches(QKeySequence::Paste) && checked()) {
+        pasteText(QGuiApplication::clipboard()->text());
         event->accept();
         return;
     }
     if (!insertsText(event)) {
-        endTypingRun();
+        // Backspace, a caret move: the person's next edit. A key that changes nothing (Shift on
+        // its own) leaves a refusal under way as it is.
+        const QString before = text();
+        const int caret = cursorPosition();
         QLineEdit::keyPressEvent(event);
+        if (text() != before || cursorPosition() != caret) {
+            endRefusal();
+            dismissHint();
+        }
         return;
     }
     typed([this, event] { QLineEdit::keyPressEvent(event); });
@@ -254,8 +337,41 @@ void TextField::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void TextField::mousePressEvent(QMouseEvent* event) {
-    endTypingRun();
+    endRefusal();
+    dismissHint();
     QLineEdit::mousePressEvent(event);
+}
+
+// The middle button pastes the selection (X11): through the rule as well.
+void TextField::mouseReleaseEvent(QMouseEvent* event) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && checked() && clipboard->supportsSelection()) {
+        pasteText(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextField::contextMenuEvent(QContextMenuEvent* event) {
+    if (!checked()) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's paste takes the same road as the paste key. Qt names it by its own text.
+    const QString title = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* paste : menu->actions()) {
+        if (paste->text().startsWith(title)) {
+            paste->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(paste, nullptr, this, nullptr);
+            connect(paste, &QAction::triggered, this,
+                    [this] { pasteText(QGuiApplication::clipboard()->text()); });
+        }
+    }
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 QString TextField::fitting(const QString& text) const {
@@ -285,23 +401,31 @@ void TextField::setInputAccessoryView(KeyboardAccessoryBar* bar) {
 }
 
 void TextField::focusInEvent(QFocusEvent* event) {
-    endTypingRun();
+    const bool begins = editingChange(this, event) == EditingChange::Began;
+    if (begins) {
+        endRefusal();
+    }
     QLineEdit::focusInEvent(event);
-    // A context menu, a pop-up or another window giving the focus back continues the same
-    // editing; the focus arriving any other way, or first, begins one.
-    if (editingChange(event) == EditingChange::Began || !isEditingInProgress(this)) {
-        setEditingInProgress(this, true);
+    if (begins) {
+        editingBegan(this, [this] { finishEditing(); });
         Q_EMIT editingDidBegin();
     }
 }
 
 void TextField::focusOutEvent(QFocusEvent* event) {
-    endTypingRun();
+    const bool ends =
+        editingChange(this, event) == EditingChange::Ended && isEditingInProgress(this);
     QLineEdit::focusOutEvent(event);
-    if (editingChange(event) == EditingChange::Ended) {
-        setEditingInProgress(this, false);
-        Q_EMIT editingDidEnd();
+    if (ends) {
+        editingEnded(this);
+        finishEditing();
     }
+}
+
+void TextField::finishEditing() {
+    endRefusal();
+    dismissHint();
+    Q_EMIT editingDidEnd();
 }
 
 }  // namespace platform

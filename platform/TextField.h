@@ -6,24 +6,33 @@
 
 namespace platform {
 
+class FieldHint;
 class KeyboardAccessoryBar;
 
 // A one-line text field with the phone's keyboard types: a number or phone keyboard accepts
-// only digits, a decimal pad digits and one decimal point. A typed character the field refuses
-// takes back the whole typing run it belongs to: the field goes back to what it had before the
-// run and takes no more characters until the person deletes, moves the caret, taps the field
-// or editing ends, so "1e9" never becomes "19" (see refuseTyping). A paste may hold blanks and
-// the usual separators ("138-0013-8000", "¥1,234.50"), which are left out; anything else in
-// it refuses it whole. An edit that would make the text longer than the length limit is
-// refused whole (a long paste is not cut to fit); the field is full, so the next is too.
-// Emits editingDidBegin / editingDidEnd when it gains and loses the focus; an accessory bar set on
-// it shows while it edits.
+// only digits, a decimal pad digits and one decimal point.
+//
+// A refused key costs only itself and says so. A typed character the field refuses (a letter in
+// a number, a second point, one past the length limit, one a subclass's rule refuses) leaves the
+// field as it showed before that key, and a hint at the field says what it takes ("只能输入数字和一
+// 个小数点"). Keys typed right after it (each within BurstMs of the one before, on the platform
+// clock) are refused too, so "1e9" typed into an amount leaves "1", never "19". The refusal ends
+// at the next edit of the person's (Backspace, a caret move, a click) or after a pause; the hint
+// goes at the next accepted edit, a click or when editing ends.
+// A paste goes through the same rule, whole: blanks and the usual separators ("138-0013-8000",
+// "¥1,234.50") are left out of a paste into a number field; anything else in it, or a text too
+// long for the limit, refuses it whole (LongInput::Cut keeps what fits instead).
+// Emits editingDidBegin / editingDidEnd as its editing begins and ends (platform/Editing.h); an
+// accessory bar set on it shows while it edits.
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
     enum class KeyboardType { Default, Number, Phone, Email, Url, DecimalPad };
+    // Keys closer than this to the refused one before them belong to its burst.
+    static constexpr int BurstMs = 1000;
 
     explicit TextField(QWidget* parent = nullptr);
+    ~TextField() override;
 
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type);
@@ -44,10 +53,16 @@ public:
 
     bool isEditing() const { return hasFocus(); }
 
+    // The hint shown at the field now (empty when none shows).
+    QString shownHint() const;
+
+    // The one road of a paste (the paste key, the edit menu, the middle button).
+    void pasteText(const QString& text);
+
 Q_SIGNALS:
     void editingDidBegin();
     void editingDidEnd();
-    // Typed characters or a paste were refused; the field holds what it had before them.
+    // A typed key or a paste was refused; the field holds what it had before it.
     void typingRefused();
 
 protected:
@@ -56,34 +71,54 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
-    // Whether characters the person typed are being put in now.
-    bool isTyping() const { return m_typing; }
-    // Takes back the typing run under way: the text (and caret) it started from comes back and
-    // further characters are refused until the run ends. For a subclass's own rules.
-    void refuseTyping();
+    // Why input was refused, for the hint's text.
+    enum class Refusal { Characters, Length, Rule };
+    // Refuses the key or paste under way (a subclass's own rule, after it has put the text back):
+    // the hint shows and the keys right after it are refused too.
+    void refuseInput(Refusal why);
+    // The subclass checks edits by a rule of its own; text says what the field takes, for the
+    // hint of a refusal of that rule (the kind's text when empty).
+    void setRuleHint(const QString& text) {
+        m_ownRule = true;
+        m_ruleHint = text;
+    }
+    // The person's typing or paste is being put in now.
+    bool isInputUnderway() const { return m_inputUnderway; }
 
 private:
     bool digitsOnly() const;
     bool decimal() const { return m_keyboardType == KeyboardType::DecimalPad; }
-    void insertFiltered(const QString& text);
+    bool checked() const;
+    // The paste without its separators; false when it holds anything else.
+    bool pasteCharacters(const QString& text, QString& kept) const;
     // The first characters of text that fit over the selection (never half a character).
     QString fitting(const QString& text) const;
     void updateEditRule();
+    // Puts in a key or a commit of the person's through the rule.
     void typed(const std::function<void()>& apply);
-    void endTypingRun();
+    // Runs apply as the person's input; the refusal it met, if any.
+    bool applyInput(const std::function<void()>& apply);
+    QString hintText(Refusal why) const;
+    void endRefusal();
+    void dismissHint();
+    void finishEditing();
 
     KeyboardType m_keyboardType = KeyboardType::Default;
     int m_lengthLimit = 0;
     LongInput m_longInput = LongInput::Refuse;
     QPointer<KeyboardAccessoryBar> m_accessory;
-    // The typing run: what the field held before it, and after its last character.
-    bool m_runOpen = false;
+    bool m_ownRule = false;
+    QString m_ruleHint;
+    QPointer<FieldHint> m_hint;
+    bool m_inputUnderway = false;
+    bool m_refusedNow = false;
+    // The refused burst: keys until this time on the platform clock are refused.
     bool m_refusing = false;
-    bool m_typing = false;
-    QString m_runStart;
-    int m_runCursor = 0;
-    QString m_runEnd;
+    qint64 m_burstEnd = 0;
+    Refusal m_burstReason = Refusal::Characters;
 };
 
 }  // namespace platform

@@ -84,19 +84,20 @@ void TextView::setPlaceholderColor(const QColor& color) {
 }
 
 void TextView::focusInEvent(QFocusEvent* event) {
+    const bool begins = editingChange(this, event) == EditingChange::Began;
     QPlainTextEdit::focusInEvent(event);
-    // A context menu, a pop-up or another window giving the focus back continues the same
-    // editing; the focus arriving any other way, or first, begins one.
-    if (editingChange(event) == EditingChange::Began || !isEditingInProgress(this)) {
-        setEditingInProgress(this, true);
+    if (begins) {
+        editingBegan(this, [this] { Q_EMIT editingDidEnd(); });
         Q_EMIT editingDidBegin();
     }
 }
 
 void TextView::focusOutEvent(QFocusEvent* event) {
+    const bool ends =
+        editingChange(this, event) == EditingChange::Ended && isEditingInProgress(this);
     QPlainTextEdit::focusOutEvent(event);
-    if (editingChange(event) == EditingChange::Ended) {
-        setEditingInProgress(this, false);
+    if (ends) {
+        editingEnded(this);
         Q_EMIT editingDidEnd();
     }
 }

@@ -471,9 +471,16 @@ bool Window::focusNextPrevChild(bool next) {
 
 bool Window::event(QEvent* event) {
     // Qt hands the focus of a window that has none to the first field of its chain when it is
-    // activated; here it stays on the window until a person chooses a field.
-    if (event->type() == QEvent::WindowActivate && !focusWidget()) {
-        setFocus(Qt::ActiveWindowFocusReason);
+    // activated; here it stays on the window until a person chooses a field. A focus that went
+    // away while the window was inactive (a click there pushed a screen) goes to the screen a
+    // person sees, not on to a field by chance.
+    if (event->type() == QEvent::WindowActivate) {
+        QWidget* focus = focusWidget();
+        if (!focus) {
+            setFocus(Qt::ActiveWindowFocusReason);
+        } else if (focus != this && !focus->isVisibleTo(this)) {
+            settleFocus();
+        }
     }
     return QWidget::event(event);
 }

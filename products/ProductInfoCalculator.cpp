@@ -5,6 +5,7 @@
 #include "core/JsonText.h"
 #include "core/LoanInput.h"
 #include "platform/PlainLabel.h"
+#include "platform/TextField.h"
 #include "products/ProductInfoViewController.h"
 #include "ui/TermPicker.h"
 #include "ui/Theme.h"

@@ -22,6 +22,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "platform/TapRecognizer.h"
+#include "platform/TextField.h"
 #include "ui/Form.h"
 #include "ui/LoginGate.h"
 #include "ui/ProductHeader.h"
@@ -175,7 +176,6 @@ void ProductInfoViewController::buildCalculator(int w) {
         label(productinfobg, QStringLiteral("moneyT"), QStringLiteral("贷款金额"), 13, kRowText);
     moneyD = ui::form::roundedField(productinfobg, QStringLiteral("moneyD"),
                                     QStringLiteral("贷款金额"), QStringLiteral("万"));
-    moneyD->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     timeT = label(productinfobg, QStringLiteral("timeT"), QStringLiteral("贷款期限"), 13, kRowText);
     timeD = ui::form::roundedField(
         productinfobg, QStringLiteral("timeD"), QStringLiteral("贷款期限"), QString(),
@@ -189,9 +189,10 @@ void ProductInfoViewController::buildCalculator(int w) {
         label(productinfobg, QStringLiteral("serviceT"), QStringLiteral("手续费率"), 13, kRowText);
     serviceD = ui::form::roundedField(productinfobg, QStringLiteral("serviceD"),
                                       QStringLiteral("手续费率"), QStringLiteral("%"));
-    for (QLineEdit* f : {moneyD, cpD, serviceD}) {
-        f->installEventFilter(this);
+    for (platform::TextField* f : {moneyD, cpD, serviceD}) {
         m_keyboardBar->attach(f);
+        connect(f, &platform::TextField::editingDidBegin, this, [this, f] { fieldBegan(f); });
+        connect(f, &platform::TextField::editingDidEnd, this, [this, f] { fieldEnded(f); });
         connect(f, &QLineEdit::returnPressed, this, [this] { resignKeyboard(); });
     }
     // Taps on the term field open its picker.
@@ -440,18 +441,8 @@ void ProductInfoViewController::setPanelOpen(bool open) {
 }
 
 bool ProductInfoViewController::eventFilter(QObject* watched, QEvent* event) {
-    // A pop-up or another window borrowing the focus neither begins nor ends an editing.
-    const platform::EditingChange change = platform::editingChange(event);
-    if (change == platform::EditingChange::Began) {
-        if (auto* f = qobject_cast<QLineEdit*>(watched)) {
-            fieldBegan(f);
-        }
-    } else if (change == platform::EditingChange::Ended) {
-        if (auto* f = qobject_cast<QLineEdit*>(watched)) {
-            fieldEnded(f);
-        }
-    } else if (event->type() == QEvent::MouseButtonPress &&
-               (watched == m_content || watched == yongjinPanel)) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == m_content || watched == yongjinPanel)) {
         // A touch on the page ends editing and closes the breakdown.
         resignKeyboard();
         if (m_isShowPanel) {
@@ -469,7 +460,7 @@ void ProductInfoViewController::mousePressEvent(QMouseEvent* event) {
 void ProductInfoViewController::resignKeyboard() {
     m_keyboardBar->resignKeyboard();
     if (m_editing) {
-        m_editing->clearFocus();
+        platform::resignEditing(m_editing);
     }
 }
 

@@ -20,6 +20,7 @@ class QScrollArea;
 namespace platform {
 class KeyboardAccessoryBar;
 class PlainLabel;
+class TextField;
 }  // namespace platform
 
 namespace ui {
@@ -96,13 +97,13 @@ public:
     QWidget* yongjinPanel = nullptr;
     QWidget* productinfobg = nullptr;
     platform::PlainLabel* moneyT = nullptr;
-    QLineEdit* moneyD = nullptr;
+    platform::TextField* moneyD = nullptr;
     platform::PlainLabel* timeT = nullptr;
-    QLineEdit* timeD = nullptr;
+    platform::TextField* timeD = nullptr;
     platform::PlainLabel* cpT = nullptr;
-    QLineEdit* cpD = nullptr;
+    platform::TextField* cpD = nullptr;
     platform::PlainLabel* serviceT = nullptr;
-    QLineEdit* serviceD = nullptr;
+    platform::TextField* serviceD = nullptr;
     QWidget* downLine = nullptr;
     QWidget* downView = nullptr;
     QPushButton* askButton = nullptr;

@@ -72,11 +72,12 @@ void QuickApplyForm::viewDidLoad() {
     moneyRow->setObjectName(QStringLiteral("moneyRow"));
     moneyNum = rowField(moneyRow, QStringLiteral("moneyNum"), QStringLiteral("贷款金额"),
                         QStringLiteral("万"));
-    moneyNum->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    moneyNum->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
     dateRow = new ui::item(QStringLiteral("贷款期限"), false, this);
     dateRow->setObjectName(QStringLiteral("dateRow"));
     dateNum = rowField(dateRow, QStringLiteral("dateNum"), QStringLiteral("贷款期限"),
                        QStringLiteral("个月"));
+    dateNum->setKeyboardType(platform::TextField::KeyboardType::Number);  // whole months
     for (platform::TextField* f : {moneyNum, dateNum}) {
         f->setInputAccessoryView(m_keyboardBar);
     }

@@ -59,7 +59,9 @@ void SpeedOfTheDeclarationForProductViewController::viewDidLoad() {
     const double high = core::jsonText(m_productInfo, "maxrange").toDouble();
     moneyNum->setPlaceholderText(high > 0 ? QStringLiteral("%1~%2").arg(wan(low), wan(high))
                                           : QStringLiteral("最低贷款%1").arg(wan(low)));
-    moneyNum->installEventFilter(this);
+    connect(moneyNum, &platform::TextField::editingDidBegin, this,
+            [this] { amountEditingBegan(); });
+    connect(moneyNum, &platform::TextField::editingDidEnd, this, [this] { amountEditingEnded(); });
 
     dateNum->setProperty("tag", kTermTag);
     dateNum->setPlaceholderText(QStringLiteral("%1~%2")
@@ -98,18 +100,6 @@ QString SpeedOfTheDeclarationForProductViewController::productNum() const {
 void SpeedOfTheDeclarationForProductViewController::clearFields() {
     QuickApplyForm::clearFields();
     m_totalMoney.clear();
-}
-
-bool SpeedOfTheDeclarationForProductViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == moneyNum) {
-        const platform::EditingChange change = platform::editingChange(event);
-        if (change == platform::EditingChange::Began) {
-            amountEditingBegan();
-        } else if (change == platform::EditingChange::Ended) {
-            amountEditingEnded();
-        }
-    }
-    return QuickApplyForm::eventFilter(watched, event);
 }
 
 void SpeedOfTheDeclarationForProductViewController::amountEditingBegan() {

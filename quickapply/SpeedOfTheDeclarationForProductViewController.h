@@ -47,7 +47,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     int headerHeight() const override;
     void layoutHeader(int width) override;
     QString amountText() const override { return m_totalMoney; }

@@ -13,7 +13,6 @@ void SpeedOfTheDeclarationViewController::viewDidLoad() {
     QuickApplyForm::viewDidLoad();
     moneyNum->setPlaceholderText(QStringLiteral("请输入贷款金额"));
     dateNum->setPlaceholderText(QStringLiteral("请输入贷款期限"));
-    dateNum->setInputMethodHints(Qt::ImhDigitsOnly);
 }
 
 }  // namespace quickapply

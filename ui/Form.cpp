@@ -9,6 +9,7 @@
 #include "core/Global.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
+#include "platform/Editing.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/TextField.h"
 #include "ui/Theme.h"
@@ -97,9 +98,7 @@ void fillBackground(QWidget* screen) {
 }
 
 void endEditing(QWidget* widget) {
-    if (QWidget* focus = widget ? widget->window()->focusWidget() : nullptr) {
-        focus->clearFocus();
-    }
+    platform::endEditingIn(widget);
 }
 
 bool checkMobile(const QString& mobile, platform::AlertViewDelegate* delegate) {
@@ -144,9 +143,10 @@ void slideForKeyboard(QWidget* screen, int y) {
     });
 }
 
-QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& accessibleName,
-                        const QString& unit, const QPixmap& arrow) {
-    auto* f = new QLineEdit(parent);
+platform::TextField* roundedField(QWidget* parent, const QString& name,
+                                  const QString& accessibleName, const QString& unit,
+                                  const QPixmap& arrow) {
+    auto* f = new platform::TextField(parent);
     f->setObjectName(name);
     f->setAccessibleName(accessibleName);
     f->setFont(theme::font(14));
@@ -158,6 +158,7 @@ QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& acc
     if (!arrow.isNull()) {
         right->setPixmap(arrow);
     } else {
+        f->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
         right->setText(unit);
         right->setFont(theme::font(13));
     }
@@ -167,8 +168,8 @@ QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& acc
     return f;
 }
 
-QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& accessibleName,
-                        const QString& unit) {
+platform::TextField* roundedField(QWidget* parent, const QString& name,
+                                  const QString& accessibleName, const QString& unit) {
     return roundedField(parent, name, accessibleName, unit, QPixmap());
 }
 

@@ -31,10 +31,12 @@ platform::TextField* field(QWidget* parent, const QString& name, const QString& 
                            int maxLength, platform::KeyboardAccessoryBar* bar);
 // A calculator field (the product detail, the order edit): rounded, a hairline border, its unit
 // ("万", "%") or arrow at the right end; placeRoundedFieldUnit puts the unit there after a resize.
-QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& accessibleName,
-                        const QString& unit, const QPixmap& arrow);
-QLineEdit* roundedField(QWidget* parent, const QString& name, const QString& accessibleName,
-                        const QString& unit);
+// A field with a unit holds a decimal number (an amount in 万, a rate in per cent).
+platform::TextField* roundedField(QWidget* parent, const QString& name,
+                                  const QString& accessibleName, const QString& unit,
+                                  const QPixmap& arrow);
+platform::TextField* roundedField(QWidget* parent, const QString& name,
+                                  const QString& accessibleName, const QString& unit);
 void placeRoundedFieldUnit(QLineEdit* field);
 // The field's left view: an icon in a 23-point frame inside its 43-point margin.
 void setLeftIcon(QLineEdit* field, const QPixmap& icon);
@@ -49,7 +51,7 @@ QPushButton* choiceButton(QWidget* parent, const QString& name, const QString& t
 void setTitle(QPushButton* button, const QString& title);
 // The forms' light grey background (ui::theme::kBackground).
 void fillBackground(QWidget* screen);
-// Ends editing anywhere in the window of widget.
+// Ends editing anywhere in the window of widget (also in an inactive window: its end rules run).
 void endEditing(QWidget* widget);
 // Alerts what is wrong with a mobile number ("请输入手机号码", "请输入正确手机号码"); true when
 // there is nothing.

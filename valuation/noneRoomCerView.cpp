@@ -100,7 +100,8 @@ noneRoomCerView::noneRoomCerView(QWidget* parent) : QWidget(parent) {
                                        QStringLiteral("请输入精确到门牌号"), kAddressLimit, m_bar);
     floorageTextField = formField(this, QStringLiteral("floorageTextField"),
                                   QStringLiteral("请输入"), kAreaLimit, m_bar);
-    floorageTextField->setKeyboardType(platform::TextField::KeyboardType::Number);
+    // Square metres, with a fraction where the certificate gives one ("120.5").
+    floorageTextField->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
     floorNumberTextField = formField(this, QStringLiteral("floorNumberTextField"),
                                      QStringLiteral("请输入"), kFloorLimit, m_bar);
     communityNameTextField = formField(this, QStringLiteral("communityNameTextField"),

@@ -33,6 +33,7 @@ void BindbankViewController::viewDidLoad() {
     carNum = new platform::PatternTextField(this);
     carNum->setObjectName(QStringLiteral("carNum"));
     carNum->setPattern(kCardPattern);
+    carNum->setPatternHint(QStringLiteral("卡号每四位数字空一格"));
     carNum->setPlaceholder(QStringLiteral("银行卡号（每四位数字空一格）"));
     carNum->setInputAccessoryView(topView);
     carNum->setStyleSheet(QStringLiteral("background: white;"));

@@ -84,7 +84,9 @@ void WithdrawalsViewController::viewDidLoad() {
     // Yuan with at most two decimals: times 100 it is a whole number of fen.
     tixianT = new platform::PatternTextField(this);
     tixianT->setObjectName(QStringLiteral("tixianT"));
+    tixianT->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
     tixianT->setPattern(QStringLiteral("^\\d{1,9}(\\.\\d{0,2})?$"));
+    tixianT->setPatternHint(QStringLiteral("最多九位整数和两位小数"));
     tixianT->setPlaceholder(QStringLiteral("请输入提现金额（不低于200元）"));
     tixianT->setInputAccessoryView(topView);
     tixianT->setStyleSheet(QStringLiteral("background: white;"));

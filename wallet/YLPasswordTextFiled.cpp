@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 
-#include "platform/Editing.h"
 #include "ui/Theme.h"
 
 namespace wallet {
@@ -51,6 +50,12 @@ YLPasswordTextFiled::YLPasswordTextFiled(Kind kind, QWidget* parent)
     }
     setBorder(kind == Kind::PopUp ? kIdleBorder : kFormBorder);
     connect(this, &QLineEdit::textChanged, this, &YLPasswordTextFiled::showDots);
+    setPatternHint(QStringLiteral("密码为%1位数字").arg(kLength));
+    if (kind == Kind::Form) {
+        // The form's field is ringed while it is being edited.
+        connect(this, &TextField::editingDidBegin, this, [this] { setBorder(ui::theme::kAccent); });
+        connect(this, &TextField::editingDidEnd, this, [this] { setBorder(kIdleBorder); });
+    }
 }
 
 int YLPasswordTextFiled::visibleDots() const {
@@ -97,20 +102,6 @@ void YLPasswordTextFiled::setBorder(quint32 colour) {
 void YLPasswordTextFiled::resizeEvent(QResizeEvent* event) {
     platform::PatternTextField::resizeEvent(event);
     layoutCells();
-}
-
-void YLPasswordTextFiled::focusInEvent(QFocusEvent* event) {
-    platform::PatternTextField::focusInEvent(event);
-    if (m_kind == Kind::Form && platform::editingChange(event) != platform::EditingChange::None) {
-        setBorder(ui::theme::kAccent);
-    }
-}
-
-void YLPasswordTextFiled::focusOutEvent(QFocusEvent* event) {
-    platform::PatternTextField::focusOutEvent(event);
-    if (m_kind == Kind::Form && platform::editingChange(event) != platform::EditingChange::None) {
-        setBorder(kIdleBorder);
-    }
 }
 
 }  // namespace wallet

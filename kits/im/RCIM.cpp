@@ -454,7 +454,7 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
     RCMessage message;
     message.conversationType = type;
     message.targetId = targetId;
-    message.senderUserId = userId_;
+    message.senderUserId = senderUserId();
     message.objectName = content ? content->objectName() : QString();
     message.content = content;
     message.messageDirection = MessageDirection_Send;
@@ -698,6 +698,18 @@ RCMessageContentPtr RCIM::createContent(const QString& objectName, const QByteAr
     }
     return std::make_shared<RCUnknownMessage>(objectName,
                                               body.left(RCMessageContent::kMaxBodyBytes));
+}
+
+QString RCIM::senderUserId() const {
+    if (!userId_.isEmpty()) {
+        return userId_;
+    }
+    // The connection is down (a message sent now fails), but the signed-in user's history is
+    // still open: the message is still theirs, with their avatar.
+    if (store_) {
+        return store_->userId();
+    }
+    return currentUserInfo_.userId;
 }
 
 bool RCIM::openStore(const QString& userId) {

@@ -75,6 +75,9 @@ public:
     bool isReconnectScheduled() const;
     int connectionStatus() const { return status_; }
     QString connectedUserId() const { return userId_; }
+    // Who the messages sent now are from: the connected user, or while the connection is down
+    // the signed-in user whose history is open.
+    QString senderUserId() const;
     QString lastToken() const { return token_; }  // what connectWithToken was last given
     int disconnectCount() const { return disconnectCount_; }
     bool lastDisconnectKeptPush() const { return lastDisconnectKeptPush_; }

@@ -30,7 +30,7 @@ private:
     Fixture f;
     QPointer<LoginViewController> screen;
 
-    QLineEdit* phone() { return f.find<QLineEdit>("phoneNum"); }
+    platform::TextField* phone() { return f.find<platform::TextField>("phoneNum"); }
     QLineEdit* code() { return f.find<QLineEdit>("codeNum"); }
     QPushButton* codeButton() { return f.find<QPushButton>("getCodeBtn"); }
     QPushButton* nextButton() { return f.find<QPushButton>("nextBtn"); }
@@ -63,9 +63,10 @@ private Q_SLOTS:
     void inputLimits() {
         Fixture::type(phone(), "138001380001");
         QCOMPARE(phone()->text(), QString("13800138000"));
-        // A letter refuses what was typed with it: the field keeps what it had.
+        // A letter costs only itself and the keys right after it, and says so.
         Fixture::type(phone(), "138a0");
-        QCOMPARE(phone()->text(), QString());
+        QCOMPARE(phone()->text(), QString("138"));
+        QCOMPARE(phone()->shownHint(), QString("只能输入数字"));
         Fixture::type(code(), "1234567");
         QCOMPARE(code()->text(), QString("123456"));
     }

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "platform/DatePicker.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoPicker.h"
+#include "platform/PhotoScale.h"
 #include "platform/PickerWheel.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
@@ -316,6 +318,42 @@ private Q_SLOTS:
         QVERIFY(!h.f.find<platform::PhotoPicker>("imagePicker"));
         QCOMPARE(platform::Camera::shotCount(), 0);
         Permissions::reset();
+    }
+
+    // A photo cut short (the first 200 KB of a large one) decodes with an error: it is refused
+    // with the notice a file that is no photo gets, and nothing is uploaded or saved.
+    void anAvatarCutShortIsRefused() {
+        QTemporaryDir cutAlbum;
+        QVERIFY(cutAlbum.isValid());
+        QImage large(1600, 1200, QImage::Format_RGB32);
+        for (int y = 0; y < large.height(); ++y) {
+            for (int x = 0; x < large.width(); ++x) {
+                large.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+            }
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(large.save(&buffer, "JPEG", 90));
+        QVERIFY(jpeg.size() > 200 * 1024);
+        QFile cut(cutAlbum.filePath("cut.jpg"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(jpeg.left(200 * 1024));
+        cut.close();
+        platform::PhotoPicker::setAlbumDirectory(cutAlbum.path());
+        openLoaded();
+        openPhotoSheet(1);
+        auto* picker = h.f.find<platform::PhotoPicker>("imagePicker");
+        QVERIFY(picker);
+        QTRY_COMPARE(picker->assetCount(), 1);
+        picker->toggleSelection(0);
+        picker->done();
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), platform::PhotoScale::unreadableText());
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount("/upload/static"), 0);
+        QCOMPARE(h.f.server->requestCount("/userbase/attsaveinfo"), 0);
+        QCOMPARE(core::Session::shared().userInfo.value("avatar").toString(), QString());
     }
 
     // The upload fails: one alert, nothing saved, the session keeps the old avatar.

@@ -219,6 +219,7 @@ private Q_SLOTS:
         QCOMPARE(core::jsonText(published->list()->row(0), "verifystatus"), QStringLiteral("5"));
     }
 
+<<<<<<< HEAD
     // A double click on "发布活动" whose reply comes between the clicks: the second click lands
     // on "我的" while its lists glide to "发起活动"; they still come to rest there.
     void publishByDoubleClick() {
@@ -241,6 +242,33 @@ private Q_SLOTS:
         QCOMPARE(hall->nowPage(), 2);
         QCOMPARE(lists->contentOffset(), 2 * lists->width());
         QCOMPARE(hall->myActivityViewController()->navTabBarController()->currentController(), 2);
+=======
+    // The AA amount is a decimal amount, typed or pasted: copied, erased and pasted back as a
+    // person does, it is kept and sent as typed.
+    void theAmountPastedBackIsSent() {
+        f.signIn();
+        open();
+        // "发起" on the hall's segments, as a person opens the form.
+        f.click(hall->segmentedControl()->segmentButton(1));
+        f.advance(1000);  // the page has slid into sight
+        fillForm();
+        f.click(form()->moneyField);
+        QCOMPARE(form()->moneyField->text(), QStringLiteral("12.50"));
+        QCOMPARE(f.focused(), form()->moneyField);
+        f.press(Qt::Key_A, Qt::ControlModifier);
+        f.press(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12.50"));
+        f.press(Qt::Key_Backspace);
+        QCOMPARE(form()->moneyField->text(), QString());
+        f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form()->moneyField->text(), QStringLiteral("12.50"));
+        QVERIFY(form()->moneyField->shownHint().isEmpty());
+        f.tap(form()->confirmBtn);  // further down the form
+        QTRY_COMPARE(f.server->requestCount(kCreate), 1);
+        const sandbox::RecordedRequest sent = f.server->lastRequest(kCreate);
+        QCOMPARE(sent.queryValue("money"), QStringLiteral("12.50"));
+        QCOMPARE(sent.queryValue("moneytype"), QStringLiteral("10"));
+>>>>>>> issue48
     }
 
     // A refusal keeps the values and says why.
@@ -319,6 +347,7 @@ private Q_SLOTS:
         f.click(form()->zhuti);
         f.typeKeys(QStringLiteral("abcdefghijklmnop"));
         QCOMPARE(form()->zhuti->text(), QStringLiteral("abcdefghijklmno"));
+        QCOMPARE(form()->zhuti->shownHint(), QStringLiteral("最多输入15个字"));
         form()->zhuti->clear();
         f.typeKeys(QStringLiteral("abc"));
         QApplication::clipboard()->setText(QStringLiteral("0123456789ABCDEF"));

@@ -150,8 +150,8 @@ private Q_SLOTS:
             << "0.5" << 11 << 0 << 0 << 0 << "1.2"
             << "房产抵押 一押" << sent("500000.00", "12", "2", "fangdi", "fd_yz", "cp", "1.20")
             << "1.20";
-        QTest::newRow("not a number, 3日, fee rate")
-            << "abc" << 2 << 2 << 1 << 1 << "0.8"
+        QTest::newRow("zero, 3日, fee rate")
+            << "0" << 2 << 2 << 1 << 1 << "0.8"
             << "信用贷款 生意贷" << sent("0.00", "3", "1", "xinyong", "xy_sy", "scp", "0.80")
             << "0.80";
         QTest::newRow("60年, no rate")
@@ -191,7 +191,7 @@ private Q_SLOTS:
             QVERIFY2(request.query.hasQueryItem(it.key()), qPrintable(it.key()));
             QCOMPARE(request.queryValue(it.key()), it.value().toString());
         }
-        if (amount == QLatin1String("abc")) {
+        if (amount == QLatin1String("0")) {
             // The service refuses a zero amount; the form keeps its values.
             QTRY_VERIFY(f.topAlert());
             QCOMPARE(f.answerAlert(), QStringLiteral("请输入正确的贷款金额"));

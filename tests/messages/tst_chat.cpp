@@ -367,6 +367,14 @@ private Q_SLOTS:
         QTRY_VERIFY(f.showsText(QStringLiteral("发送失败")));
         f.settle();
         QVERIFY(f.notices().isEmpty());
+        // The failed message is still ours, stored with our id (and so our avatar).
+        const QList<kits::im::RCMessage> stored =
+            kits::im::RCIM::shared()->getLatestMessages(1, kPeer, 10);
+        QVERIFY(!stored.isEmpty());
+        for (const kits::im::RCMessage& message : stored) {
+            QCOMPARE(message.senderUserId, kMe);
+        }
+        QCOMPARE(stored.last().sentStatus, int(kits::im::SentStatus_FAILED));
     }
 
     // The state comes back from the stored history, also after the client restarts.

@@ -13,6 +13,7 @@
 #include "platform/Camera.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
+#include "platform/TextField.h"
 #include "ui/PhotoSection.h"
 #include "ui/PhotoSlot.h"
 #include "ui/TermPicker.h"
@@ -269,14 +270,28 @@ private Q_SLOTS:
     }
 
     // The window losing and regaining the focus (another application) keeps the amount being
-    // typed: "确认修改" saves what the person typed, not the product's minimum.
+    // typed: "确认修改" saves what the person typed, not the product's minimum. A click into the
+    // inactive window is a click: the first one into the amount empties it for typing, and
+    // "完成" clicked there ends the editing through its rules.
+    void aWindowSwitchKeepsTheAmount_data() {
+        QTest::addColumn<bool>("byClicks");
+        QTest::newRow("the window activated") << false;
+        QTest::newRow("clicks into the inactive window") << true;
+    }
     void aWindowSwitchKeepsTheAmount() {
+        QFETCH(bool, byClicks);
         OrderEditViewController* edit = openEdit();
+        if (byClicks) {
+            f.deactivateWindow();
+        }
         f.click(edit->moneyD);
+        QCOMPARE(edit->moneyD->text(), QString());
         f.typeKeys(QStringLiteral("200"));
         f.deactivateWindow();
-        f.activateWindow();
-        QCOMPARE(f.focused(), edit->moneyD);
+        if (!byClicks) {
+            f.activateWindow();
+            QCOMPARE(f.focused(), edit->moneyD);
+        }
         QCOMPARE(edit->moneyD->text(), QString("200"));
         QCOMPARE(f.server->requestCount(kCalc), 0);  // nothing ended
         // "完成" on the keyboard bar (which covers "确认修改") ends the editing, which asks for the

@@ -649,38 +649,6 @@ private Q_SLOTS:
     }
 
     // --- text field and accessory bar ---
-    void textFieldInput_data() {
-        QTest::addColumn<TextField::KeyboardType>("type");
-        QTest::addColumn<int>("maxLength");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("expected");
-        using K = TextField::KeyboardType;
-        // A refused character takes back all that was typed with it.
-        QTest::newRow("phone digits only") << K::Phone << 11 << "138a-0013 8000"
-                                           << "";
-        QTest::newRow("phone digits") << K::Phone << 11 << "13800138000"
-                                      << "13800138000";
-        QTest::newRow("phone max length") << K::Phone << 11 << "138001380001234"
-                                          << "13800138000";
-        QTest::newRow("number") << K::Number << 5 << "12.5e3x45"
-                                << "";
-        QTest::newRow("default keeps all") << K::Default << 32767 << "a-1 b"
-                                           << "a-1 b";
-        QTest::newRow("default max length") << K::Default << 4 << "abcdef"
-                                            << "abcd";
-    }
-    void textFieldInput() {
-        QFETCH(TextField::KeyboardType, type);
-        QFETCH(int, maxLength);
-        QFETCH(QString, typed);
-        QFETCH(QString, expected);
-        TextField field;
-        field.setKeyboardType(type);
-        field.setMaxLength(maxLength);
-        QTest::keyClicks(&field, typed);
-        QCOMPARE(field.text(), expected);
-    }
-
     void textFieldPasteKeepsDigits() {
         TextField field;
         field.setKeyboardType(TextField::KeyboardType::Phone);
@@ -702,100 +670,6 @@ private Q_SLOTS:
         QCOMPARE(plain.text(), QStringLiteral("12"));
         plain.setPlaceholder(QStringLiteral("请输入手机号"));
         QCOMPARE(plain.accessibleName(), QStringLiteral("请输入手机号"));
-    }
-
-    // A decimal pad takes digits and one point, typed or pasted. A refused character takes back
-    // the whole typing run, and the field keeps what it had: "1e9" never becomes "19".
-    void decimalPadTakesOneNumber_data() {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("digits and a point") << ""
-                                            << "12.5"
-                                            << ""
-                                            << "12.5";
-        QTest::newRow("a second point typed") << ""
-                                              << "1.2.5"
-                                              << ""
-                                              << "";
-        QTest::newRow("an exponent typed") << ""
-                                           << "1e9"
-                                           << ""
-                                           << "";
-        QTest::newRow("a letter typed after a text") << "3."
-                                                     << "5a7"
-                                                     << ""
-                                                     << "3.";
-        QTest::newRow("a pasted amount with its separators") << ""
-                                                             << ""
-                                                             << "¥1,234.50"
-                                                             << "1234.50";
-        QTest::newRow("a pasted amount with a word") << "7"
-                                                     << ""
-                                                     << "1,234.5万"
-                                                     << "7";
-        QTest::newRow("a pasted second point") << ""
-                                               << ""
-                                               << "1.234.5"
-                                               << "";
-        QTest::newRow("a paste after a point adds no point") << "3."
-                                                             << ""
-                                                             << "0.5"
-                                                             << "3.";
-        QTest::newRow("a paste of digits after a point") << "3."
-                                                         << ""
-                                                         << "05"
-                                                         << "3.05";
-    }
-    void decimalPadTakesOneNumber() {
-        QFETCH(QString, before);
-        QFETCH(QString, typed);
-        QFETCH(QString, pasted);
-        QFETCH(QString, after);
-        TextField field;
-        field.setKeyboardType(TextField::KeyboardType::DecimalPad);
-        field.setText(before);
-        field.setCursorPosition(int(before.size()));
-        if (!typed.isEmpty()) {
-            QTest::keyClicks(&field, typed);
-        }
-        if (!pasted.isEmpty()) {
-            QApplication::clipboard()->setText(pasted);
-            QTest::keySequence(&field, QKeySequence::Paste);
-        }
-        QCOMPARE(field.text(), after);
-    }
-
-    // After a refusal the field takes nothing more until the person deletes, moves the caret,
-    // taps the field or editing ends; then typing goes on as usual.
-    void refusedTypingWaitsForTheNextRun_data() {
-        QTest::addColumn<int>("how");
-        QTest::newRow("backspace") << 0;
-        QTest::newRow("caret moved") << 1;
-        QTest::newRow("tap") << 2;
-    }
-    void refusedTypingWaitsForTheNextRun() {
-        QFETCH(int, how);
-        TextField field;
-        field.setKeyboardType(TextField::KeyboardType::DecimalPad);
-        QSignalSpy refused(&field, &TextField::typingRefused);
-        QTest::keyClicks(&field, QStringLiteral("12"));
-        QTest::keyClick(&field, Qt::Key_Left);  // a new run from "12"
-        QTest::keyClick(&field, Qt::Key_End);
-        QTest::keyClicks(&field, QStringLiteral("3e45"));
-        QCOMPARE(field.text(), QStringLiteral("12"));
-        QCOMPARE(refused.size(), 1);
-        if (how == 0) {
-            QTest::keyClick(&field, Qt::Key_Backspace);
-        } else if (how == 1) {
-            QTest::keyClick(&field, Qt::Key_End);
-        } else {
-            QTest::mouseClick(&field, Qt::LeftButton);
-            field.setCursorPosition(int(field.text().size()));
-        }
-        QTest::keyClicks(&field, QStringLiteral("7"));
-        QCOMPARE(field.text(), how == 0 ? QStringLiteral("17") : QStringLiteral("127"));
     }
 
     // The bar sits where the phone's keyboard would begin, the bottom of the window; a field

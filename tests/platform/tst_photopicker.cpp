@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "platform/Permissions.h"
 #include "platform/PhotoAlbumModel.h"
 #include "platform/PhotoPicker.h"
+#include "platform/PhotoScale.h"
 #include "support/TestEnvironment.h"
 
 using platform::Camera;
@@ -34,6 +36,21 @@ QString writePhoto(const QDir& dir, int i) {
     file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-1000 - i),
                      QFileDevice::FileModificationTime);
     return QFileInfo(path).absoluteFilePath();
+}
+
+// A photo's file as a camera writes it: large, and busy enough that its data fills it.
+QByteArray largePhoto(const char* format) {
+    QImage image(1500, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+        }
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 90);
+    return data;
 }
 
 int photoNumber(const QImage& image) {
@@ -237,6 +254,51 @@ private Q_SLOTS:
         QSignalSpy cancelled(&picker, &PhotoPicker::didCancel);
         tap(picker, "cancelButton");
         QCOMPARE(cancelled.count(), 1);
+    }
+
+    // A photo that decodes with an error is not read: the JPEG decoder would fill what is
+    // missing of a file cut short with grey and say nothing. A whole photo, with or without
+    // bytes after its end, reads whole, also reduced.
+    void aPhotoCutShortIsNotRead_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("cut");  // bytes kept: 0 the whole file, < 0 that many less
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a whole JPEG") << QByteArray("JPEG") << 0 << QByteArray() << true;
+        QTest::newRow("a JPEG with bytes after its end")
+            << QByteArray("JPEG") << 0 << QByteArray(100, 'x') << true;
+        QTest::newRow("the first 200 KB of a JPEG")
+            << QByteArray("JPEG") << 200 * 1024 << QByteArray() << false;
+        QTest::newRow("a JPEG without its end marker")
+            << QByteArray("JPEG") << -2 << QByteArray() << false;
+        QTest::newRow("a whole PNG") << QByteArray("PNG") << 0 << QByteArray() << true;
+        QTest::newRow("the first half of a PNG")
+            << QByteArray("PNG") << -1 << QByteArray() << false;
+    }
+    void aPhotoCutShortIsNotRead() {
+        QFETCH(QByteArray, format);
+        QFETCH(int, cut);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, read);
+        QByteArray data = largePhoto(format.constData());
+        if (cut > 0) {
+            QVERIFY(data.size() > cut);
+            data.truncate(cut);
+        } else if (cut == -1) {
+            data.truncate(data.size() / 2);
+        } else if (cut < 0) {
+            data.chop(-cut);
+        }
+        data.append(after);
+        const QString path = QDir(m_album->path()).filePath(QStringLiteral("photo.") + format);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        file.close();
+        for (const QSize& box : {QSize(2000, 2000), QSize(375, 375)}) {
+            const QImage image = platform::PhotoScale::read(path, box);
+            QCOMPARE(!image.isNull(), read);
+        }
     }
 
     // A picker closed while its photos are being decoded off the GUI thread hears nothing of

@@ -15,6 +15,7 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
+#include "platform/TextField.h"
 #include "products/ApplyProductViewController.h"
 #include "products/ProductInfoViewController.h"
 #include "support/LayoutCheck.h"
@@ -273,8 +274,9 @@ private Q_SLOTS:
         QTest::newRow("kept as typed") << "0.700"
                                        << "0.700"
                                        << "0.700";
+        // A letter is refused as it is typed: the field stays empty, which changes nothing.
         QTest::newRow("not a number") << "x"
-                                      << "0.68"
+                                      << ""
                                       << "";
     }
     void ratesTyped() {
@@ -292,7 +294,7 @@ private Q_SLOTS:
             QCOMPARE(f.query(lastCalc(), "cp"), sent);
             QCOMPARE(f.query(lastCalc(), "scp"), QStringLiteral("0.50"));
         }
-        QCOMPARE(screen->i_cp(), shown);
+        QCOMPARE(screen->i_cp(), shown.isEmpty() ? QStringLiteral("0.68") : shown);
     }
 
     void aReplyRaisesAShownRateAndKeepsIt() {
@@ -539,6 +541,57 @@ private Q_SLOTS:
         QVERIFY(f.overlaysClear());
         QCOMPARE(f.nav->topViewController(), static_cast<platform::ViewController*>(apply));
         QVERIFY(!platform::isEditor(f.focused()));
+    }
+
+    // The first detail of a run: making its web page leaves the window inactive, so the first
+    // click's focus arrives with the window's activation. That click begins the editing all the
+    // same (the amount is emptied), the typed values are calculated, and an apply clicked into
+    // the inactive window ends the editing first and hands on what was typed.
+    void aClickIntoTheInactiveWindowEditsAsAnyClick_data() {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("the deal rate first") << "cpD";
+        QTest::newRow("the amount first") << "moneyD";
+    }
+    void aClickIntoTheInactiveWindowEditsAsAnyClick() {
+        QFETCH(QString, first);
+        open(QStringLiteral("1001"), true);
+        const QMap<QString, QPair<QString, QString>> typed{
+            {"moneyD", {"120", "i_money=120000000.000000"}},
+            {"cpD", {"1", "cp=1"}},
+            {"serviceD", {"0.9", "scp=0.9"}}};
+        QStringList order{first};
+        for (const QString name : {"moneyD", "cpD", "serviceD"}) {
+            if (name != first) {
+                order << name;
+            }
+        }
+        f.deactivateWindow();
+        for (int i = 0; i < order.size(); ++i) {
+            auto* field = screen->findChild<platform::TextField*>(order.at(i));
+            f.click(field);
+            if (i == 1) {
+                // The first field's editing ended with this click: its value was calculated.
+                waitForCalc(1);
+                const QStringList sent = lastCalc().query.toString().split(u'&');
+                QVERIFY2(sent.contains(typed.value(first).second), qPrintable(sent.join(u' ')));
+            }
+            f.settleRequests();
+            QTRY_VERIFY(f.overlaysClear());
+            QCOMPARE(f.focused(), field);
+            if (field == screen->moneyD) {
+                QCOMPARE(field->text(), QString());  // the amount is typed afresh
+            }
+            f.typeKeys(typed.value(order.at(i)).first);
+        }
+        f.deactivateWindow();
+        f.click(screen->comfirBtn);
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        auto* apply =
+            qobject_cast<products::ApplyProductViewController*>(f.nav->topViewController());
+        QVERIFY(apply);
+        QCOMPARE(apply->param().value("i_money").toString(), QStringLiteral("120000000.000000"));
+        QCOMPARE(apply->param().value("cp").toString(), QStringLiteral("1"));
+        QCOMPARE(apply->param().value("scp").toString(), QStringLiteral("0.9"));
     }
 
     void applyingSignedOutShowsTheSignInAlone() {

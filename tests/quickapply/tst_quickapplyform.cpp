@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::newRow("0.13 万") << "0.13"
                                  << "6"
                                  << "130000.00";
-        // The number the amount starts with, as the service reads a typed amount.
+        // A unit or letters typed after the number are refused as they come: the number stays.
         QTest::newRow("50万") << "50万"
                               << "12"
                               << "50000000.00";
@@ -189,12 +189,13 @@ private Q_SLOTS:
                                << "50.00";
         QTest::newRow("inside") << 300000000.0 << "100"
                                 << "100";
+        // Letters are refused as they are typed: what was typed before them is what counts.
         QTest::newRow("not a number") << 300000000.0 << "abc"
-                                      << "50.00";
-        QTest::newRow("leading number") << 300000000.0 << "100万"
-                                        << "100万";
-        QTest::newRow("leading number above") << 300000000.0 << "500万"
-                                              << "300.00";
+                                      << "";
+        QTest::newRow("a unit typed") << 300000000.0 << "100万"
+                                      << "100";
+        QTest::newRow("a unit typed above") << 300000000.0 << "500万"
+                                            << "300.00";
         QTest::newRow("no upper bound") << 0.0 << "5000"
                                         << "5000";
     }
@@ -248,6 +249,24 @@ private Q_SLOTS:
         QCOMPARE(form->amountField()->text(), QString());
         QCOMPARE(form->totalMoney(), QString());
         QCOMPARE(form->totalMouth(), QStringLiteral("18"));
+    }
+
+    // The first click into an inactive window begins the amount's editing like any click, and
+    // a submit clicked into the inactive window ends it first, through its clamp.
+    void aClickIntoTheInactiveWindowKeepsTheAmountInRange() {
+        const QString num = knownProduct();
+        auto* form = openProduct(product(num, 50000000, 300000000, 6, 24));
+        pickTerm(form, 0);
+        f.deactivateWindow();
+        f.click(form->amountField());
+        QCOMPARE(f.focused(), form->amountField());
+        f.typeKeys(QStringLiteral("500"));
+        f.deactivateWindow();
+        f.click(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(form->amountField()->text(), QStringLiteral("300.00"));
+        QCOMPARE(f.lastQuery(kApply, {"i_money", "i_month"}),
+                 (QStringList{"i_money=300000000.00", "i_month=6"}));
     }
 
     void closingThePickerKeepsTheTerm() {

@@ -175,24 +175,27 @@ void ScreenFixture::tapThroughWindow(QWidget* view) const {
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
 }
 
-// A hand on a window makes it the active one.
-static void activate(platform::Window* w) {
-    if (QApplication::activeWindow() != w) {
+// A hand on a window makes it the active one. The X server hands the click to an inactive
+// window before the window is activated (no window manager, or a window just re-created for a
+// web view): the focus the click gave arrives with the activation.
+void ScreenFixture::click(QWidget* control) const {
+    platform::Window* w = shownWindow();
+    const bool inactive = w && QApplication::activeWindow() != w;
+    tapThroughWindow(control);
+    if (inactive) {
         QApplication::setActiveWindow(w);
     }
-}
-
-void ScreenFixture::click(QWidget* control) const {
-    activate(shownWindow());
-    tapThroughWindow(control);
 }
 
 void ScreenFixture::doubleClick(QWidget* control) const {
     platform::Window* w = shownWindow();
     QVERIFY(control && w);
-    activate(w);
+    const bool inactive = QApplication::activeWindow() != w;
     const QPoint at = control->mapTo(w, control->rect().center());
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    if (inactive) {
+        QApplication::setActiveWindow(w);
+    }
 }
 
 void ScreenFixture::doubleClick(QWidget* control, const std::function<void()>& between) const {

@@ -104,7 +104,8 @@ public:
     // A person at the keyboard and the mouse of the window, who never reaches a widget directly.
     // click: a mouse click at the control's centre through the window (tapThroughWindow), so
     // whatever lies on top there takes it; doubleClick: two quick ones. A click activates the
-    // window, as a hand on it does.
+    // window, as a hand on it does: on an inactive window the click lands first and the
+    // activation follows, as the X server delivers them.
     void click(QWidget* control) const;
     void doubleClick(QWidget* control) const;
     // A double click at control's centre whose second click comes after between() has run

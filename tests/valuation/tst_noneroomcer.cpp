@@ -73,7 +73,7 @@ class NoneRoomCerTest : public QObject {
         pick(0, 0, 1);
         pick(0, 1, 2);
         f.type(form()->detailAddressTextField, QStringLiteral("世纪大道100号"));
-        f.type(form()->floorageTextField, QStringLiteral("90"));
+        f.type(form()->floorageTextField, QStringLiteral("120.5"));  // a floor area has decimals
         pick(1, 1, 1);
         pick(1, 2, 1);
         f.type(form()->floorNumberTextField, QStringLiteral("12"));
@@ -362,7 +362,7 @@ private Q_SLOTS:
         const QList<QPair<QString, QString>> expected{{"provinceid", "310000"},
                                                       {"citycode", "310115"},
                                                       {"address", "世纪大道100号"},
-                                                      {"area", "90"},
+                                                      {"area", "120.5"},
                                                       {"nature", "房改房"},
                                                       {"purpose", "公寓"},
                                                       {"floor", "12"},

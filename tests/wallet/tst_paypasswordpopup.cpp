@@ -67,8 +67,8 @@ private Q_SLOTS:
                              << "123456" << true;
         QTest::newRow("a seventh is refused") << "1234567"
                                               << "123456" << true;
-        QTest::newRow("a letter refuses what was typed with it") << "12a3"
-                                                                 << "" << false;
+        QTest::newRow("a letter costs only itself and what follows it") << "12a3"
+                                                                        << "12" << false;
     }
     void typing() {
         QFETCH(QString, typed);
@@ -95,16 +95,25 @@ private Q_SLOTS:
         QVERIFY(pop->ensureButton()->isEnabled());
     }
 
-    // Nothing can be copied out of the field or pasted into it.
-    void noCopyPaste() {
+    // Nothing can be selected or copied out of the field; a paste goes through its rule: kept
+    // when the digits fit, refused whole with the hint when they do not.
+    void noCopyOut() {
         auto* pop = new LMPopInputPasswordView;
         pop->pop();
         f.type(pop->textFiled(), QStringLiteral("1234"));
         QTest::keySequence(pop->textFiled(), QKeySequence::SelectAll);
         QVERIFY(!pop->textFiled()->hasSelectedText());
-        QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(pop->textFiled(), QKeySequence::Copy);
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        QGuiApplication::clipboard()->setText(QStringLiteral("999"));
         QTest::keySequence(pop->textFiled(), QKeySequence::Paste);
         QCOMPARE(pop->textFiled()->text(), QStringLiteral("1234"));
+        QCOMPARE(pop->textFiled()->shownHint(), QStringLiteral("密码为6位数字"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+        QTest::keySequence(pop->textFiled(), QKeySequence::Paste);
+        QCOMPARE(pop->textFiled()->text(), QStringLiteral("123499"));
+        QVERIFY(pop->textFiled()->shownHint().isEmpty());
     }
 
     // The report, then the pop-up goes; only "确定" with six digits goes on.

@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -8,6 +10,7 @@
 #include "platform/PickerWheel.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
+#include "platform/TextField.h"
 #include "support/TestEnvironment.h"
 #include "ui/ZHPickView.h"
 #include "wallet/LMPopInputPasswordView.h"
@@ -76,33 +79,66 @@ private Q_SLOTS:
         QCOMPARE(screen->bindInfo().size(), 2);
     }
 
-    // At most two decimals, digits only. A refused keystroke refuses all that was typed with
-    // it: the field keeps what it had, so "1e9" never becomes the amount 19. A full amount
-    // (two decimals) takes no more.
+    // At most two decimals, digits only. A refused key costs only itself and the keys typed
+    // right after it, and the hint says what the field takes: "1e9" never becomes 19, and what
+    // was validly typed stays.
     void amountField_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("hint");
+        const QString pattern = QStringLiteral("最多九位整数和两位小数");
+        const QString decimal = QStringLiteral("只能输入数字和一个小数点");
         QTest::newRow("whole") << "300"
-                               << "300";
+                               << "300"
+                               << "";
         QTest::newRow("two decimals") << "1234.56"
-                                      << "1234.56";
+                                      << "1234.56"
+                                      << "";
         QTest::newRow("a third decimal") << "12.345"
-                                         << "12.34";
+                                         << "12.34" << pattern;
         QTest::newRow("a tenth digit") << "1234567890"
-                                       << "";
+                                       << "123456789" << pattern;
         QTest::newRow("letters") << "2a0"
-                                 << "";
+                                 << "2" << decimal;
         QTest::newRow("two points") << "1.2.3"
-                                    << "";
+                                    << "1.2" << decimal;
         QTest::newRow("an exponent") << "1e9"
-                                     << "";
+                                     << "1" << decimal;
     }
     void amountField() {
         QFETCH(QString, typed);
         QFETCH(QString, held);
+        QFETCH(QString, hint);
         open();
         h.type(screen, "tixianT", typed);
         QCOMPARE(text("tixianT"), held);
+        QCOMPARE(screen->findChild<platform::TextField*>("tixianT")->shownHint(), hint);
+    }
+
+    // A paste keeps an amount's digits (its separators left out) and refuses one the field
+    // cannot hold, whole, with the hint.
+    void amountPasted_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("an amount") << "300.50"
+                                   << "300.50";
+        QTest::newRow("with separators") << "¥1,234.5"
+                                         << "1234.5";
+        QTest::newRow("three decimals") << "1.234"
+                                        << "";
+        QTest::newRow("a word") << "300元"
+                                << "";
+    }
+    void amountPasted() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, held);
+        open();
+        auto* field = screen->findChild<platform::TextField*>("tixianT");
+        h.f.click(field);
+        QGuiApplication::clipboard()->setText(pasted);
+        h.f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), held);
+        QCOMPARE(field->shownHint().isEmpty(), !held.isEmpty());
     }
 
     // The picker fills the card and, unless the card has none, the branch.
