@@ -219,7 +219,6 @@ private Q_SLOTS:
         QCOMPARE(core::jsonText(published->list()->row(0), "verifystatus"), QStringLiteral("5"));
     }
 
-<<<<<<< HEAD
     // A double click on "发布活动" whose reply comes between the clicks: the second click lands
     // on "我的" while its lists glide to "发起活动"; they still come to rest there.
     void publishByDoubleClick() {
@@ -242,7 +241,8 @@ private Q_SLOTS:
         QCOMPARE(hall->nowPage(), 2);
         QCOMPARE(lists->contentOffset(), 2 * lists->width());
         QCOMPARE(hall->myActivityViewController()->navTabBarController()->currentController(), 2);
-=======
+    }
+
     // The AA amount is a decimal amount, typed or pasted: copied, erased and pasted back as a
     // person does, it is kept and sent as typed.
     void theAmountPastedBackIsSent() {
@@ -268,7 +268,6 @@ private Q_SLOTS:
         const sandbox::RecordedRequest sent = f.server->lastRequest(kCreate);
         QCOMPARE(sent.queryValue("money"), QStringLiteral("12.50"));
         QCOMPARE(sent.queryValue("moneytype"), QStringLiteral("10"));
->>>>>>> issue48
     }
 
     // A refusal keeps the values and says why.

@@ -201,9 +201,12 @@ void ScreenFixture::doubleClick(QWidget* control) const {
 void ScreenFixture::doubleClick(QWidget* control, const std::function<void()>& between) const {
     platform::Window* w = shownWindow();
     QVERIFY(control && w);
-    activate(w);
+    const bool inactive = QApplication::activeWindow() != w;
     const QPoint at = control->mapTo(w, control->rect().center());
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    if (inactive) {
+        QApplication::setActiveWindow(w);
+    }
     between();
     // QTest keeps separate clicks a double-click interval apart; this one follows at once, so
     // the window reads it as the second click of a double click.
