@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -220,6 +221,8 @@ struct LineText {
     qreal inkMiddle;
     int inkHeight;
     int inkBottom;
+    // The text reaches its area's edges: cut, or cut with "…" (which ends at the edge too).
+    bool fills;
 };
 
 // Where the widget's one line of text is drawn across it (in its own coordinates).
@@ -240,6 +243,7 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
                                  const QImage& picture) {
     QString text;
     QRect span;
+    bool fills = false;
     if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
         text = field->text().isEmpty() ? field->placeholderText() : field->text();
         if (field->echoMode() != QLineEdit::Normal && !field->text().isEmpty()) {
@@ -254,6 +258,7 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
                                    .marginsRemoved(field->textMargins())
                                    .adjusted(2, 0, -2, 0);
         span = textSpan(field, text, contents, field->alignment());
+        fills = QFontMetricsF(field->font()).horizontalAdvance(text) > contents.width();
     } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         if (label->wordWrap() || !label->pixmap().isNull() || label->textFormat() == Qt::RichText ||
             label->text().contains(QLatin1Char('\n')) ||
@@ -263,8 +268,10 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
         const auto* plain = qobject_cast<const platform::PlainLabel*>(label);
         text = plain ? plain->shownText() : label->text();
         const int m = label->margin();
-        span =
-            textSpan(label, text, label->contentsRect().adjusted(m, m, -m, -m), label->alignment());
+        const QRect contents = label->contentsRect().adjusted(m, m, -m, -m);
+        span = textSpan(label, text, contents, label->alignment());
+        fills = text != label->text() ||
+                QFontMetricsF(label->font()).horizontalAdvance(text) > contents.width();
     } else {
         return std::nullopt;
     }
@@ -285,7 +292,8 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
                     QFontInfo(widget->font()).pixelSize(),
                     area.top() + (first + last) / 2.0,
                     last - first + 1,
-                    area.top() + last};
+                    area.top() + last,
+                    fills};
 }
 
 // Texts of one row in one font (side by side, their boxes centred on the same line) whose drawn
@@ -318,6 +326,90 @@ QStringList rowFaults(const QList<LineText>& texts) {
         }
     }
     return found;
+}
+
+// Texts of one line side by side that run into each other: glyphs over glyphs, or a text that
+// reaches its edge (cut, or cut with "…", which ends there too) with no room before the next.
+constexpr int kTextGap = 4;
+
+QStringList crowdFaults(const QList<LineText>& texts) {
+    QStringList found;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const LineText& a = texts.at(i);
+            const LineText& b = texts.at(j);
+            const int aTop = a.inkBottom - a.inkHeight + 1;
+            const int bTop = b.inkBottom - b.inkHeight + 1;
+            if (qMin(a.inkBottom, b.inkBottom) < qMax(aTop, bTop) ||
+                a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) {
+                continue;  // not on one line
+            }
+            const bool aFirst = a.area.left() < b.area.left() || (a.area.left() == b.area.left() &&
+                                                                  a.area.right() <= b.area.right());
+            const LineText& left = aFirst ? a : b;
+            const LineText& right = aFirst ? b : a;
+            const int gap = right.area.left() - left.area.right() - 1;
+            if (gap < 0 || (gap < kTextGap && (left.fills || right.fills))) {
+                found << QStringLiteral("texts run into each other (%1 px apart): %2, %3")
+                             .arg(gap)
+                             .arg(describe(left.widget, left.text),
+                                  describe(right.widget, right.text));
+            }
+        }
+    }
+    return found;
+}
+
+// Where the widget draws its text, in its own coordinates: one line where it stands across the
+// widget, more lines over the whole widget.
+QRect drawnTextArea(const QWidget* widget, const QString& text) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->wordWrap() && !text.contains(QLatin1Char('\n'))) {
+            const auto* plain = qobject_cast<const platform::PlainLabel*>(label);
+            const int m = label->margin();
+            return textSpan(label, plain ? plain->shownText() : text,
+                            label->contentsRect().adjusted(m, m, -m, -m), label->alignment());
+        }
+    }
+    return widget->rect();
+}
+
+// Whether the content of this widget moves sideways (a horizontal list, the pages of a
+// carousel): what its edges cut is scrolled away, not cut.
+bool scrollsSideways(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent) : nullptr) {
+        return area->viewport() == widget && area->horizontalScrollBar()->maximum() > 0;
+    }
+    return widget->inherits("platform::PagingScrollView");
+}
+
+// A text cut by a container farther up than its parent (a panel or a content wider than the
+// window): its glyphs cut off mid-way at that edge. A text its own parent cuts is an
+// outsideFault.
+QString edgeFault(const QWidget* widget, const QWidget* window, const QString& text) {
+    const QWidget* parent = widget->parentWidget();
+    if (!parent || parent == window) {
+        return {};
+    }
+    const QRect drawn = drawnTextArea(widget, text).translated(widget->mapTo(window, QPoint(0, 0)));
+    for (const QWidget* up = parent->parentWidget(); up; up = up->parentWidget()) {
+        const QRect box(up->mapTo(window, QPoint(0, 0)), up->size());
+        if (scrollsSideways(up) || !box.intersects(drawn)) {
+            return {};  // scrolled sideways, or wholly out (slid away, scrolled off)
+        }
+        if (drawn.left() < box.left() || drawn.right() > box.right()) {
+            return QStringLiteral("text cut at the edge of its %1 (%2 px outside)")
+                .arg(up == window ? QStringLiteral("window")
+                                  : QString::fromLatin1(up->metaObject()->className()) + u'#' +
+                                        up->objectName())
+                .arg(qMax(box.left() - drawn.left(), drawn.right() - box.right()));
+        }
+        if (up == window) {
+            break;
+        }
+    }
+    return {};
 }
 
 // Whether the button is drawn as the desktop's own push or tool button (the grey boxed frame
@@ -444,6 +536,8 @@ QStringList findings(QWidget* root) {
         if (!outside.isEmpty()) {
             found << QStringLiteral("text ") + outside + QStringLiteral(": ") +
                          describe(widget, text);
+        } else if (const QString edge = edgeFault(widget, window, text); !edge.isEmpty()) {
+            found << edge + QStringLiteral(": ") + describe(widget, text);
         }
         // Drawn text must show on its background (a label; a button may be an image). Only
         // a label seen whole is judged: a part may hold no glyph.
@@ -458,6 +552,7 @@ QStringList findings(QWidget* root) {
         }
     }
     found << rowFaults(lines);
+    found << crowdFaults(lines);
     return found;
 }
 
