@@ -1,5 +1,6 @@
 #include "platform/TextLines.h"
 
+#include <QFontMetrics>
 #include <QTextLayout>
 #include <cmath>
 
@@ -57,6 +58,15 @@ int height(const QString& text, const QFont& font, int width, int maxLines, qrea
     }
     QTextLayout layout(forLayout(text), font);
     return int(std::ceil(layOut(layout, width, maxLines, spacing).height()));
+}
+
+QString oneLine(const QString& text, const QFont& font, int width) {
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(line) <= width
+               ? line
+               : metrics.elidedText(line, Qt::ElideRight, width);
 }
 
 }  // namespace platform::textlines
