@@ -162,8 +162,13 @@ bool PlainLabel::showsWholeText() const {
         return size.height() - slack <= area.height() + 0.5;
     }
     if (m_elidesTail) {  // its lines, each cut with "…"
-        const qsizetype lines = shownText().count(QLatin1Char('\n')) + 1;
-        return lines * metrics.lineSpacing() - slack <= area.height() + 0.5;
+        const QStringList lines = shownText().split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            if (metrics.horizontalAdvance(line) > area.width() + 0.5) {
+                return false;
+            }
+        }
+        return lines.size() * metrics.lineSpacing() - slack <= area.height() + 0.5;
     }
     const QStringList lines = whole.split(QLatin1Char('\n'));
     if (lines.size() * metrics.lineSpacing() - slack > area.height() + 0.5) {
