@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ProductsTestSupport.h"
+#include "core/JsonText.h"
 #include "core/Pager.h"
 #include "platform/AttributedLabel.h"
 #include "platform/NavigationItem.h"
@@ -14,6 +15,7 @@
 #include "products/ProductListViewController.h"
 #include "products/ProductRows.h"
 #include "products/ProductTableViewCell.h"
+#include "sandbox/lib/HostileTexts.h"
 #include "support/Gestures.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
@@ -76,6 +78,30 @@ private Q_SLOTS:
         QCOMPARE(screen->menuLabel(1)->text(), QStringLiteral("全部金额"));
         QCOMPARE(screen->menuLabel(2)->text(), QStringLiteral("全部期限"));
         // The rows as drawn and as a screen reader names them (their counts included).
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    }
+
+    // The catalogue refreshed with the sandbox's hostile texts in every product (names,
+    // companies, rates' captions, tags; each kind of text in turn): every text and tag badge
+    // stays inside its row, a long one cut with "…".
+    void hostileRowsLayOut_data() {
+        QTest::addColumn<int>("round");
+        for (int round = 0; round < sandbox::HostileTexts::kKindCount; ++round) {
+            QTest::newRow(qPrintable(QStringLiteral("round %1").arg(round))) << round;
+        }
+    }
+    void hostileRowsLayOut() {
+        QFETCH(int, round);
+        open();
+        const sandbox::HostileTexts texts(round);
+        texts.install(*f.server);
+        const int before = f.server->requestCount(kList);
+        screen->list()->beginRefreshing();
+        QTRY_COMPARE(f.server->requestCount(kList), before + 1);
+        QTRY_COMPARE(core::jsonText(screen->list()->row(0), "title"),
+                     sandbox::HostileTexts::text(texts.kindFor("title", 0)));
+        f.server->setReplyFilter({});
         const QStringList findings = testsupport::layoutcheck::findings(screen);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }

@@ -24,6 +24,7 @@
 
 #include "platform/AttributedLabel.h"
 #include "platform/PlainLabel.h"
+#include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/JsonSpoiler.h"
 
 namespace testsupport::layoutcheck {
@@ -277,6 +278,14 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
     }
     if (text.trimmed().isEmpty()) {
         return std::nullopt;
+    }
+    if (fills) {
+        // A cut text may reach the edges of its label, whatever this one's cut left over.
+        const QRect whole = qobject_cast<const QLineEdit*>(widget)
+                                ? span
+                                : qobject_cast<const QLabel*>(widget)->contentsRect();
+        span.setLeft(whole.left());
+        span.setRight(whole.right());
     }
     const QRect area = span.translated(widget->mapTo(window, QPoint(0, 0)));
     if (seenArea(widget, window, true).intersected(area) != QRegion(area)) {  // seen whole
@@ -561,6 +570,12 @@ void addHostileTextRows() {
     QTest::newRow("huge") << sandbox::JsonSpoiler::hugeText();
     QTest::newRow("unbroken") << QString(300, QLatin1Char('x'));
     QTest::newRow("control") << sandbox::JsonSpoiler::controlText();
+    // The screen tour's hostile texts: words in two scripts, many scripts, marks of direction.
+    for (const auto kind : {sandbox::HostileTexts::Kind::Long, sandbox::HostileTexts::Kind::Mixed,
+                            sandbox::HostileTexts::Kind::RightToLeft}) {
+        QTest::newRow(qPrintable(sandbox::HostileTexts::kindName(kind)))
+            << sandbox::HostileTexts::text(kind);
+    }
     QTest::newRow("empty") << QString();
 }
 
