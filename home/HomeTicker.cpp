@@ -5,6 +5,7 @@
 
 #include "core/JsonText.h"
 #include "platform/Animation.h"
+#include "platform/TextLines.h"
 #include "platform/Timer.h"
 #include "platform/WindowRest.h"
 #include "ui/Theme.h"
@@ -14,6 +15,7 @@ namespace home {
 namespace {
 
 const QColor kTickerGrey = ui::theme::counterGrey();
+constexpr int kTextGap = 8;  // between a line's title and its content
 
 }  // namespace
 
@@ -134,10 +136,14 @@ void HomeTicker::paintEvent(QPaintEvent* event) {
         if (top + kLineHeight <= 0 || top >= height()) {
             continue;
         }
-        painter.drawText(QRect(0, top, titleWidth, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         entry.title);
+        // Each cut with "…" at its end, the title short of the content: never cut mid-glyph,
+        // never only the content's tail.
+        const int titleRoom = titleWidth - kTextGap;
+        painter.drawText(QRect(0, top, titleRoom, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         platform::textlines::oneLine(entry.title, font(), titleRoom));
         painter.drawText(QRect(titleWidth, top, w - titleWidth, kLineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, entry.content);
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         platform::textlines::oneLine(entry.content, font(), w - titleWidth));
     }
 }
 
