@@ -304,7 +304,7 @@ private:
             shoot(QStringLiteral("tab%1").arg(tab),
                   QStringLiteral("标签 %1 · %2").arg(tab).arg(title), passName);
         }
-        const QList<tour::Sample> samples = tour::recordSamples(*m_demo);
+        const QList<tour::Sample> samples = tour::recordSamples(*m_demo, m_hostile);
         QSet<QString> withArguments;
         for (const tour::Sample& sample : samples) {
             withArguments.insert(sample.id);
