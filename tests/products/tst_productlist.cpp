@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "ProductsTestSupport.h"
-#include "core/JsonText.h"
 #include "core/Pager.h"
 #include "platform/AttributedLabel.h"
 #include "platform/NavigationItem.h"
@@ -15,8 +14,8 @@
 #include "products/ProductListViewController.h"
 #include "products/ProductRows.h"
 #include "products/ProductTableViewCell.h"
-#include "sandbox/lib/HostileTexts.h"
 #include "support/Gestures.h"
+#include "support/HostileRows.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/PagedList.h"
@@ -85,23 +84,11 @@ private Q_SLOTS:
     // The catalogue refreshed with the sandbox's hostile texts in every product (names,
     // companies, rates' captions, tags; each kind of text in turn): every text and tag badge
     // stays inside its row, a long one cut with "…".
-    void hostileRowsLayOut_data() {
-        QTest::addColumn<int>("round");
-        for (int round = 0; round < sandbox::HostileTexts::kKindCount; ++round) {
-            QTest::newRow(qPrintable(QStringLiteral("round %1").arg(round))) << round;
-        }
-    }
+    void hostileRowsLayOut_data() { testsupport::hostilerows::addRoundRows(); }
     void hostileRowsLayOut() {
         QFETCH(int, round);
         open();
-        const sandbox::HostileTexts texts(round);
-        texts.install(*f.server);
-        const int before = f.server->requestCount(kList);
-        screen->list()->beginRefreshing();
-        QTRY_COMPARE(f.server->requestCount(kList), before + 1);
-        QTRY_COMPARE(core::jsonText(screen->list()->row(0), "title"),
-                     sandbox::HostileTexts::text(texts.kindFor("title", 0)));
-        f.server->setReplyFilter({});
+        testsupport::hostilerows::refresh(*f.server, screen->list(), "title", round);
         const QStringList findings = testsupport::layoutcheck::findings(screen);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }

@@ -305,36 +305,46 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
                     fills};
 }
 
-// Texts of one row in one font (side by side, their boxes centred on the same line) whose drawn
-// glyphs do not stand on the same line.
-QStringList rowFaults(const QList<LineText>& texts) {
+// Judges every pair of texts once, the one farther left first: judge gives a finding or none.
+template <typename Judge>
+QStringList pairFaults(const QList<LineText>& texts, Judge judge) {
     QStringList found;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
             const LineText& a = texts.at(i);
             const LineText& b = texts.at(j);
-            if (a.pixelSize != b.pixelSize ||
-                (a.area.left() < b.area.right() && b.area.left() < a.area.right()) ||
-                std::abs(a.area.center().y() - b.area.center().y()) > 4 ||
-                std::abs(a.area.center().y() - b.area.center().y()) > a.area.height() / 4) {
-                continue;
-            }
-            // Glyphs of one height line up by their middles; figures against Chinese text
-            // by their feet, give or take the bit Chinese text reaches under the line.
-            const bool sameHeight = std::abs(a.inkHeight - b.inkHeight) <= 3;
-            const qreal off =
-                sameHeight ? b.inkMiddle - a.inkMiddle : qreal(b.inkBottom - a.inkBottom);
-            if (std::abs(off) > (sameHeight ? 2.5 : 3.5)) {
-                const LineText& right = a.area.left() > b.area.left() ? a : b;
-                const LineText& left = a.area.left() > b.area.left() ? b : a;
-                found << QStringLiteral("text off its row's line (%1 px from %2): %3")
-                             .arg(qRound(right.widget == b.widget ? off : -off))
-                             .arg(describe(left.widget, left.text),
-                                  describe(right.widget, right.text));
+            const bool aFirst = a.area.left() < b.area.left() || (a.area.left() == b.area.left() &&
+                                                                  a.area.right() <= b.area.right());
+            const QString fault = aFirst ? judge(a, b) : judge(b, a);
+            if (!fault.isEmpty()) {
+                found << fault;
             }
         }
     }
     return found;
+}
+
+// Texts of one row in one font (side by side, their boxes centred on the same line) whose drawn
+// glyphs do not stand on the same line.
+QStringList rowFaults(const QList<LineText>& texts) {
+    return pairFaults(texts, [](const LineText& left, const LineText& right) -> QString {
+        if (left.pixelSize != right.pixelSize || left.area.right() > right.area.left() ||
+            std::abs(left.area.center().y() - right.area.center().y()) > 4 ||
+            std::abs(left.area.center().y() - right.area.center().y()) > left.area.height() / 4) {
+            return {};
+        }
+        // Glyphs of one height line up by their middles; figures against Chinese text by their
+        // feet, give or take the bit Chinese text reaches under the line.
+        const bool sameHeight = std::abs(left.inkHeight - right.inkHeight) <= 3;
+        const qreal off =
+            sameHeight ? right.inkMiddle - left.inkMiddle : qreal(right.inkBottom - left.inkBottom);
+        if (std::abs(off) <= (sameHeight ? 2.5 : 3.5)) {
+            return {};
+        }
+        return QStringLiteral("text off its row's line (%1 px from %2): %3")
+            .arg(qRound(off))
+            .arg(describe(left.widget, left.text), describe(right.widget, right.text));
+    });
 }
 
 // Texts of one line side by side that run into each other: glyphs over glyphs, or a text that
@@ -342,31 +352,21 @@ QStringList rowFaults(const QList<LineText>& texts) {
 constexpr int kTextGap = 4;
 
 QStringList crowdFaults(const QList<LineText>& texts) {
-    QStringList found;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        for (qsizetype j = i + 1; j < texts.size(); ++j) {
-            const LineText& a = texts.at(i);
-            const LineText& b = texts.at(j);
-            const int aTop = a.inkBottom - a.inkHeight + 1;
-            const int bTop = b.inkBottom - b.inkHeight + 1;
-            if (qMin(a.inkBottom, b.inkBottom) < qMax(aTop, bTop) ||
-                a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) {
-                continue;  // not on one line
-            }
-            const bool aFirst = a.area.left() < b.area.left() || (a.area.left() == b.area.left() &&
-                                                                  a.area.right() <= b.area.right());
-            const LineText& left = aFirst ? a : b;
-            const LineText& right = aFirst ? b : a;
-            const int gap = right.area.left() - left.area.right() - 1;
-            if (gap < 0 || (gap < kTextGap && (left.fills || right.fills))) {
-                found << QStringLiteral("texts run into each other (%1 px apart): %2, %3")
-                             .arg(gap)
-                             .arg(describe(left.widget, left.text),
-                                  describe(right.widget, right.text));
-            }
+    return pairFaults(texts, [](const LineText& left, const LineText& right) -> QString {
+        const int leftTop = left.inkBottom - left.inkHeight + 1;
+        const int rightTop = right.inkBottom - right.inkHeight + 1;
+        if (qMin(left.inkBottom, right.inkBottom) < qMax(leftTop, rightTop) ||
+            left.widget->isAncestorOf(right.widget) || right.widget->isAncestorOf(left.widget)) {
+            return {};  // not on one line
         }
-    }
-    return found;
+        const int gap = right.area.left() - left.area.right() - 1;
+        if (gap >= kTextGap || (gap >= 0 && !left.fills && !right.fills)) {
+            return {};
+        }
+        return QStringLiteral("texts run into each other (%1 px apart): %2, %3")
+            .arg(gap)
+            .arg(describe(left.widget, left.text), describe(right.widget, right.text));
+    });
 }
 
 // Where the widget draws its text, in its own coordinates: one line where it stands across the

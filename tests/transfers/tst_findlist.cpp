@@ -1,14 +1,13 @@
 // The transfer market list: its first query, the three filter menus and what they send, paging
 // to the end, the empty notice, the rows and opening a transfer.
 #include "TransfersTestSupport.h"
-#include "core/JsonText.h"
 #include "core/Pager.h"
 #include "core/Session.h"
 #include "platform/AttributedLabel.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
-#include "sandbox/lib/HostileTexts.h"
+#include "support/HostileRows.h"
 #include "support/LayoutCheck.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindListViewController.h"
@@ -84,23 +83,11 @@ private Q_SLOTS:
     // The market refreshed with the sandbox's hostile texts in every transfer (categories,
     // statuses, places, names; each kind of text in turn): a category ends before the status
     // beside it, every text stays inside its row, a long one cut with "…".
-    void hostileRowsLayOut_data() {
-        QTest::addColumn<int>("round");
-        for (int round = 0; round < sandbox::HostileTexts::kKindCount; ++round) {
-            QTest::newRow(qPrintable(QStringLiteral("round %1").arg(round))) << round;
-        }
-    }
+    void hostileRowsLayOut_data() { testsupport::hostilerows::addRoundRows(); }
     void hostileRowsLayOut() {
         QFETCH(int, round);
         open();
-        const sandbox::HostileTexts texts(round);
-        texts.install(*f.server);
-        const int before = f.server->requestCount(kIndex);
-        screen->list()->beginRefreshing();
-        QTRY_COMPARE(f.server->requestCount(kIndex), before + 1);
-        QTRY_COMPARE(core::jsonText(screen->list()->row(0), "catname"),
-                     sandbox::HostileTexts::text(texts.kindFor("catname", 0)));
-        f.server->setReplyFilter({});
+        testsupport::hostilerows::refresh(*f.server, screen->list(), "catname", round);
         const QStringList findings = testsupport::layoutcheck::findings(screen);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
