@@ -29,6 +29,7 @@ namespace {
 constexpr int kHeaderHeight = 206;
 constexpr int kCarouselHeight = 210;
 constexpr int kLevels = 5;
+constexpr int kColumnGap = 8;
 constexpr quint32 kGradientBottom = ui::theme::kAccentDeep;
 constexpr quint32 kCarouselTint = ui::theme::kWarningRed;
 
@@ -96,8 +97,9 @@ void UserLevelViewController::viewDidLoad() {
     now->setRuns({plain(QStringLiteral("您当前的成长值: "))});
     need = new platform::AttributedLabel(this);
     need->setObjectName(QStringLiteral("need"));
-    need->setNumberOfLines(0);
-    need->setGeometry(15, kCarouselHeight + 32, w - 30, 36);
+    // Two lines fit above the requirement; a longer text (a long level name) ends in "…".
+    need->setNumberOfLines(2);
+    need->setGeometry(15, kCarouselHeight + 32, w - 30, 38);
     total = new platform::AttributedLabel(this);
     total->setObjectName(QStringLiteral("total"));
     total->setGeometry(15, kCarouselHeight + 70, w - 110, 22);
@@ -198,7 +200,8 @@ void UserLevelViewController::setItem(const QJsonArray& contents) {
             new platform::PlainLabel(core::jsonText(entry.value(QStringLiteral("title"))), row);
         title->setObjectName(QStringLiteral("title"));
         title->setFont(ui::theme::font(12));
-        title->setGeometry(54, 0, 100, kRowHeight);
+        // Both cut with "…", with room between them: a long title never runs into the content.
+        title->setGeometry(54, 0, 100 - kColumnGap, kRowHeight);
         auto* content =
             new platform::PlainLabel(core::jsonText(entry.value(QStringLiteral("content"))), row);
         content->setObjectName(QStringLiteral("content"));

@@ -153,11 +153,13 @@ QColor Global::colorWithHex(quint32 hex, double alpha) {
 QSizeF Global::heightForContent(const QString& content, const QFont& font, QSizeF size) {
     const bool modern = platform::Device::systemVersion().toDouble() >= 7.0;
     // Line spacing 8 between lines on the current systems; before 7, characters wrap anywhere
-    // and the height gets 10 more.
+    // and the height gets 10 more. Words wrap at their boundaries, and a word too long for a
+    // line breaks inside, as the labels that show it break it (platform::textlines).
     const qreal spacing = modern ? 8.0 : 0.0;
     QTextLayout layout(content, font);
     QTextOption option;
-    option.setWrapMode(modern ? QTextOption::WordWrap : QTextOption::WrapAnywhere);
+    option.setWrapMode(modern ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                              : QTextOption::WrapAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal height = 0;

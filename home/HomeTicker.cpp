@@ -6,6 +6,7 @@
 
 #include "core/JsonText.h"
 #include "platform/Animation.h"
+#include "platform/TextLines.h"
 #include "platform/Timer.h"
 #include "platform/WindowRest.h"
 #include "ui/Theme.h"
@@ -15,6 +16,7 @@ namespace home {
 namespace {
 
 const QColor kTickerGrey = ui::theme::counterGrey();
+constexpr int kTextGap = 8;  // between a line's title and its content
 
 }  // namespace
 
@@ -126,7 +128,7 @@ void HomeTicker::setContentOffset(int y) {
 }
 
 QRect HomeTicker::titleRect(const Line& entry) const {
-    return QRect(0, entry.y - m_offset, int(width() * 0.7), kLineHeight);
+    return QRect(0, entry.y - m_offset, int(width() * 0.7) - kTextGap, kLineHeight);
 }
 
 QRect HomeTicker::contentRect(const Line& entry) const {
@@ -159,8 +161,14 @@ void HomeTicker::paintEvent(QPaintEvent* event) {
         if (top + kLineHeight <= 0 || top >= height()) {
             continue;
         }
-        painter.drawText(titleRect(entry), Qt::AlignLeft | Qt::AlignVCenter, entry.title);
-        painter.drawText(contentRect(entry), Qt::AlignRight | Qt::AlignVCenter, entry.content);
+        // Each cut with "…" at its end, the title short of the content: never cut mid-glyph,
+        // never only the content's tail.
+        const QRect title = titleRect(entry);
+        const QRect content = contentRect(entry);
+        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                         platform::textlines::oneLine(entry.title, font(), title.width()));
+        painter.drawText(content, Qt::AlignRight | Qt::AlignVCenter,
+                         platform::textlines::oneLine(entry.content, font(), content.width()));
     }
 }
 

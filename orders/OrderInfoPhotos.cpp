@@ -8,6 +8,7 @@
 #include "platform/Device.h"
 #include "platform/ImageLoader.h"
 #include "platform/ImageNamed.h"
+#include "platform/PlainLabel.h"
 #include "platform/Window.h"
 #include "ui/PhotoGroupViewer.h"
 #include "ui/Theme.h"
@@ -32,9 +33,8 @@ int OrderInfoViewController::buildPhotoGroups(QWidget* content, int top) {
         const QJsonArray data = group.value(QLatin1String("data")).toArray();
         QWidget* header =
             ui::theme::filledView(content, QStringLiteral("photoGroup%1").arg(g), Qt::white);
-        QLabel* label = new QLabel(header);
+        QLabel* label = new platform::PlainLabel(header);  // a long title is cut with "…"
         label->setObjectName(QStringLiteral("groupTitle"));
-        label->setTextFormat(Qt::PlainText);
         label->setFont(ui::theme::font(14));
         label->setText(title);
         label->setGeometry(15, 14, 150, 21);

@@ -125,10 +125,49 @@ int AttributedLabel::heightForWidth(int width) const {
     return int(std::ceil(layOut(layout, width).height()));
 }
 
+QList<AttributedLabel::Run> AttributedLabel::cutRuns(const QList<Run>& runs, qsizetype from,
+                                                     qreal width) {
+    const QFont last = runs.isEmpty() ? QFont() : runs.last().font;
+    const qreal room = width - QFontMetricsF(last).horizontalAdvance(QChar(0x2026));
+    QList<Run> cut;
+    qreal used = 0;
+    qsizetype at = 0;
+    for (const Run& r : runs) {
+        const qsizetype skip = qBound<qsizetype>(0, from - at, r.text.size());
+        at += r.text.size();
+        if (skip == r.text.size()) {
+            continue;
+        }
+        const QFontMetricsF metrics(r.font);
+        QString kept;
+        bool full = false;
+        for (QChar c : r.text.mid(skip)) {
+            c = c == QLatin1Char('\n') ? QLatin1Char(' ') : c;
+            const qreal advance = metrics.horizontalAdvance(c);
+            if (used + advance > room) {
+                full = true;
+                break;
+            }
+            used += advance;
+            kept += c;
+        }
+        cut.append(Run{kept, r.font, r.color});
+        if (full) {
+            break;
+        }
+    }
+    if (cut.isEmpty()) {
+        cut.append(Run{QString(), last, QColor()});
+    }
+    cut.last().text += QChar(0x2026);
+    return cut;
+}
+
 void AttributedLabel::paintEvent(QPaintEvent*) {
     QTextLayout layout;
     const QSizeF size = layOut(layout, width());
     QPainter painter(this);
+    const QColor fallback = palette().color(foregroundRole());
     qreal y = 0;
     if (m_alignment & Qt::AlignVCenter) {
         y = (height() - size.height()) / 2;
@@ -137,28 +176,8 @@ void AttributedLabel::paintEvent(QPaintEvent*) {
     }
     if (m_lines == 1 && size.width() > width()) {
         // Too long for one line: cut at the end, each run keeping its look up to the cut.
-        const qreal room = width() - QFontMetricsF(layout.font()).horizontalAdvance(QChar(0x2026));
-        QList<Run> runs;
-        qreal used = 0;
-        for (const Run& r : m_runs) {
-            const QFontMetricsF metrics(r.font);
-            QString kept;
-            for (const QChar c : r.text) {
-                const qreal advance = metrics.horizontalAdvance(c);
-                if (used + advance > room) {
-                    break;
-                }
-                used += advance;
-                kept += c;
-            }
-            runs.append(Run{kept, r.font, r.color});
-            if (kept.size() < r.text.size()) {
-                break;
-            }
-        }
-        runs.last().text += QChar(0x2026);
         QTextLayout cut;
-        layOutRuns(cut, runs, 1, 0, palette().color(foregroundRole()));
+        layOutRuns(cut, cutRuns(m_runs, 0, width()), 1, 0, fallback);
         cut.draw(&painter, QPointF(0, y));
         return;
     }
@@ -173,7 +192,28 @@ void AttributedLabel::paintEvent(QPaintEvent*) {
         }
         line.setPosition(QPointF(x, line.position().y()));
     }
+    const int count = layout.lineCount();
+    if (m_lines <= 1 || count == 0 || !textlines::isCut(layout)) {
+        layout.draw(&painter, QPointF(0, y));
+        return;
+    }
+    // More text than lines: the lines above the last as laid out, the last holding the rest
+    // of the text, cut with "…" at its end.
+    const QTextLine lastLine = layout.lineAt(count - 1);
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, width(), y + lastLine.y()));
     layout.draw(&painter, QPointF(0, y));
+    painter.restore();
+    QTextLayout tail;
+    const qreal w =
+        layOutRuns(tail, cutRuns(m_runs, lastLine.textStart(), width()), 1, 0, fallback).width();
+    qreal x = 0;
+    if (m_alignment & Qt::AlignRight) {
+        x = width() - w;
+    } else if (m_alignment & Qt::AlignHCenter) {
+        x = (width() - w) / 2;
+    }
+    tail.draw(&painter, QPointF(x, y + lastLine.y()));
 }
 
 }  // namespace platform

@@ -33,7 +33,7 @@ public:
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return m_alignment; }
     // 1 (default): one line, cut with "…"; 0: as many lines as the text needs, wrapped; n: at
-    // most n wrapped lines.
+    // most n wrapped lines, the last cut with "…" when text is left over.
     void setNumberOfLines(int lines);
     int numberOfLines() const { return m_lines; }
     // Extra points between wrapped lines (0 by default).
@@ -56,6 +56,9 @@ private:
     QSizeF layOut(QTextLayout& layout, qreal width) const;
     static QSizeF layOutRuns(QTextLayout& layout, const QList<Run>& runs, int lines, qreal width,
                              const QColor& fallback, qreal spacing = 0);
+    // The runs' text from position from on, on one line of width: cut with "…" at its end,
+    // each run keeping its look up to the cut.
+    static QList<Run> cutRuns(const QList<Run>& runs, qsizetype from, qreal width);
 
     QList<Run> m_runs;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;

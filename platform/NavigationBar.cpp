@@ -8,6 +8,7 @@
 
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
+#include "platform/PlainLabel.h"
 
 namespace platform {
 
@@ -106,9 +107,9 @@ NavigationBar::Appearance& NavigationBar::appearance() {
 NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navigationBar"));
     setAccessibleName(QStringLiteral("导航栏"));
-    m_titleLabel = new QLabel(this);
+    // A title longer than the bar's middle is cut with "…" at its end, not at both sides.
+    m_titleLabel = new PlainLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
-    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_backButton = new QToolButton(this);
     m_backButton->setObjectName(QStringLiteral("backButton"));

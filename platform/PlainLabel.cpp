@@ -54,8 +54,9 @@ void PlainLabel::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    style()->drawItemText(&painter, textArea(), int(alignment()) | Qt::TextSingleLine, palette(),
-                          isEnabled(), shown, foregroundRole());
+    const int single = shown.contains(QLatin1Char('\n')) ? 0 : int(Qt::TextSingleLine);
+    style()->drawItemText(&painter, textArea(), int(alignment()) | single, palette(), isEnabled(),
+                          shown, foregroundRole());
 }
 
 void PlainLabel::paintLines(QPainter& painter) {
@@ -160,8 +161,14 @@ bool PlainLabel::showsWholeText() const {
         const QSizeF size = textlines::layOut(layout, area.width(), m_lines, m_lineSpacing);
         return size.height() - slack <= area.height() + 0.5;
     }
-    if (m_elidesTail) {
-        return metrics.lineSpacing() - slack <= area.height() + 0.5;  // one line, cut with "…"
+    if (m_elidesTail) {  // its lines, each cut with "…"
+        const QStringList lines = shownText().split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            if (metrics.horizontalAdvance(line) > area.width() + 0.5) {
+                return false;
+            }
+        }
+        return lines.size() * metrics.lineSpacing() - slack <= area.height() + 0.5;
     }
     const QStringList lines = whole.split(QLatin1Char('\n'));
     if (lines.size() * metrics.lineSpacing() - slack > area.height() + 0.5) {
@@ -186,17 +193,23 @@ QRect PlainLabel::textArea() const {
 }
 
 QString PlainLabel::shownText() const {
-    QString whole = text();
+    const QString whole = text();
     if (!m_elidesTail || wordWrap()) {
         return whole;
     }
+    const QRect area = textArea();
+    const QStringList lines = whole.split(QLatin1Char('\n'));
+    if (lines.size() > 1 &&
+        lines.size() * QFontMetricsF(font()).lineSpacing() <= area.height() + 0.5) {
+        // Room for each of its lines: each is cut on its own.
+        QStringList shown;
+        for (const QString& line : lines) {
+            shown << textlines::oneLine(line, font(), area.width());
+        }
+        return shown.join(QLatin1Char('\n'));
+    }
     // One line: line breaks in the value show as spaces.
-    whole.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const int width = textArea().width();
-    const QFontMetrics metrics(font());
-    return metrics.horizontalAdvance(whole) <= width
-               ? whole
-               : metrics.elidedText(whole, Qt::ElideRight, width);
+    return textlines::oneLine(whole, font(), area.width());
 }
 
 void PlainLabel::setFontNamed(const QString& name, qreal size) {

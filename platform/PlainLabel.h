@@ -28,8 +28,9 @@ public:
     // Qt::white and the like (without it they would be read as 0xRRGGBB numbers).
     void setTextColor(Qt::GlobalColor color) { setTextColor(QColor(color)); }
 
-    // One line that does not fit is drawn cut with "…" at its end, as the phone's labels do;
-    // text() keeps the whole text. Off by default.
+    // One line that does not fit is drawn cut with "…" at its end, as the phone's labels do
+    // (on by default: a long name or title never shows cut mid-glyph, nor only its tail when
+    // right-aligned); text() keeps the whole text. Off: the line is clipped at the edge.
     void setElidesTail(bool elides);
     bool elidesTail() const { return m_elidesTail; }
     // What the label draws: the text, or its cut form when it is cut.
@@ -66,7 +67,7 @@ private:
     QRect textArea() const;
     void paintLines(QPainter& painter);
 
-    bool m_elidesTail = false;
+    bool m_elidesTail = true;
     qreal m_lineSpacing = 0;
     int m_lines = 0;
 };

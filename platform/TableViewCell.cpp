@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "platform/PlainLabel.h"
+
 namespace platform {
 
 namespace {
@@ -31,9 +33,9 @@ TableViewCell::~TableViewCell() = default;
 
 QLabel* TableViewCell::textLabel() {
     if (!m_textLabel) {
-        m_textLabel = new QLabel(m_contentView);
+        // Plain text, a long one cut with "…".
+        m_textLabel = new PlainLabel(m_contentView);
         m_textLabel->setObjectName(QStringLiteral("textLabel"));
-        m_textLabel->setTextFormat(Qt::PlainText);
         m_textLabel->show();
         layoutStandardLabels();
     }
@@ -42,9 +44,8 @@ QLabel* TableViewCell::textLabel() {
 
 QLabel* TableViewCell::detailTextLabel() {
     if (!m_detailTextLabel) {
-        m_detailTextLabel = new QLabel(m_contentView);
+        m_detailTextLabel = new PlainLabel(m_contentView);
         m_detailTextLabel->setObjectName(QStringLiteral("detailTextLabel"));
-        m_detailTextLabel->setTextFormat(Qt::PlainText);
         QPalette pal = m_detailTextLabel->palette();
         pal.setColor(QPalette::WindowText, QColor(0x8E, 0x8E, 0x93));
         m_detailTextLabel->setPalette(pal);

@@ -1,5 +1,6 @@
 #include "platform/TextLines.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
 #include <cmath>
 
@@ -57,6 +58,28 @@ int height(const QString& text, const QFont& font, int width, int maxLines, qrea
     }
     QTextLayout layout(forLayout(text), font);
     return int(std::ceil(layOut(layout, width, maxLines, spacing).height()));
+}
+
+QString oneLine(const QString& text, const QFont& font, int width) {
+    // Every break of a line reads as a space: the cut must measure the one line that is drawn.
+    QString line = text;
+    for (QChar& c : line) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') ||
+            c == QLatin1Char('\v') || c == QLatin1Char('\f') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            c = QLatin1Char(' ');
+        }
+    }
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(line) <= width) {
+        return line;
+    }
+    // The cut is chosen on rounded advances: a character less while it still overshoots.
+    QString cut = metrics.elidedText(line, Qt::ElideRight, width);
+    for (qreal room = width - 1; room > 0 && metrics.horizontalAdvance(cut) > width; room -= 1) {
+        cut = metrics.elidedText(line, Qt::ElideRight, room);
+    }
+    return cut;
 }
 
 }  // namespace platform::textlines

@@ -30,4 +30,8 @@ bool isCut(const QTextLayout& layout);
 // The height of text in font laid out by the rule within width.
 int height(const QString& text, const QFont& font, int width, int maxLines = 0, qreal spacing = 0);
 
+// The text on one line of width in font: line breaks as spaces, cut with "…" at its end when
+// it does not fit (the one-line rule of labels, badges and button titles).
+QString oneLine(const QString& text, const QFont& font, int width);
+
 }  // namespace platform::textlines

@@ -12,6 +12,7 @@
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
+#include "platform/TextLines.h"
 #include "ui/LogoPlaceholder.h"
 #include "ui/ProductHeader.h"
 #include "ui/Theme.h"
@@ -23,6 +24,7 @@ constexpr quint32 kViewsColour = ui::theme::kViewsBrown;
 constexpr quint32 kNameColour = ui::theme::kTitleText;
 constexpr quint32 kLineColour = ui::theme::kHairline;
 constexpr int kBadgeGap = 6;
+constexpr int kMinBadgeText = 24;
 constexpr int kCpSize = 60;
 
 QWidget* strip(QWidget* parent, const QString& name, const QColor& colour) {
@@ -170,7 +172,13 @@ void ProductTableViewCell::setInfo(const QJsonObject& record) {
     int x = kFirstBadgeX;
     for (int i = 0; i < tags.size() && i < kMaxBadges; ++i) {
         const QString text = core::jsonText(tags.at(i).toObject().value(QLatin1String("title")));
-        auto* badge = new QPushButton(text, contentView());
+        // A badge stays inside the row: a long tag is cut with "…", none starts without room.
+        const int room = w - 15 - x - 8;
+        if (room < kMinBadgeText) {
+            break;
+        }
+        auto* badge = new QPushButton(contentView());
+        badge->setAccessibleName(text);
         badge->setObjectName(QStringLiteral("tagBadge"));
         badge->setEnabled(false);
         badge->setFocusPolicy(Qt::NoFocus);
@@ -178,7 +186,8 @@ void ProductTableViewCell::setInfo(const QJsonObject& record) {
         badge->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0;"
                                             " border-radius: 5px; padding: 0; }")
                                  .arg(ui::theme::hex(ui::theme::kBadge).name()));
-        const int width = QFontMetrics(badge->font()).horizontalAdvance(text) + 8;
+        badge->setText(platform::textlines::oneLine(text, badge->font(), room));
+        const int width = QFontMetrics(badge->font()).horizontalAdvance(badge->text()) + 8;
         badge->setGeometry(x, kBadgeTop, width, kBadgeHeight);
         badge->show();
         m_badges.append(badge);

@@ -60,7 +60,8 @@ ShuaiTableViewCell::ShuaiTableViewCell() : platform::TableViewCell(kIdentifier) 
     nameLabel->setGeometry(0, 72, 74, 18);  // on the place's line
 
     catLabel = makeLabel(content, QStringLiteral("catLabel"), 15, kText);
-    catLabel->setGeometry(80, 12, w - 80 - 90, 22);
+    // Ends before the status beside it, with room between the two.
+    catLabel->setGeometry(80, 12, w - 80 - 100 - 8, 22);
     statusLabel = makeLabel(content, QStringLiteral("statusLabel"), 13, kGrey);
     statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusLabel->setGeometry(w - 100, 12, 88, 22);

@@ -10,6 +10,7 @@
 #include "platform/ImageLoader.h"
 #include "platform/ImageNamed.h"
 #include "platform/PhotoScale.h"
+#include "platform/PlainLabel.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/Theme.h"
 
@@ -71,9 +72,8 @@ PhotoSlot::PhotoSlot(const Group& group, int position, Kind kind, QWidget* paren
     const int width = platform::Device::screenSize().width();
     resize(width, heightFor(m_group.limit));
 
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new platform::PlainLabel(this);  // the service's title, cut with "…"
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setTextFormat(Qt::PlainText);  // the service's title
     m_titleLabel->setFont(theme::font(kTitleSize));
     m_titleLabel->setText(titleText());
     m_titleLabel->setGeometry(15, 14, width - 30, 21);

@@ -6,6 +6,7 @@
 #include "core/JsonText.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
+#include "platform/TextLines.h"
 #include "ui/LogoPlaceholder.h"
 #include "ui/Theme.h"
 
@@ -17,6 +18,7 @@ constexpr int kLogoSize = 60;
 constexpr int kBadgeSize = 64;
 constexpr int kFlagHeight = 23;
 constexpr qreal kFlagFont = 11;
+constexpr int kFlagTextWidth = 100;
 
 QString field(const QJsonObject& o, const char* key) {
     return core::jsonText(o.value(QLatin1String(key)));
@@ -84,10 +86,9 @@ void ProductHeader::setProduct(const QJsonObject& product) {
     const QString title = field(product, "title");
     m_name->setText(title);
     m_placeholder->showLogo(title, QUrl(field(product, "logo")));
-    const QString category = field(product, "catbigname");
-    m_flag->setText(category);
-    m_flag->setAccessibleName(category);
-    m_flag->setVisible(!category.isEmpty());
+    m_category = field(product, "catbigname");
+    m_flag->setAccessibleName(m_category);
+    m_flag->setVisible(!m_category.isEmpty());
     m_type->setText(field(product, "cpname"));
     m_cp->setRuns(rateRuns(field(product, "product_cp"), 21, 9, theme::kAccent));
     m_cp->setAccessibleName(m_cp->text());
@@ -105,12 +106,13 @@ void ProductHeader::layOut() {
     const int textLeft = 15 + kLogoSize + 12;
     const int textWidth = qMax(0, w - textLeft - kBadgeSize - 25);
     m_name->setGeometry(textLeft, 16, textWidth, 26);
-    // The badge is as wide as its text (measured within 100 by 23) plus 24.
-    const QFontMetrics metrics(m_flag->font());
-    const int textW = qMin(
-        100,
-        metrics.boundingRect(QRect(0, 0, 100, kFlagHeight), Qt::AlignLeft, m_flag->text()).width());
-    const int flagW = textW + 24;
+    // The badge is as wide as its text (at most 100, cut with "…" beyond) plus 24.
+    m_flag->setText(platform::textlines::oneLine(m_category, m_flag->font(), kFlagTextWidth));
+    const int flagW =
+        QFontMetrics(m_flag->font())
+            .boundingRect(QRect(0, 0, kFlagTextWidth, kFlagHeight), Qt::AlignLeft, m_flag->text())
+            .width() +
+        24;
     m_flag->setGeometry(textLeft, 50, flagW, kFlagHeight);
     const int typeLeft = !m_flag->isHidden() ? textLeft + flagW + 8 : textLeft;
     m_type->setGeometry(typeLeft, 50, qMax(0, textLeft + textWidth - typeLeft), kFlagHeight);

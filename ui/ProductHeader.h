@@ -58,6 +58,7 @@ private:
     LogoPlaceholder* m_placeholder = nullptr;
     platform::PlainLabel* m_name = nullptr;
     QPushButton* m_flag = nullptr;
+    QString m_category;  // the flag's whole text
     QWidget* m_cpBg = nullptr;
     platform::AttributedLabel* m_cp = nullptr;
     platform::PlainLabel* m_type = nullptr;

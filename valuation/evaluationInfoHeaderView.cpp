@@ -114,6 +114,7 @@ void evaluationInfoHeaderView::setInfoDict(const QJsonObject& info) {
             caption->setGeometry(x, rowTop, 70, 20);
             QLabel* value =
                 text(infoView, QStringLiteral("value%1").arg(i + 1), 15, ui::theme::kBlack);
+            value->setWordWrap(false);  // one line: a long value ends in "…"
             value->setText(fields[i].second);
             value->setGeometry(x + 70, rowTop, fieldWidth, 20);
             if (i % 2 == 1) {

@@ -1,5 +1,6 @@
 #include "valuation/evaluationInfoViewController.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -26,9 +27,10 @@ namespace {
 constexpr int kFirstStepHeight = 40;
 constexpr int kStepHeight = 90;
 constexpr int kInfoButtonHeight = 44;
+constexpr int kTitleLines = 2;  // a step's title beside the timeline
 
-QLabel* infoText(QWidget* parent, const QString& name, const QString& text, int size,
-                 const QColor& colour, Qt::Alignment align, const QRect& frame) {
+platform::PlainLabel* infoText(QWidget* parent, const QString& name, const QString& text, int size,
+                               const QColor& colour, Qt::Alignment align, const QRect& frame) {
     auto* label = new platform::PlainLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -188,7 +190,8 @@ platform::TableViewCell* evaluationInfoViewController::stepCell(int row) {
     const QColor grey = ui::theme::hex(ui::theme::kSecondaryText);
     infoText(content, QStringLiteral("title"), core::jsonText(step, "title"), 12,
              row == 0 ? QColor(Qt::black) : ui::theme::hex(ui::theme::kAlertRed),
-             Qt::AlignLeft | Qt::AlignVCenter, QRect(44, 0, 120, 40));
+             Qt::AlignLeft | Qt::AlignVCenter, QRect(44, 0, 120, 40))
+        ->setNumberOfLines(kTitleLines);
     infoText(content, QStringLiteral("time"), core::jsonText(step, "time"), 10, grey,
              Qt::AlignRight | Qt::AlignVCenter, QRect(w - 120, 0, 100, 40));
     if (row == 0) {
@@ -201,8 +204,12 @@ platform::TableViewCell* evaluationInfoViewController::stepCell(int row) {
     if (status == QLatin1String("1") || status == QLatin1String("2") ||
         status == QLatin1String("4")) {
         const QString remarks = core::jsonText(step, "remarks");
+        // Under the title, within the row: a longer text ends in "…".
+        const int room = kStepHeight - 40;
         infoText(content, QStringLiteral("remarks"), remarks, 12, grey,
-                 Qt::AlignLeft | Qt::AlignTop, QRect(44, 40, w - 64, contentHeight(remarks, 50)));
+                 Qt::AlignLeft | Qt::AlignTop,
+                 QRect(44, 40, w - 64, qMin(room, contentHeight(remarks, room))))
+            ->setNumberOfLines(room / QFontMetrics(ui::theme::font(12)).lineSpacing());
     } else if (status == QLatin1String("6")) {
         // Each item: its title and a blank in grey, its value and unit in red.
         const QJsonArray extra = step.value(QStringLiteral("extra")).toArray();
@@ -245,7 +252,8 @@ platform::TableViewCell* evaluationInfoViewController::offlineCell(int row) {
     icon->setScaledContents(true);
     icon->setGeometry(15, 11, 18, 18);
     infoText(content, QStringLiteral("title"), core::jsonText(step, "title"), 12, Qt::black,
-             Qt::AlignLeft | Qt::AlignVCenter, QRect(44, 0, 120, 40));
+             Qt::AlignLeft | Qt::AlignVCenter, QRect(44, 0, 120, 40))
+        ->setNumberOfLines(kTitleLines);
     infoText(content, QStringLiteral("content"), text, 12,
              ui::theme::hex(ui::theme::kSecondaryText), Qt::AlignLeft | Qt::AlignTop,
              QRect(44, 35, w - 64, height - 40));

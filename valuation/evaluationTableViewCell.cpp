@@ -39,7 +39,8 @@ evaluationTableViewCell::evaluationTableViewCell(const QString& identifier, QWid
     numberLabel = label(QStringLiteral("numberLabel"), 10, grey, Qt::AlignLeft | Qt::AlignVCenter);
     numberLabel->setGeometry(15, 15, w - 80, 15);
     infoLabel = label(QStringLiteral("infoLabel"), 15, Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
-    infoLabel->setGeometry(15, 30, w - 110, 45);
+    // Ends before the status beside it (at w - 100), with room between the two.
+    infoLabel->setGeometry(15, 30, w - 100 - 8 - 15, 45);
     roomInfoImage = new platform::RemoteImageView(card);
     roomInfoImage->setObjectName(QStringLiteral("roomInfoImage"));
     roomInfoImage->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);

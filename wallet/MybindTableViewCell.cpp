@@ -5,6 +5,7 @@
 
 #include "core/Global.h"
 #include "platform/Device.h"
+#include "platform/PlainLabel.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
 
@@ -19,9 +20,8 @@ MybindTableViewCell::MybindTableViewCell() : platform::TableViewCell(kIdentifier
     card->setStyleSheet(QStringLiteral("#card { background: %1; border-radius: 8px; }")
                             .arg(ui::theme::css(ui::theme::kAccent)));
     card->setGeometry(15, 10, w - 30, kHeight - 20);
-    bankName = new QLabel(card);
+    bankName = new platform::PlainLabel(card);  // a long name is cut with "…"
     bankName->setObjectName(QStringLiteral("bankName"));
-    bankName->setTextFormat(Qt::PlainText);
     bankName->setStyleSheet(QStringLiteral("color: white;"));
     bankName->setFont(ui::theme::plainFont(17));
     bankName->setGeometry(20, 15, w - 70, 24);

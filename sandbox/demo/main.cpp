@@ -16,6 +16,7 @@
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/DemoUserDirectory.h"
+#include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/RelayChaos.h"
 #include "sandbox/lib/Server.h"
@@ -75,8 +76,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption seedOption(QStringLiteral("seed"),
                                         QStringLiteral("Seed of the chaos mode (default 1)."),
                                         QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption hostileOption(
+        QStringLiteral("hostile"),
+        QStringLiteral("Replace every text a person reads in the replies by a hostile one (long, "
+                       "unbroken, mixed scripts, right-to-left marks, empty); round 0 to 4 "
+                       "decides which field gets which."),
+        QStringLiteral("round"));
     parser.addOptions({portOption, httpsOption, certDirOption, dataDirOption, randomCodesOption,
-                       chaosOption, seedOption});
+                       chaosOption, seedOption, hostileOption});
     parser.process(app);
 
     bool portOk = false;
@@ -117,6 +124,22 @@ int main(int argc, char** argv) {
         print(QStringLiteral("Chaos mode: %1 of the replies and relay messages spoilt, seed %2")
                   .arg(share)
                   .arg(chaos->seed()));
+    }
+
+    if (parser.isSet(hostileOption)) {
+        if (chaos) {
+            print(QStringLiteral("sandbox-demo: --hostile and --chaos do not go together"));
+            return 2;
+        }
+        bool roundOk = false;
+        const int round = parser.value(hostileOption).toInt(&roundOk);
+        if (!roundOk || round < 0 || round >= sandbox::HostileTexts::kKindCount) {
+            print(QStringLiteral("sandbox-demo: bad hostile round %1")
+                      .arg(parser.value(hostileOption)));
+            return 2;
+        }
+        sandbox::HostileTexts(round).install(server);
+        print(QStringLiteral("Hostile texts in every reply, round %1").arg(round));
     }
 
     sandbox::TestCertificates certs;

@@ -214,6 +214,8 @@ void Server::setReplyFilter(ReplyFilter filter) {
 void Server::clearHandlers() {
     d->handlers.clear();
     d->fallback = {};
+    // A path an earlier test held answers at once again.
+    d->holding.clear();
 }
 
 QList<RecordedRequest> Server::requests() const {

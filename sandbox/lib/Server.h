@@ -110,8 +110,8 @@ public:
     // are; clearHandlers() leaves the filter in place.
     using ReplyFilter = std::function<Response(const RecordedRequest&, const Response&)>;
     void setReplyFilter(ReplyFilter filter);
-    // Every handler and the fallback go: the server answers 404 to everything, as when started.
-    // A test program keeps one server and clears it between tests.
+    // Every handler, the fallback and the held paths go: the server answers 404 to everything
+    // at once, as when started. A test program keeps one server and clears it between tests.
     void clearHandlers();
 
     QList<RecordedRequest> requests() const;

@@ -47,6 +47,7 @@ public:
         // Yesterday's demo state and scripted replies go; the service stays.
         demo.reset();
         server->clearHandlers();
+        server->setReplyFilter({});
         server->clearRequests();
         demo = std::make_unique<sandbox::DemoService>(server.get());
         if (addModules) {

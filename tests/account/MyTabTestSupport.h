@@ -13,6 +13,7 @@
 #include "core/SessionDefaults.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/NavigationController.h"
+#include "platform/PlainLabel.h"
 #include "platform/TabBarController.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/lib/DemoAccounts.h"
@@ -20,6 +21,40 @@
 #include "support/TestEnvironment.h"
 
 namespace mytabtest {
+
+// What a person reads of a text: the marks of direction and joining left out (a cut keeps
+// them, and may add a joiner before its "…"), every break of a line a space.
+inline QString readable(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Format) {
+            out += c.isSpace() ? QLatin1Char(' ') : c;
+        }
+    }
+    return out;
+}
+
+// A label whose text may be long: drawn from its start within the label, cut with "…" at a
+// whole character when it does not fit, never showing only its tail. A label with room for
+// the text's lines shows each so.
+inline bool drawnFromItsStart(const platform::PlainLabel* label) {
+    const QStringList shown = label->shownText().split(QLatin1Char('\n'));
+    const QStringList whole = label->text().split(QLatin1Char('\n'));
+    const QStringList wholeLines =
+        shown.size() == whole.size() ? whole : QStringList{label->text()};
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (QFontMetricsF(label->font()).horizontalAdvance(shown.at(i)) >
+            label->contentsRect().width()) {
+            return false;
+        }
+        const QString seen = readable(shown.at(i));
+        const QString text = readable(wholeLines.at(i));
+        if (seen != text && !(seen.endsWith(QChar(0x2026)) && text.startsWith(seen.chopped(1)))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class Harness {
 public:

@@ -10,6 +10,7 @@
 #include "platform/RoundImageView.h"
 #include "platform/Window.h"
 #include "support/Drawn.h"
+#include "support/LayoutCheck.h"
 #include "ui/PlaceholderScreen.h"
 
 using accounttest::Fixture;
@@ -439,6 +440,24 @@ private Q_SLOTS:
         QCOMPARE(h.nav->viewControllers().size(), 2);
         QCOMPARE(top()->objectName(), QString("UserInfoViewController"));
         QCOMPARE(h.my->findChildren<platform::RoundImageView*>().size(), 1);
+    }
+
+    // A hostile nickname (long, unbroken, mixed scripts, marks of direction, empty) in the
+    // header: drawn from its start and cut with "…" inside the window, never cut mid-glyph at
+    // its edge; the layout check finds nothing on the tab.
+    void hostileNickname_data() { testsupport::layoutcheck::addHostileTextRows(); }
+    void hostileNickname() {
+        QFETCH(QString, text);
+        h.signIn(DemoAccounts::kDemoMobile);
+        h.f.demo->accounts().setUserField(core::Session::shared().userId(), "nickname", text);
+        h.showAndLoad();
+        QTRY_COMPARE(label("name"), text);
+        const auto* name = h.my->findChild<platform::PlainLabel*>("name");
+        QVERIFY(mytabtest::drawnFromItsStart(name));
+        QVERIFY(name->mapTo(h.my->window(), name->rect().bottomRight()).x() <
+                h.my->window()->width());
+        const QStringList findings = testsupport::layoutcheck::findings(h.my);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "platform/PickerWheel.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
+#include "support/LayoutCheck.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/ScreenPush.h"
 #include "ui/ZHPickView.h"
@@ -182,6 +183,28 @@ private Q_SLOTS:
         QCOMPARE(arrow ? arrowText(tag) : plainText(tag), shown);
         QCOMPARE(h.f.server->lastRequest("/userbase/getuserinfo").queryValue("userid"),
                  core::Session::shared().userId());
+    }
+
+    // The consultant's own texts hostile (legal name, nickname, invitation code: long,
+    // unbroken, mixed scripts, marks of direction, empty): each right-hand value is drawn from
+    // its start and cut with "…", never only its tail; the layout check finds nothing.
+    void hostileTextsLayOut_data() { testsupport::layoutcheck::addHostileTextRows(); }
+    void hostileTextsLayOut() {
+        QFETCH(QString, text);
+        QJsonObject profile = baseProfile();
+        for (const char* key : {"realname", "nickname", "regcode"}) {
+            profile.insert(QLatin1String(key), text);
+        }
+        scriptProfile(profile);
+        openLoaded();
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+        for (const int tag : {11, 12, 19}) {
+            const ui::item* row = screen->row(tag);
+            QVERIFY2(mytabtest::drawnFromItsStart(row->hasArrow() ? row->rightLabel()
+                                                                  : row->noArrowRightLabel()),
+                     qPrintable(QString::number(tag)));
+        }
     }
 
     // The load merges the profile into the session; leaving and coming back loads nothing.

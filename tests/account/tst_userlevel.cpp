@@ -9,8 +9,10 @@
 #include "platform/Carousel.h"
 #include "platform/Clock.h"
 #include "platform/PagingScrollView.h"
+#include "platform/PlainLabel.h"
 #include "support/Drawn.h"
 #include "support/Gestures.h"
+#include "support/LayoutCheck.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
 
@@ -172,6 +174,41 @@ private Q_SLOTS:
         platform::Clock::advance(300);
         QCOMPARE(carousel->scrollView()->contentOffset(), 2 * 375);
         bandShowsGradient("after the glide");
+    }
+
+    // The next level's name and the shown level's benefits' titles and contents hostile (huge,
+    // unbroken, control characters, long, mixed scripts, marks of direction, empty): the
+    // requirement keeps to its two lines, a title ends in "…" before its content, which is cut
+    // too; the layout check finds nothing.
+    void hostileTextsLayOut_data() { testsupport::layoutcheck::addHostileTextRows(); }
+    void hostileTextsLayOut() {
+        QFETCH(QString, text);
+        QJsonArray list = ladder();
+        // Level 2 shows its own benefits and the third level's name.
+        QJsonObject second = list.at(1).toObject();
+        QJsonArray contents;
+        for (const QJsonValue& benefit : second.value("contents").toArray()) {
+            QJsonObject b = benefit.toObject();
+            b.insert("title", text);
+            b.insert("content", text);
+            contents.append(b);
+        }
+        second.insert("contents", contents);
+        list.replace(1, second);
+        QJsonObject third = list.at(2).toObject();
+        third.insert("name", text);
+        list.replace(2, third);
+        open(QJsonObject{{"value", "880"}, {"diffvalue", 120}, {"starnum", "2"}, {"list", list}});
+        QCOMPARE(rows(), 2);
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+        for (auto* title : screen->findChild<QWidget*>("benefits")
+                               ->findChildren<platform::PlainLabel*>("title")) {
+            auto* content = title->parentWidget()->findChild<platform::PlainLabel*>("content");
+            QVERIFY(title->geometry().right() + 8 <= content->geometry().left());
+            QVERIFY(mytabtest::drawnFromItsStart(title));
+            QVERIFY(mytabtest::drawnFromItsStart(content));
+        }
     }
 
     void failure() {

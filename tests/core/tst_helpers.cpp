@@ -265,10 +265,14 @@ private Q_SLOTS:
         QVERIFY(one.width() > 0 && one.width() <= box.width());
         QCOMPARE(two.height(), 2 * one.height() + 8);
 
-        const QString longText(200, QChar(0x5B57));
-        const QSizeF wrapped = Global::heightForContent(longText, font, QSizeF(100, 10000));
-        QVERIFY(wrapped.width() <= 100);
-        QVERIFY(wrapped.height() > 5 * one.height());
+        // Chinese text, and a word without a place to break (measured as the labels draw it:
+        // broken inside, on as many lines as it needs, never one line wider than the box).
+        for (const QString& longText : {QString(200, QChar(0x5B57)),
+                                        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ").repeated(8)}) {
+            const QSizeF wrapped = Global::heightForContent(longText, font, QSizeF(100, 10000));
+            QVERIFY(wrapped.width() <= 100);
+            QVERIFY(wrapped.height() > 5 * one.height());
+        }
     }
 };
 

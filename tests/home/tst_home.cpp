@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -231,6 +232,34 @@ private Q_SLOTS:
         QCOMPARE(h.f.visible<QPushButton>("evaluationButton") != nullptr, strip);
         const int h6 = platform::Device::screenSize().height() / 6 + 10;
         QCOMPARE(h.f.find<QWidget>("countersPanel")->height(), h6 + (strip ? 50 : 0));
+    }
+
+    // A line whose title and content are both too long: each is cut with "…" (the title short
+    // of the content's column, from its start), so nothing is drawn in the room between them.
+    void tickerCutsLongLines() {
+        Clock::useVirtualTime();
+        home::HomeTicker ticker;
+        ticker.resize(345, home::HomeTicker::kLineHeight);
+        const QString text =
+            QStringLiteral("一个很长很长的名字 Someone with a long name 刚刚完成了");
+        ticker.setLines(QJsonArray{QJsonObject{{"title", text.repeated(3)}, {"content", text}}});
+        ticker.stop();
+        const QImage picture = testsupport::drawn::picture(&ticker);
+        const QColor ground = picture.pixelColor(picture.width() - 1, 0);
+        const auto inkIn = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                for (int y = 0; y < picture.height(); ++y) {
+                    if (!testsupport::drawn::near(picture.pixelColor(x, y), ground, 60)) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        const int titleWidth = int(345 * 0.7);
+        QVERIFY(inkIn(0, 20));                        // the title from its start
+        QVERIFY(!inkIn(titleWidth - 6, titleWidth));  // room before the content
+        QVERIFY(inkIn(titleWidth, 345));
     }
 
     // The lines' tags come round 500, 501, ..., 500 + total - 1, 500...; stop holds the ticker

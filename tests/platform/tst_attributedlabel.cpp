@@ -83,6 +83,41 @@ private Q_SLOTS:
         QCOMPARE(label.heightForWidth(120), label.heightForWidth(4000) * 2);
     }
 
+    // A line limit the text goes past: the lines above the last as the whole text lays them
+    // out, the last one cut with "…" (drawn otherwise than the same line of the whole text); a
+    // text within the limit draws as it would without one.
+    void lastAllowedLineEndsInAnEllipsis_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("past the limit")
+            << QStringLiteral("还差: 11400 成长值升级为一个很长很长很长很长很长的等级名称") << true;
+        QTest::newRow("within it") << QStringLiteral("还差: 11400 成长值") << false;
+    }
+    void lastAllowedLineEndsInAnEllipsis() {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        const QFont font = platform::PlainLabel::fontNamed(QStringLiteral("Helvetica-light"), 13);
+        AttributedLabel limited;
+        AttributedLabel whole;
+        for (AttributedLabel* label : {&limited, &whole}) {
+            label->setRuns({AttributedLabel::run(text.left(4), font, 0x333333),
+                            AttributedLabel::run(text.mid(4), font, 0x7B1AD9)});
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+        limited.setNumberOfLines(2);
+        whole.setNumberOfLines(0);
+        const int line = limited.heightForWidth(4000);
+        limited.resize(120, 2 * line);
+        whole.resize(120, 2 * line);
+        QCOMPARE(limited.heightForWidth(120), cut ? 2 * line : whole.heightForWidth(120));
+        const QImage a = rendered(limited);
+        const QImage b = rendered(whole);
+        QCOMPARE(a.copy(0, 0, 120, line), b.copy(0, 0, 120, line));
+        QCOMPARE(a.copy(0, line, 120, line) == b.copy(0, line, 120, line), !cut);
+        // The cut line keeps the run's colour up to the "…".
+        QVERIFY(pixelsOf(a.copy(0, line, 120, line), QColor(0x7B, 0x1A, 0xD9)) > 5 || !cut);
+    }
+
     // Line spacing goes between wrapped lines only: n lines grow by n - 1 spacings, and a
     // single line not at all.
     void lineSpacing_data() {

@@ -785,8 +785,9 @@ private Q_SLOTS:
         QCOMPARE(PlainLabel::fontNamed(QStringLiteral("Helvetica"), 12).weight(), QFont::Normal);
     }
 
-    // A label that cuts its tail draws what fits and "…"; a short text, and a label that does
-    // not cut, draw as before. The whole text stays the label's text.
+    // A label cuts its tail, as the phone's labels do (unless told not to): it draws what fits
+    // and "…"; a short text, and a label that does not cut, draw as before. The whole text
+    // stays the label's text.
     void plainLabelCutsItsTail_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("cut");
@@ -799,14 +800,17 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, cut);
         PlainLabel cutting(text);
-        cutting.setElidesTail(true);
+        QVERIFY(cutting.elidesTail());
         PlainLabel plain(text);
+        plain.setElidesTail(false);
         for (PlainLabel* l : {&cutting, &plain}) {
             l->setFontNamed(QStringLiteral("Helvetica-light"), 13);
             l->resize(200, 20);
         }
         QCOMPARE(cutting.text(), text);
         QCOMPARE(plain.shownText(), text);
+        QCOMPARE(plain.showsWholeText(), !cut);
+        QVERIFY(cutting.showsWholeText());
         if (!cut) {
             QCOMPARE(cutting.shownText(), text);
             QCOMPARE(cutting.grab().toImage(), plain.grab().toImage());
@@ -821,6 +825,28 @@ private Q_SLOTS:
         expected.setFontNamed(QStringLiteral("Helvetica-light"), 13);
         expected.resize(200, 20);
         QCOMPARE(cutting.grab().toImage(), expected.grab().toImage());
+    }
+
+    // Line breaks in a label that does not wrap: with room for each line, each is cut on its
+    // own; in a label one line high, the lines read as one, broken by spaces.
+    void plainLabelCutsEachOfItsLines() {
+        const QString text = QStringLiteral("第一行的文字很长很长很长很长很长\n第二行");
+        PlainLabel tall(text);
+        PlainLabel flat(text);
+        for (PlainLabel* l : {&tall, &flat}) {
+            l->setFontNamed(QStringLiteral("Helvetica-light"), 13);
+        }
+        tall.resize(100, 3 * tall.fontMetrics().lineSpacing());
+        flat.resize(100, 20);
+        const QStringList lines = tall.shownText().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.at(0).endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(lines.at(0).chopped(1)));
+        QCOMPARE(lines.at(1), QStringLiteral("第二行"));
+        QVERIFY(tall.showsWholeText());
+        QVERIFY(!flat.shownText().contains(u'\n'));
+        QVERIFY(flat.shownText().endsWith(QChar(0x2026)));
+        QVERIFY(flat.showsWholeText());
     }
 
     void textViewPlaceholderOnlyWhileEmpty() {

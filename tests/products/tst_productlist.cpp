@@ -15,6 +15,7 @@
 #include "products/ProductRows.h"
 #include "products/ProductTableViewCell.h"
 #include "support/Gestures.h"
+#include "support/HostileRows.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/PagedList.h"
@@ -76,6 +77,18 @@ private Q_SLOTS:
         QCOMPARE(screen->menuLabel(1)->text(), QStringLiteral("全部金额"));
         QCOMPARE(screen->menuLabel(2)->text(), QStringLiteral("全部期限"));
         // The rows as drawn and as a screen reader names them (their counts included).
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    }
+
+    // The catalogue refreshed with the sandbox's hostile texts in every product (names,
+    // companies, rates' captions, tags; each kind of text in turn): every text and tag badge
+    // stays inside its row, a long one cut with "…".
+    void hostileRowsLayOut_data() { testsupport::hostilerows::addRoundRows(); }
+    void hostileRowsLayOut() {
+        QFETCH(int, round);
+        open();
+        testsupport::hostilerows::refresh(*f.server, screen->list(), "title", round);
         const QStringList findings = testsupport::layoutcheck::findings(screen);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }

@@ -1,4 +1,5 @@
-// The chaos mode: which replies it spoils, how, and that a seed replays the same faults.
+// The chaos mode: which replies it spoils, how, and that a seed replays the same faults. The
+// hostile texts: which texts of a reply they replace, and which kind each gets.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,10 +10,12 @@
 
 #include "sandbox/HttpHelpers.h"
 #include "sandbox/lib/Chaos.h"
+#include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/Server.h"
 #include "support/TestEnvironment.h"
 
 using sandbox::Chaos;
+using sandbox::HostileTexts;
 using sandbox::RecordedRequest;
 using sandbox::Response;
 
@@ -182,6 +185,65 @@ private Q_SLOTS:
         off.install(server);
         auto plain = sandboxtest::send(nam, url);
         QCOMPARE(plain->readAll(), richReply().body);
+    }
+
+    // Only what a person reads is replaced (the records' Chinese texts, in lists and nested
+    // objects); ids, codes, figures, dates, addresses and the envelope's own message stay.
+    void hostileTextsReplaceShownTextsOnly() {
+        QJsonArray list;
+        for (int i = 0; i < 3; ++i) {
+            list.append(QJsonObject{{"orderid", QString::number(100 + i)},
+                                    {"title", "房抵贷"},
+                                    {"ctime", "2026-12-14 10:00"},
+                                    {"logo", "https://127.0.0.1/files/1.jpg"},
+                                    {"user", QJsonObject{{"nickname", "张三"}, {"status", "2"}}}});
+        }
+        const Response reply = Response::envelope(
+            0, QJsonObject{{"list", list}, {"money", 12.5}, {"catname", "房产"}}, "成功");
+        const HostileTexts texts(0);
+        const QJsonObject out =
+            QJsonDocument::fromJson(texts.apply(request("/p"), reply).body).object();
+        QCOMPARE(out.value("code").toInt(), 0);
+        QCOMPARE(out.value("msg").toString(), QString("成功"));
+        const QJsonObject data = out.value("data").toObject();
+        QCOMPARE(data.value("money").toDouble(), 12.5);
+        QCOMPARE(data.value("catname").toString(), HostileTexts::text(texts.kindFor("catname", 0)));
+        const QJsonArray rows = data.value("list").toArray();
+        QCOMPARE(rows.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject row = rows.at(i).toObject();
+            QCOMPARE(row.value("orderid").toString(), QString::number(100 + i));
+            QCOMPARE(row.value("ctime").toString(), QString("2026-12-14 10:00"));
+            QCOMPARE(row.value("logo").toString(), QString("https://127.0.0.1/files/1.jpg"));
+            QCOMPARE(row.value("title").toString(), HostileTexts::text(texts.kindFor("title", i)));
+            const QJsonObject user = row.value("user").toObject();
+            QCOMPARE(user.value("nickname").toString(),
+                     HostileTexts::text(texts.kindFor("nickname", i)));
+            QCOMPARE(user.value("status").toString(), QString("2"));
+        }
+        // A body that is not an envelope goes as it is.
+        const Response page = Response::raw("<html>页面</html>", "text/html");
+        QCOMPARE(texts.apply(request("/h5"), page).body, page.body);
+    }
+
+    // A key gets one kind in every reply (a nickname reads the same everywhere), each row of a
+    // list the next kind, and over the rounds every field gets every kind.
+    void hostileTextsTakeTurns() {
+        QSet<int> rows;
+        QSet<int> rounds;
+        for (int i = 0; i < HostileTexts::kKindCount; ++i) {
+            QCOMPARE(HostileTexts(0).kindFor("nickname", i),
+                     HostileTexts(0).kindFor("nickname", i));
+            rows.insert(int(HostileTexts(0).kindFor("nickname", i)));
+            rounds.insert(int(HostileTexts(i).kindFor("nickname", 0)));
+        }
+        QCOMPARE(rows.size(), HostileTexts::kKindCount);
+        QCOMPARE(rounds.size(), HostileTexts::kKindCount);
+        // Long, unbroken, mixed scripts, marks of direction, empty: each hostile in its own way.
+        QVERIFY(HostileTexts::text(HostileTexts::Kind::Long).count(u' ') > 10);
+        QVERIFY(!HostileTexts::text(HostileTexts::Kind::Unbroken).contains(u' '));
+        QVERIFY(HostileTexts::text(HostileTexts::Kind::RightToLeft).contains(QChar(0x202E)));
+        QVERIFY(HostileTexts::text(HostileTexts::Kind::Empty).isEmpty());
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -23,6 +24,7 @@
 
 #include "platform/AttributedLabel.h"
 #include "platform/PlainLabel.h"
+#include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/JsonSpoiler.h"
 
 namespace testsupport::layoutcheck {
@@ -220,6 +222,8 @@ struct LineText {
     qreal inkMiddle;
     int inkHeight;
     int inkBottom;
+    // The text reaches its area's edges: cut, or cut with "…" (which ends at the edge too).
+    bool fills;
 };
 
 // Where the widget's one line of text is drawn across it (in its own coordinates).
@@ -240,6 +244,7 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
                                  const QImage& picture) {
     QString text;
     QRect span;
+    bool fills = false;
     if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
         text = field->text().isEmpty() ? field->placeholderText() : field->text();
         if (field->echoMode() != QLineEdit::Normal && !field->text().isEmpty()) {
@@ -254,6 +259,7 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
                                    .marginsRemoved(field->textMargins())
                                    .adjusted(2, 0, -2, 0);
         span = textSpan(field, text, contents, field->alignment());
+        fills = QFontMetricsF(field->font()).horizontalAdvance(text) > contents.width();
     } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         if (label->wordWrap() || !label->pixmap().isNull() || label->textFormat() == Qt::RichText ||
             label->text().contains(QLatin1Char('\n')) ||
@@ -263,13 +269,23 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
         const auto* plain = qobject_cast<const platform::PlainLabel*>(label);
         text = plain ? plain->shownText() : label->text();
         const int m = label->margin();
-        span =
-            textSpan(label, text, label->contentsRect().adjusted(m, m, -m, -m), label->alignment());
+        const QRect contents = label->contentsRect().adjusted(m, m, -m, -m);
+        span = textSpan(label, text, contents, label->alignment());
+        fills = text != label->text() ||
+                QFontMetricsF(label->font()).horizontalAdvance(text) > contents.width();
     } else {
         return std::nullopt;
     }
     if (text.trimmed().isEmpty()) {
         return std::nullopt;
+    }
+    if (fills) {
+        // A cut text may reach the edges of its label, whatever this one's cut left over.
+        const QRect whole = qobject_cast<const QLineEdit*>(widget)
+                                ? span
+                                : qobject_cast<const QLabel*>(widget)->contentsRect();
+        span.setLeft(whole.left());
+        span.setRight(whole.right());
     }
     const QRect area = span.translated(widget->mapTo(window, QPoint(0, 0)));
     if (seenArea(widget, window, true).intersected(area) != QRegion(area)) {  // seen whole
@@ -285,39 +301,124 @@ std::optional<LineText> lineText(const QWidget* widget, const QWidget* window,
                     QFontInfo(widget->font()).pixelSize(),
                     area.top() + (first + last) / 2.0,
                     last - first + 1,
-                    area.top() + last};
+                    area.top() + last,
+                    fills};
 }
 
-// Texts of one row in one font (side by side, their boxes centred on the same line) whose drawn
-// glyphs do not stand on the same line.
-QStringList rowFaults(const QList<LineText>& texts) {
+// Judges every pair of texts once, the one farther left first: judge gives a finding or none.
+template <typename Judge>
+QStringList pairFaults(const QList<LineText>& texts, Judge judge) {
     QStringList found;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
             const LineText& a = texts.at(i);
             const LineText& b = texts.at(j);
-            if (a.pixelSize != b.pixelSize ||
-                (a.area.left() < b.area.right() && b.area.left() < a.area.right()) ||
-                std::abs(a.area.center().y() - b.area.center().y()) > 4 ||
-                std::abs(a.area.center().y() - b.area.center().y()) > a.area.height() / 4) {
-                continue;
-            }
-            // Glyphs of one height line up by their middles; figures against Chinese text
-            // by their feet, give or take the bit Chinese text reaches under the line.
-            const bool sameHeight = std::abs(a.inkHeight - b.inkHeight) <= 3;
-            const qreal off =
-                sameHeight ? b.inkMiddle - a.inkMiddle : qreal(b.inkBottom - a.inkBottom);
-            if (std::abs(off) > (sameHeight ? 2.5 : 3.5)) {
-                const LineText& right = a.area.left() > b.area.left() ? a : b;
-                const LineText& left = a.area.left() > b.area.left() ? b : a;
-                found << QStringLiteral("text off its row's line (%1 px from %2): %3")
-                             .arg(qRound(right.widget == b.widget ? off : -off))
-                             .arg(describe(left.widget, left.text),
-                                  describe(right.widget, right.text));
+            const bool aFirst = a.area.left() < b.area.left() || (a.area.left() == b.area.left() &&
+                                                                  a.area.right() <= b.area.right());
+            const QString fault = aFirst ? judge(a, b) : judge(b, a);
+            if (!fault.isEmpty()) {
+                found << fault;
             }
         }
     }
     return found;
+}
+
+// Texts of one row in one font (side by side, their boxes centred on the same line) whose drawn
+// glyphs do not stand on the same line.
+QStringList rowFaults(const QList<LineText>& texts) {
+    return pairFaults(texts, [](const LineText& left, const LineText& right) -> QString {
+        if (left.pixelSize != right.pixelSize || left.area.right() > right.area.left() ||
+            std::abs(left.area.center().y() - right.area.center().y()) > 4 ||
+            std::abs(left.area.center().y() - right.area.center().y()) > left.area.height() / 4) {
+            return {};
+        }
+        // Glyphs of one height line up by their middles; figures against Chinese text by their
+        // feet, give or take the bit Chinese text reaches under the line.
+        const bool sameHeight = std::abs(left.inkHeight - right.inkHeight) <= 3;
+        const qreal off =
+            sameHeight ? right.inkMiddle - left.inkMiddle : qreal(right.inkBottom - left.inkBottom);
+        if (std::abs(off) <= (sameHeight ? 2.5 : 3.5)) {
+            return {};
+        }
+        return QStringLiteral("text off its row's line (%1 px from %2): %3")
+            .arg(qRound(off))
+            .arg(describe(left.widget, left.text), describe(right.widget, right.text));
+    });
+}
+
+// Texts of one line side by side that run into each other: glyphs over glyphs, or a text that
+// reaches its edge (cut, or cut with "…", which ends there too) with no room before the next.
+constexpr int kTextGap = 4;
+
+QStringList crowdFaults(const QList<LineText>& texts) {
+    return pairFaults(texts, [](const LineText& left, const LineText& right) -> QString {
+        const int leftTop = left.inkBottom - left.inkHeight + 1;
+        const int rightTop = right.inkBottom - right.inkHeight + 1;
+        if (qMin(left.inkBottom, right.inkBottom) < qMax(leftTop, rightTop) ||
+            left.widget->isAncestorOf(right.widget) || right.widget->isAncestorOf(left.widget)) {
+            return {};  // not on one line
+        }
+        const int gap = right.area.left() - left.area.right() - 1;
+        if (gap >= kTextGap || (gap >= 0 && !left.fills && !right.fills)) {
+            return {};
+        }
+        return QStringLiteral("texts run into each other (%1 px apart): %2, %3")
+            .arg(gap)
+            .arg(describe(left.widget, left.text), describe(right.widget, right.text));
+    });
+}
+
+// Where the widget draws its text, in its own coordinates: one line where it stands across the
+// widget, more lines over the whole widget.
+QRect drawnTextArea(const QWidget* widget, const QString& text) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->wordWrap() && !text.contains(QLatin1Char('\n'))) {
+            const auto* plain = qobject_cast<const platform::PlainLabel*>(label);
+            const int m = label->margin();
+            return textSpan(label, plain ? plain->shownText() : text,
+                            label->contentsRect().adjusted(m, m, -m, -m), label->alignment());
+        }
+    }
+    return widget->rect();
+}
+
+// Whether the content of this widget moves sideways (a horizontal list, the pages of a
+// carousel): what its edges cut is scrolled away, not cut.
+bool scrollsSideways(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent) : nullptr) {
+        return area->viewport() == widget && area->horizontalScrollBar()->maximum() > 0;
+    }
+    return widget->inherits("platform::PagingScrollView");
+}
+
+// A text cut by a container farther up than its parent (a panel or a content wider than the
+// window): its glyphs cut off mid-way at that edge. A text its own parent cuts is an
+// outsideFault.
+QString edgeFault(const QWidget* widget, const QWidget* window, const QString& text) {
+    const QWidget* parent = widget->parentWidget();
+    if (!parent || parent == window) {
+        return {};
+    }
+    const QRect drawn = drawnTextArea(widget, text).translated(widget->mapTo(window, QPoint(0, 0)));
+    for (const QWidget* up = parent->parentWidget(); up; up = up->parentWidget()) {
+        const QRect box(up->mapTo(window, QPoint(0, 0)), up->size());
+        if (scrollsSideways(up) || !box.intersects(drawn)) {
+            return {};  // scrolled sideways, or wholly out (slid away, scrolled off)
+        }
+        if (drawn.left() < box.left() || drawn.right() > box.right()) {
+            return QStringLiteral("text cut at the edge of its %1 (%2 px outside)")
+                .arg(up == window ? QStringLiteral("window")
+                                  : QString::fromLatin1(up->metaObject()->className()) + u'#' +
+                                        up->objectName())
+                .arg(qMax(box.left() - drawn.left(), drawn.right() - box.right()));
+        }
+        if (up == window) {
+            break;
+        }
+    }
+    return {};
 }
 
 // Whether the button is drawn as the desktop's own push or tool button (the grey boxed frame
@@ -444,6 +545,8 @@ QStringList findings(QWidget* root) {
         if (!outside.isEmpty()) {
             found << QStringLiteral("text ") + outside + QStringLiteral(": ") +
                          describe(widget, text);
+        } else if (const QString edge = edgeFault(widget, window, text); !edge.isEmpty()) {
+            found << edge + QStringLiteral(": ") + describe(widget, text);
         }
         // Drawn text must show on its background (a label; a button may be an image). Only
         // a label seen whole is judged: a part may hold no glyph.
@@ -458,6 +561,7 @@ QStringList findings(QWidget* root) {
         }
     }
     found << rowFaults(lines);
+    found << crowdFaults(lines);
     return found;
 }
 
@@ -466,6 +570,12 @@ void addHostileTextRows() {
     QTest::newRow("huge") << sandbox::JsonSpoiler::hugeText();
     QTest::newRow("unbroken") << QString(300, QLatin1Char('x'));
     QTest::newRow("control") << sandbox::JsonSpoiler::controlText();
+    // The screen tour's hostile texts: words in two scripts, many scripts, marks of direction.
+    for (const auto kind : {sandbox::HostileTexts::Kind::Long, sandbox::HostileTexts::Kind::Mixed,
+                            sandbox::HostileTexts::Kind::RightToLeft}) {
+        QTest::newRow(qPrintable(sandbox::HostileTexts::kindName(kind)))
+            << sandbox::HostileTexts::text(kind);
+    }
     QTest::newRow("empty") << QString();
 }
 

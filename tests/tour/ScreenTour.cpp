@@ -1,7 +1,9 @@
 // The screen tour: the application against the demo service in this process, offscreen, and a
 // picture of every screen it has (signed out, signed in with filled lists, signed in as a new
 // consultant with empty ones) and of each kind of alert, with an index page.
-// Usage: screen-tour OUTPUT_DIR (tools/screen-tour.sh runs it).
+// With --hostile, every text a person reads in the service's replies (records and the profile)
+// is a hostile one (sandbox::HostileTexts): the passes run once for each kind a field can get.
+// Usage: screen-tour [--hostile] OUTPUT_DIR (tools/screen-tour.sh runs it).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -37,6 +39,7 @@
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
@@ -75,7 +78,7 @@ constexpr int kCentreTab = 2;
 
 class Tour {
 public:
-    explicit Tour(const QString& out) : m_out(out) {}
+    Tour(const QString& out, bool hostile) : m_out(out), m_hostile(hostile) {}
 
     bool run() {
         if (!m_server.start() || !m_relay.start()) {
@@ -96,16 +99,40 @@ public:
         m_app->didFinishLaunchingWithOptions();
         testsupport::Monkey::settle();
 
-        pass(QStringLiteral("signed out"));
-        signIn(sandbox::DemoAccounts::kDemoMobile);
-        pass(QStringLiteral("signed in"));
-        alerts();
-        signIn(sandbox::DemoAccounts::kDemoNewUserMobile);
-        pass(QStringLiteral("new consultant"));
+        if (!m_hostile) {
+            passes(QString());
+            return writeIndex();
+        }
+        // Each round gives every field the next kind of hostile text.
+        for (int round = 0; round < sandbox::HostileTexts::kKindCount; ++round) {
+            sandbox::HostileTexts(round).install(m_server);
+            passes(QStringLiteral(" · hostile %1").arg(round + 1));
+        }
         return writeIndex();
     }
 
 private:
+    void passes(const QString& suffix) {
+        reset();
+        signOut();
+        pass(QStringLiteral("signed out") + suffix);
+        signIn(sandbox::DemoAccounts::kDemoMobile);
+        pass(QStringLiteral("signed in") + suffix);
+        alerts(QStringLiteral("alerts") + suffix);
+        signIn(sandbox::DemoAccounts::kDemoNewUserMobile);
+        pass(QStringLiteral("new consultant") + suffix);
+    }
+
+    // Signed out as the settings' button does, for the next round's first pass.
+    void signOut() {
+        if (!core::Session::shared().isLogin) {
+            return;
+        }
+        m_app->logout();
+        testsupport::Monkey::settle();
+        reset();
+    }
+
     void signIn(const QString& mobile) {
         reset();
         core::Session::shared().apiBaseURL = m_server.baseUrl();
@@ -277,7 +304,7 @@ private:
             shoot(QStringLiteral("tab%1").arg(tab),
                   QStringLiteral("标签 %1 · %2").arg(tab).arg(title), passName);
         }
-        const QList<tour::Sample> samples = tour::recordSamples(*m_demo);
+        const QList<tour::Sample> samples = tour::recordSamples(*m_demo, m_hostile);
         QSet<QString> withArguments;
         for (const tour::Sample& sample : samples) {
             withArguments.insert(sample.id);
@@ -320,8 +347,7 @@ private:
         }
     }
 
-    void alerts() {
-        const QString passName = QStringLiteral("alerts");
+    void alerts(const QString& passName) {
         reset();
         platform::AlertView::showAlert(QStringLiteral("提示"),
                                        QStringLiteral("确定要取消本单交易吗"),
@@ -359,12 +385,14 @@ private:
             html << "<figure><img src=\"" << shot.file << "\"><figcaption>"
                  << shot.title.toHtmlEscaped() << "</figcaption></figure>\n";
         }
-        std::printf("%lld pictures, %d layout findings, index: %s\n", qlonglong(m_shots.size()),
+        // Worded so that counting the lines that name a finding counts the findings only.
+        std::printf("%lld pictures, layout faults: %d, index: %s\n", qlonglong(m_shots.size()),
                     m_findings, qPrintable(file.fileName()));
         return true;
     }
 
     QString m_out;
+    bool m_hostile = false;
     sandbox::Server m_server;
     sandbox::KitRelay m_relay;
     std::unique_ptr<sandbox::DemoService> m_demo;
@@ -379,12 +407,13 @@ int main(int argc, char** argv) {
     testsupport::initEnvironment();
     platform::Clock::useRealTime();
     QApplication application(argc, argv);
-    const QStringList args = application.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: screen-tour OUTPUT_DIR\n");
+    QStringList args = application.arguments().mid(1);
+    const bool hostile = args.removeAll(QStringLiteral("--hostile")) > 0;
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: screen-tour [--hostile] OUTPUT_DIR\n");
         return 2;
     }
-    QDir().mkpath(args.at(1));
-    Tour tour(args.at(1));
+    QDir().mkpath(args.at(0));
+    Tour tour(args.at(0), hostile);
     return tour.run() ? 0 : 1;
 }

@@ -4,10 +4,13 @@
 #include "account/RecommendViewController.h"
 #include "account/RegeditViewController.h"
 #include "account/UserInfoViewController.h"
+#include "account/UserLevelViewController.h"
 #include "activities/AcPeopleViewController.h"
+#include "activities/EditActivityViewController.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
 #include "declarations/DeclarationApplyViewController.h"
+#include "declarations/DeclarationProductInfoViewController.h"
 #include "declarations/DeclarationProductViewController.h"
 #include "home/RankingViewController.h"
 #include "orders/InsuranceWebViewController.h"
@@ -18,6 +21,7 @@
 #include "tour/TourSamples.h"
 #include "transfers/QiangViewController.h"
 #include "valuation/evaluationInfoViewController.h"
+#include "wallet/BankListViewController.h"
 #include "wallet/BindbankStepViewController.h"
 #include "wallet/BindbankViewController.h"
 #include "wallet/ForgotViewController.h"
@@ -188,6 +192,54 @@ QList<Sample> innerSamples() {
         apply->setDaikuanInfo(kDaikuanInfo);
         apply->setImgverify(found.value(QStringLiteral("imgverify")).toArray());
         return apply;
+    });
+    // The level page, as the profile's level row opens it.
+    add("UserLevelViewController", "我的等级", true,
+        [] { return new account::UserLevelViewController; });
+    // A product of the declaration's offer, as its row opens it.
+    add("DeclarationProductInfoViewController", "产品详情", true,
+        []() -> platform::ViewController* {
+            const QJsonObject row = TourRecords::firstRow(declarationSearch());
+            const QJsonObject product =
+                row.isEmpty()
+                    ? QJsonObject()
+                    : TourRecords::fetch(
+                          declarations::DeclarationProductViewController::kDetailPath,
+                          {{QStringLiteral("productnum"), core::jsonText(row, "productnum")}})
+                          .toObject();
+            if (product.isEmpty()) {
+                return nullptr;
+            }
+            auto* sheet = new declarations::DeclarationProductInfoViewController;
+            sheet->setProductInfo(product);
+            return sheet;
+        });
+    // The consultant's own activity in its editor.
+    add("EditActivityViewController", "编辑活动详情", true, []() -> platform::ViewController* {
+        const QJsonObject detail =
+            TourRecords::detailOfFirst(QStringLiteral("/activity/my"),
+                                       QStringLiteral("/activity/detail"), QStringLiteral("aid"));
+        if (detail.isEmpty()) {
+            return nullptr;
+        }
+        auto* edit = new activities::EditActivityViewController;
+        edit->setEditDetailDic(detail);
+        return edit;
+    });
+    // The banks a card can be added for, as the card form lists them.
+    add("BankListViewController", "选择银行", true, []() -> platform::ViewController* {
+        const QJsonArray banks =
+            TourRecords::fetch(QStringLiteral("/wallet/support"),
+                               {{QStringLiteral("passwd"), QStringLiteral("2")}})
+                .toObject()
+                .value(QStringLiteral("list"))
+                .toArray();
+        if (banks.isEmpty()) {
+            return nullptr;
+        }
+        auto* list = new wallet::BankListViewController;
+        list->setBankListData(banks);
+        return list;
     });
     // The take-order panel over a transfer of the market, as its detail opens it.
     add("QiangViewController", "接单", true, []() -> platform::ViewController* {

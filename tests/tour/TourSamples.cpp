@@ -13,6 +13,7 @@
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoProducts.h"
 #include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/HostileTexts.h"
 #include "tour/TourRecords.h"
 #include "ui/Routes.h"
 #include "wallet/WithdrawalsViewController.h"
@@ -53,7 +54,7 @@ QJsonObject activityDetail(const QString& listPath) {
 
 }  // namespace
 
-QList<Sample> recordSamples(sandbox::DemoService& demo) {
+QList<Sample> recordSamples(sandbox::DemoService& demo, bool hostile) {
     auto* catalogue = demo.module<sandbox::DemoProducts>();
     const QJsonObject product =
         catalogue && !catalogue->products().isEmpty()
@@ -62,7 +63,8 @@ QList<Sample> recordSamples(sandbox::DemoService& demo) {
     // 朱琳, a partner of the demo consultant who answers chats.
     const QString peerId = demo.accounts().userIdForMobile(QStringLiteral("13700000014"));
     const QString peerName =
-        core::jsonText(demo.accounts().user(peerId).value(QStringLiteral("nickname")));
+        hostile ? sandbox::HostileTexts::text(sandbox::HostileTexts::Kind::Long)
+                : core::jsonText(demo.accounts().user(peerId).value(QStringLiteral("nickname")));
     const auto own = [] { return core::Session::shared().userId(); };
 
     QList<Sample> samples;
@@ -175,48 +177,58 @@ QList<Sample> recordSamples(sandbox::DemoService& demo) {
                                                        QStringLiteral("0"));
                    }));
 
-    add(ui::routes::conversation.id(), {}, true, [peerId, peerName]() -> platform::ViewController* {
-        if (peerId.isEmpty()) {
-            return nullptr;
-        }
-        // The chat reads the partner's name and portrait from the local user table, as the
-        // chat opener leaves them.
-        core::RCDataBaseManager::shareInstance().insertUserToDB(
-            kits::im::RCUserInfo(peerId, peerName, QStringLiteral("add")));
-        // A conversation to look at: short, unbroken and long texts both ways, and the number
-        // card of an exchange that went through.
-        kits::im::RCIM* im = kits::im::RCIM::shared();
-        if (im->getLatestMessages(1, peerId, 1).isEmpty()) {
-            const QString me = core::Session::shared().userId();
-            const auto text = [](const QString& t) {
-                return std::make_shared<kits::im::RCTextMessage>(t);
-            };
-            const QList<std::pair<bool, QString>> texts{
-                {false, QStringLiteral("你好，材料都收到了吗？")},
-                {true, QStringLiteral("offline-1")},
-                {true, QStringLiteral("收到了，房产证和身份证复印件都齐了，评估报告明天上午发给您，"
-                                      "有问题随时联系。")},
-                {false, QStringLiteral("https://example.com/orders/10001/materials/"
-                                       "scan-0001-0002-0003.pdf")}};
-            for (const auto& [mine, t] : texts) {
-                im->insertMessage(
-                    1, peerId, mine ? me : peerId,
-                    mine ? kits::im::MessageDirection_Send : kits::im::MessageDirection_Receive,
-                    kits::im::SentStatus_SENT, text(t));
+    add(ui::routes::conversation.id(), {}, true,
+        [peerId, peerName, hostile]() -> platform::ViewController* {
+            if (peerId.isEmpty()) {
+                return nullptr;
             }
-            core::RCDataBaseManager::shareInstance().insertPhoneNum(peerId,
-                                                                    QStringLiteral("13700000014"));
-            auto agreement = std::make_shared<messages::MyDefinedPhoneMessageAgree>();
-            agreement->content = QStringLiteral("同意了交换联系方式的申请");
-            agreement->extra = QStringLiteral("13700000014");
-            im->insertMessage(1, peerId, peerId, kits::im::MessageDirection_Receive,
-                              kits::im::SentStatus_SENT, agreement);
-        }
-        const QString title = QStringLiteral("与 %1 ").arg(peerName);
-        platform::ViewController* chat = ui::routes::conversation(1, peerId, title);
-        chat->setTitle(title);
-        return chat;
-    });
+            // The chat reads the partner's name and portrait from the local user table, as the
+            // chat opener leaves them.
+            core::RCDataBaseManager::shareInstance().insertUserToDB(
+                kits::im::RCUserInfo(peerId, peerName, QStringLiteral("add")));
+            // A conversation to look at: short, unbroken and long texts both ways, and the number
+            // card of an exchange that went through.
+            kits::im::RCIM* im = kits::im::RCIM::shared();
+            if (im->getLatestMessages(1, peerId, 1).isEmpty()) {
+                const QString me = core::Session::shared().userId();
+                const auto text = [](const QString& t) {
+                    return std::make_shared<kits::im::RCTextMessage>(t);
+                };
+                QList<std::pair<bool, QString>> texts{
+                    {false, QStringLiteral("你好，材料都收到了吗？")},
+                    {true, QStringLiteral("offline-1")},
+                    {true,
+                     QStringLiteral("收到了，房产证和身份证复印件都齐了，评估报告明天上午发给您，"
+                                    "有问题随时联系。")},
+                    {false, QStringLiteral("https://example.com/orders/10001/materials/"
+                                           "scan-0001-0002-0003.pdf")}};
+                if (hostile) {
+                    for (int kind = 0; kind < sandbox::HostileTexts::kKindCount; ++kind) {
+                        const QString t =
+                            sandbox::HostileTexts::text(sandbox::HostileTexts::Kind(kind));
+                        texts.append({false, t});
+                        texts.append({true, t});
+                    }
+                }
+                for (const auto& [mine, t] : texts) {
+                    im->insertMessage(
+                        1, peerId, mine ? me : peerId,
+                        mine ? kits::im::MessageDirection_Send : kits::im::MessageDirection_Receive,
+                        kits::im::SentStatus_SENT, text(t));
+                }
+                core::RCDataBaseManager::shareInstance().insertPhoneNum(
+                    peerId, QStringLiteral("13700000014"));
+                auto agreement = std::make_shared<messages::MyDefinedPhoneMessageAgree>();
+                agreement->content = QStringLiteral("同意了交换联系方式的申请");
+                agreement->extra = QStringLiteral("13700000014");
+                im->insertMessage(1, peerId, peerId, kits::im::MessageDirection_Receive,
+                                  kits::im::SentStatus_SENT, agreement);
+            }
+            const QString title = QStringLiteral("与 %1 ").arg(peerName);
+            platform::ViewController* chat = ui::routes::conversation(1, peerId, title);
+            chat->setTitle(title);
+            return chat;
+        });
     return samples;
 }
 

@@ -24,8 +24,9 @@ struct Sample {
 };
 
 // Every route that takes arguments, with arguments as its openers pass them: records are asked
-// for when make() runs, as whoever is signed in then.
-QList<Sample> recordSamples(sandbox::DemoService& demo);
+// for when make() runs, as whoever is signed in then. hostile: the chat the tour writes itself
+// holds the sandbox's hostile texts too, both ways.
+QList<Sample> recordSamples(sandbox::DemoService& demo, bool hostile = false);
 // Screens their openers make and push themselves (no route), made the same way.
 QList<Sample> innerSamples();
 

@@ -7,6 +7,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
+#include "support/HostileRows.h"
 #include "support/LayoutCheck.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindListViewController.h"
@@ -75,6 +76,18 @@ private Q_SLOTS:
         QCOMPARE(screen->menuLabel(2)->text(), QStringLiteral("全部区域"));
         QCOMPARE(screen->list()->row(0), f.market()->transfers().first());
         // The rows as drawn and as a screen reader names them ("300.00 万" included).
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    }
+
+    // The market refreshed with the sandbox's hostile texts in every transfer (categories,
+    // statuses, places, names; each kind of text in turn): a category ends before the status
+    // beside it, every text stays inside its row, a long one cut with "…".
+    void hostileRowsLayOut_data() { testsupport::hostilerows::addRoundRows(); }
+    void hostileRowsLayOut() {
+        QFETCH(int, round);
+        open();
+        testsupport::hostilerows::refresh(*f.server, screen->list(), "catname", round);
         const QStringList findings = testsupport::layoutcheck::findings(screen);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }

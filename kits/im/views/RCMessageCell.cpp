@@ -6,6 +6,7 @@
 #include "kits/im/RCIM.h"
 #include "kits/im/views/RCKitStyle.h"
 #include "platform/DisplayText.h"
+#include "platform/PlainLabel.h"
 #include "platform/Timer.h"
 
 namespace kits::im {
@@ -21,9 +22,8 @@ RCMessageCell::RCMessageCell(const QString& reuseIdentifier, QWidget* parent)
     portraitImageView->setObjectName(QStringLiteral("portraitImageView"));
     portraitImageView->setAlignment(Qt::AlignCenter);
     style::setLabelStyle(portraitImageView, style::kPortraitTextSize, 0xFFFFFF);
-    nicknameLabel = new QLabel(contentView());
+    nicknameLabel = new platform::PlainLabel(contentView());  // a long name cut with "…"
     nicknameLabel->setObjectName(QStringLiteral("nicknameLabel"));
-    nicknameLabel->setTextFormat(Qt::PlainText);
     style::setLabelStyle(nicknameLabel, style::kNameSize, style::kNameText);
     messageContentView = new QWidget(contentView());
     messageContentView->setObjectName(QStringLiteral("messageContentView"));
