@@ -3,7 +3,9 @@
 #include <QResizeEvent>
 
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/InputGuard.h"
+#include "platform/PhoneStyle.h"
 #include "platform/ViewController.h"
 
 namespace platform {
@@ -151,6 +153,8 @@ Window::Window(QWidget* parent) : QWidget(parent) {
         g_key = this;
     }
     InputGuard::install();
+    PhoneStyle::install();
+    FocusMark::install();
 }
 
 Window::~Window() {
