@@ -1,14 +1,15 @@
 #include "platform/FocusMark.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/Color.h"
 #include "platform/ViewController.h"
@@ -86,11 +87,23 @@ bool isNavigationKey(const QKeyEvent* event) {
     }
 }
 
-// A control a person can reach with Tab; not a screen, a pop-up's backdrop or a window.
+// A scroll view holding controls of its own is a page, not a control (a long message is one).
+bool isPage(const QWidget* widget) {
+    const auto* area = qobject_cast<const QScrollArea*>(widget);
+    if (!area || !area->widget()) {
+        return false;
+    }
+    const QList<QWidget*> inside = area->widget()->findChildren<QWidget*>();
+    return std::any_of(inside.cbegin(), inside.cend(),
+                       [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; });
+}
+
+// A control a person can reach with Tab; not a screen, a page, a pop-up's backdrop or a window.
 bool isMarkable(const QWidget* widget) {
     return widget && !widget->isWindow() && widget->parentWidget() &&
            (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
-           !qobject_cast<const ViewController*>(widget) && !Window::isOverlay(widget);
+           !qobject_cast<const ViewController*>(widget) && !Window::isOverlay(widget) &&
+           !isPage(widget);
 }
 
 }  // namespace
