@@ -105,9 +105,14 @@ protected:
     }
 
 private:
-    // The cells share the width out; what is left over is less than a pixel per column.
+    // The cells share the width out; the pixels left over (fewer than the columns) are split
+    // between both edges. The list wraps a row at its last pixel, so one pixel more than the
+    // cells stays inside the margins.
     void fitColumns() {
-        const int side = qMax(1, viewport()->width() / kAlbumColumns);
+        const int width = contentsRect().width();
+        const int side = qMax(1, (width - 1) / kAlbumColumns);
+        const int spare = qMax(0, width - side * kAlbumColumns - 1);
+        setViewportMargins(spare / 2, 0, spare - spare / 2, 0);
         if (gridSize().width() != side) {
             setGridSize(QSize(side, side));
             setIconSize(QSize(side - 2 * kAlbumGap, side - 2 * kAlbumGap));

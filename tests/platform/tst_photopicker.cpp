@@ -198,8 +198,11 @@ private Q_SLOTS:
         QCOMPARE(cell(0).top(), cell(3).top());
         QVERIFY(cell(4).top() > cell(0).top());  // the fifth starts the second row
         QCOMPARE(cell(0).width(), cell(0).height());
-        QVERIFY(view->viewport()->width() - cell(3).right() <= 4);
-        QCOMPARE(cell(0).left(), 0);
+        // From edge to edge of the window, short of a pixel or two.
+        const QPoint first = view->viewport()->mapTo(&picker, cell(0).topLeft());
+        const QPoint last = view->viewport()->mapTo(&picker, cell(3).topRight());
+        QVERIFY2(first.x() <= 2 && picker.width() - 1 - last.x() <= 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(first.x()).arg(last.x())));
 
         tapRow(picker, 4);
         tapRow(picker, 1);
