@@ -37,6 +37,11 @@ QAbstractButton* buttonAt(QWidget* widget) {
     return nullptr;
 }
 
+bool isAnswerKey(const QKeyEvent* press) {
+    return press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter ||
+           press->key() == Qt::Key_Escape;
+}
+
 }  // namespace
 
 InputGuard::InputGuard(QObject* parent) : QObject(parent) {}
@@ -81,14 +86,21 @@ bool InputGuard::key(QWidget* widget, QEvent* event) {
     if (!window || window->acceptsInput(widget)) {
         return false;
     }
-    // A key for a control behind a pop-up is lost; the pop-up takes the focus, and Tab goes on
-    // to its first control.
+    // A key for a control behind a pop-up is lost; the pop-up takes the focus, Tab goes on to
+    // its first control, Return and Escape go to the pop-up.
     if (event->type() == QEvent::KeyPress) {
         window->focusPopup();
         const auto* press = static_cast<QKeyEvent*>(event);
         if (press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab) {
             window->moveFocus(press->key() == Qt::Key_Tab &&
                               !press->modifiers().testFlag(Qt::ShiftModifier));
+        } else if (isAnswerKey(press)) {
+            // Return or Escape pressed as the pop-up came up answers it all the same.
+            QWidget* target = window->focusWidget();
+            if (target && target != widget && window->acceptsInput(target)) {
+                QKeyEvent answer(QEvent::KeyPress, press->key(), press->modifiers(), press->text());
+                QCoreApplication::sendEvent(target, &answer);
+            }
         }
     }
     return true;

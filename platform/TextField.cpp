@@ -77,6 +77,13 @@ bool insertsText(const QKeyEvent* event) {
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     setClearButtonEnabled(false);
     setFrame(false);
+    // A read-only field (a picker's value) shows a choice, not text to select: Tab into it, a
+    // drag or a double click select nothing.
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (isReadOnly() && hasSelectedText()) {
+            deselect();
+        }
+    });
 }
 
 bool TextField::digitsOnly() const {

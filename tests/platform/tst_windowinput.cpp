@@ -11,10 +11,12 @@
 
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
+#include "platform/Color.h"
 #include "platform/Editing.h"
 #include "platform/FocusMark.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
+#include "platform/Switch.h"
 #include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
@@ -215,37 +217,47 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("buttons");  // the first is the cancel button
         QTest::addColumn<Keys>("keys");
         QTest::addColumn<int>("pressed");
+        QTest::addColumn<bool>("settled");  // the pop-up took the focus before the keys
         const QStringList one{QStringLiteral("确定")};
         const QStringList two{QStringLiteral("取消"), QStringLiteral("确定")};
         const QStringList actions{QStringLiteral("取消"), QStringLiteral("打电话"),
                                   QStringLiteral("发短信")};
         const Keys enter{{Qt::Key_Enter, Qt::KeypadModifier}};
-        QTest::newRow("one button: Return") << false << one << keys({Qt::Key_Return}) << 0;
-        QTest::newRow("one button: keypad Enter") << false << one << enter << 0;
-        QTest::newRow("one button: Escape") << false << one << keys({Qt::Key_Escape}) << 0;
-        QTest::newRow("two: Return confirms") << false << two << keys({Qt::Key_Return}) << 1;
-        QTest::newRow("two: Escape cancels") << false << two << keys({Qt::Key_Escape}) << 0;
+        QTest::newRow("one button: Return") << false << one << keys({Qt::Key_Return}) << 0 << true;
+        QTest::newRow("one button: keypad Enter") << false << one << enter << 0 << true;
+        QTest::newRow("one button: Escape") << false << one << keys({Qt::Key_Escape}) << 0 << true;
+        QTest::newRow("two: Return confirms")
+            << false << two << keys({Qt::Key_Return}) << 1 << true;
+        QTest::newRow("two: Escape cancels") << false << two << keys({Qt::Key_Escape}) << 0 << true;
         QTest::newRow("two: Tab, Return")
-            << false << two << keys({Qt::Key_Tab, Qt::Key_Return}) << 0;
+            << false << two << keys({Qt::Key_Tab, Qt::Key_Return}) << 0 << true;
         QTest::newRow("two: Left, Right, Return")
-            << false << two << keys({Qt::Key_Left, Qt::Key_Right, Qt::Key_Return}) << 1;
+            << false << two << keys({Qt::Key_Left, Qt::Key_Right, Qt::Key_Return}) << 1 << true;
         QTest::newRow("actions: Return on the cancel")
-            << false << actions << keys({Qt::Key_Return}) << 0;
+            << false << actions << keys({Qt::Key_Return}) << 0 << true;
         QTest::newRow("actions: Down, Down, Return")
-            << false << actions << keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) << 2;
+            << false << actions << keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) << 2 << true;
         QTest::newRow("actions: Space after Tab")
-            << false << actions << keys({Qt::Key_Tab, Qt::Key_Space}) << 1;
+            << false << actions << keys({Qt::Key_Tab, Qt::Key_Space}) << 1 << true;
         // A sheet's indexes: the other buttons, then the cancel button.
-        QTest::newRow("sheet: Return, first row") << true << actions << keys({Qt::Key_Return}) << 0;
+        QTest::newRow("sheet: Return, first row")
+            << true << actions << keys({Qt::Key_Return}) << 0 << true;
         QTest::newRow("sheet: Down, Return")
-            << true << actions << keys({Qt::Key_Down, Qt::Key_Return}) << 1;
-        QTest::newRow("sheet: Escape cancels") << true << actions << keys({Qt::Key_Escape}) << 2;
+            << true << actions << keys({Qt::Key_Down, Qt::Key_Return}) << 1 << true;
+        QTest::newRow("sheet: Escape cancels")
+            << true << actions << keys({Qt::Key_Escape}) << 2 << true;
+        // Keys pressed as the pop-up comes up, before it took the focus, answer it too.
+        QTest::newRow("two: Return at once")
+            << false << two << keys({Qt::Key_Return}) << 1 << false;
+        QTest::newRow("sheet: Escape at once")
+            << true << actions << keys({Qt::Key_Escape}) << 2 << false;
     }
     void aChoiceAnswersTheKeyboard() {
         QFETCH(bool, sheet);
         QFETCH(QStringList, buttons);
         QFETCH(Keys, keys);
         QFETCH(int, pressed);
+        QFETCH(bool, settled);
         Form form;
         m_screen.open(form.screen);
         m_screen.click(form.amount);
@@ -263,8 +275,10 @@ private Q_SLOTS:
                                                     QStringLiteral("确定吗"), buttons, nullptr,
                                                     [&answers](int index) { answers << index; });
         }
-        QCoreApplication::processEvents();  // the pop-up takes the focus
-        QVERIFY(choice->isAncestorOf(m_screen.focused()));
+        if (settled) {
+            QCoreApplication::processEvents();  // the pop-up takes the focus
+            QVERIFY(choice->isAncestorOf(m_screen.focused()));
+        }
         for (const auto& [key, modifiers] : keys) {
             m_screen.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         }
@@ -381,6 +395,58 @@ private Q_SLOTS:
         // The button that opened it has the focus back, drawn as it was before.
         QCOMPARE(m_screen.focused(), form.submit);
         QCOMPARE(testsupport::drawn::picture(form.submit), opener);
+    }
+
+    // A read-only field (a picker's value, "6月") shows a choice: Tab into it, a double click or a
+    // drag select none of its text; an editable field still selects all on Tab.
+    void aReadOnlyFieldTakesNoSelection() {
+        Form form;
+        auto* term = new TextField(form.screen);
+        term->setObjectName(QStringLiteral("term"));
+        term->setText(QStringLiteral("6月"));
+        term->setReadOnly(true);
+        term->setGeometry(20, 220, 200, 40);
+        form.other->setText(QStringLiteral("可选"));
+        m_screen.open(form.screen);
+        m_screen.click(form.amount);
+        m_screen.press(Qt::Key_Tab);
+        QCOMPARE(m_screen.focused(), form.other);
+        QCOMPARE(form.other->selectedText(), QStringLiteral("可选"));
+        m_screen.press(Qt::Key_Tab);
+        QCOMPARE(m_screen.focused(), term);
+        QCOMPARE(term->selectedText(), QString());
+        m_screen.doubleClick(term);
+        QCOMPARE(term->selectedText(), QString());
+        m_screen.press(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(term->selectedText(), QString());
+        QCOMPARE(term->text(), QStringLiteral("6月"));
+    }
+
+    // The phone's switch: a click or Space flips it, drawn as a track in the tint when on and
+    // white when off, never a desktop check box.
+    void theSwitchFlipsLikeThePhones() {
+        Form form;
+        auto* anonymous = new platform::Switch(form.screen);
+        anonymous->setAccessibleName(QStringLiteral("匿名发布"));
+        anonymous->setGeometry(300, 220, platform::Switch::kWidth, 50);
+        m_screen.open(form.screen);
+        const QColor tint = platform::colorFromHex(platform::kTintColor);
+        const auto trackShows = [&](const QColor& colour) {
+            const QImage image = testsupport::drawn::picture(anonymous);
+            // Beside the knob: the track's left part when on, the right part when off.
+            const QPoint at(anonymous->isChecked() ? 8 : anonymous->width() - 8,
+                            image.height() / 2);
+            return testsupport::drawn::near(image.pixelColor(at), colour, 24);
+        };
+        QVERIFY(!anonymous->isChecked());
+        QVERIFY(trackShows(Qt::white));
+        m_screen.click(anonymous);
+        QVERIFY(anonymous->isChecked());
+        QVERIFY(trackShows(tint));
+        QCOMPARE(platform::FocusMark::markedWidget(), nullptr);  // a click marks nothing
+        m_screen.press(Qt::Key_Space);
+        QVERIFY(!anonymous->isChecked());
+        QVERIFY(trackShows(Qt::white));
     }
 
     // A click on an overlay reaches nothing under it: not while it closes, not the second click
