@@ -89,17 +89,28 @@ bool InputGuard::key(QWidget* widget, QEvent* event) {
     // A key for a control behind a pop-up is lost; the pop-up takes the focus, Tab goes on to
     // its first control, Return and Escape go to the pop-up.
     if (event->type() == QEvent::KeyPress) {
+        // A key that passed through a pop-up unanswered reaches what lies behind it last.
+        QWidget* focus = window->focusWidget();
+        const bool unanswered = focus && window->acceptsInput(focus) && widget->isAncestorOf(focus);
         window->focusPopup();
         const auto* press = static_cast<QKeyEvent*>(event);
         if (press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab) {
             window->moveFocus(press->key() == Qt::Key_Tab &&
                               !press->modifiers().testFlag(Qt::ShiftModifier));
-        } else if (isAnswerKey(press)) {
-            // Return or Escape pressed as the pop-up came up answers it all the same.
+        } else if (unanswered) {
+            // Escape still closes the pop-up where it says how (a sheet's mask).
+            if (press->key() == Qt::Key_Escape) {
+                window->escapePopup();
+            }
+        } else if (isAnswerKey(press) && !m_answering) {
+            // Return or Escape pressed as the pop-up came up answers it all the same (once: a
+            // pop-up that leaves it unanswered passes it on to what lies behind, where it ends).
             QWidget* target = window->focusWidget();
             if (target && target != widget && window->acceptsInput(target)) {
                 QKeyEvent answer(QEvent::KeyPress, press->key(), press->modifiers(), press->text());
+                m_answering = true;
                 QCoreApplication::sendEvent(target, &answer);
+                m_answering = false;
             }
         }
     }

@@ -40,6 +40,7 @@ private:
     void windowPress(QWindow* handle, QMouseEvent* event);
     void giveBackFocusPolicy();
 
+    bool m_answering = false;         // a key is being handed to the pop-up
     Qt::MouseButtons m_stopped;       // presses stopped, whose releases go nowhere too
     QPointer<QWidget> m_lastOverlay;  // the overlay the last press went to
     quint64 m_lastOverlayPress = 0;

@@ -449,6 +449,30 @@ private Q_SLOTS:
         QVERIFY(trackShows(Qt::white));
     }
 
+    // A pop-up with nothing to answer (a loading view, a guide) lets Return and Escape end
+    // there, pressed as it comes up or later: nothing behind it hears them.
+    void returnAndEscapeEndAtAPopupThatHasNoAnswer() {
+        Form form;
+        m_screen.open(form.screen);
+        m_screen.click(form.amount);
+        m_screen.typeKeys(QStringLiteral("12"));
+        QSignalSpy submits(form.submit, &QPushButton::clicked);
+        form.submit->setFocusPolicy(Qt::StrongFocus);
+        QPointer<QWidget> loading = plainOverlay(m_screen.window, OverlayKind::Loading);
+        for (int round = 0; round < 2; ++round) {
+            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+                m_screen.press(key);
+            }
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(loading && loading->isVisible());
+        QCOMPARE(submits.count(), 0);
+        QCOMPARE(form.amount->text(), QStringLiteral("12"));
+        QCOMPARE(form.ended, 0);
+        m_screen.window->removeOverlay(loading);
+        QCOMPARE(m_screen.focused(), form.amount);
+    }
+
     // A click on an overlay reaches nothing under it: not while it closes, not the second click
     // of a double click on its close button.
     void clickOnAnOverlayReachesNothingUnderIt_data() {
