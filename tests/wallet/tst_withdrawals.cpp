@@ -208,7 +208,7 @@ private Q_SLOTS:
             QVERIFY(!h.f.topAlert());
         } else {
             QVERIFY(!pop);
-            QCOMPARE(h.f.answerAlert(), message);
+            QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), message);
         }
         h.f.settleRequests();
         QCOMPARE(h.f.server->requestCount(kCheck), 0);
