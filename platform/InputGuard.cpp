@@ -102,9 +102,10 @@ bool InputGuard::key(QWidget* widget, QEvent* event) {
             if (press->key() == Qt::Key_Escape) {
                 window->escapePopup();
             }
-        } else if (isAnswerKey(press) && !m_answering) {
+        } else if (isAnswerKey(press) && !m_answering && widget == focus) {
             // Return or Escape pressed as the pop-up came up answers it all the same (once: a
             // pop-up that leaves it unanswered passes it on to what lies behind, where it ends).
+            // A key on its way up from the field whose handling raised the pop-up is not for it.
             QWidget* target = window->focusWidget();
             if (target && target != widget && window->acceptsInput(target)) {
                 QKeyEvent answer(QEvent::KeyPress, press->key(), press->modifiers(), press->text());

@@ -1,5 +1,6 @@
 // The window under a keyboard and a mouse, driven as a person does: clicks at a control's centre
 // through the window, keys to whatever has the focus, the window losing and regaining the focus.
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -447,6 +448,24 @@ private Q_SLOTS:
         m_screen.press(Qt::Key_Space);
         QVERIFY(!anonymous->isChecked());
         QVERIFY(trackShows(Qt::white));
+    }
+
+    // The Return that makes a field raise its alert (an editor refusing what it holds) is not
+    // also the alert's answer: the person reads it first.
+    void theReturnThatRaisesAnAlertDoesNotAnswerIt() {
+        Form form;
+        QObject::connect(form.amount, &QLineEdit::returnPressed, &form.alive, [] {
+            platform::AlertView::showAlert(QStringLiteral("提示"), QStringLiteral("请输入正确名称"),
+                                           {QStringLiteral("确定")});
+        });
+        m_screen.open(form.screen);
+        m_screen.click(form.amount);
+        m_screen.typeKeys(QStringLiteral("x"));
+        m_screen.press(Qt::Key_Return);
+        QCOMPARE(ScreenFixture::alertMessages(), QStringList{QStringLiteral("请输入正确名称")});
+        QCOMPARE(ScreenFixture::answerAlertWithKey(Qt::Key_Return),
+                 QStringLiteral("请输入正确名称"));
+        QCOMPARE(m_screen.focused(), form.amount);
     }
 
     // A pop-up with nothing to answer (a loading view, a guide) lets Return and Escape end
