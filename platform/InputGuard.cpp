@@ -89,9 +89,11 @@ bool InputGuard::key(QWidget* widget, QEvent* event) {
     // A key for a control behind a pop-up is lost; the pop-up takes the focus, Tab goes on to
     // its first control, Return and Escape go to the pop-up.
     if (event->type() == QEvent::KeyPress) {
-        // A key that passed through a pop-up unanswered reaches what lies behind it last.
+        // A key on its way up from the focused control to what lies behind a pop-up: one the
+        // pop-up left unanswered, or one whose handling raised the pop-up.
         QWidget* focus = window->focusWidget();
-        const bool unanswered = focus && window->acceptsInput(focus) && widget->isAncestorOf(focus);
+        const bool passingUp = focus && focus != widget && widget->isAncestorOf(focus);
+        const bool unanswered = passingUp && window->acceptsInput(focus);
         window->focusPopup();
         const auto* press = static_cast<QKeyEvent*>(event);
         if (press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab) {
@@ -102,10 +104,9 @@ bool InputGuard::key(QWidget* widget, QEvent* event) {
             if (press->key() == Qt::Key_Escape) {
                 window->escapePopup();
             }
-        } else if (isAnswerKey(press) && !m_answering && widget == focus) {
+        } else if (isAnswerKey(press) && !m_answering && !passingUp) {
             // Return or Escape pressed as the pop-up came up answers it all the same (once: a
             // pop-up that leaves it unanswered passes it on to what lies behind, where it ends).
-            // A key on its way up from the field whose handling raised the pop-up is not for it.
             QWidget* target = window->focusWidget();
             if (target && target != widget && window->acceptsInput(target)) {
                 QKeyEvent answer(QEvent::KeyPress, press->key(), press->modifiers(), press->text());
