@@ -1,6 +1,7 @@
 #include "platform/ActionSheet.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -33,23 +34,19 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
     // cancel row in a rounded group of its own; flat rows, no desktop button frames.
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("sheetPanel"));
-    m_panel->setStyleSheet(
-        QStringLiteral(
-            "#sheetPanel { background: transparent; }"
-            "#sheetGroup, #sheetCancelGroup { background: white; border-radius: 12px; }"
-            "#sheetGroup QPushButton, #sheetCancelGroup QPushButton { border: none;"
-            " border-top: 1px solid #dcdcdc; background: transparent; color: #007aff;"
-            " font-size: 19px; }"
-            "#sheetGroup QPushButton:pressed, #sheetCancelGroup QPushButton:pressed {"
-            " background: #e5e5e5; }"
-            "#sheetGroup QPushButton:focus, #sheetCancelGroup QPushButton:focus {"
-            " background: %1; }"
-            "#sheetGroup QPushButton[first=\"true\"], #sheetCancelGroup QPushButton { border-top:"
-            " none; }"
-            "#sheetCancelGroup QPushButton { font-weight: bold; }"
-            "#sheetGroup QPushButton[destructive=\"true\"] { color: #ff3b30; }"
-            "#sheetTitle { color: #8f8f8f; font-size: 13px; padding: 12px 16px; }")
-            .arg(choiceoverlay::kFocusedButtonShade));
+    m_panel->setStyleSheet(QStringLiteral(
+        "#sheetPanel { background: transparent; }"
+        "#sheetGroup, #sheetCancelGroup { background: white; border-radius: 12px; }"
+        "#sheetGroup QPushButton, #sheetCancelGroup QPushButton { border: none;"
+        " border-top: 1px solid #dcdcdc; background: transparent; color: #007aff;"
+        " font-size: 19px; }"
+        "#sheetGroup QPushButton:pressed, #sheetCancelGroup QPushButton:pressed {"
+        " background: #e5e5e5; }"
+        "#sheetGroup QPushButton[first=\"true\"], #sheetCancelGroup QPushButton { border-top:"
+        " none; }"
+        "#sheetCancelGroup QPushButton { font-weight: bold; }"
+        "#sheetGroup QPushButton[destructive=\"true\"] { color: #ff3b30; }"
+        "#sheetTitle { color: #8f8f8f; font-size: 13px; padding: 12px 16px; }"));
     auto* layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
@@ -129,8 +126,7 @@ void ActionSheet::setMenuLook(const QFont& font, int rowHeight, const QList<QCol
         button->setFixedHeight(rowHeight);
         button->setStyleSheet(QStringLiteral("QPushButton { border: 0; border-bottom: 1px solid "
                                              "#EEEEEE; background: white; color: %1; }")
-                                  .arg(titleColours.value(i, QColor(Qt::black)).name()) +
-                              choiceoverlay::kFocusedButtonCss);
+                                  .arg(titleColours.value(i, QColor(Qt::black)).name()));
     }
     layoutPanel();
 }
@@ -168,6 +164,18 @@ void ActionSheet::resizeEvent(QResizeEvent* event) {
 void ActionSheet::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event);
     choiceoverlay::paintDimmed(this);
+}
+
+// The window gives a pop-up the focus; the sheet hands it to its first row.
+void ActionSheet::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    choiceoverlay::focusButton(m_buttons, 0);
+}
+
+void ActionSheet::keyPressEvent(QKeyEvent* event) {
+    if (!choiceoverlay::answerKey(event, m_buttons, 0, m_cancelIndex)) {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void ActionSheet::mousePressEvent(QMouseEvent* event) {

@@ -21,6 +21,8 @@ class ActionSheetDelegate;
 // A sheet of choices rising from the bottom of the window, in the overlay layer. Indexes: the
 // destructive button first, then the other buttons, then the cancel button. A tap on the dimmed
 // screen above counts as cancel. Buttons are named "sheetButton<index>".
+// Under a keyboard it opens with the focus on its first row; Return and Enter press the focused
+// row, Escape the cancel button, Tab and the arrow keys go along the rows.
 class ActionSheet : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +71,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     using Choice = ChoiceOverlay<ActionSheet, ActionSheetDelegate>;

@@ -1,6 +1,7 @@
 #include "platform/AlertView.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -35,8 +36,13 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
 
     m_box = new QFrame(this);
     m_box->setObjectName(QStringLiteral("alertBox"));
-    m_box->setStyleSheet(QStringLiteral("#alertBox{background:#f8f8f8;border-radius:12px;}") +
-                         choiceoverlay::kFocusedButtonCss);
+    // The phone's alert: flat titles in the system blue over a hairline, no desktop frames.
+    m_box->setStyleSheet(QStringLiteral(
+        "#alertBox { background: #f8f8f8; border-radius: 12px; }"
+        "#alertButtons { border: none; border-top: 1px solid #dcdcdc; background: transparent; }"
+        "#alertBox QPushButton { border: none; background: transparent; color: #007aff;"
+        " font-size: 17px; min-height: 40px; padding: 0 8px; }"
+        "#alertBox QPushButton:pressed { background: #e5e5e5; }"));
     auto* layout = new QVBoxLayout(m_box);
     layout->setContentsMargins(kBoxMargin, 18, kBoxMargin, 8);
     layout->setSpacing(8);
@@ -133,12 +139,13 @@ void AlertView::rebuildButtons() {
     m_buttons.clear();
     auto* layout = static_cast<QVBoxLayout*>(m_box->layout());
     // Two buttons sit side by side, more are stacked, as on the phone.
-    auto* row = new QWidget(m_box);
+    auto* row = new QFrame(m_box);
     row->setObjectName(QStringLiteral("alertButtons"));
     QBoxLayout* rowLayout = m_buttonTitles.size() == 2
                                 ? static_cast<QBoxLayout*>(new QHBoxLayout(row))
                                 : static_cast<QBoxLayout*>(new QVBoxLayout(row));
-    rowLayout->setContentsMargins(0, 8, 0, 0);
+    rowLayout->setContentsMargins(0, 4, 0, 0);
+    rowLayout->setSpacing(0);
     for (int i = 0; i < m_buttonTitles.size(); ++i) {
         auto* button = new QPushButton(m_buttonTitles[i], row);
         button->setObjectName(QStringLiteral("alertButton%1").arg(i));
@@ -194,6 +201,33 @@ void AlertView::layoutBox() {
     m_messageScroll->setFocusPolicy(m_messageScroll->height() < full ? Qt::StrongFocus
                                                                      : Qt::NoFocus);
     m_box->move((width() - m_box->width()) / 2, (height() - m_box->height()) / 2);
+}
+
+int AlertView::preferredButtonIndex() const {
+    const int count = int(m_buttonTitles.size());
+    if (m_preferredIndex >= 0 && m_preferredIndex < count) {
+        return m_preferredIndex;
+    }
+    if (count == 2) {
+        return m_cancelIndex == 1 ? 0 : 1;
+    }
+    if (count > 2 && m_cancelIndex >= 0) {
+        return m_cancelIndex;
+    }
+    return count > 0 ? 0 : -1;
+}
+
+// The window gives a pop-up the focus; the alert hands it to its preferred button.
+void AlertView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    choiceoverlay::focusButton(m_buttons, preferredButtonIndex());
+}
+
+void AlertView::keyPressEvent(QKeyEvent* event) {
+    const int escape = m_cancelIndex >= 0 ? m_cancelIndex : 0;
+    if (!choiceoverlay::answerKey(event, m_buttons, preferredButtonIndex(), escape)) {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void AlertView::resizeEvent(QResizeEvent* event) {

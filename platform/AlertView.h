@@ -20,6 +20,10 @@ class AlertViewDelegate;
 // A modal alert in the window's overlay layer (never a blocking dialog): it dims the screen and
 // takes every touch until a button is tapped. The cancel button, when given, is index 0 and the
 // other buttons follow. Buttons are named "alertButton<index>" and carry their titles.
+//
+// Under a keyboard it is a desktop dialog: it opens with the focus on its preferred button,
+// Return and Enter press the focused button, Escape the cancel button (the first one when there
+// is none), Tab and the arrow keys go round its buttons.
 class AlertView : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +54,11 @@ public:
     int numberOfButtons() const { return int(m_buttonTitles.size()); }
     QString buttonTitleAtIndex(int index) const { return m_buttonTitles.value(index); }
     int cancelButtonIndex() const { return m_cancelIndex; }
+    // The button the alert opens focused on, which Return presses: the one set, else the only
+    // one; of two, the one that is not the cancel button (the second when neither is); of more,
+    // the cancel button (a list of actions has no default), else the first.
+    int preferredButtonIndex() const;
+    void setPreferredButtonIndex(int index) { m_preferredIndex = index; }
     QAbstractButton* buttonAt(int index) const;
     QAbstractButton* buttonWithTitle(const QString& title) const;
 
@@ -71,6 +80,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     using Choice = ChoiceOverlay<AlertView, AlertViewDelegate>;
@@ -82,6 +93,7 @@ private:
     QString m_message;
     QStringList m_buttonTitles;
     int m_cancelIndex = -1;
+    int m_preferredIndex = -1;
     int m_tag = 0;
     Choice m_choice{this};
     QFrame* m_box = nullptr;

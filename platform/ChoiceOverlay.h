@@ -8,6 +8,7 @@
 #include "platform/OverlayKind.h"
 
 class QAbstractButton;
+class QKeyEvent;
 class QObject;
 class QWidget;
 
@@ -26,13 +27,12 @@ void close(QWidget* view);
 bool isOnScreen(const QWidget* view);
 void paintDimmed(QWidget* view);
 QAbstractButton* buttonWithTitle(const QList<QAbstractButton*>& buttons, const QString& title);
-// The shade of a choice's button the keyboard focus is on (Tab, Backtab), so a person sees what
-// Space would press. A tap closes the choice at once.
-inline const QString kFocusedButtonShade = QStringLiteral("#d1d1d6");
-// The rule for buttons that no more specific rule of their sheet styles.
-inline const QString kFocusedButtonCss =
-    QStringLiteral("QPushButton:focus { background: %1; border: none; border-radius: 6px; }")
-        .arg(kFocusedButtonShade);
+// The keys a choice answers, as a desktop dialog does: Return and Enter press the focused button
+// (the preferred one when none of them has the focus), Escape presses the cancel button,
+// the arrow keys move the focus along the buttons. Returns whether the key was answered.
+bool answerKey(QKeyEvent* event, const QList<QAbstractButton*>& buttons, int preferred, int cancel);
+// The button that takes the focus when the choice opens (the view got it from the window).
+void focusButton(const QList<QAbstractButton*>& buttons, int index);
 
 }  // namespace choiceoverlay
 

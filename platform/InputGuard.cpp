@@ -37,6 +37,11 @@ QAbstractButton* buttonAt(QWidget* widget) {
     return nullptr;
 }
 
+bool isAnswerKey(const QKeyEvent* press) {
+    return press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter ||
+           press->key() == Qt::Key_Escape;
+}
+
 }  // namespace
 
 InputGuard::InputGuard(QObject* parent) : QObject(parent) {}
@@ -81,14 +86,34 @@ bool InputGuard::key(QWidget* widget, QEvent* event) {
     if (!window || window->acceptsInput(widget)) {
         return false;
     }
-    // A key for a control behind a pop-up is lost; the pop-up takes the focus, and Tab goes on
-    // to its first control.
+    // A key for a control behind a pop-up is lost; the pop-up takes the focus, Tab goes on to
+    // its first control, Return and Escape go to the pop-up.
     if (event->type() == QEvent::KeyPress) {
+        // A key on its way up from the focused control to what lies behind a pop-up: one the
+        // pop-up left unanswered, or one whose handling raised the pop-up.
+        QWidget* focus = window->focusWidget();
+        const bool passingUp = focus && focus != widget && widget->isAncestorOf(focus);
+        const bool unanswered = passingUp && window->acceptsInput(focus);
         window->focusPopup();
         const auto* press = static_cast<QKeyEvent*>(event);
         if (press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab) {
             window->moveFocus(press->key() == Qt::Key_Tab &&
                               !press->modifiers().testFlag(Qt::ShiftModifier));
+        } else if (unanswered) {
+            // Escape still closes the pop-up where it says how (a sheet's mask).
+            if (press->key() == Qt::Key_Escape) {
+                window->escapePopup();
+            }
+        } else if (isAnswerKey(press) && !m_answering && !passingUp) {
+            // Return or Escape pressed as the pop-up came up answers it all the same (once: a
+            // pop-up that leaves it unanswered passes it on to what lies behind, where it ends).
+            QWidget* target = window->focusWidget();
+            if (target && target != widget && window->acceptsInput(target)) {
+                QKeyEvent answer(QEvent::KeyPress, press->key(), press->modifiers(), press->text());
+                m_answering = true;
+                QCoreApplication::sendEvent(target, &answer);
+                m_answering = false;
+            }
         }
     }
     return true;

@@ -15,7 +15,7 @@ class Window;
 
 // The application-wide filter behind the windows' keyboard and mouse rules (see Window):
 // - a key, a click or a wheel turn for a control behind a pop-up goes nowhere, and a key sends
-//   the focus into the pop-up (Tab on to its first control);
+//   the focus into the pop-up (Tab on to its first control, Return and Escape to the pop-up);
 // - a click on a button first ends the editing in progress in its window (endEditingBefore), just
 //   before the button acts: the press leaves the field its focus, the release ends it. When that
 //   end raises a pop-up other than a loading view (the field's own alert), the click stops there;
@@ -40,6 +40,7 @@ private:
     void windowPress(QWindow* handle, QMouseEvent* event);
     void giveBackFocusPolicy();
 
+    bool m_answering = false;         // a key is being handed to the pop-up
     Qt::MouseButtons m_stopped;       // presses stopped, whose releases go nowhere too
     QPointer<QWidget> m_lastOverlay;  // the overlay the last press went to
     quint64 m_lastOverlayPress = 0;

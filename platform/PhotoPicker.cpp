@@ -5,12 +5,15 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "platform/AlertView.h"
+#include "platform/Color.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoAlbumModel.h"
 #include "platform/PlainLabel.h"
@@ -24,6 +27,98 @@ QString& albumOverride() {
     static QString folder;
     return folder;
 }
+
+// The album's grid: kAlbumColumns square cells across the whole width, each photo filling its
+// cell; a chosen photo is veiled and carries its place in the selection in a round badge of the
+// tint colour, an unchosen one an empty ring where the badge would be.
+constexpr int kAlbumColumns = 4;
+constexpr int kAlbumGap = 1;
+constexpr int kBadgeSide = 24;
+
+class AlbumCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        const auto* view = qobject_cast<const QListView*>(option.widget);
+        return view ? view->gridSize() : QSize(90, 90);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QRect cell = option.rect.adjusted(kAlbumGap, kAlbumGap, -kAlbumGap, -kAlbumGap);
+        painter->save();
+        painter->setClipRect(cell);
+        const QPixmap photo = index.data(Qt::DecorationRole).value<QPixmap>();
+        if (!photo.isNull()) {
+            const QSize covered = photo.size().scaled(cell.size(), Qt::KeepAspectRatioByExpanding);
+            QRect target(QPoint(0, 0), covered);
+            target.moveCenter(cell.center());
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawPixmap(target, photo);
+        }
+        const int order = index.data(PhotoAlbumModel::SelectionOrderRole).toInt();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF badge(cell.right() - kBadgeSide - 4, cell.top() + 4, kBadgeSide, kBadgeSide);
+        if (order > 0) {
+            painter->fillRect(cell, QColor(0, 0, 0, 70));
+            painter->setPen(QPen(Qt::white, 1.5));
+            painter->setBrush(colorFromHex(kTintColor));
+            painter->drawEllipse(badge);
+            QFont font = option.font;
+            font.setBold(true);
+            font.setPixelSize(13);
+            painter->setFont(font);
+            painter->setPen(Qt::white);
+            painter->drawText(badge, Qt::AlignCenter, QString::number(order));
+        } else {
+            painter->setPen(QPen(Qt::white, 1.5));
+            painter->setBrush(QColor(0, 0, 0, 50));
+            painter->drawEllipse(badge);
+        }
+        painter->restore();
+    }
+};
+
+class AlbumGrid : public QListView {
+public:
+    explicit AlbumGrid(QWidget* parent) : QListView(parent) {
+        setItemDelegate(new AlbumCellDelegate(this));
+        setViewMode(QListView::IconMode);
+        setMovement(QListView::Static);
+        setResizeMode(QListView::Adjust);
+        setUniformItemSizes(true);
+        setSpacing(0);
+        setFrameShape(QFrame::NoFrame);
+        // No bars, as on the phone; a bar's room would leave a gap at the right edge.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        viewport()->setAttribute(Qt::WA_Hover, false);
+        fitColumns();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        fitColumns();
+        QListView::resizeEvent(event);
+    }
+
+private:
+    // The cells share the width out; the pixels left over (fewer than the columns) are split
+    // between both edges. The list wraps a row at its last pixel, so one pixel more than the
+    // cells stays inside the margins.
+    void fitColumns() {
+        const int width = contentsRect().width();
+        const int side = qMax(1, (width - 1) / kAlbumColumns);
+        const int spare = qMax(0, width - side * kAlbumColumns - 1);
+        setViewportMargins(spare / 2, 0, spare - spare / 2, 0);
+        if (gridSize().width() != side) {
+            setGridSize(QSize(side, side));
+            setIconSize(QSize(side - 2 * kAlbumGap, side - 2 * kAlbumGap));
+        }
+    }
+};
 
 QPushButton* barButton(const QString& text, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -108,16 +203,9 @@ void PhotoPicker::buildAlbumPage() {
     noticeLabel->hide();
     column->addWidget(noticeLabel);
 
-    albumView = new QListView(page);
+    albumView = new AlbumGrid(page);
     albumView->setObjectName(QStringLiteral("albumView"));
     albumView->setAccessibleName(tr("相册"));
-    albumView->setViewMode(QListView::IconMode);
-    albumView->setMovement(QListView::Static);
-    albumView->setResizeMode(QListView::Adjust);
-    albumView->setUniformItemSizes(true);
-    albumView->setIconSize(QSize(84, 84));
-    albumView->setGridSize(QSize(90, 108));
-    albumView->setSelectionMode(QAbstractItemView::NoSelection);
     albumView->setModel(model_);
     column->addWidget(albumView, 1);
 

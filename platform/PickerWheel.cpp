@@ -1,8 +1,15 @@
 #include "platform/PickerWheel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+#include <cmath>
 
 #include "platform/Device.h"
 #include "platform/Timer.h"
@@ -11,28 +18,214 @@ namespace platform {
 
 namespace {
 
-// A wheel's list scrolls half a view past its first and last rows, so that every row, the
-// ends too, can stand in the middle band where the selection is drawn.
+constexpr int kNotch = 120;  // a mouse wheel's step, in eighths of a degree
+const QColor kRowColour(0x9B, 0x9B, 0x9B);
+const QColor kBandLine(0xCC, 0xCC, 0xCC);
+
+// A row's title, grey, or black in the band; nothing else (no selection, hover or focus box:
+// the band is the wheel's one mark of the chosen row).
+class WheelRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty()) {
+            return;
+        }
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const bool inBand = view && view->currentIndex() == index;
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(inBand ? QColor(Qt::black) : kRowColour);
+        painter->drawText(option.rect, Qt::AlignCenter,
+                          option.fontMetrics.elidedText(text, Qt::ElideRight, option.rect.width()));
+        painter->restore();
+    }
+};
+
+// One wheel: a list that scrolls half a view past its first and last rows, so that every row,
+// the ends too, can stand in the band across its middle. The row in the band is the list's
+// current row, and the band is drawn by the wheel itself: one mark, on the row that is chosen.
+// A tap on a row brings it into the band; a drag moves the rows with the pointer and, let go,
+// brings the row nearest the band into it; a mouse wheel's step and the arrow keys move one row.
 class WheelColumn : public QListWidget {
 public:
-    using QListWidget::QListWidget;
+    std::function<void(int row)> chooseRow;    // a tap, a wheel step
+    std::function<void()> cameToRest;          // a drag let go
+    std::function<void(int step)> moveAcross;  // Left (-1) or Right (1): the next wheel
+
+    explicit WheelColumn(QWidget* parent) : QListWidget(parent) {
+        setItemDelegate(new WheelRowDelegate(this));
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setMouseTracking(false);
+        viewport()->setAttribute(Qt::WA_Hover, false);
+        setAttribute(Qt::WA_Hover, false);
+        setDragEnabled(false);
+    }
+
+    int rowHeight = PickerWheel::RowHeight;
+
+    // The scroll value that puts row in the middle of the band.
+    int centredValue(int row) const {
+        return row * rowHeight + rowHeight / 2 - viewport()->height() / 2;
+    }
+    void centre(int row) {
+        if (row >= 0) {
+            verticalScrollBar()->setValue(centredValue(row));
+        }
+    }
+    // The row whose middle lies nearest the band's.
+    int rowNearestBand() const {
+        if (count() == 0) {
+            return -1;
+        }
+        const int middle = verticalScrollBar()->value() + viewport()->height() / 2;
+        return qBound(0, int(std::floor(double(middle) / rowHeight)), count() - 1);
+    }
+    bool isDragging() const { return m_dragging; }
 
 protected:
     void updateGeometries() override {
         QListWidget::updateGeometries();
-        const int rowHeight = count() > 0 ? sizeHintForRow(0) : 0;
         const int pad = qMax(0, (viewport()->height() - rowHeight) / 2);
         QScrollBar* bar = verticalScrollBar();
-        const int contentMax = qMax(0, bar->maximum());
+        const int contentMax = qMax(0, count() * rowHeight - viewport()->height());
         bar->setRange(-pad, contentMax + pad);
+        bar->setSingleStep(rowHeight);
+        // The list's own relayout clamps the offset to its content; the band keeps its row.
+        if (!m_dragging && currentRow() >= 0) {
+            centre(currentRow());
+        }
     }
     void resizeEvent(QResizeEvent* event) override {
         QListWidget::resizeEvent(event);
-        if (QListWidgetItem* item = currentItem()) {
-            scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        centre(currentRow());
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QListWidget::paintEvent(event);
+        // The band: two hairlines across the middle, one row apart.
+        QPainter painter(viewport());
+        painter.setPen(kBandLine);
+        const int top = viewport()->height() / 2 - rowHeight / 2;
+        painter.drawLine(0, top, viewport()->width(), top);
+        painter.drawLine(0, top + rowHeight, viewport()->width(), top + rowHeight);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        m_pressed = true;
+        m_dragging = false;
+        m_pressY = event->position().y();
+        m_pressValue = verticalScrollBar()->value();
+        event->accept();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!m_pressed) {
+            event->ignore();
+            return;
+        }
+        const qreal moved = event->position().y() - m_pressY;
+        if (!m_dragging && qAbs(moved) < QApplication::startDragDistance()) {
+            return;
+        }
+        m_dragging = true;
+        verticalScrollBar()->setValue(m_pressValue - int(moved));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!m_pressed || event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        m_pressed = false;
+        if (m_dragging) {
+            m_dragging = false;
+            if (cameToRest) {
+                cameToRest();
+            }
+            return;
+        }
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && chooseRow) {
+            chooseRow(index.row());
         }
     }
+    void wheelEvent(QWheelEvent* event) override {
+        event->accept();
+        m_wheel += event->angleDelta().y();
+        const int steps = m_wheel / kNotch;
+        m_wheel -= steps * kNotch;
+        if (steps != 0 && count() > 0 && chooseRow) {
+            chooseRow(qBound(0, currentRow() - steps, count() - 1));
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int rows = count();
+        const int page = qMax(1, viewport()->height() / rowHeight - 1);
+        int row = currentRow();
+        bool moves = true;
+        switch (event->key()) {
+            case Qt::Key_Up:
+                row -= 1;
+                break;
+            case Qt::Key_Down:
+                row += 1;
+                break;
+            case Qt::Key_PageUp:
+                row -= page;
+                break;
+            case Qt::Key_PageDown:
+                row += page;
+                break;
+            case Qt::Key_Home:
+                row = 0;
+                break;
+            case Qt::Key_End:
+                row = rows - 1;
+                break;
+            default:
+                moves = false;
+        }
+        if (moves) {
+            if (rows > 0 && chooseRow) {
+                chooseRow(qBound(0, row, rows - 1));
+            }
+            return;
+        }
+        switch (event->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                if (moveAcross) {
+                    moveAcross(event->key() == Qt::Key_Left ? -1 : 1);
+                }
+                return;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+                event->ignore();  // the sheet answers them
+                return;
+            default:
+                QListWidget::keyPressEvent(event);
+        }
+    }
+
+private:
+    bool m_pressed = false;
+    bool m_dragging = false;
+    qreal m_pressY = 0;
+    int m_pressValue = 0;
+    int m_wheel = 0;
 };
+
+WheelColumn* wheelColumn(QListWidget* list) {
+    return static_cast<WheelColumn*>(list);
+}
 
 }  // namespace
 
@@ -57,13 +250,23 @@ QListWidget* PickerWheel::makeColumn(int component) {
     column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    column->setSelectionMode(QAbstractItemView::SingleSelection);
     column->setUniformItemSizes(true);
-    column->setStyleSheet(
-        QStringLiteral("QListWidget { background: transparent; }"
-                       "QListWidget::item { color: #9b9b9b; }"
-                       "QListWidget::item:selected { color: black; background: transparent;"
-                       " border-top: 1px solid #cccccc; border-bottom: 1px solid #cccccc; }"));
+    column->setAutoFillBackground(false);
+    column->viewport()->setAutoFillBackground(false);
+    column->chooseRow = [column](int row) {
+        if (row == column->currentRow()) {
+            column->centre(row);  // already chosen: back into the band
+        } else {
+            column->setCurrentRow(row);  // chosen as the keys choose (currentRowChanged)
+        }
+    };
+    column->cameToRest = [this, column] { cameToRest(indexOf(column)); };
+    column->moveAcross = [this, column](int step) {
+        const int next = indexOf(column) + step;
+        if (QListWidget* neighbour = componentView(next)) {
+            neighbour->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        }
+    };
     Column state;
     state.list = column;
     auto* rest = new Timer(column);
@@ -81,7 +284,7 @@ QListWidget* PickerWheel::makeColumn(int component) {
             return;
         }
         m_updating = true;
-        column->scrollToItem(column->item(row), QAbstractItemView::PositionAtCenter);
+        column->centre(row);
         m_updating = false;
         setMiddle(indexOf(column), row);
         Q_EMIT didSelectRow(row, indexOf(column));
@@ -108,6 +311,7 @@ void PickerWheel::fill(QListWidget* column, const QStringList& rows, int selecte
     m_updating = true;
     column->clear();
     const int height = component >= 0 ? m_state.at(component).rowHeight : RowHeight;
+    wheelColumn(column)->rowHeight = height;
     for (const QString& title : rows) {
         auto* item = new QListWidgetItem(title, column);
         item->setTextAlignment(Qt::AlignCenter);
@@ -117,7 +321,7 @@ void PickerWheel::fill(QListWidget* column, const QStringList& rows, int selecte
     if (!rows.isEmpty()) {
         row = qBound(0, selected, int(rows.size()) - 1);
         column->setCurrentRow(row);
-        column->scrollToItem(column->item(row), QAbstractItemView::PositionAtCenter);
+        wheelColumn(column)->centre(row);
     }
     m_updating = false;
     if (component >= 0) {
@@ -135,10 +339,12 @@ void PickerWheel::setRowViews(int component, int rowHeight, RowViewMaker make) {
     state.make = std::move(make);
     QListWidget* column = state.list;
     m_updating = true;
+    wheelColumn(column)->rowHeight = rowHeight;
     for (int r = 0; r < column->count(); ++r) {
         column->item(r)->setSizeHint(QSize(0, rowHeight));
     }
-    column->scrollToItem(column->currentItem(), QAbstractItemView::PositionAtCenter);
+    column->doItemsLayout();
+    wheelColumn(column)->centre(column->currentRow());
     m_updating = false;
     makeRowViews(component);
     // The middle row hears it again, now that it is a view.
@@ -211,18 +417,11 @@ void PickerWheel::cameToRest(int component) {
     if (!column || column->count() == 0) {
         return;
     }
-    const QPoint middle = column->viewport()->rect().center();
-    QModelIndex index = column->indexAt(middle);
-    int row = index.isValid() ? index.row() : -1;
-    if (row < 0) {
-        // Past either end: the nearest row.
-        row = column->verticalScrollBar()->value() <= column->verticalScrollBar()->minimum()
-                  ? 0
-                  : column->count() - 1;
-    }
+    // The row nearest the band; past either end, the end's row.
+    const int row = wheelColumn(column)->rowNearestBand();
     m_updating = true;
     column->setCurrentRow(row);
-    column->scrollToItem(column->item(row), QAbstractItemView::PositionAtCenter);
+    wheelColumn(column)->centre(row);
     m_updating = false;
     setMiddle(component, row);
     Q_EMIT didEndDragAtRow(row, component);
@@ -284,7 +483,7 @@ void PickerWheel::selectRow(int row, int component, bool animated) {
     }
     m_updating = true;
     column->setCurrentRow(row);
-    column->scrollToItem(column->item(row), QAbstractItemView::PositionAtCenter);
+    wheelColumn(column)->centre(row);
     m_updating = false;
     setMiddle(component, row);
 }

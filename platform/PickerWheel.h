@@ -13,8 +13,12 @@ namespace platform {
 // Side-by-side wheels ("components") of text rows, one selected row each. A user's choice emits
 // didSelectRow(row, component); selecting in code does not. An empty wheel has no selected row
 // (-1). The selected row stands in the middle; a wheel may show its rows as views (an image
-// and a label) that hear when they come to the middle and leave it. When a drag or a wheel
-// turn comes to rest, the row under the middle becomes the selected one.
+// and a label) that hear when they come to the middle and leave it.
+//
+// The band across the middle is the one mark of the selected row: hovering marks nothing, a
+// tap on a row brings it into the band, a drag moves the rows and, let go, brings the row
+// nearest the band into it; a mouse wheel's step, Up and Down move one row, Left and Right go to
+// the next wheel. A scroll of the list (its scroll bar) comes to rest after RestMs.
 class PickerWheel : public QWidget {
     Q_OBJECT
 public:

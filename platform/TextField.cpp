@@ -93,6 +93,13 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
             dismissHint();
         }
     });
+    // A read-only field (a picker's value) shows a choice, not text to select: Tab into it, a
+    // drag or a double click select nothing.
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (isReadOnly() && hasSelectedText()) {
+            deselect();
+        }
+    });
 }
 
 TextField::~TextField() {

@@ -3,8 +3,10 @@
 #include <QResizeEvent>
 
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/InputGuard.h"
 #include "platform/NativeWindowKeeper.h"
+#include "platform/PhoneStyle.h"
 #include "platform/ViewController.h"
 
 namespace platform {
@@ -20,6 +22,17 @@ public:
     explicit FocusMemo(QObject* overlay) : QObject(overlay) { setObjectName(kName); }
     QPointer<QWidget> before;
     static inline const QString kName = QStringLiteral("platformFocusMemo");
+};
+
+// What Escape does on the pop-up it is kept on.
+class EscapeAction : public QObject {
+public:
+    EscapeAction(QObject* overlay, std::function<void()> action)
+        : QObject(overlay), run(std::move(action)) {
+        setObjectName(kName);
+    }
+    std::function<void()> run;
+    static inline const QString kName = QStringLiteral("platformEscapeAction");
 };
 
 FocusMemo* memoOf(const QWidget* overlay) {
@@ -88,6 +101,8 @@ Window::Window(QWidget* parent) : QWidget(parent) {
         g_key = this;
     }
     InputGuard::install();
+    PhoneStyle::install();
+    FocusMark::install();
 }
 
 Window::~Window() {
@@ -339,6 +354,27 @@ void Window::moveFocusFrom(QWidget* leaving, QWidget* arriving) {
     if (within(focus, leaving) && !within(focus, arriving)) {
         arriving->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void Window::setEscapeAction(QWidget* overlay, std::function<void()> action) {
+    if (overlay) {
+        delete overlay->findChild<QObject*>(EscapeAction::kName, Qt::FindDirectChildrenOnly);
+        new EscapeAction(overlay, std::move(action));
+    }
+}
+
+bool Window::escapePopup() {
+    const QList<QWidget*> layer = popupLayer();
+    for (auto it = layer.crbegin(); it != layer.crend(); ++it) {
+        auto* escape = dynamic_cast<EscapeAction*>(
+            (*it)->findChild<QObject*>(EscapeAction::kName, Qt::FindDirectChildrenOnly));
+        if (escape && escape->run) {
+            const std::function<void()> action = escape->run;  // it may delete the overlay
+            action();
+            return true;
+        }
+    }
+    return false;
 }
 
 void Window::focusPopup() {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "platform/OverlayKind.h"
 #include "platform/ViewController.h"
@@ -58,6 +59,10 @@ public:
     bool acceptsInput(const QWidget* widget) const;
     // The top pop-up takes the focus unless one of the pop-ups has it, remembering where it was.
     void focusPopup();
+    // What Escape does on a pop-up that does not answer it itself: overlay's action (a mask's:
+    // the tap that closes its sheet). The highest pop-up given one runs it; false when none has.
+    static void setEscapeAction(QWidget* overlay, std::function<void()> action);
+    bool escapePopup();
     // Tab (next) or Backtab: within the pop-ups, else within the screen a person sees.
     void moveFocus(bool next) { focusNextPrevChild(next); }
     // The screen a person sees: the top presented flow's, else the root's, down through the

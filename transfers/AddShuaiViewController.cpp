@@ -1,6 +1,5 @@
 #include "transfers/AddShuaiViewController.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
+#include "platform/Switch.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "transfers/FindViewController.h"
@@ -207,10 +207,10 @@ void AddShuaiViewController::buildForm(int w) {
     });
     y += kRow + 10;
     QWidget* openRow = addRow(y, QStringLiteral("isOpenRow"), QStringLiteral("匿名发布"));
-    isOpen = new QCheckBox(openRow);
+    isOpen = new platform::Switch(openRow);
     isOpen->setObjectName(QStringLiteral("isOpen"));
     isOpen->setAccessibleName(QStringLiteral("匿名发布"));
-    isOpen->setGeometry(w - 50, 0, 40, kRow);
+    isOpen->setGeometry(w - 15 - platform::Switch::kWidth, 0, platform::Switch::kWidth, kRow);
     y += kRow + 10;
 
     QWidget* box = ui::theme::filledView(m_content, QStringLiteral("xiangqingBox"), Qt::white);

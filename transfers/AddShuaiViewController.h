@@ -9,7 +9,6 @@
 #include "ui/PickerSheetHost.h"
 #include "ui/ZHPickViewDelegate.h"
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -17,6 +16,7 @@ class QScrollArea;
 namespace platform {
 class KeyboardAccessoryBar;
 class PlainLabel;
+class Switch;
 class TextField;
 class TextView;
 }  // namespace platform
@@ -70,7 +70,7 @@ public:
     platform::PlainLabel* moneyLabel = nullptr;  // edit mode
     QLabel* wanMoney = nullptr;
     platform::TextField* liushui = nullptr;
-    QCheckBox* isOpen = nullptr;
+    platform::Switch* isOpen = nullptr;
     platform::TextView* xiangqing = nullptr;
     QPushButton* comfirBtn = nullptr;
 

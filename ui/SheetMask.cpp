@@ -3,6 +3,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 
+#include "platform/Window.h"
+
 namespace ui {
 
 SheetMask::SheetMask(const QString& accessibleName, std::function<void()> tapped)
@@ -13,6 +15,12 @@ SheetMask::SheetMask(const QString& accessibleName, std::function<void()> tapped
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 0, 0, 128));
     setPalette(palette);
+    // Escape on its sheet, when the sheet does not answer it, is a tap here: the sheet closes.
+    platform::Window::setEscapeAction(this, [this] {
+        if (m_tapped) {
+            m_tapped();
+        }
+    });
 }
 
 void SheetMask::setAlpha(qreal alpha) {

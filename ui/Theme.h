@@ -18,6 +18,7 @@ inline constexpr quint32 kText = 0x1F2124;                // body text, the empt
 inline constexpr quint32 kSecondaryText = 0x999999;
 inline constexpr quint32 kBackground = 0xF2F2F2;  // grey 0.95 behind forms and lists
 inline constexpr quint32 kBadge = 0xEB6100;       // product badges
+inline constexpr quint32 kFocusMark = platform::kFocusMarkColor;  // the keyboard focus's ring
 
 inline constexpr quint32 kWhite = 0xFFFFFF;
 inline constexpr quint32 kBlack = 0x000000;

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QJsonValue>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QPainter>
 #include <QToolButton>
 
@@ -306,6 +308,28 @@ void ZHPickView::doneTapped() {
     }
     if (ZHPickViewDelegate* target = delegate()) {
         target->toobarDonBtnHaveClick(this, m_resultString);
+    }
+}
+
+// The window gives a pop-up the focus; the sheet hands it to its first wheel.
+void ZHPickView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    platform::PickerWheel* wheels = m_datePicker ? m_datePicker->wheel() : m_pickerView;
+    QWidget* first = wheels ? wheels->componentView(0) : nullptr;
+    (first ? first : static_cast<QWidget*>(m_doneButton))->setFocus(event->reason());
+}
+
+void ZHPickView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            (m_cancelButton->hasFocus() ? m_cancelButton : m_doneButton)->click();
+            return;
+        case Qt::Key_Escape:
+            m_cancelButton->click();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }
 

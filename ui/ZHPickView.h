@@ -31,6 +31,11 @@ class ZHPickViewDelegate;
 // "name##code" (the two chosen entries joined with "##"), or a date ("yyyy-MM-dd HH:mm", a
 // 24-hour time). Empty lists, empty inner lists and regions without entries give empty wheels
 // and empty titles, never a crash.
+//
+// Under a keyboard it takes the focus when it opens, on its first wheel: Up and Down (and a
+// mouse wheel's step) move the wheel a row, Left and Right go to the next wheel, Tab reaches
+// "　取消" and "确定　", Return confirms what the band shows (or presses the focused toolbar
+// button), Escape cancels.
 class ZHPickView : public QWidget {
     Q_OBJECT
 public:
@@ -91,6 +96,10 @@ public:
 
     // The text a wheel shows for an entry: the part before the first "##".
     static QString displayTitle(const QString& entry);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit ZHPickView(bool isHaveNavControler);

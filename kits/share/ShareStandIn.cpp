@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ChoiceOverlay.h"
 #include "platform/Color.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
@@ -136,6 +137,17 @@ void ShareStandIn::finish(int code) {
     }
     if (answer) {
         answer(code);
+    }
+}
+
+void ShareStandIn::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    platform::choiceoverlay::focusButton({m_cancelled, m_sent}, 1);
+}
+
+void ShareStandIn::keyPressEvent(QKeyEvent* event) {
+    if (!platform::choiceoverlay::answerKey(event, {m_cancelled, m_sent}, 1, 0)) {
+        QWidget::keyPressEvent(event);
     }
 }
 

@@ -25,6 +25,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Answered as an alert is: it opens on "已发送", Return presses the focused choice, Escape
+    // "已取消".
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ShareStandIn(const ShareRecord& record, std::function<void(int)> answer);

@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "kits/im/views/RCKitStyle.h"
 #include "kits/supportchat/SupportChat.h"
 #include "kits/supportchat/SupportChatChannel.h"
 #include "platform/Color.h"
@@ -81,16 +82,24 @@ void SupportChatViewController::viewDidLoad() {
     messageList->setWidget(m_rows);
     layout->addWidget(messageList, 1);
 
-    auto* bar = new QWidget(this);
+    // The chat kit's input bar: the field in its white rounded box, "发送" in the tint.
+    auto* bar = new kits::im::RCInputBar(this);
+    bar->setObjectName(QStringLiteral("inputBar"));
+    bar->setFixedHeight(50);
     auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 6, 8, 6);
+    barLayout->setContentsMargins(14, 9, 8, 9);
+    barLayout->setSpacing(14);
     inputField = new platform::TextField(bar);
     inputField->setObjectName(QStringLiteral("inputField"));
     inputField->setPlaceholder(QStringLiteral("请输入您要咨询的问题"));
     inputField->setMaxLength(kMaxMessageChars);
-    sendButton = new QPushButton(QStringLiteral("发送"), bar);
+    inputField->setFont(kits::im::style::font(kits::im::style::kTextSize));
+    bar->setField(inputField);
+    sendButton = new kits::im::RCFlatButton(QStringLiteral("发送"),
+                                            kits::im::RCFlatButton::Look::Title, bar);
     sendButton->setObjectName(QStringLiteral("sendButton"));
     sendButton->setAccessibleName(QStringLiteral("发送"));
+    sendButton->setFixedSize(50, 32);
     barLayout->addWidget(inputField, 1);
     barLayout->addWidget(sendButton);
     layout->addWidget(bar);

@@ -203,7 +203,7 @@ private Q_SLOTS:
 
         Fixture::type(code(), "123456");  // matches, but too late
         Fixture::tap(nextButton());
-        QCOMPARE(Fixture::answerAlert(), QString("请先获取短信验证码。"));
+        QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), QString("请先获取短信验证码。"));
         QCOMPARE(f.server->requestCount("/user2/login"), 0);
 
         // The second tap offers SMS or voice.

@@ -24,6 +24,7 @@
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
 #include "support/AppFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "transfers/FindViewController.h"
 #include "ui/PlaceholderScreen.h"
@@ -294,7 +295,9 @@ private Q_SLOTS:
         QCOMPARE(alert->title(), "提示");
         QCOMPARE(alert->message(), "定位到您的城市是安庆市,是否切换到安庆市？");
         QCOMPARE(alert->buttonTitleAtIndex(0), "稍后");
-        alert->buttonWithTitle("切换")->click();
+        // Return takes the offer ("切换"), as its tap does.
+        QCOMPARE(testsupport::ScreenFixture::answerAlertWithKey(Qt::Key_Return),
+                 QStringLiteral("定位到您的城市是安庆市,是否切换到安庆市？"));
         QCOMPARE(Session::shared().currentCityCode, "340800");
         QCOMPARE(Session::shared().currentCityName, "安庆市");
         QVERIFY(Session::shared().isCitySwitched);

@@ -7,6 +7,7 @@
 #include "kits/im/RCIM.h"
 #include "kits/im/RCTextMessage.h"
 #include "kits/im/views/RCConversationViewController.h"
+#include "kits/im/views/RCKitStyle.h"
 #include "kits/im/views/RCTextMessageCell.h"
 #include "platform/Color.h"
 #include "platform/RefreshHeader.h"

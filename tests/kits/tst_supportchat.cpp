@@ -9,11 +9,13 @@
 
 #include "kits/KitCloud.h"
 #include "kits/Reconnect.h"
+#include "kits/im/views/RCKitStyle.h"
 #include "kits/supportchat/SupportChat.h"
 #include "kits/supportchat/SupportChatChannel.h"
 #include "kits/supportchat/SupportChatViewController.h"
 #include "platform/Animation.h"
 #include "platform/Clock.h"
+#include "platform/Color.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
@@ -116,6 +118,37 @@ private Q_SLOTS:
         QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 2);
         QCOMPARE(incoming.size(), 2);
         QVERIFY(shownTexts(chat, "agentMessage").last().contains("人工客服"));
+    }
+
+    // The input bar is the chat kit's: a grey band, the field in a white rounded box without a
+    // frame of its own, "发送" a title in the tint without a button face.
+    void inputBarIsTheChatKits() {
+        SupportChatViewController* chat = open(withGroup(QStringLiteral("kf_1001_team")));
+        QWidget* bar = chat->sendButton->parentWidget();
+        QVERIFY(dynamic_cast<kits::im::RCInputBar*>(bar));
+        m_window->show();
+        const QImage image = bar->grab().toImage();
+        const QColor grey = platform::colorFromHex(kits::im::style::kInputBar);
+        const QRect send = chat->sendButton->geometry();
+        for (const QPoint p :
+             {send.topLeft(), send.bottomRight(), QPoint(send.left(), send.center().y())}) {
+            QCOMPARE(image.pixelColor(p), grey);
+        }
+        bool tinted = false;
+        for (int x = send.left(); x <= send.right() && !tinted; ++x) {
+            for (int y = send.top(); y <= send.bottom() && !tinted; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                tinted = c.blue() > c.green() + 80 && c.red() > c.green() + 40;
+            }
+        }
+        QVERIFY(tinted);
+        const QRect field = chat->inputField->geometry();
+        // The field's edges are the box's white, not a desktop frame.
+        for (const QPoint p :
+             {QPoint(field.left(), field.center().y()), QPoint(field.center().x(), field.top()),
+              QPoint(field.left() - 3, field.center().y())}) {
+            QCOMPARE(image.pixelColor(p), QColor(Qt::white));
+        }
     }
 
     // A goods card shows above the chat and is sent first; the agent answers about it.

@@ -328,7 +328,7 @@ private Q_SLOTS:
         removePhoto(group(edit, 0), 0);
         f.tap("comfirBtn");
         QCOMPARE(f.alertMessages(), QStringList({ui::PhotoSection::missingText("身份证")}));
-        f.answerAlert();
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Escape), ui::PhotoSection::missingText("身份证"));
         QCOMPARE(f.server->requestCount(kUpload), 0);
         QCOMPARE(f.server->requestCount(kEdit), 0);
         QVERIFY(f.overlaysClear());

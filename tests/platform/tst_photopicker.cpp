@@ -11,10 +11,12 @@
 #include <memory>
 
 #include "platform/Camera.h"
+#include "platform/Color.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoAlbumModel.h"
 #include "platform/PhotoPicker.h"
 #include "platform/PhotoScale.h"
+#include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 
 using platform::Camera;
@@ -199,6 +201,44 @@ private Q_SLOTS:
         picker.done();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finishedNumbers(finished), kept);
+    }
+
+    // A chosen photo shows its place in the selection (a numbered badge in the tint colour), an
+    // unchosen one none; four square cells fill each row from edge to edge.
+    void chosenPhotosShowTheirOrder() {
+        PhotoPicker picker(9);
+        picker.resize(375, 667);
+        picker.show();
+        auto* view = child<QListView>(&picker, "albumView");
+        QTRY_VERIFY(picker.model()->hasThumbnail(0) && picker.model()->hasThumbnail(5));
+        const auto cell = [&](int row) { return view->visualRect(picker.model()->index(row)); };
+        QCOMPARE(cell(0).top(), cell(3).top());
+        QVERIFY(cell(4).top() > cell(0).top());  // the fifth starts the second row
+        QCOMPARE(cell(0).width(), cell(0).height());
+        // From edge to edge of the window, short of a pixel or two.
+        const QPoint first = view->viewport()->mapTo(&picker, cell(0).topLeft());
+        const QPoint last = view->viewport()->mapTo(&picker, cell(3).topRight());
+        QVERIFY2(first.x() <= 2 && picker.width() - 1 - last.x() <= 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(first.x()).arg(last.x())));
+
+        tapRow(picker, 4);
+        tapRow(picker, 1);
+        const QImage drawn = view->viewport()->grab().toImage();
+        const QColor tint = platform::colorFromHex(platform::kTintColor);
+        // The badge sits in the cell's top right corner: white digits on the tint.
+        const auto badge = [&](int row) {
+            const QRect c = cell(row);
+            return drawn.copy(QRect(c.right() - 28, c.top() + 5, 24, 24));
+        };
+        for (int row = 0; row < 6; ++row) {
+            const bool chosen = row == 4 || row == 1;
+            QCOMPARE(testsupport::drawn::pixelsNear(badge(row), tint, 30) > 100, chosen);
+        }
+        const int digits4 = testsupport::drawn::pixelsNear(badge(4).copy(6, 6, 12, 12), Qt::white);
+        const int digits1 = testsupport::drawn::pixelsNear(badge(1).copy(6, 6, 12, 12), Qt::white);
+        QVERIFY(digits4 > 0 && digits1 > 0);
+        QVERIFY(badge(4).copy(6, 6, 12, 12) != badge(1).copy(6, 6, 12, 12));  // "1" and "2"
+        QCOMPARE(picker.model()->index(1).data().toString(), QStringLiteral("2"));
     }
 
     void previewTheSelection() {

@@ -468,7 +468,7 @@ private Q_SLOTS:
             QCOMPARE(screen->moneyD->text(), QStringLiteral("50.00"));
         }
         if (!alert.isEmpty()) {
-            QCOMPARE(f.answerAlert(), alert);
+            QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), alert);
             QCOMPARE(f.nav->topViewController(), screen.data());
             return;
         }

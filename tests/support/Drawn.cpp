@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "platform/Color.h"
+
 namespace testsupport::drawn {
 
 namespace {
@@ -111,6 +113,24 @@ bool near(const QColor& a, const QColor& b, int tolerance) {
     return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance &&
            std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+int pixelsNear(const QImage& image, const QColor& colour, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            n += near(QColor(image.pixel(x, y)), colour, tolerance);
+        }
+    }
+    return n;
+}
+
+bool showsFocusMark(const QWidget* widget) {
+    const QImage image = picture(widget);
+    // At least a side of the ring: the shorter side of the widget, less its rounded corners.
+    const int side = qMin(image.width(), image.height()) - 12;
+    return !image.isNull() &&
+           pixelsNear(image, platform::colorFromHex(platform::kFocusMarkColor), 30) >= side;
 }
 
 }  // namespace testsupport::drawn

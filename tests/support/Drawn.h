@@ -18,5 +18,9 @@ QColor background(const QWidget* widget);
 QColor ink(const QWidget* widget);
 // Whether two colours are the same to the eye (each channel within tolerance).
 bool near(const QColor& a, const QColor& b, int tolerance = 40);
+// How many pixels of the picture are near the colour.
+int pixelsNear(const QImage& image, const QColor& colour, int tolerance = 40);
+// The keyboard focus's ring shows on the widget: its picture holds a line of the ring's colour.
+bool showsFocusMark(const QWidget* widget);
 
 }  // namespace testsupport::drawn

@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "platform/AlertView.h"
@@ -113,6 +114,16 @@ QString ScreenFixture::answerAlert(const QString& buttonTitle) {
     }
     QTest::mouseClick(button, Qt::LeftButton);
     return message;
+}
+
+QString ScreenFixture::answerAlertWithKey(Qt::Key key) {
+    QPointer<platform::AlertView> alert = topAlert();
+    if (!alert) {
+        return QStringLiteral("<no alert>");
+    }
+    const QString message = alert->message();
+    QTest::keyClick(alert->window()->windowHandle(), key);
+    return alert && alert->isVisible() ? QStringLiteral("<still shown>") : message;
 }
 
 QStringList ScreenFixture::alertMessages() {

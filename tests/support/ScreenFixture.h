@@ -78,6 +78,10 @@ public:
     // "<no alert>" when none is shown.
     static QString answerAlert(int index = 0);
     static QString answerAlert(const QString& buttonTitle);
+    // Answers the top alert from the keyboard, as a person at the desktop does: Return presses
+    // its preferred button, Escape its cancel button. Returns its message; "<no alert>" when
+    // none is shown, "<still shown>" when the key left it up.
+    static QString answerAlertWithKey(Qt::Key key = Qt::Key_Return);
     // The messages of the visible alerts, bottom first.
     static QStringList alertMessages();
     // Closes every alert without tapping a button.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -33,6 +34,7 @@
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/PickerWheel.h"
 #include "platform/SceneRegistry.h"
 #include "platform/TabBarItem.h"
 #include "platform/Window.h"
@@ -49,9 +51,11 @@
 #include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "tour/TourSamples.h"
+#include "ui/PickerSheetHost.h"
 #include "ui/Route.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
+#include "ui/ZHPickView.h"
 
 namespace {
 
@@ -353,6 +357,27 @@ private:
                                        QStringLiteral("确定要取消本单交易吗"),
                                        {QStringLiteral("再考虑一下"), QStringLiteral("确定")});
         shoot(QStringLiteral("alert"), QStringLiteral("提示框"), passName);
+        // The same after Tab: the application's focus ring on the button Return would press.
+        QTest::keyClick(platform::Window::keyWindow()->windowHandle(), Qt::Key_Tab);
+        shoot(QStringLiteral("alert-keyboard"), QStringLiteral("提示框（键盘）"), passName);
+        reset();
+        // A picker sheet over its mask, clicked (one band, no mark) and turned by the keys.
+        auto* host = new ui::PickerSheetHost(page());
+        QStringList months;
+        for (int m = 1; m <= 12; ++m) {
+            months << QStringLiteral("%1个月").arg(m);
+        }
+        host->open(ui::ZHPickView::initPickviewWithArray(months, false), nullptr);
+        testsupport::Monkey::settle();
+        if (ui::ZHPickView* picker = host->pickView()) {
+            QListWidget* wheel = picker->pickerView()->componentView(0);
+            QTest::mouseClick(wheel->viewport(), Qt::LeftButton, {},
+                              wheel->visualItemRect(wheel->item(2)).center());
+            shoot(QStringLiteral("picker"), QStringLiteral("选择器"), passName);
+            QTest::keyClick(platform::Window::keyWindow()->windowHandle(), Qt::Key_Down);
+            shoot(QStringLiteral("picker-keyboard"), QStringLiteral("选择器（键盘）"), passName);
+        }
+        delete host;
         reset();
         platform::Hud::showText(QStringLiteral("收藏成功"), QStringLiteral("请耐心等待审核结果"));
         shoot(QStringLiteral("hud"), QStringLiteral("提示浮层"), passName);

@@ -1,7 +1,6 @@
 // Publishing a transfer: the checks in their order, what is sent, the container's page after a
 // publication, the form cleared when left, the description's limit and the edit mode.
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
+#include "platform/Switch.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "transfers/AddShuaiViewController.h"
@@ -140,7 +140,8 @@ private Q_SLOTS:
         QCOMPARE(screen->rowLabel(AddShuaiViewController::AssetsPicker)->text(),
                  QStringLiteral("有房有车"));
         QCOMPARE(screen->zc, QStringLiteral("2"));
-        screen->isOpen->setChecked(true);
+        f.click(screen->isOpen);  // the phone's switch, flipped by a click
+        QVERIFY(screen->isOpen->isChecked());
         const int before = f.market()->transfers().size();
         f.tap(screen->comfirBtn);
         f.tapAgain(screen->comfirBtn);
@@ -166,8 +167,9 @@ private Q_SLOTS:
         QCOMPARE(newest.value("content").toString(), QStringLiteral("客户急需资金"));
         QCOMPARE(newest.value("c_userid").toString(), core::Session::shared().userId());
         QCOMPARE(newest.value("statusname").toString(), QStringLiteral("可接单"));
-        // Pushed alone there is no container to turn: the form stays.
-        f.answerAlert();
+        // Pushed alone there is no container to turn: the form stays. Return answers the alert.
+        f.press(Qt::Key_Return);
+        QVERIFY(!f.topAlert());
         QCOMPARE(f.nav->topViewController(), screen.data());
         const auto records = kits::analytics::Analytics::shared().records();
         QVERIFY(std::count_if(records.begin(), records.end(), [](const auto& r) {

@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(!screen->comfirBtn->isVisible());
         QVERIFY(screen->cancelBtn->isVisible());
         QVERIFY(screen->chatBtn->isVisible());
-        f.answerAlert();
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), FindInfoViewController::kTakenText);
         // Its "确定" shows the take overlay above the detail.
         QTRY_VERIFY(qobject_cast<transfers::QiangViewController*>(f.nav->topViewController()));
         QCOMPARE(f.server->requestCount(QStringLiteral("/shuai2/detail")), 0);

@@ -142,6 +142,12 @@ private Q_SLOTS:
                                     << ""
                                     << ""
                                     << "130000";
+        // A click on the province, then on its own "全部区域": the province is chosen.
+        QTest::newRow("a province, then 全部区域 among its cities")
+            << 2 << Turns{{0, 3}, {1, 0}} << 1 << "河北省"
+            << ""
+            << ""
+            << "130000";
         QTest::newRow("a city") << 2 << Turns{{0, 3}, {1, 2}} << 1 << "唐山市"
                                 << ""
                                 << ""

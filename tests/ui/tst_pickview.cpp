@@ -1,16 +1,21 @@
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/PickerWheel.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/PickerSheetHost.h"
 #include "ui/SheetMask.h"
@@ -58,9 +63,41 @@ QString pressDone(ZHPickView* sheet) {
 
 using Turns = QList<QPair<int, int>>;  // (component, row) in order
 
+// The rows of a wheel drawn in black (the row in the band) and the band's hairlines, read
+// from the window's pixels: the rows' rectangles whose picture holds dark ink.
+QList<int> rowsDrawnDark(QListWidget* column) {
+    const QImage image = testsupport::drawn::picture(column->viewport());
+    QList<int> dark;
+    for (int r = 0; r < column->count(); ++r) {
+        const QRect rect = column->visualItemRect(column->item(r)).intersected(image.rect());
+        if (!rect.isEmpty() &&
+            testsupport::drawn::pixelsNear(image.copy(rect), Qt::black, 60) > 0) {
+            dark.append(r);
+        }
+    }
+    return dark;
+}
+
+// The band: the rows' height apart, around the wheel's middle, where the chosen row stands.
+bool standsInTheBand(QListWidget* column, int row) {
+    const QRect rect = column->visualItemRect(column->item(row));
+    return qAbs(rect.center().y() - column->viewport()->height() / 2) <= 1;
+}
+
+// A mouse wheel's step over the wheel, up (one row back) or down.
+void wheelStep(QWidget* target, bool up) {
+    const QPoint at = target->rect().center();
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+using Keys = QList<Qt::Key>;
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Turns)
+Q_DECLARE_METATYPE(Keys)
 
 class TestPickView : public QObject {
     Q_OBJECT
@@ -387,6 +424,146 @@ private Q_SLOTS:
         flushDeletes();
         QVERIFY(m_window->overlays(platform::OverlayKind::Mask | platform::OverlayKind::Sheet)
                     .isEmpty());
+    }
+
+    // A picker opened over a screen is used end to end from the keyboard: it takes the focus
+    // on its first wheel, Up and Down turn a wheel, Left and Right go to the next one, Tab
+    // reaches "　取消" and "确定　", Return confirms what the band shows, Escape cancels.
+    void aPickerIsUsedFromTheKeyboard_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("strings: Return as opened")
+            << "strings" << Keys{Qt::Key_Return} << "done:男";
+        QTest::newRow("strings: Down, Return")
+            << "strings" << Keys{Qt::Key_Down, Qt::Key_Return} << "done:女";
+        QTest::newRow("strings: keypad Enter")
+            << "strings" << Keys{Qt::Key_Down, Qt::Key_Enter} << "done:女";
+        QTest::newRow("strings: Down, Escape")
+            << "strings" << Keys{Qt::Key_Down, Qt::Key_Escape} << "back";
+        QTest::newRow("strings: Tab to 取消, Return")
+            << "strings" << Keys{Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return} << "back";
+        QTest::newRow("strings: Tab, Tab to 确定, Space")
+            << "strings" << Keys{Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}
+            << "done:女";
+        QTest::newRow("strings: past the ends")
+            << "strings" << Keys{Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}
+            << "done:女";
+        QTest::newRow("cascade: region, then its entry")
+            << "cascade" << Keys{Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}
+            << "done:D##4##G##7";
+        QTest::newRow("cascade: back to the first wheel")
+            << "cascade"
+            << Keys{Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Down, Qt::Key_Return}
+            << "done:D##4##E##5";
+        QTest::newRow("date: year, month, day")
+            << "date" << Keys{Qt::Key_Down,  Qt::Key_Right, Qt::Key_PageDown,
+                              Qt::Key_Right, Qt::Key_Up,    Qt::Key_Return}
+            << "done:2017-10-02 14:30";
+    }
+    void aPickerIsUsedFromTheKeyboard() {
+        QFETCH(QString, kind);
+        QFETCH(Keys, keys);
+        QFETCH(QString, told);
+        platform::Animation::setInstant(true);
+        testsupport::ScreenFixture fixture;
+        fixture.open();
+        Screen screen;
+        auto* host = new ui::PickerSheetHost(fixture.root);  // the screen's
+        ZHPickView* sheet = nullptr;
+        if (kind == QLatin1String("strings")) {
+            sheet = ZHPickView::initPickviewWithArray(QStringList{"男", "女"}, false);
+        } else if (kind == QLatin1String("cascade")) {
+            sheet = ZHPickView::initPickviewWithArray(
+                QJsonArray{QJsonObject{{"A##1", QJsonArray{"B##2", "C##3"}}},
+                           QJsonObject{{"D##4", QJsonArray{"E##5", "G##7"}}}},
+                false);
+        } else {
+            sheet = ZHPickView::initDatePickWithDate(QDateTime(QDate(2016, 5, 3), QTime(14, 30)),
+                                                     platform::DatePicker::Mode::Date, false, {});
+        }
+        host->open(sheet, &screen);
+        QCoreApplication::processEvents();  // the sheet takes the focus
+        PickerWheel* wheels =
+            sheet->datePicker() ? sheet->datePicker()->wheel() : sheet->pickerView();
+        QCOMPARE(fixture.focused(), wheels->componentView(0));
+        for (Qt::Key key : keys) {
+            fixture.press(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        }
+        QCOMPARE(screen.calls.value(0), told);
+        // What was confirmed is what the bands show.
+        if (told.startsWith(QLatin1String("done:")) && !sheet->datePicker()) {
+            for (int c = 0; c < wheels->numberOfComponents(); ++c) {
+                QListWidget* column = wheels->componentView(c);
+                QVERIFY(standsInTheBand(column, wheels->selectedRowInComponent(c)));
+            }
+        }
+        host->close();
+        fixture.close();
+    }
+
+    // The wheel draws one mark, on the row in the band, which is the row "确定　" reports: a
+    // click on a row above or below brings it into the band, hovering marks nothing, a drag
+    // comes to rest on the row nearest the band, a mouse wheel's step moves one row.
+    void aWheelMarksOneRowTheChosenOne_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("row");  // the row the gesture aims at
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("click below the band") << "click" << 7 << 7;
+        QTest::newRow("click on the lowest row in sight") << "click" << 8 << 8;
+        QTest::newRow("click above the band") << "click" << 3 << 3;
+        QTest::newRow("click in the band") << "click" << 5 << 5;
+        QTest::newRow("drag up two rows") << "drag" << 2 << 7;
+        QTest::newRow("drag down past the end") << "drag" << -20 << 0;
+        QTest::newRow("wheel step down") << "wheel down" << 0 << 6;
+        QTest::newRow("wheel step up") << "wheel up" << 0 << 4;
+    }
+    void aWheelMarksOneRowTheChosenOne() {
+        QFETCH(QString, gesture);
+        QFETCH(int, row);
+        QFETCH(int, chosen);
+        platform::Animation::setInstant(true);
+        testsupport::ScreenFixture fixture;
+        fixture.open();
+        Screen screen;
+        auto* host = new ui::PickerSheetHost(fixture.root);  // the screen's
+        QStringList months;
+        for (int m = 1; m <= 12; ++m) {
+            months << QStringLiteral("%1月").arg(m);
+        }
+        ZHPickView* sheet = ZHPickView::initPickviewWithArray(months, false);
+        host->open(sheet, &screen);
+        PickerWheel* wheel = sheet->pickerView();
+        QListWidget* column = wheel->componentView(0);
+        // A row already chosen (a screen turns to its field's value) stands in the band.
+        wheel->selectRow(5, 0);
+        QVERIFY(standsInTheBand(column, 5));
+        QCOMPARE(rowsDrawnDark(column), QList<int>{5});
+        // Hovering over a row marks nothing.
+        QTest::mouseMove(column->viewport(), column->visualItemRect(column->item(7)).center());
+        QCOMPARE(rowsDrawnDark(column), QList<int>{5});
+        const QPoint middle = column->viewport()->rect().center();
+        if (gesture == QLatin1String("click")) {
+            const QRect rect = column->visualItemRect(column->item(row));
+            QVERIFY(column->viewport()->rect().contains(rect.center()));
+            QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, rect.center());
+        } else if (gesture == QLatin1String("drag")) {
+            const QPoint to = middle - QPoint(0, row * PickerWheel::RowHeight);
+            QTest::mousePress(column->viewport(), Qt::LeftButton, {}, middle);
+            QTest::mouseMove(column->viewport(), (middle + to) / 2);
+            QTest::mouseMove(column->viewport(), to);
+            QTest::mouseRelease(column->viewport(), Qt::LeftButton, {}, to);
+        } else {
+            wheelStep(column->viewport(), gesture == QLatin1String("wheel up"));
+        }
+        QCOMPARE(wheel->selectedRowInComponent(0), chosen);
+        QVERIFY(standsInTheBand(column, chosen));
+        QCOMPARE(rowsDrawnDark(column), QList<int>{chosen});
+        QVERIFY(!platform::FocusMark::markedWidget());  // no ring after the mouse
+        QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+        QCOMPARE(screen.calls, QStringList{QStringLiteral("done:") + months.at(chosen)});
+        host->close();
+        fixture.close();
     }
 
     void toolbarTitles() {

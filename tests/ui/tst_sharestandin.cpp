@@ -1,6 +1,7 @@
 // With nothing scripted, a share shows the person what would go to WeChat and waits for their
 // answer: "已发送" gives "分享成功", "已取消" gives "分享失败"; nothing claims success alone.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -114,6 +115,42 @@ private Q_SLOTS:
         QCOMPARE(alert()->message(), message);
         QVERIFY(!standIn());
         QCOMPARE(ShareKit::shared().shares().size(), 1);
+    }
+
+    // From the keyboard: the sheet takes the focus, Tab and Space pick a target, the stand-in
+    // answers Return ("已发送") and Escape ("已取消"), the result alert Return, and Escape on
+    // the sheet closes it.
+    void answeredFromTheKeyboard_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Return: sent") << int(Qt::Key_Return) << "分享成功";
+        QTest::newRow("Escape: cancelled") << int(Qt::Key_Escape) << "分享失败";
+    }
+    void answeredFromTheKeyboard() {
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        const auto press = [this](int key) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key(key));
+            QCoreApplication::processEvents();
+        };
+        m_sheet->showMask(true);
+        QCoreApplication::processEvents();
+        QVERIFY(m_sheet->panel()->isAncestorOf(QApplication::focusWidget()) ||
+                m_sheet->panel() == QApplication::focusWidget());
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("wxButton"));
+        press(Qt::Key_Space);
+        QVERIFY(standIn());
+        QCOMPARE(QApplication::focusWidget(), standIn()->sentButton());
+        press(answer);
+        QTRY_VERIFY(alert());
+        QCOMPARE(alert()->message(), message);
+        QVERIFY(!standIn());
+        press(Qt::Key_Return);
+        QVERIFY(!alert());
+        QVERIFY(m_sheet->isOpen());
+        press(Qt::Key_Escape);
+        QVERIFY(!m_sheet->isOpen());
     }
 
     // A test or the environment scripts the answer: no stand-in shows.

@@ -201,6 +201,10 @@ private Q_SLOTS:
         auto* first = qobject_cast<wallet::NACustomCell*>(wheel->viewForRow(0, 0));
         QVERIFY(second->isHighlighted());
         QVERIFY(!first->isHighlighted());
+        // The lit row stands in the band across the wheel's middle, the one mark it draws.
+        QVERIFY(qAbs(second->mapTo(list->viewport(), second->rect().center()).y() -
+                     list->viewport()->height() / 2) <= 1);
+        QVERIFY(list->viewport()->rect().contains(first->mapTo(list->viewport(), QPoint(0, 0))));
         h.f.tap(sheet->doneButton());
         QCOMPARE(text("banT"), QStringLiteral("中国建设银行(尾号5678)"));
         QCOMPARE(screen->selectIndex(), 1);
@@ -240,7 +244,7 @@ private Q_SLOTS:
             QVERIFY(!h.f.topAlert());
         } else {
             QVERIFY(!pop);
-            QCOMPARE(h.f.answerAlert(), message);
+            QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), message);
         }
         h.f.settleRequests();
         QCOMPARE(h.f.server->requestCount(kCheck), 0);

@@ -31,26 +31,6 @@ namespace {
 const QString kUnknownIdentifier = QStringLiteral("RC:UnknownMsg");
 constexpr int kPluginBoardHeight = 100;
 
-// The input bar: its grey band and top hairline, and the text field's white rounded box
-// around the edit (which has no frame of its own).
-class RCInputBar : public QWidget {
-public:
-    explicit RCInputBar(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), style::color(style::kInputBar));
-        painter.fillRect(QRect(0, 0, width(), 1), style::color(style::kHairline));
-        if (const auto* field = findChild<QLineEdit*>(QStringLiteral("inputTextView"))) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(style::color(style::kHairline), 1));
-            painter.setBrush(Qt::white);
-            painter.drawRoundedRect(QRectF(field->geometry()).adjusted(-5.5, 0.5, 5.5, -0.5), 6, 6);
-        }
-    }
-};
-
 // The full-screen look at a photo; a tap closes it.
 class RCImagePreview : public QLabel {
 public:
@@ -200,8 +180,7 @@ void RCConversationViewController::buildInputBar() {
     inputTextView->setObjectName(QStringLiteral("inputTextView"));
     inputTextView->setAccessibleName(QStringLiteral("输入消息"));
     inputTextView->setMaxLength(2000);
-    // The bar draws the field's rounded box; the edit itself has no desktop frame.
-    inputTextView->setFrame(false);
+    chatSessionInputBarControl->setField(inputTextView);
     inputTextView->setFont(style::font(style::kTextSize));
     connect(inputTextView, &QLineEdit::returnPressed, this,
             &RCConversationViewController::sendTyped);

@@ -19,6 +19,7 @@ class TableView;
 
 namespace kits::im {
 
+class RCInputBar;
 class RCMessageCell;
 
 // Items of the plug-in board, by tag.
@@ -49,7 +50,7 @@ public:
 
     platform::TableView* conversationMessageCollectionView = nullptr;
     QList<RCMessage> conversationDataRepository;
-    QWidget* chatSessionInputBarControl = nullptr;
+    RCInputBar* chatSessionInputBarControl = nullptr;
     QLineEdit* inputTextView = nullptr;
     QPushButton* sendButton = nullptr;
     QPushButton* pluginButton = nullptr;

@@ -115,4 +115,30 @@ void RCFlatButton::paintEvent(QPaintEvent*) {
     }
 }
 
+RCInputBar::RCInputBar(QWidget* parent) : QWidget(parent) {}
+
+void RCInputBar::setField(QLineEdit* field) {
+    m_field = field;
+    if (field) {
+        field->setFrame(false);
+        // The bar's white box shows through.
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        field->setPalette(palette);
+    }
+    update();
+}
+
+void RCInputBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), style::color(style::kInputBar));
+    painter.fillRect(QRect(0, 0, width(), 1), style::color(style::kHairline));
+    if (m_field) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(style::color(style::kHairline), 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(m_field->geometry()).adjusted(-5.5, 0.5, 5.5, -0.5), 6, 6);
+    }
+}
+
 }  // namespace kits::im

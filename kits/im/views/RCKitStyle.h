@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 // The IM kit's colours and fonts in one place. The kit sits below ui/ and cannot take
@@ -74,6 +76,20 @@ protected:
 
 private:
     Look m_look;
+};
+
+// The chat input bar (the IM conversation's, the support chat's): its grey band and top hairline,
+// and the white rounded box around its text field, which draws no frame of its own.
+class RCInputBar : public QWidget {
+public:
+    explicit RCInputBar(QWidget* parent = nullptr);
+    void setField(QLineEdit* field);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QLineEdit> m_field;
 };
 
 }  // namespace kits::im

@@ -1,0 +1,192 @@
+#include "platform/FocusMark.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/Color.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+namespace {
+
+QPointer<FocusMark> g_mark;
+
+constexpr int kRingWidth = 2;
+constexpr qreal kRadius = 5;
+
+// The ring: drawn over the control, takes no click and no focus.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("focusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF outer = QRectF(rect()).adjusted(kRingWidth / 2.0, kRingWidth / 2.0,
+                                                     -kRingWidth / 2.0, -kRingWidth / 2.0);
+        const qreal radius = qMin(kRadius, qMin(outer.width(), outer.height()) / 2);
+        painter.setPen(QPen(colorFromHex(kFocusMarkColor), kRingWidth));
+        painter.drawRoundedRect(outer, radius, radius);
+        painter.setPen(QPen(Qt::white, 1));
+        const QRectF inner = outer.adjusted(1.5, 1.5, -1.5, -1.5);
+        painter.drawRoundedRect(inner, qMax(0.0, radius - 1.5), qMax(0.0, radius - 1.5));
+    }
+};
+
+bool isTextEditor(const QWidget* widget) {
+    const auto* line = qobject_cast<const QLineEdit*>(widget);
+    if (line) {
+        return !line->isReadOnly();
+    }
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(widget);
+    if (plain) {
+        return !plain->isReadOnly();
+    }
+    const auto* rich = qobject_cast<const QTextEdit*>(widget);
+    return rich && !rich->isReadOnly();
+}
+
+// A key that moves the focus or acts on a control, as opposed to typing.
+bool isNavigationKey(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            // In a field they move the caret or type.
+            return !isTextEditor(QApplication::focusWidget());
+        default:
+            return false;
+    }
+}
+
+// A scroll view holding controls of its own is a page, not a control (a long message is one).
+bool isPage(const QWidget* widget) {
+    const auto* area = qobject_cast<const QScrollArea*>(widget);
+    if (!area || !area->widget()) {
+        return false;
+    }
+    const QList<QWidget*> inside = area->widget()->findChildren<QWidget*>();
+    return std::any_of(inside.cbegin(), inside.cend(),
+                       [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; });
+}
+
+// A control a person can reach with Tab; not a screen, a page, a pop-up's backdrop or a window.
+bool isMarkable(const QWidget* widget) {
+    return widget && !widget->isWindow() && widget->parentWidget() &&
+           (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
+           !qobject_cast<const ViewController*>(widget) && !Window::isOverlay(widget) &&
+           !isPage(widget);
+}
+
+}  // namespace
+
+FocusMark::FocusMark(QObject* parent) : QObject(parent) {
+    connect(qApp, &QApplication::focusChanged, this, [this] { place(); });
+}
+
+FocusMark* FocusMark::instance() {
+    return g_mark;
+}
+
+void FocusMark::install() {
+    if (!g_mark && qApp) {
+        g_mark = new FocusMark(qApp);
+        qApp->installEventFilter(g_mark);
+    }
+}
+
+bool FocusMark::keyboardInUse() {
+    return g_mark && g_mark->m_keyboard;
+}
+
+QWidget* FocusMark::markedWidget() {
+    return g_mark && g_mark->m_ring && g_mark->m_ring->isVisible() ? g_mark->m_target.data()
+                                                                   : nullptr;
+}
+
+void FocusMark::setKeyboardInUse(bool inUse) {
+    if (m_keyboard != inUse) {
+        m_keyboard = inUse;
+        place();
+    }
+}
+
+bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (isNavigationKey(static_cast<QKeyEvent*>(event))) {
+                setKeyboardInUse(true);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            setKeyboardInUse(false);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+        case QEvent::ZOrderChange:
+            if (watched == m_target) {
+                place();
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void FocusMark::place() {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = m_keyboard && isMarkable(focus) ? focus : nullptr;
+    m_target = target;
+    if (!target) {
+        if (m_ring) {
+            m_ring->hide();
+        }
+        return;
+    }
+    QWidget* parent = target->parentWidget();
+    if (!m_ring) {
+        m_ring = new FocusRing(parent);
+    } else if (m_ring->parentWidget() != parent) {
+        m_ring->setParent(parent);
+    }
+    m_ring->setGeometry(target->geometry());
+    m_ring->raise();
+    m_ring->show();
+    m_ring->update();
+}
+
+}  // namespace platform

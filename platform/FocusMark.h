@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace platform {
+
+// The mark of the keyboard focus, the one way any control shows it: a ring in the
+// application's focus colour (kFocusMarkColor, with a white line inside it so it shows on any
+// background) around the focused control. It shows while a person moves about with the
+// keyboard (Tab, the arrows, Return, Space, Escape...) and goes at the next click or touch, so a
+// click leaves no mark behind. Only controls that take the focus by Tab are marked; a screen, a
+// pop-up's backdrop or the window holding the focus shows nothing.
+class FocusMark : public QObject {
+    Q_OBJECT
+public:
+    // Installs the one mark on the application, once.
+    static void install();
+
+    // The keyboard moved or acted after the last click.
+    static bool keyboardInUse();
+    // The control the ring is drawn around now; null when none shows.
+    static QWidget* markedWidget();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit FocusMark(QObject* parent);
+    static FocusMark* instance();
+    void setKeyboardInUse(bool inUse);
+    // Puts the ring around the focused control, or hides it.
+    void place();
+
+    bool m_keyboard = false;
+    QPointer<QWidget> m_target;
+    QPointer<QWidget> m_ring;
+};
+
+}  // namespace platform
