@@ -1,0 +1,330 @@
+// Checked fields under a keyboard: a refused key costs only itself and says so, and a paste
+// takes the same rule as typing.
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "WindowInputSupport.h"
+#include "platform/Clock.h"
+#include "platform/FieldHint.h"
+#include "platform/PatternTextField.h"
+#include "platform/TextField.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "support/Drawn.h"
+#include "support/ScreenFixture.h"
+#include "support/TestEnvironment.h"
+
+using platform::TextField;
+using platform::ViewController;
+using testsupport::ScreenFixture;
+using windowinput::Form;
+
+namespace {
+
+// A checked field of one kind on a screen of its own, as the screens make them.
+TextField* checkedField(ViewController* screen, const QString& kind) {
+    using K = TextField::KeyboardType;
+    TextField* field = nullptr;
+    if (kind.startsWith(QLatin1String("pattern"))) {
+        auto* pattern = new platform::PatternTextField(screen);
+        if (kind == QLatin1String("pattern amount")) {
+            pattern->setKeyboardType(K::DecimalPad);
+            pattern->setPattern(QStringLiteral("^\\d{1,9}(\\.\\d{0,2})?$"));
+            pattern->setPatternHint(QStringLiteral("最多九位整数和两位小数"));
+        } else {
+            pattern->setKeyboardType(K::Number);
+            pattern->setPattern(QStringLiteral("^\\d{6}$"));
+        }
+        field = pattern;
+    } else {
+        field = new TextField(screen);
+        if (kind == QLatin1String("decimal")) {
+            field->setKeyboardType(K::DecimalPad);
+        } else if (kind == QLatin1String("number")) {
+            field->setKeyboardType(K::Number);
+            field->setLengthLimit(9);
+        } else if (kind == QLatin1String("phone")) {
+            field->setKeyboardType(K::Phone);
+            field->setLengthLimit(11);
+        } else if (kind == QLatin1String("text")) {
+            field->setLengthLimit(4);
+        }
+    }
+    field->setObjectName(QStringLiteral("checked"));
+    field->setGeometry(20, 100, 300, 40);
+    field->show();
+    return field;
+}
+
+}  // namespace
+
+class FieldRefusalTest : public QObject {
+    Q_OBJECT
+
+    ScreenFixture m_screen;
+
+private Q_SLOTS:
+    void initTestCase() { platform::Clock::useVirtualTime(); }
+    void cleanup() { m_screen.close(); }
+
+    // A refused key costs only itself and says so: the field keeps what it showed before it,
+    // the keys typed right after it are refused too ("1e9" never becomes "19"), and a hint at
+    // the field says what it takes. "|" is a pause longer than a burst: a key after it is the
+    // person's next edit.
+    void aRefusedKeyCostsOnlyItself_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hint");
+        const QString decimal = QStringLiteral("只能输入数字和一个小数点");
+        const QString digits = QStringLiteral("只能输入数字");
+        QTest::newRow("decimal: an amount") << "decimal"
+                                            << "12.5"
+                                            << "12.5"
+                                            << "";
+        QTest::newRow("decimal: a second point") << "decimal"
+                                                 << "1.2."
+                                                 << "1.2" << decimal;
+        QTest::newRow("decimal: an exponent") << "decimal"
+                                              << "1e9"
+                                              << "1" << decimal;
+        QTest::newRow("decimal: a letter after a text") << "decimal"
+                                                        << "3.5a7"
+                                                        << "3.5" << decimal;
+        QTest::newRow("decimal: a key after a pause") << "decimal"
+                                                      << "1e|9"
+                                                      << "19"
+                                                      << "";
+        QTest::newRow("number: a tenth digit") << "number"
+                                               << "1234567890"
+                                               << "123456789"
+                                               << "最多输入9位";
+        QTest::newRow("number: a point") << "number"
+                                         << "12.5e3"
+                                         << "12" << digits;
+        QTest::newRow("phone: a letter") << "phone"
+                                         << "138a-0013 8000"
+                                         << "138" << digits;
+        QTest::newRow("phone: the number") << "phone"
+                                           << "13800138000"
+                                           << "13800138000"
+                                           << "";
+        QTest::newRow("text: past its limit") << "text"
+                                              << "abcdef"
+                                              << "abcd"
+                                              << "最多输入4个字";
+        QTest::newRow("text: no limit reached") << "text"
+                                                << "a-1 "
+                                                << "a-1 "
+                                                << "";
+        QTest::newRow("pattern: a third decimal") << "pattern amount"
+                                                  << "12.345"
+                                                  << "12.34"
+                                                  << "最多九位整数和两位小数";
+        QTest::newRow("pattern: a tenth digit") << "pattern amount"
+                                                << "1234567890"
+                                                << "123456789"
+                                                << "最多九位整数和两位小数";
+        QTest::newRow("pattern: an exponent") << "pattern amount"
+                                              << "1e9"
+                                              << "1" << decimal;
+        QTest::newRow("pattern: a seventh digit") << "pattern code"
+                                                  << "1234567"
+                                                  << "123456" << digits;
+    }
+    void aRefusedKeyCostsOnlyItself() {
+        QFETCH(QString, kind);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, hint);
+        auto* screen = new ViewController;
+        TextField* field = checkedField(screen, kind);
+        m_screen.open(screen);
+        QSignalSpy refused(field, &TextField::typingRefused);
+        m_screen.click(field);
+        for (const QString& burst : keys.split(QLatin1Char('|'))) {
+            m_screen.typeKeys(burst);
+            platform::Clock::advance(TextField::BurstMs + 1);
+        }
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->shownHint(), hint);
+        QCOMPARE(refused.isEmpty(), hint.isEmpty() && !keys.contains(QLatin1Char('|')));
+        auto* box = m_screen.visible<platform::FieldHint>();
+        QCOMPARE(box != nullptr, !hint.isEmpty());
+        if (box) {
+            // Read as a person reads it: a dark box with the text, right under the field, and
+            // the field's description for a screen reader.
+            QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), hint);
+            QCOMPARE(field->accessibleDescription(), hint);
+            QCOMPARE(box->mapTo(m_screen.window, QPoint(0, 0)).y(),
+                     field->mapTo(m_screen.window, QPoint(0, field->height())).y() +
+                         platform::FieldHint::kGap);
+            QVERIFY(testsupport::drawn::background(box).lightness() < 80);
+            QVERIFY(testsupport::drawn::near(testsupport::drawn::ink(box), Qt::white, 60));
+        }
+    }
+
+    // The refusal ends at the person's next edit, and so does the hint; a key that changes
+    // nothing (Shift on its own) does not end it.
+    void aRefusalEndsAtTheNextEdit_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");  // after "7" is typed
+        QTest::addColumn<bool>("hintStays");
+        QTest::newRow("backspace") << "backspace"
+                                   << "17" << false;
+        QTest::newRow("caret moved") << "home"
+                                     << "712" << false;
+        QTest::newRow("a click") << "click"
+                                 << "127" << false;
+        QTest::newRow("shift alone") << "shift"
+                                     << "12" << true;
+        QTest::newRow("editing ends") << "tab"
+                                      << "127" << false;
+    }
+    void aRefusalEndsAtTheNextEdit() {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(bool, hintStays);
+        Form form;
+        form.amount->setKeyboardType(TextField::KeyboardType::DecimalPad);
+        form.ended = 0;
+        QObject::disconnect(form.amount, &TextField::editingDidEnd, nullptr, nullptr);
+        m_screen.open(form.screen);
+        m_screen.click(form.amount);
+        m_screen.typeKeys(QStringLiteral("12e"));
+        QCOMPARE(form.amount->shownHint(), QStringLiteral("只能输入数字和一个小数点"));
+        if (how == QLatin1String("backspace")) {
+            m_screen.press(Qt::Key_Backspace);
+        } else if (how == QLatin1String("home")) {
+            m_screen.press(Qt::Key_Home);
+        } else if (how == QLatin1String("click")) {
+            m_screen.click(form.amount);
+            form.amount->setCursorPosition(2);
+        } else if (how == QLatin1String("shift")) {
+            m_screen.press(Qt::Key_Shift);
+        } else {
+            m_screen.press(Qt::Key_Tab);
+            QVERIFY(form.amount->shownHint().isEmpty());
+            m_screen.click(form.amount);
+            form.amount->setCursorPosition(2);
+        }
+        QCOMPARE(form.amount->shownHint().isEmpty(), !hintStays);
+        m_screen.typeKeys(QStringLiteral("7"));
+        QCOMPARE(form.amount->text(), text);
+        QCOMPARE(form.amount->shownHint().isEmpty(), !hintStays);
+        QCOMPARE(m_screen.visible<platform::FieldHint>() != nullptr, hintStays);
+    }
+
+    // A paste takes the same road as typing, into every checked field: its separators left
+    // out, kept whole, or refused whole with the hint; the field keeps what it had.
+    void aPasteTakesTheSameRule_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hint");
+        const QString decimal = QStringLiteral("只能输入数字和一个小数点");
+        QTest::newRow("decimal: an amount") << "decimal"
+                                            << ""
+                                            << "12.50"
+                                            << "12.50"
+                                            << "";
+        QTest::newRow("decimal: separators") << "decimal"
+                                             << ""
+                                             << "¥1,234.50"
+                                             << "1234.50"
+                                             << "";
+        QTest::newRow("decimal: a word") << "decimal"
+                                         << "7"
+                                         << "1,234.5万"
+                                         << "7" << decimal;
+        QTest::newRow("decimal: a second point") << "decimal"
+                                                 << "3."
+                                                 << "0.5"
+                                                 << "3." << decimal;
+        QTest::newRow("decimal: digits after a point") << "decimal"
+                                                       << "3."
+                                                       << "05"
+                                                       << "3.05"
+                                                       << "";
+        QTest::newRow("phone: dashes") << "phone"
+                                       << ""
+                                       << "138-0013 8000"
+                                       << "13800138000"
+                                       << "";
+        QTest::newRow("phone: a sign") << "phone"
+                                       << ""
+                                       << "+86 138-0013-8000"
+                                       << ""
+                                       << "只能输入数字";
+        QTest::newRow("number: too long") << "number"
+                                          << "12"
+                                          << "12345678"
+                                          << "12"
+                                          << "最多输入9位";
+        QTest::newRow("pattern: an amount") << "pattern amount"
+                                            << ""
+                                            << "¥1,234.50"
+                                            << "1234.50"
+                                            << "";
+        QTest::newRow("pattern: three decimals") << "pattern amount"
+                                                 << ""
+                                                 << "12.345"
+                                                 << ""
+                                                 << "最多九位整数和两位小数";
+        QTest::newRow("pattern: a code") << "pattern code"
+                                         << ""
+                                         << "123 456"
+                                         << "123456"
+                                         << "";
+    }
+    void aPasteTakesTheSameRule() {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, text);
+        QFETCH(QString, hint);
+        auto* screen = new ViewController;
+        TextField* field = checkedField(screen, kind);
+        m_screen.open(screen);
+        m_screen.click(field);
+        m_screen.typeKeys(before);
+        QApplication::clipboard()->setText(pasted);
+        m_screen.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->shownHint(), hint);
+    }
+
+    // The edit menu's paste is the paste key's: refused whole with the hint, or kept.
+    void theEditMenusPasteTakesTheSameRule() {
+        auto* screen = new ViewController;
+        TextField* field = checkedField(screen, QStringLiteral("decimal"));
+        m_screen.open(screen);
+        m_screen.click(field);
+        QSignalSpy refused(field, &TextField::typingRefused);
+        for (const QString& pasted :
+             {QStringLiteral("1e9"), QStringLiteral("12"), QStringLiteral(".5")}) {
+            QApplication::clipboard()->setText(pasted);
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, field->rect().center(),
+                                      field->mapToGlobal(field->rect().center()));
+            QCoreApplication::sendEvent(field, &menuKey);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+            QVERIFY(paste);
+            paste->trigger();
+            menu->close();
+        }
+        QCOMPARE(refused.count(), 1);                     // the "1e9"
+        QCOMPARE(field->text(), QStringLiteral("12.5"));  // each paste once
+        QVERIFY(field->shownHint().isEmpty());
+    }
+};
+
+BROKER_TEST_MAIN(FieldRefusalTest)
+#include "tst_fieldrefusal.moc"
