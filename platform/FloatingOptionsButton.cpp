@@ -1,5 +1,8 @@
 #include "platform/FloatingOptionsButton.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "platform/TabBar.h"
@@ -32,6 +35,47 @@ protected:
         }
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+    // A menu under the keyboard: Escape closes it, Return or Enter takes the focused option,
+    // Tab and the arrows go round the options and stay in the panel.
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Escape:
+                if (m_onOutside) {
+                    m_onOutside();
+                }
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (auto* option = qobject_cast<QAbstractButton*>(focusWidget())) {
+                    option->click();
+                }
+                break;
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                focusNextPrevChild(false);
+                break;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                focusNextPrevChild(true);
+                break;
+            default:
+                QWidget::keyPressEvent(event);
+                return;
+        }
+        event->accept();
+    }
+    bool focusNextPrevChild(bool next) override {
+        const QList<QAbstractButton*> options = findChildren<QAbstractButton*>();
+        if (options.isEmpty()) {
+            return false;
+        }
+        const qsizetype at = options.indexOf(qobject_cast<QAbstractButton*>(focusWidget()));
+        const qsizetype count = options.size();
+        const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : count - 1)) % count;
+        options.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
 
 private:
     std::function<void()> m_onOutside;
@@ -102,13 +146,21 @@ void FloatingOptionsButton::open() {
     panel->show();
     panel->raise();
     raise();
+    // The panel holds the keyboard while it is open, as a menu does.
+    if (QWidget* first = panel->findChild<QToolButton*>(QStringLiteral("centerOption0"))) {
+        first->setFocus(Qt::PopupFocusReason);
+    }
     setAccessibleDescription(QStringLiteral("已展开"));
     updateIcon();
 }
 
 void FloatingOptionsButton::close() {
     if (m_panel) {
+        const bool focusInside = m_panel->isAncestorOf(QApplication::focusWidget());
         m_panel->hide();
+        if (focusInside) {
+            setFocus(Qt::PopupFocusReason);  // back to the button that opened it
+        }
         m_panel->deleteLater();
         m_panel = nullptr;
     }

@@ -12,7 +12,9 @@ class TabBar;
 
 // A round button floating over one tab bar item ("centerButton"). A tap opens a small panel of
 // option buttons ("centerOption<index>") above it; choosing one closes the panel and emits
-// optionSelected(index); a tap beside the options closes it.
+// optionSelected(index); a tap beside the options closes it. While open, the panel holds the
+// keyboard: its first option has the focus, Return takes the focused one, Escape closes it and
+// the focus goes back to this button.
 class FloatingOptionsButton : public QToolButton {
     Q_OBJECT
 public:

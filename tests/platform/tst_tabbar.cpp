@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -201,6 +202,41 @@ private Q_SLOTS:
         QTest::mouseClick(centre->optionsPanel(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!centre->isOpen());
         QCOMPARE(chosen.count(), 1);
+    }
+
+    // The options' panel answers the keyboard as a menu: the first option has the focus, the
+    // arrows and Tab go round the options, Return takes one, Escape closes the panel and gives
+    // the focus back to the button.
+    void centreButtonAnswersTheKeyboard() {
+        platform::FloatingOptionsButton* centre = m_tabs->addCenterButton(2);
+        centre->setOptions({{QStringLiteral("转单"), QIcon()}, {QStringLiteral("报单"), QIcon()}});
+        m_window->makeKeyAndVisible();
+        QApplication::setActiveWindow(m_window);
+        QSignalSpy chosen(centre, &platform::FloatingOptionsButton::optionSelected);
+        const auto key = [this](Qt::Key k) { QTest::keyClick(m_window->windowHandle(), k); };
+        const auto clickCentre = [this, centre] {
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                              centre->mapTo(m_window, centre->rect().center()));
+        };
+
+        clickCentre();
+        QVERIFY(centre->isOpen());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("centerOption0"));
+        key(Qt::Key_Escape);
+        QVERIFY(!centre->isOpen());
+        QCOMPARE(QApplication::focusWidget(), centre);
+        QCOMPARE(chosen.count(), 0);
+
+        clickCentre();
+        key(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("centerOption1"));
+        key(Qt::Key_Tab);  // round to the first, never behind the panel
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("centerOption0"));
+        key(Qt::Key_Backtab);
+        key(Qt::Key_Return);
+        QVERIFY(!centre->isOpen());
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 1);
     }
 
     void centreButtonHidesWithTheTabBar() {
