@@ -12,7 +12,8 @@ const QString kNotice = QStringLiteral("当前版本不支持查看此消息");
 
 QSize noticeSize() {
     const QFontMetrics metrics(style::font(style::kNoticeSize));
-    return {metrics.horizontalAdvance(kNotice) + 2 * kUnknownPadding, metrics.height() + 2 * kUnknownPadding};
+    return {metrics.horizontalAdvance(kNotice) + 2 * kUnknownPadding,
+            metrics.height() + 2 * kUnknownPadding};
 }
 }  // namespace
 

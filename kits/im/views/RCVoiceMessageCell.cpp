@@ -17,7 +17,8 @@ QString voiceText(const RCMessage& message) {
 
 QSize voiceSize(const QString& text) {
     const QFontMetrics metrics(style::font(style::kVoiceSize));
-    return QSize(metrics.horizontalAdvance(text) + 2 * kVoicePadding, metrics.height() + 2 * kVoicePadding)
+    return QSize(metrics.horizontalAdvance(text) + 2 * kVoicePadding,
+                 metrics.height() + 2 * kVoicePadding)
         .expandedTo(QSize(80, 36));
 }
 }  // namespace
