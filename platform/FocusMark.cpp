@@ -2,16 +2,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
 
 #include "platform/Color.h"
+#include "platform/Editing.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
@@ -49,19 +46,6 @@ protected:
     }
 };
 
-bool isTextEditor(const QWidget* widget) {
-    const auto* line = qobject_cast<const QLineEdit*>(widget);
-    if (line) {
-        return !line->isReadOnly();
-    }
-    const auto* plain = qobject_cast<const QPlainTextEdit*>(widget);
-    if (plain) {
-        return !plain->isReadOnly();
-    }
-    const auto* rich = qobject_cast<const QTextEdit*>(widget);
-    return rich && !rich->isReadOnly();
-}
-
 // A key that moves the focus or acts on a control, as opposed to typing.
 bool isNavigationKey(const QKeyEvent* event) {
     switch (event->key()) {
@@ -81,7 +65,7 @@ bool isNavigationKey(const QKeyEvent* event) {
         case Qt::Key_Enter:
         case Qt::Key_Escape:
             // In a field they move the caret or type.
-            return !isTextEditor(QApplication::focusWidget());
+            return !isEditor(QApplication::focusWidget());
         default:
             return false;
     }
@@ -112,19 +96,11 @@ FocusMark::FocusMark(QObject* parent) : QObject(parent) {
     connect(qApp, &QApplication::focusChanged, this, [this] { place(); });
 }
 
-FocusMark* FocusMark::instance() {
-    return g_mark;
-}
-
 void FocusMark::install() {
     if (!g_mark && qApp) {
         g_mark = new FocusMark(qApp);
         qApp->installEventFilter(g_mark);
     }
-}
-
-bool FocusMark::keyboardInUse() {
-    return g_mark && g_mark->m_keyboard;
 }
 
 QWidget* FocusMark::markedWidget() {

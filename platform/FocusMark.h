@@ -19,8 +19,6 @@ public:
     // Installs the one mark on the application, once.
     static void install();
 
-    // The keyboard moved or acted after the last click.
-    static bool keyboardInUse();
     // The control the ring is drawn around now; null when none shows.
     static QWidget* markedWidget();
 
@@ -29,7 +27,6 @@ protected:
 
 private:
     explicit FocusMark(QObject* parent);
-    static FocusMark* instance();
     void setKeyboardInUse(bool inUse);
     // Puts the ring around the focused control, or hides it.
     void place();

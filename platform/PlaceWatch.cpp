@@ -33,9 +33,8 @@ void PlaceWatch::unwatch() {
     m_widget = nullptr;
 }
 
-bool PlaceWatch::eventFilter(QObject* watched, QEvent* event) {
+bool PlaceWatch::eventFilter(QObject*, QEvent* event) {
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_widget && m_moved) {
-        Q_UNUSED(watched);
         m_moved();
     }
     return false;

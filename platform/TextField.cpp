@@ -203,7 +203,6 @@ QString TextField::shownHint() const {
 
 void TextField::refuseInput(Refusal why) {
     m_refusedNow = true;
-    m_refusing = true;
     m_burstEnd = Clock::nowMs() + BurstMs;
     m_burstReason = why;
     if (!m_hint) {
@@ -214,7 +213,7 @@ void TextField::refuseInput(Refusal why) {
 }
 
 void TextField::endRefusal() {
-    m_refusing = false;
+    m_burstEnd.reset();
 }
 
 void TextField::dismissHint() {
@@ -240,7 +239,7 @@ bool TextField::applyInput(const std::function<void()>& apply) {
 }
 
 void TextField::typed(const std::function<void()>& apply) {
-    if (m_refusing && Clock::nowMs() <= m_burstEnd) {
+    if (m_burstEnd && Clock::nowMs() <= *m_burstEnd) {
         // Right after a refused key: refused too ("1e9" never becomes "19").
         refuseInput(m_burstReason);
         return;

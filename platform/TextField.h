@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -115,9 +116,8 @@ private:
     QPointer<FieldHint> m_hint;
     bool m_inputUnderway = false;
     bool m_refusedNow = false;
-    // The refused burst: keys until this time on the platform clock are refused.
-    bool m_refusing = false;
-    qint64 m_burstEnd = 0;
+    // The refused burst under way: keys until this time on the platform clock are refused.
+    std::optional<qint64> m_burstEnd;
     Refusal m_burstReason = Refusal::Characters;
 };
 
