@@ -9,6 +9,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
+#include "platform/RetireWidget.h"
 
 namespace platform {
 
@@ -236,8 +237,9 @@ QToolButton* NavigationBar::backButton() const {
 
 void NavigationBar::rebuildNow() {
     m_stale = false;
+    // A push or pop from one of these buttons' own click rebuilds the bar inside that click.
     for (const auto& button : m_builtButtons) {
-        delete button.data();
+        retireWidget(button.data());
     }
     m_builtButtons.clear();
     for (const auto& list : {m_left, m_right}) {

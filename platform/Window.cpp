@@ -7,6 +7,7 @@
 #include "platform/InputGuard.h"
 #include "platform/NativeWindowKeeper.h"
 #include "platform/PhoneStyle.h"
+#include "platform/RetireWidget.h"
 #include "platform/ViewController.h"
 
 namespace platform {
@@ -204,8 +205,7 @@ void Window::removeOverlay(QWidget* overlay) {
     // passes on where the focus was to those above it.
     overlay->hide();
     restoreFocusAfter(overlay);
-    overlay->setParent(nullptr);
-    overlay->deleteLater();
+    retireWidget(overlay);
     Q_EMIT overlayRemoved(overlay, kind);
 }
 

@@ -1,0 +1,16 @@
+#include "platform/RetireWidget.h"
+
+#include <QWidget>
+
+namespace platform {
+
+void retireWidget(QWidget* widget) {
+    if (!widget) {
+        return;
+    }
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+}  // namespace platform
