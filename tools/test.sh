@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds with warnings as errors and runs every test offscreen each in a private D-Bus
-# session with an unlocked gnome-keyring; then again in an AddressSanitizer + UBSan build.
-# SKIP_SANITIZE=1 skips the second run.
+# session with an unlocked gnome-keyring; then a short pass of the application under valgrind
+# memcheck (tools/memcheck.sh); then again in an AddressSanitizer + UBSan build.
+# SKIP_MEMCHECK=1 skips the memcheck pass, SKIP_SANITIZE=1 the sanitizer run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -17,6 +18,13 @@ run_suite() {
 ./tools/build.sh build-ci -DBROKER_WERROR=ON -DCMAKE_BUILD_TYPE=Release -DBROKER_UNITY_TESTS=ON \
     -DBROKER_BUILD_BENCH=OFF
 run_suite build-ci
+
+if [ "${SKIP_MEMCHECK:-0}" != "1" ]; then
+    # A write into freed memory made inside Qt's own code (a widget deleted while its own event
+    # is still running) is invisible to the sanitizers; memcheck sees it. Every kind of bar
+    # button, then a short random run.
+    BUILD_DIR=build-ci ./tools/memcheck.sh "${MEMCHECK_EVENTS:-150}" 1 0.15
+fi
 
 if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
     # The sanitizer build runs the layers under the screens (platform, kits, core, ui, sandbox)

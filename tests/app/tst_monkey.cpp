@@ -5,6 +5,8 @@
 // (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies and messages) make longer runs
 // (tools/monkey.sh); BROKER_MONKEY_TRACE=1 prints every event as it happens, for a crash;
 // BROKER_MONKEY_FORCE makes chosen paths fail on every request.
+#include <QApplication>
+#include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -19,6 +21,8 @@
 #include "kits/location/LocationKit.h"
 #include "messages/ConversationViewController.h"
 #include "platform/Clock.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
 #include "platform/TabBar.h"
 #include "platform/Window.h"
 #include "sandbox/lib/Chaos.h"
@@ -87,6 +91,86 @@ QPair<QString, QByteArray> imMessage(int kind, int n) {
                                  : QJsonObject{{"KEY_TXTMSG_CONTENT", text},
                                                {"KEY_TXTMSG_EXTRA", QStringLiteral("13700000014")}};
     return {names[qBound(0, kind, 4)], QJsonDocument(body).toJson(QJsonDocument::Compact)};
+}
+
+// The navigation stack the person sees.
+platform::NavigationController* shownNavigation() {
+    platform::Window* window = platform::Window::keyWindow();
+    for (QWidget* w = window ? window->topScreen() : nullptr; w; w = w->parentWidget()) {
+        if (auto* nav = qobject_cast<platform::NavigationController*>(w)) {
+            return nav;
+        }
+    }
+    return nullptr;
+}
+
+platform::ViewController* shownTop() {
+    platform::NavigationController* nav = shownNavigation();
+    return nav ? nav->topViewController() : nullptr;
+}
+
+bool shownOn(const QWidget* w, const QWidget* window) {
+    return w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0 &&
+           window->rect().contains(w->mapTo(window, w->rect().center()));
+}
+
+// What a tap may have put up goes again, as a person closes it: alerts, sheets and pickers by
+// Escape, a file chooser by its cancel.
+void closePopups() {
+    platform::Window* window = platform::Window::keyWindow();
+    for (int i = 0; window && i < 4; ++i) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+                dialog->reject();
+            }
+        }
+        if (window->popupLayer().isEmpty()) {
+            return;
+        }
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        testsupport::Monkey::settle();
+    }
+    testsupport::ScreenFixture::dismissAlerts();
+}
+
+void tapAndSettle(QWidget* target) {
+    testsupport::ScreenFixture().tapThroughWindow(target);
+    testsupport::Monkey::settle();
+    closePopups();
+}
+
+// Back to screen by the bar's back button, as a person goes back; by the stack if that fails.
+void backTo(platform::ViewController* screen) {
+    platform::NavigationController* nav = shownNavigation();
+    for (int i = 0; nav && screen && shownTop() != screen && i < 6; ++i) {
+        QToolButton* back = nav->navigationBar()->backButton();
+        if (!back || !back->isVisible()) {
+            break;
+        }
+        tapAndSettle(back);
+        nav = shownNavigation();
+    }
+    if (nav && screen && shownTop() != screen && nav->viewControllers().contains(screen)) {
+        nav->popToViewController(screen, false);
+        testsupport::Monkey::settle();
+    }
+}
+
+// The buttons of the bar the person sees: left and right buttons, custom views, the back button.
+QList<QPointer<QWidget>> barButtons() {
+    QList<QPointer<QWidget>> out;
+    platform::NavigationController* nav = shownNavigation();
+    platform::Window* window = platform::Window::keyWindow();
+    if (!nav || !window || nav->isNavigationBarHidden()) {
+        return out;
+    }
+    for (QWidget* w : nav->navigationBar()->findChildren<QWidget*>()) {
+        if (w->parentWidget() == nav->navigationBar() && shownOn(w, window) &&
+            (qobject_cast<QAbstractButton*>(w) || w->objectName().contains("BarButton"))) {
+            out.append(w);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -162,6 +246,119 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(m_server.requestCount(stalled), 6);  // every connection to the service
         QVERIFY(signIn());
+    }
+
+    // Every kind of bar button tapped through the window, as a person does: on each tab's first
+    // screen every button that pushes a screen, and on each screen so reached every button of its
+    // bar (left and right buttons, custom views, the back button), each screen left again by its
+    // back button. A bar rebuilt by its own button's push or pop must not free that button under
+    // its click (tools/memcheck.sh runs this under valgrind).
+    void everyBarButton() {
+        launch();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        platform::Window* window = platform::Window::keyWindow();
+        QSet<QString> reached;
+        int barTaps = 0;
+        for (int tab = 0; tab < 5; ++tab) {
+            app::PageController* page = m_app->pageController();
+            QAbstractButton* tabButton = page ? page->tabBar()->buttonAt(tab) : nullptr;
+            if (!tabButton || !tabButton->isVisible()) {
+                continue;
+            }
+            tapAndSettle(tabButton);
+            QPointer<platform::ViewController> root = shownTop();
+            QVERIFY(root);
+            QList<QPointer<QAbstractButton>> controls;
+            for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+                if (shownOn(b, window)) {
+                    controls.append(b);
+                }
+            }
+            for (const QPointer<QAbstractButton>& control : std::as_const(controls)) {
+                if (!control || !shownOn(control, window) || shownTop() != root) {
+                    continue;
+                }
+                tapAndSettle(control);
+                QPointer<platform::ViewController> pushed = shownTop();
+                if (!pushed || pushed == root ||
+                    reached.contains(QLatin1String(pushed->metaObject()->className()))) {
+                    backTo(root);
+                    continue;
+                }
+                reached.insert(QLatin1String(pushed->metaObject()->className()));
+                const QList<QPointer<QWidget>> buttons = barButtons();
+                for (const QPointer<QWidget>& button : buttons) {
+                    if (button && shownOn(button, window) && shownTop() == pushed) {
+                        tapAndSettle(button);
+                        ++barTaps;
+                        backTo(pushed);
+                    }
+                }
+                backTo(root);
+                QVERIFY2(shownTop() == root, qPrintable(root->objectName()));
+            }
+            QVERIFY(m_app->pageController());
+        }
+        qInfo("%d bar buttons tapped on %lld screens", barTaps, qlonglong(reached.size()));
+        QVERIFY(barTaps > 0);
+    }
+
+    // The walk whose bar button once freed itself under its own click (tools/memcheck.sh runs it
+    // under valgrind): 我的 → 我的钱包 → 交易密码 in the bar → back → back → 设置 in the bar →
+    // back.
+    void walletPasswordWalk() {
+        launch();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // 我的 sends a person without a profile back to the first tab.
+        QTRY_VERIFY(!core::Session::shared().userInfo.isEmpty());
+        // The first visit lays a guide over the tab, which a tap takes away.
+        platform::Window* window = platform::Window::keyWindow();
+        for (int i = 0; i < 5 && !(shownTop() && shownTop()->objectName() == "MyViewController");
+             ++i) {
+            tapAndSettle(m_app->pageController()->tabBar()->buttonAt(4));
+        }
+        for (int i = 0; i < 3 && !window->popupLayer().isEmpty(); ++i) {
+            tapAndSettle(window->popupLayer().constLast());
+        }
+        QPointer<platform::ViewController> my = shownTop();
+        QVERIFY(my && my->objectName() == QLatin1String("MyViewController"));
+        QVERIFY(window->popupLayer().isEmpty());
+        // The cell's icon: its middle holds the balance's show-or-hide button.
+        QWidget* wallet = nullptr;
+        QTRY_VERIFY((wallet = my->findChild<QWidget*>(QStringLiteral("walletCell"))));
+        QWidget* icon = wallet->findChild<QWidget*>(QStringLiteral("icon"));
+        QVERIFY(icon);
+        tapAndSettle(icon);
+        QPointer<platform::ViewController> money = shownTop();
+        QVERIFY(money && money->objectName() == QLatin1String("MyMoneyViewController"));
+        QWidget* password = nullptr;
+        for (const QPointer<QWidget>& button : barButtons()) {
+            if (button->accessibleName() == QStringLiteral("交易密码")) {
+                password = button;
+            }
+        }
+        QVERIFY(password);
+        tapAndSettle(password);
+        QVERIFY(shownTop() != money);
+        backTo(money);
+        QCOMPARE(shownTop(), money.data());
+        backTo(my);
+        QCOMPARE(shownTop(), my.data());
+        QWidget* settings = nullptr;
+        for (const QPointer<QWidget>& button : barButtons()) {
+            if (button->objectName() == QLatin1String("settingButton")) {
+                settings = button;
+            }
+        }
+        QVERIFY(settings);
+        tapAndSettle(settings);
+        QVERIFY(shownTop() != my);
+        backTo(my);
+        QCOMPARE(shownTop(), my.data());
     }
 
     void randomUse_data() {

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Clock.h"
@@ -383,6 +384,61 @@ private Q_SLOTS:
         tabs->setSelectedIndex(0);
         second->setTitle(QStringLiteral("我的订单"));
         QCOMPARE(secondNav->navigationBar()->titleLabel()->text(), QStringLiteral("我的订单"));
+    }
+
+    // An alert holds every click while it is up, whatever happens to the bar under it meanwhile:
+    // a push or a pop that rebuilds it, new items, another tab's bar coming up.
+    void aBarChangedUnderAnAlertTakesNoClick_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"push", "pop", "items", "tab"}) {
+            QTest::newRow(change) << QString::fromLatin1(change);
+        }
+    }
+    void aBarChangedUnderAnAlertTakesNoClick() {
+        QFETCH(QString, change);
+        m_window->makeKeyAndVisible();
+        auto* first = new NavigationController(screen(QStringLiteral("A")));
+        first->pushViewController(screen(QStringLiteral("B")), false);
+        first->pushViewController(screen(QStringLiteral("C")), false);
+        auto* second = new NavigationController(screen(QStringLiteral("D")));
+        second->pushViewController(screen(QStringLiteral("E")), false);
+        auto* tabs = new platform::TabBarController;
+        tabs->setViewControllers({first, second});
+        m_window->setRootViewController(tabs);
+        QPointer<platform::AlertView> alert = platform::AlertView::showAlert(
+            QStringLiteral("提示"), QStringLiteral("您是否真的要退出客户端？"),
+            {QStringLiteral("取消"), QStringLiteral("确定")});
+        QVERIFY(alert && alert->isVisible());
+
+        NavigationController* nav = first;
+        if (change == QLatin1String("push")) {
+            first->pushViewController(screen(QStringLiteral("F")), false);
+        } else if (change == QLatin1String("pop")) {
+            first->popViewController(false);
+        } else if (change == QLatin1String("items")) {
+            first->topViewController()->navigationItem()->setRightBarButtonItem(
+                new platform::BarButtonItem(QStringLiteral("交易密码")));
+        } else {
+            tabs->setSelectedIndex(1);
+            nav = second;
+        }
+        flushDeletes();
+        ViewController* top = nav->topViewController();
+        QList<QWidget*> targets{nav->navigationBar()->backButton()};
+        if (auto* right = nav->findChild<QToolButton*>(QStringLiteral("rightBarButton"))) {
+            targets.append(right);
+        }
+        for (QWidget* target : std::as_const(targets)) {
+            QVERIFY(target && target->isVisible());
+            auto* button = qobject_cast<QAbstractButton*>(target);
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                              target->mapTo(m_window, target->rect().center()));
+            flushDeletes();
+            QCOMPARE(clicked.count(), 0);
+            QCOMPARE(nav->topViewController(), top);
+            QVERIFY(alert && alert->isVisible());
+        }
     }
 
     void hiddenBarGivesTheScreenTheTop_data() {
