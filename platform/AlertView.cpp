@@ -10,6 +10,7 @@
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/PlainLabel.h"
+#include "platform/RetireWidget.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -135,7 +136,6 @@ QAbstractButton* AlertView::buttonWithTitle(const QString& title) const {
 }
 
 void AlertView::rebuildButtons() {
-    qDeleteAll(m_buttons);
     m_buttons.clear();
     auto* layout = static_cast<QVBoxLayout*>(m_box->layout());
     // Two buttons sit side by side, more are stacked, as on the phone.
@@ -160,10 +160,10 @@ void AlertView::rebuildButtons() {
         rowLayout->addWidget(button);
         m_buttons.append(button);
     }
-    // The row itself is deleted with the buttons' old parent on the next rebuild.
+    // The old row goes with its buttons; a listener of one of their taps may add a button.
     for (int i = layout->count() - 1; i >= 2; --i) {
         QLayoutItem* item = layout->takeAt(i);
-        delete item->widget();
+        retireWidget(item->widget());
         delete item;
     }
     layout->addWidget(row);

@@ -1,5 +1,7 @@
 #include "platform/NavigationItem.h"
 
+#include "platform/RetireWidget.h"
+
 namespace platform {
 
 NavigationItem::NavigationItem(QObject* parent) : QObject(parent) {}
@@ -20,10 +22,8 @@ void NavigationItem::setTitleView(QWidget* view) {
     if (view == m_titleView) {
         return;
     }
-    if (m_titleView) {
-        m_titleView->hide();
-        m_titleView->deleteLater();
-    }
+    // The old view's own tap may replace it (a segmented title).
+    retireWidget(m_titleView);
     m_titleView = view;
     Q_EMIT changed();
 }

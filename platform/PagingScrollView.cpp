@@ -6,6 +6,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/RetireWidget.h"
 
 namespace platform {
 
@@ -52,8 +53,9 @@ void PagingScrollView::addPage(QWidget* page) {
 
 void PagingScrollView::clearPages() {
     stopAnimation();
+    // A page's own tap may set new pages (pageTapped is told before the page has its release).
     for (const QPointer<QWidget>& p : m_pages) {
-        delete p.data();
+        retireWidget(p.data());
     }
     m_pages.clear();
     const bool changed = m_current != 0;

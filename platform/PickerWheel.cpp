@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/Device.h"
+#include "platform/RetireWidget.h"
 #include "platform/Timer.h"
 
 namespace platform {
@@ -429,9 +430,16 @@ void PickerWheel::cameToRest(int component) {
 }
 
 void PickerWheel::setComponents(const QList<QStringList>& components) {
+    // A wheel's own turn may set fewer wheels (a listener of its row), that wheel among them:
+    // a dropped wheel lives on until the next turn, telling this picker nothing more.
     while (m_columns.size() > components.size()) {
-        delete m_columns.takeLast();
-        m_state.removeLast();
+        QListWidget* column = m_columns.takeLast();
+        auto* rest = static_cast<Timer*>(m_state.takeLast().restTimer);
+        rest->stop();
+        rest->disconnect(this);
+        column->verticalScrollBar()->disconnect(this);
+        column->disconnect(this);
+        retireWidget(column);
     }
     while (m_columns.size() < components.size()) {
         m_columns.append(makeColumn(int(m_columns.size())));

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "platform/RetireWidget.h"
+
 namespace platform {
 
 namespace {
@@ -22,7 +24,11 @@ SegmentedControl::SegmentedControl(const QStringList& titles, QWidget* parent)
 }
 
 void SegmentedControl::setTitles(const QStringList& titles) {
-    qDeleteAll(m_buttons);
+    // A segment's own tap may rename the segments (its valueChanged listener).
+    for (QPushButton* button : std::as_const(m_buttons)) {
+        m_group->removeButton(button);
+        retireWidget(button);
+    }
     m_buttons.clear();
     for (int i = 0; i < titles.size(); ++i) {
         auto* button = new QPushButton(titles.at(i), this);

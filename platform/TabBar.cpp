@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "platform/PlainLabel.h"
+#include "platform/RetireWidget.h"
 #include "platform/TabBarItem.h"
 
 namespace platform {
@@ -18,7 +19,10 @@ TabBar::TabBar(QWidget* parent) : QWidget(parent) {
 }
 
 void TabBar::setItems(const QList<TabBarItem*>& items) {
-    qDeleteAll(m_buttons);
+    // A tab's own tap may set new tabs (through the controller's listeners).
+    for (QToolButton* button : std::as_const(m_buttons)) {
+        retireWidget(button);
+    }
     m_buttons.clear();
     m_items.clear();
     for (int i = 0; i < items.size(); ++i) {

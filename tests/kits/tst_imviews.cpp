@@ -1,5 +1,6 @@
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "support/Gestures.h"
 #include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 using kits::im::RCConversationViewController;
 using kits::im::RCIM;
@@ -275,6 +277,32 @@ private Q_SLOTS:
         QCOMPARE(chat->pluginButton->accessibleName(), QStringLiteral("更多"));
         f.tap(QStringLiteral("pluginButton"));
         QVERIFY(chat->pluginBoardView->isVisible());
+    }
+
+    // A plugin item that takes itself off the board from its own click is still there when the
+    // window has handled the release, out of the board, and gone on the next turn; the items
+    // after it close up.
+    void pluginItemTakenOffByItsOwnClick() {
+        openChat();
+        f.tap(QStringLiteral("pluginButton"));
+        const int tag = kits::im::PLUGIN_BOARD_ITEM_LOCATION_TAG;
+        QPointer<QPushButton> item =
+            chat->pluginBoardView->findChild<QPushButton*>(QStringLiteral("pluginItem%1").arg(tag));
+        QVERIFY(item && item->isVisible());
+        QPushButton* next = chat->pluginBoardView->findChild<QPushButton*>(
+            QStringLiteral("pluginItem%1").arg(kits::im::PLUGIN_BOARD_ITEM_VOIP_TAG));
+        const QPoint itemPlace = item->pos();
+        connect(item, &QPushButton::clicked, this,
+                [this, tag] { chat->removeItemFromPluginBoard(tag); });
+
+        f.tapWithinTurn(item->mapTo(f.window, item->rect().center()));
+        QVERIFY2(item, "deleted inside its own click");
+        QVERIFY(!item->isVisible());
+        QVERIFY(!chat->pluginBoardView->isAncestorOf(item));
+        QVERIFY(!chat->pluginBoardItems().contains(tag));
+        QCOMPARE(next->pos(), itemPlace);
+        testsupport::flushDeletes();
+        QVERIFY(item.isNull());
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
@@ -184,6 +185,20 @@ void ScreenFixture::tapThroughWindow(QWidget* view) const {
     QVERIFY(view && w);
     const QPoint at = view->mapTo(w, view->rect().center());
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+void ScreenFixture::tapWithinTurn(QPoint at) const {
+    platform::Window* w = shownWindow();
+    QVERIFY(w && w->windowHandle());
+    QWindow* handle = w->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    // QTest::mouseRelease without its processEvents() at the end.
+    ++QTest::lastMouseTimestamp;
+    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, false);
+    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), QTestPrivate::qtestMouseButtons,
+                        Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
+                        QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
 // A hand on a window makes it the active one. The X server hands the click to an inactive

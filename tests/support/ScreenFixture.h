@@ -102,6 +102,11 @@ public:
 
     // A finger on view: the tap goes to whatever covers it (an overlay, an alert).
     void tapThroughWindow(QWidget* view) const;
+    // A finger at the window's point at, returning as soon as the window has handled the
+    // release: nothing the tap left for the next turn of the event loop has run yet. (QTest's
+    // release runs the posted events, deleteLater()s among them, so after it a control deleted
+    // inside its own tap and one deleted on the next turn look the same.)
+    void tapWithinTurn(QPoint at) const;
     // A second tap on the button, and a key press that reaches it.
     void tapAgain(QAbstractButton* button) const;
 

@@ -22,6 +22,7 @@
 #include "platform/Permissions.h"
 #include "platform/PhotoPicker.h"
 #include "platform/RefreshHeader.h"
+#include "platform/RetireWidget.h"
 #include "platform/TableView.h"
 #include "platform/Window.h"
 
@@ -249,7 +250,8 @@ QList<int> RCConversationViewController::pluginBoardItems() const {
 void RCConversationViewController::removeItemFromPluginBoard(int tag) {
     for (qsizetype i = 0; i < m_pluginItems.size(); ++i) {
         if (m_pluginItems.at(i).first == tag) {
-            delete m_pluginItems.at(i).second;
+            // The item's own click may take it off.
+            platform::retireWidget(m_pluginItems.at(i).second);
             m_pluginItems.removeAt(i);
             layoutPluginBoard();
             return;
