@@ -273,17 +273,22 @@ void RCConversationViewController::openAlbum() {
     auto* album = new platform::PhotoPicker(1);
     album->setObjectName(QStringLiteral("imagePicker"));
     album->setPhotoBox(platform::PhotoScale::chatBox());
-    QPointer<platform::PhotoPicker> guard(album);
+    // Taken off the window as any sheet is: the focus goes back to where it was, and the
+    // picker goes on the next turn (its own tap is still running).
+    const auto close = [guard = QPointer<platform::PhotoPicker>(album),
+                        home = QPointer<platform::Window>(window)] {
+        if (guard && home) {
+            home->removeOverlay(guard);
+        }
+    };
     connect(album, &platform::PhotoPicker::didFinishPicking, this,
-            [this, guard](const QList<QImage>& photos) {
-                if (guard) {
-                    guard->deleteLater();
-                }
+            [this, close](const QList<QImage>& photos) {
+                close();
                 for (const QImage& photo : photos) {
                     sendPhoto(photo);
                 }
             });
-    connect(album, &platform::PhotoPicker::didCancel, album, &QObject::deleteLater);
+    connect(album, &platform::PhotoPicker::didCancel, album, close);
     window->addOverlay(album, platform::OverlayKind::Sheet);
     album->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
     album->show();
