@@ -205,6 +205,10 @@ void TextField::refuseInput(Refusal why) {
     m_refusedNow = true;
     m_burstEnd = Clock::nowMs() + BurstMs;
     m_burstReason = why;
+    sayRefused(why);
+}
+
+void TextField::sayRefused(Refusal why) {
     if (!m_hint) {
         m_hint = new FieldHint(this);
     }
@@ -251,8 +255,10 @@ void TextField::typed(const std::function<void()>& apply) {
     }
 }
 
-// Blanks and separators are left out ("138 0013-8000", "¥1,234.50"); anything else, or a second
-// point, refuses the paste whole: "1e9" or "12万" never loses its meaning silently.
+// Blanks and separators are left out ("138 0013-8000" into a phone number, "¥1,234.50" into an
+// amount); anything else, or a second point, refuses the paste whole: "1e9", "12万" or "-500"
+// never loses its meaning silently. A dash is a separator only in a phone number: elsewhere it
+// is a sign.
 bool TextField::pasteCharacters(const QString& text, QString& kept) const {
     if (!digitsOnly() && !decimal()) {
         kept = text;
@@ -270,7 +276,8 @@ bool TextField::pasteCharacters(const QString& text, QString& kept) const {
         } else if (c == QLatin1Char('.') && !point) {
             kept.append(c);
             point = true;
-        } else if (!c.isSpace() && c != QLatin1Char('-') &&
+        } else if (!c.isSpace() &&
+                   !(m_keyboardType == KeyboardType::Phone && c == QLatin1Char('-')) &&
                    !(decimal() &&
                      (c == QLatin1Char(',') || c == QChar(0x00A5) || c == QChar(0xFFE5)))) {
             return false;
@@ -279,6 +286,7 @@ bool TextField::pasteCharacters(const QString& text, QString& kept) const {
     return true;
 }
 
+// A refused paste costs only itself: it starts no burst, so the keys typed after it count.
 void TextField::pasteText(const QString& text) {
     if (isReadOnly()) {
         return;
@@ -286,7 +294,7 @@ void TextField::pasteText(const QString& text) {
     endRefusal();
     QString kept;
     if (!pasteCharacters(text, kept)) {
-        refuseInput(Refusal::Characters);
+        sayRefused(Refusal::Characters);
         return;
     }
     if (m_longInput == LongInput::Cut && m_lengthLimit > 0) {
@@ -296,7 +304,9 @@ void TextField::pasteText(const QString& text) {
         return;
     }
     const QString before = this->text();
-    if (!applyInput([this, &kept] { insert(kept); }) && this->text() != before) {
+    if (applyInput([this, &kept] { insert(kept); })) {
+        endRefusal();
+    } else if (this->text() != before) {
         dismissHint();
     }
 }
