@@ -292,6 +292,10 @@ void TextField::pasteText(const QString& text) {
         return;
     }
     endRefusal();
+    if (!m_acceptsPaste) {
+        sayRefused(Refusal::Rule);
+        return;
+    }
     QString kept;
     if (!pasteCharacters(text, kept)) {
         sayRefused(Refusal::Characters);
@@ -312,7 +316,7 @@ void TextField::pasteText(const QString& text) {
 }
 
 void TextField::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste) && checked()) {
+    if (event->matches(QKeySequence::Paste) && (checked() || !m_acceptsPaste)) {
         pasteText(QGuiApplication::clipboard()->text());
         event->accept();
         return;
@@ -355,13 +359,19 @@ void TextField::inputMethodEvent(QInputMethodEvent* event) {
 void TextField::mousePressEvent(QMouseEvent* event) {
     endRefusal();
     dismissHint();
+    if (event->button() == Qt::MiddleButton && !m_acceptsPaste) {
+        event->accept();  // it would place the caret where the paste goes
+        return;
+    }
     QLineEdit::mousePressEvent(event);
 }
 
-// The middle button pastes the selection (X11): through the rule as well.
+// The middle button pastes the selection (X11): through the rule as well. In a field that takes
+// no paste it is refused whether or not the system keeps a selection.
 void TextField::mouseReleaseEvent(QMouseEvent* event) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && checked() && clipboard->supportsSelection()) {
+    if (event->button() == Qt::MiddleButton &&
+        (!m_acceptsPaste || (checked() && clipboard->supportsSelection()))) {
         pasteText(clipboard->text(QClipboard::Selection));
         event->accept();
         return;
@@ -370,6 +380,14 @@ void TextField::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_acceptsPaste) {
+        // No edit menu: what it offers (paste, and copy or select) is what the field refuses.
+        if (!isReadOnly()) {
+            sayRefused(Refusal::Rule);
+        }
+        event->accept();
+        return;
+    }
     if (!checked()) {
         QLineEdit::contextMenuEvent(event);
         return;

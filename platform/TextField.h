@@ -24,7 +24,7 @@ class KeyboardAccessoryBar;
 // and an amount's "," and "¥" ("¥1,234.50") are left out of a paste into a number field;
 // anything else in it (a sign: "-500" is not 500), or a text too long for the limit, refuses it
 // whole (LongInput::Cut keeps what fits instead). A refused paste costs only itself: the keys
-// typed after it are the person's own.
+// typed after it are the person's own. A field may take no paste at all (setAcceptsPaste).
 // Emits editingDidBegin / editingDidEnd as its editing begins and ends (platform/Editing.h); an
 // accessory bar set on it shows while it edits.
 class TextField : public QLineEdit {
@@ -61,6 +61,13 @@ public:
 
     // The one road of a paste (the paste key, the edit menu, the middle button).
     void pasteText(const QString& text);
+    // A field that takes no paste refuses every road of one with the hint (the paste key, the
+    // middle button) and shows no edit menu.
+    void setAcceptsPaste(bool accepts) { m_acceptsPaste = accepts; }
+    bool acceptsPaste() const { return m_acceptsPaste; }
+    // A key the field cannot act on now (Return before it is complete) is refused and says so,
+    // as a refused paste: the keys after it are the person's own.
+    void refuseKey() { sayRefused(Refusal::Rule); }
 
 Q_SIGNALS:
     void editingDidBegin();
@@ -115,6 +122,7 @@ private:
     int m_lengthLimit = 0;
     LongInput m_longInput = LongInput::Refuse;
     QPointer<KeyboardAccessoryBar> m_accessory;
+    bool m_acceptsPaste = true;
     bool m_ownRule = false;
     QString m_ruleHint;
     QPointer<FieldHint> m_hint;

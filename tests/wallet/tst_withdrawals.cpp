@@ -166,6 +166,27 @@ private Q_SLOTS:
         QCOMPARE(h.f.server->requestCount(kApply), 0);
     }
 
+    // The password typed into the pop-up and Return, as at a desktop: one check, one
+    // withdrawal, however often Return is pressed.
+    void returnConfirmsOnce() {
+        open();
+        h.type(screen, "tixianT", "300");
+        pickCard(0);
+        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
+        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        QVERIFY(pop && pop->isVisible());
+        QCOMPARE(h.f.focused(), pop->textFiled());
+        h.f.typeKeys(QStringLiteral("123456"));
+        h.f.press(Qt::Key_Return);
+        h.f.press(Qt::Key_Return);
+        QTRY_COMPARE(h.top(), QStringLiteral("MoneyResultViewController"));
+        h.f.press(Qt::Key_Return);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kCheck), 1);
+        QCOMPARE(h.f.server->requestCount(kApply), 1);
+        QCOMPARE(h.f.server->lastRequest(kApply).queryValue("money"), QStringLiteral("30000"));
+    }
+
     // The picker fills the card and, unless the card has none, the branch.
     void picking() {
         open();
