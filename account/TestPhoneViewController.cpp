@@ -46,7 +46,7 @@ void TestPhoneViewController::viewDidLoad() {
 
     phoneNum = ui::form::field(this, QStringLiteral("phoneNum"), QStringLiteral("请输入手机号"), 11,
                                nullptr);
-    phoneNum->setKeyboardType(platform::TextField::KeyboardType::Number);
+    phoneNum->setKeyboardType(platform::TextField::KeyboardType::Phone);
     phoneNum->setGeometry(20, 78, w - 40, 50);
     const int codeWidth = int((w - 50) * 0.65);
     codeNum = ui::form::field(this, QStringLiteral("codeNum"), QStringLiteral("请输入验证码"), 6,

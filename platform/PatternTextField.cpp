@@ -1,6 +1,5 @@
 #include "platform/PatternTextField.h"
 
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPalette>
 
@@ -12,6 +11,11 @@ PatternTextField::PatternTextField(QWidget* parent) : TextField(parent) {
     setAcceptDrops(false);
     connect(this, &QLineEdit::textEdited, this, &PatternTextField::checkEdit);
     connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (isSecureEntry() && now != text().size()) {
+            // A caret the person cannot see would put the next digit among the others.
+            setCursorPosition(int(text().size()));
+            return;
+        }
         if (text() == m_accepted) {
             m_acceptedCaret = now;
         }
@@ -41,7 +45,10 @@ bool PatternTextField::canComplete(const QString& candidate) const {
 
 void PatternTextField::setSecureEntry(bool secure) {
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
-    setContextMenuPolicy(secure ? Qt::NoContextMenu : Qt::DefaultContextMenu);
+    setAcceptsPaste(!secure);
+    if (secure) {
+        setCursorPosition(int(text().size()));
+    }
     QPalette p = palette();
     const QColor ink = secure ? QColor(Qt::transparent) : QColor(Qt::black);
     p.setColor(QPalette::Text, ink);  // the caret takes the text's colour
@@ -79,14 +86,6 @@ void PatternTextField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     TextField::keyPressEvent(event);
-}
-
-void PatternTextField::contextMenuEvent(QContextMenuEvent* event) {
-    if (isSecureEntry()) {
-        event->accept();
-        return;
-    }
-    TextField::contextMenuEvent(event);
 }
 
 void PatternTextField::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -12,9 +12,10 @@ namespace platform {
 // six-digit field, a letter in a card number, a third decimal) by TextField's one rule: the key
 // or the paste costs only itself, the keys right after it are refused too, and the hint says
 // what the field takes (setPatternHint). A paste goes through the same road (its separators
-// left out by the keyboard type). With secure entry nothing can be selected, copied or cut (no
-// edit menu, no such keys), so a secret typed into it stays inside. The accessible name lets a
-// person, or a test, find it to type into.
+// left out by the keyboard type). With secure entry nothing can be selected, copied, cut or
+// pasted (no edit menu, no such keys), so a secret typed into it stays inside and holds only
+// what was typed, in the order typed: the caret, never drawn, stays at the end. A refused paste
+// says so with the hint. The accessible name lets a person, or a test, find it to type into.
 class PatternTextField : public TextField {
     Q_OBJECT
 public:
@@ -41,7 +42,6 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

@@ -205,6 +205,10 @@ void TextField::refuseInput(Refusal why) {
     m_refusedNow = true;
     m_burstEnd = Clock::nowMs() + BurstMs;
     m_burstReason = why;
+    sayRefused(why);
+}
+
+void TextField::sayRefused(Refusal why) {
     if (!m_hint) {
         m_hint = new FieldHint(this);
     }
@@ -251,8 +255,10 @@ void TextField::typed(const std::function<void()>& apply) {
     }
 }
 
-// Blanks and separators are left out ("138 0013-8000", "¥1,234.50"); anything else, or a second
-// point, refuses the paste whole: "1e9" or "12万" never loses its meaning silently.
+// Blanks and separators are left out ("138 0013-8000" into a phone number, "¥1,234.50" into an
+// amount); anything else, or a second point, refuses the paste whole: "1e9", "12万" or "-500"
+// never loses its meaning silently. A dash is a separator only in a phone number: elsewhere it
+// is a sign.
 bool TextField::pasteCharacters(const QString& text, QString& kept) const {
     if (!digitsOnly() && !decimal()) {
         kept = text;
@@ -270,7 +276,8 @@ bool TextField::pasteCharacters(const QString& text, QString& kept) const {
         } else if (c == QLatin1Char('.') && !point) {
             kept.append(c);
             point = true;
-        } else if (!c.isSpace() && c != QLatin1Char('-') &&
+        } else if (!c.isSpace() &&
+                   !(m_keyboardType == KeyboardType::Phone && c == QLatin1Char('-')) &&
                    !(decimal() &&
                      (c == QLatin1Char(',') || c == QChar(0x00A5) || c == QChar(0xFFE5)))) {
             return false;
@@ -279,14 +286,19 @@ bool TextField::pasteCharacters(const QString& text, QString& kept) const {
     return true;
 }
 
+// A refused paste costs only itself: it starts no burst, so the keys typed after it count.
 void TextField::pasteText(const QString& text) {
     if (isReadOnly()) {
         return;
     }
     endRefusal();
+    if (!m_acceptsPaste) {
+        sayRefused(Refusal::Rule);
+        return;
+    }
     QString kept;
     if (!pasteCharacters(text, kept)) {
-        refuseInput(Refusal::Characters);
+        sayRefused(Refusal::Characters);
         return;
     }
     if (m_longInput == LongInput::Cut && m_lengthLimit > 0) {
@@ -296,13 +308,15 @@ void TextField::pasteText(const QString& text) {
         return;
     }
     const QString before = this->text();
-    if (!applyInput([this, &kept] { insert(kept); }) && this->text() != before) {
+    if (applyInput([this, &kept] { insert(kept); })) {
+        endRefusal();
+    } else if (this->text() != before) {
         dismissHint();
     }
 }
 
 void TextField::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste) && checked()) {
+    if (event->matches(QKeySequence::Paste) && (checked() || !m_acceptsPaste)) {
         pasteText(QGuiApplication::clipboard()->text());
         event->accept();
         return;
@@ -345,13 +359,19 @@ void TextField::inputMethodEvent(QInputMethodEvent* event) {
 void TextField::mousePressEvent(QMouseEvent* event) {
     endRefusal();
     dismissHint();
+    if (event->button() == Qt::MiddleButton && !m_acceptsPaste) {
+        event->accept();  // it would place the caret where the paste goes
+        return;
+    }
     QLineEdit::mousePressEvent(event);
 }
 
-// The middle button pastes the selection (X11): through the rule as well.
+// The middle button pastes the selection (X11): through the rule as well. In a field that takes
+// no paste it is refused whether or not the system keeps a selection.
 void TextField::mouseReleaseEvent(QMouseEvent* event) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && checked() && clipboard->supportsSelection()) {
+    if (event->button() == Qt::MiddleButton &&
+        (!m_acceptsPaste || (checked() && clipboard->supportsSelection()))) {
         pasteText(clipboard->text(QClipboard::Selection));
         event->accept();
         return;
@@ -360,6 +380,14 @@ void TextField::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_acceptsPaste) {
+        // No edit menu: what it offers (paste, and copy or select) is what the field refuses.
+        if (!isReadOnly()) {
+            sayRefused(Refusal::Rule);
+        }
+        event->accept();
+        return;
+    }
     if (!checked()) {
         QLineEdit::contextMenuEvent(event);
         return;

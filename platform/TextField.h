@@ -20,9 +20,11 @@ class KeyboardAccessoryBar;
 // clock) are refused too, so "1e9" typed into an amount leaves "1", never "19". The refusal ends
 // at the next edit of the person's (Backspace, a caret move, a click) or after a pause; the hint
 // goes at the next accepted edit, a click or when editing ends.
-// A paste goes through the same rule, whole: blanks and the usual separators ("138-0013-8000",
-// "¥1,234.50") are left out of a paste into a number field; anything else in it, or a text too
-// long for the limit, refuses it whole (LongInput::Cut keeps what fits instead).
+// A paste goes through the same rule, whole: blanks, a phone number's dashes ("138-0013-8000")
+// and an amount's "," and "¥" ("¥1,234.50") are left out of a paste into a number field;
+// anything else in it (a sign: "-500" is not 500), or a text too long for the limit, refuses it
+// whole (LongInput::Cut keeps what fits instead). A refused paste costs only itself: the keys
+// typed after it are the person's own. A field may take no paste at all (setAcceptsPaste).
 // Emits editingDidBegin / editingDidEnd as its editing begins and ends (platform/Editing.h); an
 // accessory bar set on it shows while it edits.
 class TextField : public QLineEdit {
@@ -59,6 +61,13 @@ public:
 
     // The one road of a paste (the paste key, the edit menu, the middle button).
     void pasteText(const QString& text);
+    // A field that takes no paste refuses every road of one with the hint (the paste key, the
+    // middle button) and shows no edit menu.
+    void setAcceptsPaste(bool accepts) { m_acceptsPaste = accepts; }
+    bool acceptsPaste() const { return m_acceptsPaste; }
+    // A key the field cannot act on now (Return before it is complete) is refused and says so,
+    // as a refused paste: the keys after it are the person's own.
+    void refuseKey() { sayRefused(Refusal::Rule); }
 
 Q_SIGNALS:
     void editingDidBegin();
@@ -78,7 +87,7 @@ protected:
     // Why input was refused, for the hint's text.
     enum class Refusal { Characters, Length, Rule };
     // Refuses the key or paste under way (a subclass's own rule, after it has put the text back):
-    // the hint shows and the keys right after it are refused too.
+    // the hint shows and, after a key, the keys right after it are refused too.
     void refuseInput(Refusal why);
     // The subclass checks edits by a rule of its own; text says what the field takes, for the
     // hint of a refusal of that rule (the kind's text when empty).
@@ -103,6 +112,8 @@ private:
     // Runs apply as the person's input; the refusal it met, if any.
     bool applyInput(const std::function<void()>& apply);
     QString hintText(Refusal why) const;
+    // The hint and the signal of a refusal, without the burst.
+    void sayRefused(Refusal why);
     void endRefusal();
     void dismissHint();
     void finishEditing();
@@ -111,6 +122,7 @@ private:
     int m_lengthLimit = 0;
     LongInput m_longInput = LongInput::Refuse;
     QPointer<KeyboardAccessoryBar> m_accessory;
+    bool m_acceptsPaste = true;
     bool m_ownRule = false;
     QString m_ruleHint;
     QPointer<FieldHint> m_hint;

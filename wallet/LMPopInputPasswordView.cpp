@@ -1,6 +1,7 @@
 #include "wallet/LMPopInputPasswordView.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -76,6 +77,30 @@ void LMPopInputPasswordView::resizeEvent(QResizeEvent* event) {
     m_ensureButton->setGeometry(half + 20, 136, half, 35);
 }
 
+// The field leaves Return, Enter and Escape unanswered; so do the buttons.
+void LMPopInputPasswordView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        m_cancelButton->click();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (m_cancelButton->hasFocus()) {
+            m_cancelButton->click();
+        } else if (m_textFiled->isComplete()) {
+            m_ensureButton->click();
+        } else {
+            m_textFiled->refuseKey();
+        }
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void LMPopInputPasswordView::pop() {
     platform::Window* window = platform::Window::keyWindow();
     if (!window) {
@@ -125,6 +150,11 @@ void LMPopInputPasswordView::textFiledEdingChanged() {
 }
 
 void LMPopInputPasswordView::buttonClickedAction(int index) {
+    // A key and a click in the same turn, or a click on a pop-up on its way out, answer nothing.
+    if (m_answered) {
+        return;
+    }
+    m_answered = true;
     const QString text = m_textFiled->text();
     Q_EMIT buttonClicked(index, text);
     dismiss();

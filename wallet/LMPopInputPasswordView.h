@@ -14,7 +14,10 @@ class YLPasswordTextFiled;
 // The pop-up that takes the six-digit payment password before a money operation: "请输入支付
 // 密码", the six cells, "取消" (index 0) and "确定" (index 1, enabled once six digits were
 // typed). It checks nothing itself: a tap reports the button and the typed digits
-// (buttonClicked), then the pop-up closes. It sits over a dimmed window that takes every touch.
+// (buttonClicked), then the pop-up closes; it answers once. It sits over a dimmed window that
+// takes every touch. From the keyboard, as an alert: Return (or Enter) presses "确定" once the six
+// digits are in ("取消" when that has the focus) and is refused with the field's hint before;
+// Escape presses "取消".
 class LMPopInputPasswordView : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +43,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void textFiledEdingChanged();
@@ -50,6 +54,7 @@ private:
     QPushButton* m_cancelButton;
     QPushButton* m_ensureButton;
     QPointer<QWidget> m_overlayView;
+    bool m_answered = false;
 };
 
 // Opens a pop-up whose "确定" hands the six digits to done; "取消", or "确定" with fewer than six

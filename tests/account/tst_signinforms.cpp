@@ -105,6 +105,18 @@ private Q_SLOTS:
                                                                   << ""
                                                                   << "13800138000"
                                                                   << "13800138000";
+            QTest::newRow((s + ": a dashed number").constData()) << screen << "phoneNum"
+                                                                 << ""
+                                                                 << "138-0013-8000"
+                                                                 << "13800138000";
+            QTest::newRow((s + ": a spaced number").constData()) << screen << "phoneNum"
+                                                                 << ""
+                                                                 << "138 0013 8000"
+                                                                 << "13800138000";
+            QTest::newRow((s + ": a signed code").constData()) << screen << "codeNum"
+                                                               << ""
+                                                               << "-123456"
+                                                               << "";
             QTest::newRow((s + ": twelve digits").constData()) << screen << "phoneNum"
                                                                << ""
                                                                << "138001380001"

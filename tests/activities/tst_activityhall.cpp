@@ -244,7 +244,8 @@ private Q_SLOTS:
     }
 
     // The AA amount is a decimal amount, typed or pasted: copied, erased and pasted back as a
-    // person does, it is kept and sent as typed.
+    // person does, it is kept and sent as typed. A signed fee pasted (" -8.5") is refused whole,
+    // never kept as 8.5.
     void theAmountPastedBackIsSent() {
         f.signIn();
         open();
@@ -260,6 +261,11 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12.50"));
         f.press(Qt::Key_Backspace);
         QCOMPARE(form()->moneyField->text(), QString());
+        QApplication::clipboard()->setText(QStringLiteral(" -8.5"));
+        f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form()->moneyField->text(), QString());
+        QCOMPARE(form()->moneyField->shownHint(), QStringLiteral("只能输入数字和一个小数点"));
+        QApplication::clipboard()->setText(QStringLiteral("12.50"));
         f.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(form()->moneyField->text(), QStringLiteral("12.50"));
         QVERIFY(form()->moneyField->shownHint().isEmpty());

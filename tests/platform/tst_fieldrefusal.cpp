@@ -252,9 +252,42 @@ private Q_SLOTS:
                                                        << "05"
                                                        << "3.05"
                                                        << "";
+        QTest::newRow("decimal: blanks") << "decimal"
+                                         << ""
+                                         << " 500 "
+                                         << "500"
+                                         << "";
+        QTest::newRow("decimal: a sign") << "decimal"
+                                         << ""
+                                         << "-500"
+                                         << "" << decimal;
+        QTest::newRow("decimal: a sign after a blank") << "decimal"
+                                                       << "1"
+                                                       << " -8.5"
+                                                       << "1" << decimal;
+        QTest::newRow("number: a sign") << "number"
+                                        << ""
+                                        << "-500"
+                                        << ""
+                                        << "只能输入数字";
+        QTest::newRow("number: blanks") << "number"
+                                        << ""
+                                        << " 500 "
+                                        << "500"
+                                        << "";
         QTest::newRow("phone: dashes") << "phone"
                                        << ""
                                        << "138-0013 8000"
+                                       << "13800138000"
+                                       << "";
+        QTest::newRow("phone: dashes only") << "phone"
+                                            << ""
+                                            << "138-0013-8000"
+                                            << "13800138000"
+                                            << "";
+        QTest::newRow("phone: blanks") << "phone"
+                                       << ""
+                                       << "138 0013 8000"
                                        << "13800138000"
                                        << "";
         QTest::newRow("phone: a sign") << "phone"
@@ -277,6 +310,10 @@ private Q_SLOTS:
                                                  << "12.345"
                                                  << ""
                                                  << "最多九位整数和两位小数";
+        QTest::newRow("pattern: a sign") << "pattern amount"
+                                         << ""
+                                         << " -8.5"
+                                         << "" << decimal;
         QTest::newRow("pattern: a code") << "pattern code"
                                          << ""
                                          << "123 456"
@@ -298,6 +335,41 @@ private Q_SLOTS:
         m_screen.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), text);
         QCOMPARE(field->shownHint(), hint);
+    }
+
+    // A refused paste costs only itself: the keys typed right after it are the person's own,
+    // and the first accepted one takes the hint away.
+    void aRefusedPasteCostsOnlyItself_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("decimal: a sign") << "decimal"
+                                         << "-500"
+                                         << "8.5";
+        QTest::newRow("number: too long") << "number"
+                                          << "1234567890"
+                                          << "12";
+        QTest::newRow("pattern: three decimals") << "pattern amount"
+                                                 << "1.234"
+                                                 << "1.23";
+    }
+    void aRefusedPasteCostsOnlyItself() {
+        QFETCH(QString, kind);
+        QFETCH(QString, pasted);
+        QFETCH(QString, typed);
+        auto* screen = new ViewController;
+        TextField* field = checkedField(screen, kind);
+        m_screen.open(screen);
+        m_screen.click(field);
+        QSignalSpy refused(field, &TextField::typingRefused);
+        QApplication::clipboard()->setText(pasted);
+        m_screen.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(!field->shownHint().isEmpty());
+        m_screen.typeKeys(typed);
+        QCOMPARE(field->text(), typed);
+        QVERIFY(field->shownHint().isEmpty());
+        QCOMPARE(refused.count(), 1);
     }
 
     // The edit menu's paste is the paste key's: refused whole with the hint, or kept.

@@ -3,8 +3,14 @@
 // What the wallet screen tests share: a signed-in consultant on the demo service with its
 // wallet, and a navigation stack "Root" / "Centre" to push the screens on (the screen right
 // above the root stands for the security centre or the wallet home).
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "account/AccountTestSupport.h"
 #include "account/SignedInConsultant.h"
@@ -57,5 +63,51 @@ public:
 
     static QString md5(const QString& digits) { return core::md5Encrypt(digits); }
 };
+
+// The roads of a paste, as a person takes them through the window.
+inline const QStringList kPasteRoads{"ctrl+v", "shift+insert", "middle button", "right button",
+                                     "menu key"};
+
+// Pastes text into field, which has the focus, by road: the paste key (Ctrl+V, Shift+Insert),
+// the middle button (the selection's paste), or the edit menu (the right button, the menu key),
+// choosing its paste when a menu opens and offers one (menuOpened tells). The clipboard, and the
+// selection where the system keeps one, hold text.
+inline void pasteBy(const testsupport::ScreenFixture& f, QWidget* field, const QString& road,
+                    const QString& text, bool& menuOpened) {
+    menuOpened = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text);
+    if (clipboard->supportsSelection()) {
+        clipboard->setText(text, QClipboard::Selection);
+    }
+    platform::Window* window = f.shownWindow();
+    const QPoint at = field->mapTo(window, field->rect().center());
+    if (road == QLatin1String("ctrl+v")) {
+        f.press(Qt::Key_V, Qt::ControlModifier);
+    } else if (road == QLatin1String("shift+insert")) {
+        QVERIFY(QKeySequence::keyBindings(QKeySequence::Paste)
+                    .contains(QKeySequence(Qt::ShiftModifier | Qt::Key_Insert)));
+        f.press(Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (road == QLatin1String("middle button")) {
+        QTest::mouseClick(window->windowHandle(), Qt::MiddleButton, {}, at);
+    } else if (road == QLatin1String("right button")) {
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+    } else {
+        QCOMPARE(road, QStringLiteral("menu key"));
+        // The system hands the menu key to the window as a request for the focused widget's menu.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QCoreApplication::sendEvent(window->windowHandle(), &menuKey);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        menuOpened = true;
+        const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+        for (QAction* action : menu->actions()) {
+            if (action->isEnabled() && action->text().startsWith(paste)) {
+                action->trigger();
+            }
+        }
+        menu->close();
+    }
+}
 
 }  // namespace wallettest

@@ -2,12 +2,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "account/AccountTestSupport.h"
 #include "platform/Window.h"
 #include "support/TestEnvironment.h"
 #include "wallet/LMPopInputPasswordView.h"
+#include "wallet/WalletTestSupport.h"
 #include "wallet/YLPasswordTextFiled.h"
 
 using wallet::LMPopInputPasswordView;
@@ -82,7 +84,6 @@ private Q_SLOTS:
         QCOMPARE(pop->ensureButton()->isEnabled(), ensureEnabled);
         // The digits themselves are never drawn.
         QCOMPARE(pop->textFiled()->echoMode(), QLineEdit::Password);
-        QCOMPARE(pop->textFiled()->contextMenuPolicy(), Qt::NoContextMenu);
     }
 
     // Once six digits were typed, "确定" stays enabled when one is deleted.
@@ -95,25 +96,131 @@ private Q_SLOTS:
         QVERIFY(pop->ensureButton()->isEnabled());
     }
 
-    // Nothing can be selected or copied out of the field; a paste goes through its rule: kept
-    // when the digits fit, refused whole with the hint when they do not.
+    // Nothing can be selected or copied out of the field.
     void noCopyOut() {
         auto* pop = new LMPopInputPasswordView;
         pop->pop();
-        f.type(pop->textFiled(), QStringLiteral("1234"));
-        QTest::keySequence(pop->textFiled(), QKeySequence::SelectAll);
+        f.typeKeys(QStringLiteral("1234"));
+        f.press(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!pop->textFiled()->hasSelectedText());
+        f.press(Qt::Key_Home, Qt::ShiftModifier);
         QVERIFY(!pop->textFiled()->hasSelectedText());
         QGuiApplication::clipboard()->clear();
-        QTest::keySequence(pop->textFiled(), QKeySequence::Copy);
+        f.press(Qt::Key_C, Qt::ControlModifier);
+        f.press(Qt::Key_X, Qt::ControlModifier);
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
-        QGuiApplication::clipboard()->setText(QStringLiteral("999"));
-        QTest::keySequence(pop->textFiled(), QKeySequence::Paste);
         QCOMPARE(pop->textFiled()->text(), QStringLiteral("1234"));
-        QCOMPARE(pop->textFiled()->shownHint(), QStringLiteral("密码为6位数字"));
-        QGuiApplication::clipboard()->setText(QStringLiteral("99"));
-        QTest::keySequence(pop->textFiled(), QKeySequence::Paste);
-        QCOMPARE(pop->textFiled()->text(), QStringLiteral("123499"));
-        QVERIFY(pop->textFiled()->shownHint().isEmpty());
+    }
+
+    // Nor pasted in, by any road: the field keeps what was typed and says what it takes, and
+    // the refused paste costs only itself (the digits typed right after it count). "99" would
+    // fit: it is the paste that is refused, not its digits.
+    void noPasteIn_data() {
+        QTest::addColumn<QString>("road");
+        for (const QString& road : wallettest::kPasteRoads) {
+            QTest::newRow(road.toUtf8().constData()) << road;
+        }
+    }
+    void noPasteIn() {
+        QFETCH(QString, road);
+        auto* pop = new LMPopInputPasswordView;
+        pop->pop();
+        YLPasswordTextFiled* field = pop->textFiled();
+        f.typeKeys(QStringLiteral("1234"));
+        QSignalSpy refused(field, &platform::TextField::typingRefused);
+        bool menuOpened = false;
+        wallettest::pasteBy(f, field, road, QStringLiteral("99"), menuOpened);
+        QVERIFY(!menuOpened);
+        QCOMPARE(field->text(), QStringLiteral("1234"));
+        QCOMPARE(field->visibleDots(), 4);
+        QCOMPARE(field->shownHint(), QStringLiteral("密码为6位数字"));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(f.focused(), field);
+        f.typeKeys(QStringLiteral("56"));
+        QCOMPARE(field->text(), QStringLiteral("123456"));
+        QVERIFY(field->shownHint().isEmpty());
+        QVERIFY(pop->ensureButton()->isEnabled());
+    }
+
+    // The caret is never drawn, so it never leaves the end: a click on the first cell or a
+    // caret key puts no digit among the others, and Backspace takes the last one.
+    void theCaretStaysAtTheEnd_data() {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("a click on the first cell") << "click";
+        QTest::newRow("Home") << "home";
+        QTest::newRow("Left") << "left";
+        QTest::newRow("Shift+Home") << "shift+home";
+    }
+    void theCaretStaysAtTheEnd() {
+        QFETCH(QString, move);
+        auto* pop = new LMPopInputPasswordView;
+        pop->pop();
+        YLPasswordTextFiled* field = pop->textFiled();
+        f.typeKeys(QStringLiteral("1234"));
+        if (move == QLatin1String("click")) {
+            QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
+                              field->mapTo(f.window, QPoint(8, field->height() / 2)));
+        } else if (move == QLatin1String("home")) {
+            f.press(Qt::Key_Home);
+        } else if (move == QLatin1String("left")) {
+            f.press(Qt::Key_Left);
+            f.press(Qt::Key_Left);
+        } else {
+            f.press(Qt::Key_Home, Qt::ShiftModifier);
+        }
+        QCOMPARE(f.focused(), field);
+        f.press(Qt::Key_Backspace);
+        f.typeKeys(QStringLiteral("56"));
+        QCOMPARE(field->text(), QStringLiteral("12356"));
+    }
+
+    // Return (or Enter) answers as an alert's preferred button: "确定" once the six digits are
+    // in, exactly once; before that it is refused with the field's hint and the pop-up stays.
+    // Escape is "取消". A second key finds the pop-up answered.
+    void keys_data() {
+        QTest::addColumn<QString>("typed");  // "!": then Backspace
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("six, Return") << "654321" << int(Qt::Key_Return) << QList<int>{1} << true;
+        QTest::newRow("six, Enter") << "654321" << int(Qt::Key_Enter) << QList<int>{1} << true;
+        QTest::newRow("five, Return") << "12345" << int(Qt::Key_Return) << QList<int>() << false;
+        QTest::newRow("five after six, Return")
+            << "123456!" << int(Qt::Key_Return) << QList<int>() << false;
+        QTest::newRow("none, Enter") << "" << int(Qt::Key_Enter) << QList<int>() << false;
+        QTest::newRow("six, Escape") << "654321" << int(Qt::Key_Escape) << QList<int>{0} << false;
+    }
+    void keys() {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QList<int>, indexes);
+        QFETCH(bool, goesOn);
+        QStringList given;
+        QObject context;
+        wallet::askPayPassword(&context, [&given](const QString& digits) { given << digits; });
+        LMPopInputPasswordView* pop = shown();
+        QVERIFY(pop);
+        QList<int> answered;
+        connect(pop, &LMPopInputPasswordView::buttonClicked, &context,
+                [&answered](int i, const QString&) { answered << i; });
+        f.typeKeys(typed.endsWith(QLatin1Char('!')) ? typed.chopped(1) : typed);
+        if (typed.endsWith(QLatin1Char('!'))) {
+            f.press(Qt::Key_Backspace);
+        }
+        const QString held = pop->textFiled()->text();
+        f.press(Qt::Key(key));
+        f.press(Qt::Key(key));
+        QCOMPARE(answered, indexes);
+        QCOMPARE(given, goesOn ? QStringList{held} : QStringList());
+        if (indexes.isEmpty()) {
+            QVERIFY(pop->isVisible());
+            QCOMPARE(pop->textFiled()->text(), held);
+            QCOMPARE(pop->textFiled()->shownHint(), QStringLiteral("密码为6位数字"));
+            QCOMPARE(f.focused(), pop->textFiled());
+        } else {
+            QTRY_VERIFY(!shown() || !shown()->isVisible());
+            QVERIFY(f.window->overlays(kPopUpKinds).isEmpty());
+        }
     }
 
     // The report, then the pop-up goes; only "确定" with six digits goes on.

@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -248,6 +250,60 @@ private Q_SLOTS:
         QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
         QCOMPARE(payFlag(), QStringLiteral("0"));
         QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), QStringLiteral("123456"));
+    }
+
+    // No password field takes a paste, by any road: the field keeps what was typed and says
+    // what it takes; the digits typed right after it count.
+    void noPasteIn_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("road");
+        for (const char* field : {"defaulttextFiled", "textFiled", "comfirtextFiled"}) {
+            for (const QString& road : wallettest::kPasteRoads) {
+                QTest::addRow("%s, %s", field, qPrintable(road))
+                    << QString::fromLatin1(field) << road;
+            }
+        }
+    }
+    void noPasteIn() {
+        QFETCH(QString, field);
+        QFETCH(QString, road);
+        open(kReset);
+        auto* edit = screen->findChild<wallet::YLPasswordTextFiled*>(field);
+        QVERIFY(edit);
+        h.f.click(edit);
+        QCOMPARE(h.f.focused(), edit);
+        h.f.typeKeys(QStringLiteral("12"));
+        bool menuOpened = false;
+        wallettest::pasteBy(h.f, edit, road, QStringLiteral("3456"), menuOpened);
+        QVERIFY(!menuOpened);
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        QCOMPARE(edit->visibleDots(), 2);
+        QCOMPARE(edit->shownHint(), QStringLiteral("密码为6位数字"));
+        h.f.typeKeys(QStringLiteral("3456"));
+        QCOMPARE(edit->text(), QStringLiteral("123456"));
+        QVERIFY(edit->shownHint().isEmpty());
+    }
+
+    // A pasted password, Ctrl+A and Backspace to clear it, then six digits typed: the password
+    // set is the six typed, never a mix of the two.
+    void theTypedPasswordIsSet() {
+        open(kSet);
+        auto* fresh = screen->findChild<wallet::YLPasswordTextFiled*>("textFiled");
+        auto* confirm = screen->findChild<wallet::YLPasswordTextFiled*>("comfirtextFiled");
+        for (auto* field : {fresh, confirm}) {
+            h.f.click(field);
+            QGuiApplication::clipboard()->setText(QStringLiteral("246810"));
+            h.f.press(Qt::Key_V, Qt::ControlModifier);
+            h.f.press(Qt::Key_A, Qt::ControlModifier);
+            h.f.press(Qt::Key_Backspace);
+            h.f.typeKeys(QStringLiteral("135790"));
+            QCOMPARE(field->text(), QStringLiteral("135790"));
+        }
+        h.f.click(screen->findChild<QPushButton*>("comfir"));
+        QTRY_COMPARE(h.f.server->requestCount(kUpdate), 1);
+        const sandbox::RecordedRequest sent = h.f.server->lastRequest(kUpdate);
+        QCOMPARE(sent.queryValue("newpasswd"), wallettest::Harness::md5("135790"));
+        QCOMPARE(sent.queryValue("qrpasswd"), wallettest::Harness::md5("135790"));
     }
 
     void oneSubmit() {

@@ -128,6 +128,12 @@ private Q_SLOTS:
                                         << "";
         QTest::newRow("a word") << "300元"
                                 << "";
+        QTest::newRow("blanks") << " 500 "
+                                << "500";
+        QTest::newRow("a sign") << "-500"
+                                << "";
+        QTest::newRow("a sign after a blank") << " -8.5"
+                                              << "";
     }
     void amountPasted() {
         QFETCH(QString, pasted);
@@ -139,6 +145,46 @@ private Q_SLOTS:
         h.f.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), held);
         QCOMPARE(field->shownHint().isEmpty(), !held.isEmpty());
+    }
+
+    // "-500" pasted is no amount of 500: the paste is refused with the hint, and 提现 finds the
+    // amount missing; nothing is asked or sent.
+    void aSignedAmountSendsNothing() {
+        open();
+        auto* field = screen->findChild<platform::TextField*>("tixianT");
+        h.f.click(field);
+        QGuiApplication::clipboard()->setText(QStringLiteral("-500"));
+        h.f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->shownHint(), QStringLiteral("只能输入数字和一个小数点"));
+        pickCard(0);
+        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
+        QVERIFY(!h.f.window->findChild<wallet::LMPopInputPasswordView*>());
+        QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), QStringLiteral("请输入提现金额"));
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kCheck), 0);
+        QCOMPARE(h.f.server->requestCount(kApply), 0);
+    }
+
+    // The password typed into the pop-up and Return, as at a desktop: one check, one
+    // withdrawal, however often Return is pressed.
+    void returnConfirmsOnce() {
+        open();
+        h.type(screen, "tixianT", "300");
+        pickCard(0);
+        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
+        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        QVERIFY(pop && pop->isVisible());
+        QCOMPARE(h.f.focused(), pop->textFiled());
+        h.f.typeKeys(QStringLiteral("123456"));
+        h.f.press(Qt::Key_Return);
+        h.f.press(Qt::Key_Return);
+        QTRY_COMPARE(h.top(), QStringLiteral("MoneyResultViewController"));
+        h.f.press(Qt::Key_Return);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kCheck), 1);
+        QCOMPARE(h.f.server->requestCount(kApply), 1);
+        QCOMPARE(h.f.server->lastRequest(kApply).queryValue("money"), QStringLiteral("30000"));
     }
 
     // The picker fills the card and, unless the card has none, the branch.
