@@ -24,6 +24,7 @@ namespace kits::im {
 
 namespace {
 constexpr int kMaxSentRecords = 200;
+constexpr int kMaxLateSends = 200;
 constexpr int kMaxStoredSendBytes = 48 * 1024;  // a body leaves room for the frame around it
 
 QList<RCMessageType> builtInTypes() {
@@ -119,6 +120,8 @@ void RCIM::reset() {
         delete send.timer;
     }
     pending_.clear();
+    timedOut_.clear();
+    timedOutOrder_.clear();
     uploads_.clear();
     downloads_.clear();
     closeStore();
@@ -238,6 +241,8 @@ void RCIM::disconnect(bool isReceivePush) {
     userId_.clear();
     uploads_.clear();
     downloads_.clear();
+    timedOut_.clear();
+    timedOutOrder_.clear();
     // Sign-out: the next user must not see this one's history.
     closeStore();
     unread_.clear();
@@ -350,8 +355,13 @@ void RCIM::onFrame(const QJsonObject& frame) {
     } else if (type == QLatin1String("message")) {
         receive(frame);
     } else if (type == QLatin1String("sent")) {
-        finishSend(jsonInteger(frame, QStringLiteral("messageId")), 0,
-                   jsonInteger(frame, QStringLiteral("sentTime")));
+        const qint64 messageId = jsonInteger(frame, QStringLiteral("messageId"));
+        const qint64 sentTime = jsonInteger(frame, QStringLiteral("sentTime"));
+        if (pending_.contains(messageId)) {
+            finishSend(messageId, 0, sentTime);
+        } else {
+            sentLate(messageId, sentTime);
+        }
     } else if (type == QLatin1String("sendFailed")) {
         finishSend(jsonInteger(frame, QStringLiteral("messageId")),
                    int(jsonInteger(frame, QStringLiteral("code"), Error_NotConnected)), 0);
@@ -614,6 +624,15 @@ void RCIM::finishSend(qint64 messageId, int code, qint64 sentTime) {
         store_->setSentStatus(messageId, send.message.sentStatus, sentTime);
         commitStore();
     }
+    if (code == Error_ResponseTimeout) {
+        // The relay may have taken it and answer late.
+        if (timedOutOrder_.size() == kMaxLateSends) {
+            timedOut_.remove(timedOutOrder_.takeFirst());
+        }
+        const bool stored = store_ && store_->message(messageId).has_value();
+        timedOut_.insert(messageId, {send.message, stored ? store_->userId() : QString()});
+        timedOutOrder_.append(messageId);
+    }
     if (code == 0) {
         Q_EMIT messageSent(messageId);
     } else {
@@ -627,6 +646,35 @@ void RCIM::finishSend(qint64 messageId, int code, qint64 sentTime) {
     } else if (code != 0 && send.error) {
         send.error(code, send.message);
     }
+}
+
+void RCIM::sentLate(qint64 messageId, qint64 sentTime) {
+    const auto it = timedOut_.find(messageId);
+    if (it == timedOut_.end()) {
+        return;  // never sent, or answered already
+    }
+    TimedOutSend late = std::move(it.value());
+    timedOut_.erase(it);
+    timedOutOrder_.removeOne(messageId);
+    if (!late.storeUserId.isEmpty()) {
+        // Only in the history it was written to, and only while it still shows as failed.
+        if (!store_ || store_->userId() != late.storeUserId) {
+            return;
+        }
+        const auto row = store_->message(messageId);
+        if (!row || row->message.sentStatus != SentStatus_FAILED) {
+            return;
+        }
+        batchStoreWrites();
+        store_->setSentStatus(messageId, SentStatus_SENT, sentTime);
+        commitStore();
+    }
+    late.message.sentStatus = SentStatus_SENT;
+    if (sentTime > 0) {
+        late.message.sentTime = sentTime;
+    }
+    Q_EMIT messageSent(messageId);
+    Q_EMIT messageSentLate(late.message);
 }
 
 qint64 RCIM::sendTextMessage(const QString& targetId, const QString& text) {

@@ -145,6 +145,9 @@ public:
     // with its id and the sending status; exactly one of the blocks runs later, unless context
     // is gone: success once the relay took it, error when it did not (not connected, refused,
     // or no answer within kSendTimeoutMs). messageSent / messageSendFailed follow too.
+    // The relay's answer to a send that timed out (the peer may well have it) still counts:
+    // the message becomes sent, once, in the store too, and messageSent and messageSentLate
+    // follow; the send's blocks have run and do not run again.
     RCMessage sendMessage(int type, const QString& targetId, RCMessageContentPtr content,
                           const QString& pushContent, const QObject* context = nullptr,
                           SendSuccess success = {}, SendError error = {});
@@ -185,6 +188,8 @@ Q_SIGNALS:
     void messageReceived(const kits::im::RCMessage& message);
     void messageSent(qint64 messageId);
     void messageSendFailed(qint64 messageId, int code);
+    // A send reported failed on its time-out was taken by the relay after all.
+    void messageSentLate(const kits::im::RCMessage& message);
     void unreadCountChanged();
 
 private:
@@ -217,6 +222,7 @@ private:
     void receive(const QJsonObject& frame);
     void sendFrame(const QJsonObject& frame);
     void finishSend(qint64 messageId, int code, qint64 sentTime);
+    void sentLate(qint64 messageId, qint64 sentTime);
     void transmit(qint64 wireId, const QString& pushContent);
     void onFile(const QJsonObject& frame);
     void loadUnread();
@@ -251,6 +257,13 @@ private:
         platform::Timer* timer = nullptr;
     };
     QHash<qint64, PendingSend> pending_;
+    // Sends that timed out, the latest kMaxLateSends: the relay may still answer them.
+    struct TimedOutSend {
+        RCMessage message;
+        QString storeUserId;  // whose history holds it; empty when it was not stored
+    };
+    QHash<qint64, TimedOutSend> timedOut_;
+    QList<qint64> timedOutOrder_;                                     // oldest first
     QHash<qint64, std::function<void(const QString& uri)>> uploads_;  // by upload id: done("")
     struct PendingDownload {
         QPointer<QObject> context;

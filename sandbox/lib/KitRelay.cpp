@@ -14,6 +14,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <unordered_map>
+#include <utility>
 
 namespace sandbox {
 
@@ -87,6 +88,8 @@ struct KitRelay::Impl {
     QStringList fileOrder;                      // oldest first, for the bound
     int nextFile = 1;
     MessageFilter messageFilter;
+    bool holdAcks = false;
+    QList<QPair<QPointer<QWebSocket>, QJsonObject>> heldAcks;
 
     void accept();
     void onText(QWebSocket* socket, const QString& text);
@@ -385,9 +388,14 @@ void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObjec
         fail(now == -2 ? 33003 : 30002);
         return;
     }
-    send(socket, {{QStringLiteral("type"), QStringLiteral("sent")},
-                  {QStringLiteral("messageId"), messageId},
-                  {QStringLiteral("sentTime"), now}});
+    const QJsonObject ack{{QStringLiteral("type"), QStringLiteral("sent")},
+                          {QStringLiteral("messageId"), messageId},
+                          {QStringLiteral("sentTime"), now}};
+    if (holdAcks) {
+        heldAcks.append({socket, ack});
+        return;
+    }
+    send(socket, ack);
 }
 
 qint64 KitRelay::Impl::deliver(const QString& senderUserId, const QString& targetId,
@@ -518,6 +526,30 @@ void KitRelay::sendStatus(const QString& userId, int status) {
 
 QList<RelayedMessage> KitRelay::relayedMessages() const {
     return d->relayed;
+}
+
+void KitRelay::holdAcks(bool hold) {
+    d->holdAcks = hold;
+}
+
+int KitRelay::releaseAcks() {
+    const auto held = std::exchange(d->heldAcks, {});
+    int sent = 0;
+    for (const auto& [socket, ack] : held) {
+        if (socket && d->clients.count(socket) > 0) {
+            Impl::send(socket, ack);
+            ++sent;
+        }
+    }
+    return sent;
+}
+
+void KitRelay::sendAck(const QString& userId, qint64 messageId) {
+    for (QWebSocket* socket : d->sockets(Service::Im, userId)) {
+        Impl::send(socket, {{QStringLiteral("type"), QStringLiteral("sent")},
+                            {QStringLiteral("messageId"), messageId},
+                            {QStringLiteral("sentTime"), QDateTime::currentMSecsSinceEpoch()}});
+    }
 }
 
 int KitRelay::queuedMessageCount(const QString& userId) const {

@@ -76,6 +76,13 @@ public:
     // when it is refused (too large, or the offline queues are full).
     bool sendAs(const QString& senderUserId, const QString& targetId, const QString& objectName,
                 const QByteArray& body, const QString& pushContent = {});
+    // While held, IM sends are delivered but their "sent" answers wait (a slow relay) until
+    // releaseAcks sends them, to the connections still open; returns how many went.
+    void holdAcks(bool hold);
+    int releaseAcks();
+    // Sends a "sent" answer for messageId to every IM connection of userId (a repeated answer,
+    // or one for a message never sent).
+    void sendAck(const QString& userId, qint64 messageId);
 
     // Push: delivers {"type":"notification","payload":payload} to every push connection whose
     // alias is alias (the user id the app set). Returns how many apps it reached.

@@ -1,14 +1,17 @@
 // The chat screen and the exchange of mobile numbers, driven as a user would, against the
 // sandbox service, the kits' relay (a second IM client plays the peer) and real SQLite files.
 #include <QJsonDocument>
+#include <QLineEdit>
 
 #include "ChatTestSupport.h"
 #include "kits/im/RCImageMessage.h"
 #include "kits/im/views/RCImageMessageCell.h"
+#include "kits/im/views/RCTextMessageCell.h"
 #include "messages/GetPhontCell.h"
 #include "messages/NotificationMessageCell.h"
 #include "messages/phonMessageCell.h"
 #include "platform/Camera.h"
+#include "platform/Clock.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 
@@ -375,6 +378,55 @@ private Q_SLOTS:
             QCOMPARE(message.senderUserId, kMe);
         }
         QCOMPARE(stored.last().sentStatus, int(kits::im::SentStatus_FAILED));
+    }
+
+    // The relay answers a send after its time-out: the message shown as failed becomes sent,
+    // once, and stays so after a restart; a repeated answer, or one for a message never sent,
+    // changes nothing.
+    void lateAnswerMarksTheFailedMessageSent() {
+        auto* im = kits::im::RCIM::shared();
+        const auto history = [im] { return im->getLatestMessages(1, kPeer, 10); };
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.openChat();
+        f.relay->holdAcks(true);
+        f.click(f.visible<QLineEdit>(QStringLiteral("inputTextView")));
+        f.typeKeys(QStringLiteral("hello"));
+        f.click(f.visible<QAbstractButton>(QStringLiteral("sendButton")));
+        QTRY_COMPARE(peerGot.count(), 1);  // delivered; the answer waits
+        platform::Clock::advance(kits::im::RCIM::kSendTimeoutMs);
+        QTRY_VERIFY(f.showsText(QStringLiteral("发送失败")));
+        QCOMPARE(history().size(), 1);
+        QCOMPARE(history().at(0).sentStatus, int(kits::im::SentStatus_FAILED));
+        const qint64 id = history().at(0).messageId;
+
+        QSignalSpy sent(im, &kits::im::RCIM::messageSent);
+        QCOMPARE(f.relay->releaseAcks(), 1);
+        QTRY_COMPARE(sent.count(), 1);
+        QCOMPARE(sent.at(0).at(0).toLongLong(), id);
+        QVERIFY(!f.showsText(QStringLiteral("发送失败")));
+        QCOMPARE(f.cells<kits::im::RCTextMessageCell>().size(), 1);
+        QCOMPARE(history().size(), 1);
+        QCOMPARE(history().at(0).messageId, id);
+        QCOMPARE(history().at(0).sentStatus, int(kits::im::SentStatus_SENT));
+
+        f.relay->sendAck(kMe, id);
+        f.relay->sendAck(kMe, id + 1000);
+        // The peer's message comes after both answers on the same connection.
+        f.peerSends(std::make_shared<kits::im::RCTextMessage>(QStringLiteral("在")));
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(history().size(), 2);
+        QCOMPARE(history().at(0).sentStatus, int(kits::im::SentStatus_SENT));
+        QCOMPARE(f.cells<kits::im::RCTextMessageCell>().size(), 2);
+
+        // A restart: the store is opened again from its file.
+        im->closeStore();
+        QVERIFY(im->openStore(kMe));
+        f.openChat();
+        QTRY_COMPARE(f.cells<kits::im::RCTextMessageCell>().size(), 2);
+        QVERIFY(!f.showsText(QStringLiteral("发送失败")));
+        QCOMPARE(history().at(0).sentStatus, int(kits::im::SentStatus_SENT));
+        QCOMPARE(peerGot.count(), 1);
+        QCOMPARE(f.relay->relayedMessages().size(), 2);
     }
 
     // The state comes back from the stored history, also after the client restarts.

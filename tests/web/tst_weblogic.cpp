@@ -1,10 +1,11 @@
-// The web pages' decisions without the engine: the address a screen loads, the link policy and
-// the bridge's reading of its addresses.
+// The web pages' decisions without the engine: the address a screen loads, the link policy, the
+// bridge's reading of its addresses and where "返回" goes in a page's history.
 #include <QTest>
 
 #include "core/AppConfig.h"
 #include "support/TestEnvironment.h"
 #include "ui/web/WebBridge.h"
+#include "ui/web/WebHistoryMarks.h"
 #include "ui/web/WebLinkPolicy.h"
 #include "ui/web/WebPageAddress.h"
 
@@ -298,6 +299,45 @@ private Q_SLOTS:
                                               QUrl(QStringLiteral("https://api.example.com/h5/a")),
                                               initiator, true, redirected};
         QCOMPARE(ui::WebBridge::message(navigation).has_value(), acted);
+    }
+
+    // Steps after the first load: 'n' the page adds an entry by itself, 't' the person taps and
+    // that adds one, 'b' back as "返回" goes, 'f' forward one entry.
+    void historyMarks_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("backIndex");  // -1: "返回" leaves the page
+        QTest::newRow("moved on from the first entry") << QStringLiteral("n") << -1;
+        QTest::newRow("tapped, then moved on") << QStringLiteral("tn") << 0;
+        QTest::newRow("tapped twice") << QStringLiteral("tt") << 1;
+        QTest::newRow("back past it") << QStringLiteral("tnb") << -1;
+        QTest::newRow("forward to the last entry adds none") << QStringLiteral("ttbf") << 1;
+        QTest::newRow("a tap after going back drops the later marks")
+            << QStringLiteral("tnbtt") << 1;
+    }
+    void historyMarks() {
+        QFETCH(QString, steps);
+        QFETCH(int, backIndex);
+        ui::WebHistoryMarks marks;
+        int current = 0;
+        int count = 1;
+        marks.historyChanged(current, count);
+        for (const QChar step : steps) {
+            if (step == u't') {
+                marks.personActed();
+            }
+            if (step == u'n' || step == u't') {
+                ++current;
+                count = current + 1;
+            } else if (step == u'b') {
+                current = marks.backIndex();
+                QVERIFY(current >= 0);
+                marks.goingTo(current);
+            } else if (step == u'f') {
+                marks.goingTo(++current);
+            }
+            marks.historyChanged(current, count);
+        }
+        QCOMPARE(marks.backIndex(), backIndex);
     }
 
     void toArrayOrNSDictionary_data() {

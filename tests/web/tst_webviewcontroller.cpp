@@ -463,6 +463,67 @@ private Q_SLOTS:
         QTRY_COMPARE(nav->viewControllers().size(), 1);
     }
 
+    // "返回" passes over a page that moved on by itself (no person's input; after its load, so
+    // the engine keeps it in the history) instead of landing on it, where it would move on
+    // again: when it is the first entry, the screen is left (the engine's own back goes there
+    // when no earlier entry is left). Going back to a page the person tapped away from still
+    // works. The query names a keep-in-place domain, so links and script load in the page.
+    void backSkipsEntriesThePageLeftByItself_data() {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("tapped");  // a link the person taps first
+        QTest::addColumn<QString>("backTo");  // empty: the screen is left
+        QTest::addColumn<int>("movesLoads");
+        QTest::newRow("opened on a page that moves on")
+            << QStringLiteral("moves.html?via=fang.com") << QString() << QString() << 1;
+        QTest::newRow("tapped to a page that moves on")
+            << QStringLiteral("links.html") << QStringLiteral("moves")
+            << QStringLiteral("links.html") << 1;
+        QTest::newRow("tapped link") << QStringLiteral("links.html") << QStringLiteral("law")
+                                     << QStringLiteral("links.html") << 0;
+    }
+    void backSkipsEntriesThePageLeftByItself() {
+        QFETCH(QString, opened);
+        QFETCH(QString, tapped);
+        QFETCH(QString, backTo);
+        QFETCH(int, movesLoads);
+        api.reply(QStringLiteral("/h5/moves.html"),
+                  html(QStringLiteral("<p>moving on</p><script>onload = function () {"
+                                      "setTimeout(function () {"
+                                      "location.href = 'law.html?via=fang.com'; }, 0); };"
+                                      "</script>")));
+        api.reply(QStringLiteral("/h5/links.html"),
+                  html(QStringLiteral("<p><a id=\"moves\" href=\"moves.html?via=fang.com\">"
+                                      "moves</a></p><p><a id=\"law\" "
+                                      "href=\"law.html?via=fang.com\">law</a></p>")));
+        const QUrl arrived = apiUrl(QStringLiteral("h5/law.html?via=fang.com"));
+        ui::webViewController* page = open(QStringLiteral("x"), apiUrl("h5/" + opened).toString());
+        if (!tapped.isEmpty()) {
+            QVERIFY(loaded(page));
+            tap(page, tapped);
+        }
+        // The page may move on before its first load has reported its end: wait until it settles.
+        QTRY_COMPARE(page->webView()->url(), arrived);
+        QTRY_VERIFY(!page->webView()->isLoading());
+        QCOMPARE(nav->viewControllers().size(), 2);
+        QCOMPARE(api.requestCount(QStringLiteral("/h5/moves.html")), movesLoads);
+        QTRY_VERIFY(page->webView()->history()->canGoBack());
+
+        auto* back =
+            nav->navigationBar()->findChild<QAbstractButton*>(QStringLiteral("backActionButton"));
+        QVERIFY(back);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          back->mapTo(window, back->rect().center()));
+        if (backTo.isEmpty()) {
+            QTRY_COMPARE(nav->viewControllers().size(), 1);
+        } else {
+            QTRY_COMPARE(page->webView()->url(), apiUrl("h5/" + backTo));
+            QTRY_VERIFY(!page->webView()->isLoading());
+            QCOMPARE(page->webView()->url(), apiUrl("h5/" + backTo));
+            QCOMPARE(nav->viewControllers().size(), 2);
+        }
+        QCOMPARE(api.requestCount(QStringLiteral("/h5/moves.html")), movesLoads);
+    }
+
     void paymentLinkStaysOnlyInTheFirstPage() {
         // The domain test reads the whole address, so a query naming it is enough here.
         api.reply(QStringLiteral("/h5/pay.html"),

@@ -1,6 +1,7 @@
 #include "ui/web/WebPage.h"
 
 #include <QPointer>
+#include <QWebEngineHistory>
 
 #include "core/AppConfig.h"
 
@@ -39,6 +40,10 @@ private:
 WebPage::WebPage(QObject* parent) : QWebEnginePage(WebProfile::shared(), parent) {
     // The refused redirect ends its load; the load afresh carries on from it.
     connect(this, &QWebEnginePage::loadStarted, this, [this] { loadingAfresh_ = false; });
+    // The history has taken a committed navigation by the time any of these is told.
+    connect(this, &QWebEnginePage::urlChanged, this, &WebPage::noteHistory);
+    connect(this, &QWebEnginePage::titleChanged, this, &WebPage::noteHistory);
+    connect(this, &QWebEnginePage::loadFinished, this, &WebPage::noteHistory);
     auto* interceptor = new WebRequestInterceptor(this);
     setUrlRequestInterceptor(interceptor);
     connect(interceptor, &WebRequestInterceptor::bridgeCallRequested, this,
@@ -48,6 +53,10 @@ WebPage::WebPage(QObject* parent) : QWebEnginePage(WebProfile::shared(), parent)
 WebPage::~WebPage() = default;
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    if (isMainFrame && type == NavigationTypeBackForward) {
+        // The history already names the entry it goes to as the current one.
+        marks_.goingTo(history()->currentItemIndex());
+    }
     const bool bridge = WebBridge::isBridgeAddress(url);
     if (!handler_) {
         const bool goesAhead = !bridge && WebLinkPolicy::mayLoad(url);
@@ -89,6 +98,27 @@ bool WebPage::acceptRedirect(const QUrl& url, bool goesAhead) {
     QMetaObject::invokeMethod(
         this, [this, url] { load(url); }, Qt::QueuedConnection);
     return false;
+}
+
+void WebPage::noteHistory() {
+    QWebEngineHistory* entries = history();
+    marks_.historyChanged(entries->currentItemIndex(), entries->count());
+}
+
+bool WebPage::canGoBack() {
+    noteHistory();
+    return marks_.backIndex() >= 0;
+}
+
+void WebPage::goBack() {
+    noteHistory();
+    const int index = marks_.backIndex();
+    if (index < 0) {
+        return;
+    }
+    marks_.goingTo(index);
+    QWebEngineHistory* entries = history();
+    entries->goToItem(entries->itemAt(index));
 }
 
 void WebPage::bridgeCallIntercepted(const QUrl& url, const QString& initiator) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ui/web/WebBridge.h"
+#include "ui/web/WebHistoryMarks.h"
 
 namespace ui {
 
@@ -56,6 +57,13 @@ public:
     // handler lets it go ahead.
     void handleNewWindowNavigation(const QUrl& url, NavigationType type);
 
+    // A person's input reached the page (the view reports it).
+    void personActed() { marks_.personActed(); }
+    // Going back skips the entries the page left by itself, with no person's input. Whether
+    // there is an entry to go back to; goBack goes there.
+    bool canGoBack();
+    void goBack();
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
@@ -64,6 +72,7 @@ private:
     void bridgeCallIntercepted(const QUrl& url, const QString& initiator);
 
     bool acceptRedirect(const QUrl& url, bool goesAhead);
+    void noteHistory();
 
     Handler handler_;
     // A main-frame navigation to the API origin was let go since the last fresh load: a
@@ -72,6 +81,7 @@ private:
     bool loadingAfresh_ = false;
     // Bridge calls let through to the interceptor, with their type, oldest first.
     QList<QPair<QUrl, NavigationType>> bridgeCalls_;
+    WebHistoryMarks marks_;
 };
 
 }  // namespace ui

@@ -1,7 +1,6 @@
 #include "ui/web/WebPageController.h"
 
 #include <QJsonValue>
-#include <QWebEngineHistory>
 
 #include "core/Global.h"
 #include "core/JsonText.h"
@@ -121,8 +120,8 @@ void WebPageController::viewDidDisappear(bool animated) {
 }
 
 void WebPageController::goBack() {
-    if (webView_ && webView_->history()->canGoBack()) {
-        webView_->back();
+    if (webView_ && webView_->webPage()->canGoBack()) {
+        webView_->webPage()->goBack();
     } else if (platform::NavigationController* nav = navigationController()) {
         nav->popViewController(true);
     }

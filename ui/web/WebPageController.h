@@ -52,7 +52,8 @@ public:
     void opendeclaration(const QJsonObject& message) override;
     void clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) override;
 
-    // Goes back in the page's history if it can, else pops this screen.
+    // Goes back in the page's history if it can, past the entries the page left by itself (a
+    // page that moves on at once by script cannot hold the person), else pops this screen.
     void goBack();
 
 protected:

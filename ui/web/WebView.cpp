@@ -1,5 +1,7 @@
 #include "ui/web/WebView.h"
 
+#include <QChildEvent>
+
 #include "platform/Timer.h"
 
 namespace ui {
@@ -27,6 +29,29 @@ WebView::WebView(QWidget* parent) : QWebEngineView(parent) {
 }
 
 WebView::~WebView() = default;
+
+void WebView::childEvent(QChildEvent* event) {
+    QWebEngineView::childEvent(event);
+    // The engine's widget that takes the input; a new one may come with a new renderer.
+    if (event->added() && event->child()->isWidgetType()) {
+        event->child()->installEventFilter(this);
+    }
+}
+
+bool WebView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+            if (page_) {
+                page_->personActed();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
 
 void WebView::started() {
     loading_ = true;

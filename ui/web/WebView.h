@@ -31,6 +31,10 @@ Q_SIGNALS:
     // A load finished (ok), failed or ran out of time (not ok). Once per started load.
     void loadEnded(bool ok);
 
+protected:
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void started();
     void ended(bool ok);

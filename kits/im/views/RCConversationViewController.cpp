@@ -138,6 +138,8 @@ void RCConversationViewController::viewDidLoad() {
     conversationDataRepository =
         RCIM::shared()->getLatestMessages(conversationType, targetId, kPageSize);
     connect(RCIM::shared(), &RCIM::messageReceived, this, &RCConversationViewController::received);
+    // A send shown as failed that the relay took after all.
+    connect(RCIM::shared(), &RCIM::messageSentLate, this, &RCConversationViewController::updateRow);
     conversationMessageCollectionView->reloadData();
     markShownRead();
     resizeEvent(nullptr);
