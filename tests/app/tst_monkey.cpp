@@ -173,6 +173,16 @@ QList<QPointer<QWidget>> barButtons() {
     return out;
 }
 
+// The shown bar's button a screen reader names so.
+QWidget* barButton(const QString& name) {
+    for (const QPointer<QWidget>& button : barButtons()) {
+        if (button->accessibleName() == name) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class TestMonkey : public QObject {
@@ -335,12 +345,7 @@ private Q_SLOTS:
         tapAndSettle(icon);
         QPointer<platform::ViewController> money = shownTop();
         QVERIFY(money && money->objectName() == QLatin1String("MyMoneyViewController"));
-        QWidget* password = nullptr;
-        for (const QPointer<QWidget>& button : barButtons()) {
-            if (button->accessibleName() == QStringLiteral("交易密码")) {
-                password = button;
-            }
-        }
+        QWidget* password = barButton(QStringLiteral("交易密码"));
         QVERIFY(password);
         tapAndSettle(password);
         QVERIFY(shownTop() != money);
@@ -348,12 +353,7 @@ private Q_SLOTS:
         QCOMPARE(shownTop(), money.data());
         backTo(my);
         QCOMPARE(shownTop(), my.data());
-        QWidget* settings = nullptr;
-        for (const QPointer<QWidget>& button : barButtons()) {
-            if (button->objectName() == QLatin1String("settingButton")) {
-                settings = button;
-            }
-        }
+        QWidget* settings = barButton(QStringLiteral("设置"));
         QVERIFY(settings);
         tapAndSettle(settings);
         QVERIFY(shownTop() != my);

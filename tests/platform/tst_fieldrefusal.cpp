@@ -68,6 +68,15 @@ class FieldRefusalTest : public QObject {
 
     ScreenFixture m_screen;
 
+    // A field of the kind on a screen of its own, being typed in.
+    TextField* openedField(const QString& kind) {
+        auto* screen = new ViewController;
+        TextField* field = checkedField(screen, kind);
+        m_screen.open(screen);
+        m_screen.click(field);
+        return field;
+    }
+
 private Q_SLOTS:
     void initTestCase() { platform::Clock::useVirtualTime(); }
     void cleanup() { m_screen.close(); }
@@ -326,10 +335,7 @@ private Q_SLOTS:
         QFETCH(QString, pasted);
         QFETCH(QString, text);
         QFETCH(QString, hint);
-        auto* screen = new ViewController;
-        TextField* field = checkedField(screen, kind);
-        m_screen.open(screen);
-        m_screen.click(field);
+        TextField* field = openedField(kind);
         m_screen.typeKeys(before);
         QApplication::clipboard()->setText(pasted);
         m_screen.press(Qt::Key_V, Qt::ControlModifier);
@@ -357,10 +363,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, pasted);
         QFETCH(QString, typed);
-        auto* screen = new ViewController;
-        TextField* field = checkedField(screen, kind);
-        m_screen.open(screen);
-        m_screen.click(field);
+        TextField* field = openedField(kind);
         QSignalSpy refused(field, &TextField::typingRefused);
         QApplication::clipboard()->setText(pasted);
         m_screen.press(Qt::Key_V, Qt::ControlModifier);
@@ -374,10 +377,7 @@ private Q_SLOTS:
 
     // The edit menu's paste is the paste key's: refused whole with the hint, or kept.
     void theEditMenusPasteTakesTheSameRule() {
-        auto* screen = new ViewController;
-        TextField* field = checkedField(screen, QStringLiteral("decimal"));
-        m_screen.open(screen);
-        m_screen.click(field);
+        TextField* field = openedField(QStringLiteral("decimal"));
         QSignalSpy refused(field, &TextField::typingRefused);
         for (const QString& pasted :
              {QStringLiteral("1e9"), QStringLiteral("12"), QStringLiteral(".5")}) {

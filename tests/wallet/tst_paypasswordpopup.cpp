@@ -33,6 +33,12 @@ private:
         return f.window ? f.window->findChild<LMPopInputPasswordView*>() : nullptr;
     }
 
+    // The pop-up asked for, what it hands on gathered in given; nullptr when it did not come.
+    LMPopInputPasswordView* ask(QObject* context, QStringList* given) const {
+        wallet::askPayPassword(context, [given](const QString& digits) { *given << digits; });
+        return shown();
+    }
+
 private Q_SLOTS:
     void init() { f.setUp(); }
     void cleanup() { f.tearDown(); }
@@ -197,8 +203,7 @@ private Q_SLOTS:
         QFETCH(bool, goesOn);
         QStringList given;
         QObject context;
-        wallet::askPayPassword(&context, [&given](const QString& digits) { given << digits; });
-        LMPopInputPasswordView* pop = shown();
+        LMPopInputPasswordView* pop = ask(&context, &given);
         QVERIFY(pop);
         QList<int> answered;
         connect(pop, &LMPopInputPasswordView::buttonClicked, &context,
@@ -245,8 +250,7 @@ private Q_SLOTS:
         QFETCH(bool, goesOn);
         QStringList given;
         QObject context;
-        wallet::askPayPassword(&context, [&given](const QString& digits) { given << digits; });
-        LMPopInputPasswordView* pop = shown();
+        LMPopInputPasswordView* pop = ask(&context, &given);
         QVERIFY(pop);
         QList<int> indexes;
         QStringList texts;
