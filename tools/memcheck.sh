@@ -18,7 +18,7 @@ log=$(realpath -m "${MEMCHECK_LOG:-$build/memcheck}")
 mkdir -p "$log"
 rm -f "$log"/valgrind.*.log
 cmake --build "$build" --target app_tst_monkey
-echo "memcheck: the bar walk, then seeds $seeds, $events events each, chaos $chaos"
+echo "memcheck: the wallet walk, every bar button, then seeds $seeds, $events events each, chaos $chaos"
 
 # The web engine's Chromium, the graphics driver and the loader are not ours (memcheck.supp);
 # uninitialised values are not looked for (Mesa and Chromium are full of them, and the faults
