@@ -309,7 +309,7 @@ void TextField::pasteText(const QString& text) {
     }
     const QString before = this->text();
     if (applyInput([this, &kept] { insert(kept); })) {
-        endRefusal();
+        endRefusal();  // refused by the field's own rule: its hint stays, its burst does not
     } else if (this->text() != before) {
         dismissHint();
     }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Animation.h"
+#include "platform/ChoiceOverlay.h"
 #include "platform/Window.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
@@ -77,28 +78,24 @@ void LMPopInputPasswordView::resizeEvent(QResizeEvent* event) {
     m_ensureButton->setGeometry(half + 20, 136, half, 35);
 }
 
-// The field leaves Return, Enter and Escape unanswered; so do the buttons.
+// The field leaves Return, Enter and Escape unanswered; so do the buttons. They answer as an
+// alert's keys do, except that "确定" waits for the six digits (it stays enabled once they were
+// in, a Backspace ago): Return before them is refused with the field's hint.
 void LMPopInputPasswordView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
-        QWidget::keyPressEvent(event);
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool plain = !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+    if (enter && plain && !m_cancelButton->hasFocus() && !m_textFiled->isComplete()) {
+        m_textFiled->refuseKey();
+        event->accept();
         return;
     }
-    if (key == Qt::Key_Escape) {
-        m_cancelButton->click();
-    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (m_cancelButton->hasFocus()) {
-            m_cancelButton->click();
-        } else if (m_textFiled->isComplete()) {
-            m_ensureButton->click();
-        } else {
-            m_textFiled->refuseKey();
-        }
-    } else {
-        QWidget::keyPressEvent(event);
+    if ((enter || key == Qt::Key_Escape) &&
+        platform::choiceoverlay::answerKey(event, {m_cancelButton, m_ensureButton}, 1, 0)) {
+        event->accept();
         return;
     }
-    event->accept();
+    QWidget::keyPressEvent(event);
 }
 
 void LMPopInputPasswordView::pop() {

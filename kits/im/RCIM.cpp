@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QWebSocket>
+#include <algorithm>
 
 #include "kits/JsonFields.h"
 #include "kits/KitCloud.h"
@@ -121,7 +122,6 @@ void RCIM::reset() {
     }
     pending_.clear();
     timedOut_.clear();
-    timedOutOrder_.clear();
     uploads_.clear();
     downloads_.clear();
     closeStore();
@@ -242,7 +242,6 @@ void RCIM::disconnect(bool isReceivePush) {
     uploads_.clear();
     downloads_.clear();
     timedOut_.clear();
-    timedOutOrder_.clear();
     // Sign-out: the next user must not see this one's history.
     closeStore();
     unread_.clear();
@@ -626,12 +625,11 @@ void RCIM::finishSend(qint64 messageId, int code, qint64 sentTime) {
     }
     if (code == Error_ResponseTimeout) {
         // The relay may have taken it and answer late.
-        if (timedOutOrder_.size() == kMaxLateSends) {
-            timedOut_.remove(timedOutOrder_.takeFirst());
+        if (timedOut_.size() == kMaxLateSends) {
+            timedOut_.removeFirst();
         }
         const bool stored = store_ && store_->message(messageId).has_value();
-        timedOut_.insert(messageId, {send.message, stored ? store_->userId() : QString()});
-        timedOutOrder_.append(messageId);
+        timedOut_.append({send.message, stored ? store_->userId() : QString()});
     }
     if (code == 0) {
         Q_EMIT messageSent(messageId);
@@ -649,13 +647,14 @@ void RCIM::finishSend(qint64 messageId, int code, qint64 sentTime) {
 }
 
 void RCIM::sentLate(qint64 messageId, qint64 sentTime) {
-    const auto it = timedOut_.find(messageId);
+    const auto it = std::find_if(timedOut_.begin(), timedOut_.end(), [messageId](const auto& send) {
+        return send.message.messageId == messageId;
+    });
     if (it == timedOut_.end()) {
         return;  // never sent, or answered already
     }
-    TimedOutSend late = std::move(it.value());
+    TimedOutSend late = std::move(*it);
     timedOut_.erase(it);
-    timedOutOrder_.removeOne(messageId);
     if (!late.storeUserId.isEmpty()) {
         // Only in the history it was written to, and only while it still shows as failed.
         if (!store_ || store_->userId() != late.storeUserId) {

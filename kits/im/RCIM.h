@@ -262,8 +262,7 @@ private:
         RCMessage message;
         QString storeUserId;  // whose history holds it; empty when it was not stored
     };
-    QHash<qint64, TimedOutSend> timedOut_;
-    QList<qint64> timedOutOrder_;                                     // oldest first
+    QList<TimedOutSend> timedOut_;                                    // oldest first
     QHash<qint64, std::function<void(const QString& uri)>> uploads_;  // by upload id: done("")
     struct PendingDownload {
         QPointer<QObject> context;

@@ -35,6 +35,13 @@ const QString kDemoTokenPrefix = QStringLiteral("demo-token-");
 // The same rule as the application's per-user database names.
 const QRegularExpression kUserIdPattern(QStringLiteral("^[0-9A-Za-z_-]{1,64}$"));
 
+// The relay's answer that it took an IM message.
+QJsonObject ackFrame(qint64 messageId, qint64 sentTime) {
+    return {{QStringLiteral("type"), QStringLiteral("sent")},
+            {QStringLiteral("messageId"), messageId},
+            {QStringLiteral("sentTime"), sentTime}};
+}
+
 QString stringField(const QJsonObject& o, const QString& key) {
     const QJsonValue v = o.value(key);
     if (v.isDouble()) {
@@ -388,9 +395,7 @@ void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObjec
         fail(now == -2 ? 33003 : 30002);
         return;
     }
-    const QJsonObject ack{{QStringLiteral("type"), QStringLiteral("sent")},
-                          {QStringLiteral("messageId"), messageId},
-                          {QStringLiteral("sentTime"), now}};
+    const QJsonObject ack = ackFrame(messageId, now);
     if (holdAcks) {
         heldAcks.append({socket, ack});
         return;
@@ -546,9 +551,7 @@ int KitRelay::releaseAcks() {
 
 void KitRelay::sendAck(const QString& userId, qint64 messageId) {
     for (QWebSocket* socket : d->sockets(Service::Im, userId)) {
-        Impl::send(socket, {{QStringLiteral("type"), QStringLiteral("sent")},
-                            {QStringLiteral("messageId"), messageId},
-                            {QStringLiteral("sentTime"), QDateTime::currentMSecsSinceEpoch()}});
+        Impl::send(socket, ackFrame(messageId, QDateTime::currentMSecsSinceEpoch()));
     }
 }
 
