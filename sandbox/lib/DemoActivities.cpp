@@ -27,6 +27,8 @@ const QString kDecidePath = QStringLiteral("/demo/activities/decide");
 const QString kBannerPath = QStringLiteral("/h5/images/activity_banner_%1.png");
 constexpr int kAvatarCount = 3;
 constexpr int kDemoOrganiser = -1;
+constexpr qint64 kJoinWindowMs = 3600000;                // joining closes an hour after the start
+constexpr qint64 kSeedPublishedMs = 5LL * 24 * 3600000;  // built-ins: published 5 days before
 
 // A tiny purple PNG: the served pictures only need to be real images.
 QByteArray activityImage() {
@@ -51,7 +53,7 @@ struct Seed {
     const char* verifystatus;
     const char* isedit;
     int organiser;          // an index of the people, or kDemoOrganiser
-    qint64 startInMinutes;  // from now; negative: already begun
+    qint64 startInMinutes;  // from the seeding; negative: already begun
     int people;             // joined besides the organiser, from the pool after the organiser
     bool demoJoined;
     const char* content;
@@ -144,6 +146,8 @@ void DemoActivities::attach(DemoService& service) {
                         {QStringLiteral("gender"), QString::number(1 + i % 2)}}));
     }
     const QString demo = demoUserId();
+    // One moment for all: each built-in activity keeps its time for the life of the process.
+    const qint64 seeded = clock_() / 1000 * 1000;
     for (const Seed& s : kSeeds) {
         Activity a;
         a.organiser = s.organiser == kDemoOrganiser ? demo : pool_.value(s.organiser);
@@ -154,7 +158,8 @@ void DemoActivities::attach(DemoService& service) {
         if (s.demoJoined) {
             a.joined.insert(qMin<qsizetype>(2, a.joined.size()), demo);
         }
-        a.startOffsetMinutes = s.startInMinutes;
+        a.start = QDateTime::fromMSecsSinceEpoch(seeded + s.startInMinutes * 60000);
+        a.published = a.start.toMSecsSinceEpoch() - kSeedPublishedMs;
         a.fields = QJsonObject{
             {QStringLiteral("aid"), QString::fromLatin1(s.aid)},
             {QStringLiteral("title"), QString::fromUtf8(s.title)},
@@ -219,11 +224,9 @@ QJsonObject DemoActivities::person(const QString& userId, int index) const {
 
 QJsonObject DemoActivities::record(const Activity& a, const QString& asker) const {
     QJsonObject r = a.fields;
-    const qint64 start = clock_() + a.startOffsetMinutes * 60000;
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(start);
-    r.insert(QStringLiteral("cdate"), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    r.insert(QStringLiteral("frienddate"), when.toString(QStringLiteral("MM月dd日 HH:mm")));
-    r.insert(QStringLiteral("ctime"), QString::number(start - 5LL * 24 * 3600 * 1000));
+    r.insert(QStringLiteral("cdate"), a.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    r.insert(QStringLiteral("frienddate"), a.start.toString(QStringLiteral("MM月dd日 HH:mm")));
+    r.insert(QStringLiteral("ctime"), QString::number(a.published));
     r.insert(QStringLiteral("pnum"), QString::number(1 + a.joined.size()));
     r.insert(QStringLiteral("moneytype"),
              r.value(QStringLiteral("moneytypename")).toString() == QStringLiteral("AA制")
@@ -341,8 +344,7 @@ Response DemoActivities::join(const RecordedRequest& request) {
     if (a->joined.contains(user)) {
         return Response::envelope(1, QJsonValue(), kJoinedMessage);
     }
-    // Joining closes an hour after the start.
-    const bool over = a->startOffsetMinutes * 60000 < -3600000;
+    const bool over = clock_() - kJoinWindowMs > a->start.toMSecsSinceEpoch();
     if (a->fields.value(QStringLiteral("status")).toString() != QLatin1String("10") || over) {
         return Response::envelope(1, QJsonValue(), kClosedMessage);
     }
@@ -399,7 +401,17 @@ Response DemoActivities::modify(const RecordedRequest& request) {
     if (a->organiser != user) {
         return Response::envelope(1, QJsonValue(), kNotOrganiserMessage);
     }
-    a->fields.insert(QStringLiteral("content"), request.queryValue(QStringLiteral("content")));
+    // Only what was sent changes, and nothing when the new time is refused.
+    const bool timed = request.query.hasQueryItem(QStringLiteral("cdate"));
+    const QDateTime start =
+        timed ? startFrom(request.queryValue(QStringLiteral("cdate"))) : a->start;
+    if (!start.isValid()) {
+        return Response::envelope(1, QJsonValue(), kTimeMessage);
+    }
+    a->start = start;
+    if (request.query.hasQueryItem(QStringLiteral("content"))) {
+        a->fields.insert(QStringLiteral("content"), request.queryValue(QStringLiteral("content")));
+    }
     return Response::envelope(0, QJsonObject{});
 }
 
@@ -488,14 +500,13 @@ Response DemoActivities::create(const RecordedRequest& request) {
     auto value = [&request](const char* key) {
         return request.queryValue(QString::fromLatin1(key));
     };
-    const QDateTime start =
-        QDateTime::fromString(value("cdate"), QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QDateTime start = startFrom(value("cdate"));
     const QString moneytype = value("moneytype");
     QString refusal;
     if (value("title").isEmpty() || value("title").size() > 15) {
         refusal = QStringLiteral("活动主题不能为空且不多于15字");
-    } else if (!start.isValid() || start.toMSecsSinceEpoch() < clock_()) {
-        refusal = QStringLiteral("活动时间不正确");
+    } else if (!start.isValid()) {
+        refusal = kTimeMessage;
     } else if (value("address").isEmpty() || value("citycode").isEmpty()) {
         refusal = QStringLiteral("请填写活动城市和地点");
     } else if (value("num").toInt() < 1 || value("num").toInt() > 999) {
@@ -513,7 +524,8 @@ Response DemoActivities::create(const RecordedRequest& request) {
     }
     Activity a;
     a.organiser = user;
-    a.startOffsetMinutes = (start.toMSecsSinceEpoch() - clock_()) / 60000;
+    a.start = start;
+    a.published = clock_();
     a.fields = QJsonObject{
         {QStringLiteral("aid"), QString::number(nextAid_++)},
         {QStringLiteral("title"), value("title")},
@@ -532,6 +544,12 @@ Response DemoActivities::create(const RecordedRequest& request) {
     // The newest first.
     activities_.prepend(a);
     return Response::envelope(0, QJsonObject{});
+}
+
+QDateTime DemoActivities::startFrom(const QString& cdate) const {
+    // The minute as given, kept as a date and time, not as a distance from now.
+    const QDateTime start = QDateTime::fromString(cdate, QStringLiteral("yyyy-MM-dd HH:mm"));
+    return start.isValid() && start.toMSecsSinceEpoch() >= clock_() ? start : QDateTime();
 }
 
 void DemoActivities::setReview(const QString& aid, const QString& verifystatus) {

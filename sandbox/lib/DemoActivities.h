@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -16,8 +17,11 @@ class DemoService;
 
 // The consultants' offline activities of the demo service, with state shared by every
 // application against it: who organised each, who joined, its status, review and description.
-// Start times ("cdate") are placed against the module's clock (real time unless a test sets
-// one), so an activity that started half an hour ago stays under way.
+// Every activity keeps one start time ("cdate", and "frienddate" shown from it): a published
+// or edited one the minute it was given; a built-in one its place against the module's clock
+// (real time unless a test sets one) when the service took the module, so the demo's
+// activities are upcoming or under way whenever it starts. Joining closes an hour after the
+// start.
 //
 // - "/activity/detail" {"aid"}: the record as the asker sees it ("promoter" "2" for the
 //   organiser, "ispi" "1" while the asker may join), the organiser in "userinfo", the first
@@ -32,8 +36,9 @@ class DemoService;
 // - "/activity/create": the nine values checked; the activity joins the asker's published ones
 //   awaiting review ("verifystatus" "5"); setReview() is the review's outcome, which the demo
 //   page /demo/activities decides too (POST /demo/activities/decide?aid=..&result=10|1).
-// - "/activity/creatorcancle" {"aid"}, "/activity/modify" {"aid", "content"}: the organiser
-//   cancels or edits; anybody else is refused.
+// - "/activity/creatorcancle" {"aid"}, "/activity/modify" {"aid", "content", "cdate"}: the
+//   organiser cancels or edits (each value given is changed, "cdate" checked as in a
+//   creation); anybody else is refused.
 class DemoActivities : public DemoModule {
 public:
     static constexpr int kDetailPeople = 5;
@@ -45,6 +50,7 @@ public:
     static inline const QString kFullMessage = QStringLiteral("报名人数已满");
     static inline const QString kNotJoinedMessage = QStringLiteral("您没有报名本活动");
     static inline const QString kNotOrganiserMessage = QStringLiteral("只能操作自己发起的活动");
+    static inline const QString kTimeMessage = QStringLiteral("活动时间不正确");
     // The seeded activities the demo and the tests name.
     static inline const QString kManyPeople = QStringLiteral("11");     // 25 people, not joined
     static inline const QString kJoined = QStringLiteral("12");         // joined by the demo user
@@ -66,7 +72,9 @@ public:
     Response handle(const RecordedRequest& request) override;
     void attach(DemoService& service) override;
 
-    // Tests: the clock "cdate" and the window are placed against (milliseconds since 1970).
+    // Tests: the clock (milliseconds since 1970) the built-in activities are placed against
+    // when the service takes the module (so set it before), and that creations, edits and
+    // joining are judged by.
     void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
     // The record as the service keeps it (without the asker's fields); empty when unknown.
     QJsonObject activity(const QString& aid) const;
@@ -79,8 +87,9 @@ public:
 
 private:
     struct Activity {
-        QJsonObject fields;  // everything but the people and the start
-        qint64 startOffsetMinutes = 0;
+        QJsonObject fields;    // everything but the people and the times
+        QDateTime start;       // whole seconds; whole minutes when published or edited
+        qint64 published = 0;  // "ctime", milliseconds since 1970
         QString organiser;
         QStringList joined;  // without the organiser
     };
@@ -100,6 +109,9 @@ private:
     QList<QJsonObject> listed(const QString& citycode, const QString& category,
                               const QString& moneytype, const QString& asker) const;
     QJsonObject record(const Activity& a, const QString& asker) const;
+    // A start as a creation or an edit sends it ("yyyy-MM-dd HH:mm"), or invalid when it is not
+    // one or already past.
+    QDateTime startFrom(const QString& cdate) const;
     QJsonObject person(const QString& userId, int index) const;
     Activity* find(const QString& aid);
     const Activity* find(const QString& aid) const;

@@ -1,7 +1,9 @@
 // The demo service's activities: a record as its asker sees it, joining and leaving with what is
-// refused, the organiser's cancel and edit, and the people's pages.
+// refused, the organiser's cancel and edit, start times that stay as given while the clock runs,
+// and the people's pages.
 #include "ActivitiesTestSupport.h"
 #include "core/JsonText.h"
+#include "support/DemoSignIn.h"
 #include "support/TestEnvironment.h"
 
 using sandbox::DemoActivities;
@@ -28,6 +30,57 @@ class DemoActivitiesTest : public QObject {
             });
         [&] { QTRY_VERIFY(done); }();
         return result;
+    }
+
+    // A start as the create form sends it: whole minutes, days ahead on the clock.
+    static QString minuteIn(int days) {
+        return platform::Clock::now().addDays(days).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    static QString shownAs(const QString& minute) {
+        const QDateTime at = QDateTime::fromString(minute, QStringLiteral("yyyy-MM-dd HH:mm"));
+        return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + " / " +
+               at.toString(QStringLiteral("MM月dd日 HH:mm"));
+    }
+
+    // Publishes an activity of the signed-in user starting at minute and lets it pass the
+    // review; its id.
+    QString publish(const QString& minute) {
+        const QVariantMap params{
+            {"title", "聚餐"},     {"cdate", minute},      {"address", "外滩"},
+            {"num", "50"},         {"moneytype", "10"},    {"money", "88.50"},
+            {"content", "吃个饭"}, {"citycode", "310000"}, {"category", "party"}};
+        if (call("/activity/create", params) != QString()) {
+            return QString();
+        }
+        const QString aid = f.activities()->pendingReview().value(0);
+        f.activities()->setReview(aid, "10");
+        return aid;
+    }
+
+    // "cdate / frienddate" of activity aid in each reply that carries it: the organiser's two
+    // lists of their own, the list of all and the detail (which the edit screen is given).
+    QStringList starts(const QString& aid) {
+        QStringList seen;
+        const QList<QPair<QString, QVariantMap>> reads{
+            {"/activity/my", {{"cursor", ""}, {"size", "50"}, {"type", "0"}}},
+            {"/activity/my", {{"cursor", ""}, {"size", "50"}, {"type", "2"}}},
+            {"/activity/new", {{"cursor", ""}, {"size", "50"}}}};
+        for (const auto& [path, params] : reads) {
+            QJsonObject data;
+            call(path, params, &data);
+            QString start = path + " without it";
+            for (const QJsonValue& row : data.value("list").toArray()) {
+                if (core::jsonText(row.toObject(), "aid") == aid) {
+                    start = core::jsonText(row.toObject(), "cdate") + " / " +
+                            core::jsonText(row.toObject(), "frienddate");
+                }
+            }
+            seen.append(start);
+        }
+        QJsonObject data;
+        call("/activity/detail", {{"aid", aid}}, &data);
+        seen.append(core::jsonText(data, "cdate") + " / " + core::jsonText(data, "frienddate"));
+        return seen;
     }
 
 private Q_SLOTS:
@@ -129,6 +182,91 @@ private Q_SLOTS:
         f.activities()->setReview(aid, "10");
         QCOMPARE(call("/activity/new", {{"cursor", ""}, {"size", "50"}}, &data), QString());
         QCOMPARE(core::jsonText(data.value("list").toArray().first().toObject(), "aid"), aid);
+    }
+
+    // A published activity keeps the minute it was given in every reply however late it is read;
+    // an edit moves it to the new minute, which stays as well.
+    void publishedKeepsItsMinute() {
+        f.signIn();
+        const QString chosen = minuteIn(2);
+        const QString aid = publish(chosen);
+        QVERIFY(!aid.isEmpty());
+        const qint64 later[] = {0, 70'000, 10 * 60'000};
+        for (const qint64 ms : later) {
+            platform::Clock::advance(ms);
+            QCOMPARE(starts(aid), QStringList(4, shownAs(chosen)));
+        }
+        const QString moved = minuteIn(3);
+        QCOMPARE(call("/activity/modify", {{"aid", aid}, {"content", "改期"}, {"cdate", moved}}),
+                 QString());
+        for (const qint64 ms : later) {
+            platform::Clock::advance(ms);
+            QCOMPARE(starts(aid), QStringList(4, shownAs(moved)));
+        }
+        // A description alone keeps the time; a time that is no time or past changes nothing.
+        QCOMPARE(call("/activity/modify", {{"aid", aid}, {"content", "照常"}}), QString());
+        QCOMPARE(call("/activity/modify", {{"aid", aid}, {"cdate", "后天"}, {"content", "x"}}),
+                 "!" + DemoActivities::kTimeMessage);
+        const QString past = platform::Clock::now().addSecs(-60).toString("yyyy-MM-dd HH:mm");
+        QCOMPARE(call("/activity/modify", {{"aid", aid}, {"cdate", past}}),
+                 "!" + DemoActivities::kTimeMessage);
+        QCOMPARE(starts(aid), QStringList(4, shownAs(moved)));
+        QCOMPARE(f.activities()->activity(aid).value("content").toString(), QStringLiteral("照常"));
+    }
+
+    // The built-in activities keep the times they were given when the service started.
+    void builtInTimesStay() {
+        auto builtIn = [this] {
+            QStringList list;
+            for (int aid = 11; aid <= 30; ++aid) {
+                list.append(
+                    f.activities()->activity(QString::number(aid)).value("cdate").toString());
+            }
+            QJsonObject data;
+            call("/activity/detail", {{"aid", DemoActivities::kUnderWay}}, &data);
+            return list << core::jsonText(data, "cdate") + " / " +
+                               core::jsonText(data, "frienddate");
+        };
+        const QStringList seeded = builtIn();
+        QVERIFY(!seeded.contains(QString()));
+        for (const qint64 ms : {70'000LL, 10 * 60'000LL, 24 * 3600'000LL}) {
+            platform::Clock::advance(ms);
+            QCOMPARE(builtIn(), seeded);
+        }
+    }
+
+    // Joining closes an hour after the real start, for a published and a built-in activity.
+    void joiningClosesAnHourAfterStart_data() {
+        QTest::addColumn<bool>("published");
+        QTest::addColumn<int>("minutesAfterStart");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("published, 59 min after") << true << 59 << true;
+        QTest::newRow("published, 61 min after") << true << 61 << false;
+        QTest::newRow("built-in, 59 min after") << false << 59 << true;
+        QTest::newRow("built-in, 61 min after") << false << 61 << false;
+    }
+    void joiningClosesAnHourAfterStart() {
+        QFETCH(bool, published);
+        QFETCH(int, minutesAfterStart);
+        QFETCH(bool, allowed);
+        QString aid = DemoActivities::kUnderWay;  // began half an hour before the service started
+        if (published) {
+            f.signIn();
+            aid = publish(minuteIn(1));
+            QVERIFY(!aid.isEmpty());
+        }
+        const QDateTime start = QDateTime::fromString(
+            f.activities()->activity(aid).value("cdate").toString(), "yyyy-MM-dd HH:mm:ss");
+        QVERIFY(start.isValid());
+        // Somebody who is in neither.
+        const QString other = QStringLiteral("13600000030");
+        testsupport::signInThroughService(other, sandbox::DemoAccounts::kDemoCode);
+        platform::Clock::advance(start.toMSecsSinceEpoch() + minutesAfterStart * 60'000LL -
+                                 platform::Clock::nowMs());
+        QCOMPARE(call("/activity/pi", {{"aid", aid}, {"ishowmobile", "1"}}),
+                 allowed ? QString() : "!" + DemoActivities::kClosedMessage);
+        QCOMPARE(f.activities()->people(aid).contains(f.demo->accounts().userIdForMobile(other)),
+                 allowed);
     }
 
     void peoplePages() {
