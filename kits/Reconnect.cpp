@@ -33,6 +33,16 @@ void Reconnect::schedule() {
     nextDelayMs_ = std::min(nextDelayMs_ * 2, kMaxDelayMs);
 }
 
+void Reconnect::tryNow() {
+    timer_->stop();
+    nextDelayMs_ = kFirstDelayMs;
+    connectedAtMs_ = -1;
+    ++attempts_;
+    if (attempt_) {
+        attempt_();
+    }
+}
+
 void Reconnect::connected() {
     timer_->stop();
     connectedAtMs_ = platform::Clock::nowMs();

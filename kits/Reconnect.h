@@ -25,6 +25,9 @@ public:
 
     // The channel closed or an attempt failed: the next try, unless one is already waiting.
     void schedule();
+    // Someone is waiting for the channel (a person's message): a try at once instead of the
+    // scheduled one, and the delays start over, so the relay's return is seen within seconds.
+    void tryNow();
     // The channel is up.
     void connected();
     // Sign-out (or the channel is given up): no more tries; the next close starts afresh.

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
 #include <QWebSocket>
 #include <algorithm>
 
@@ -27,6 +28,8 @@ namespace {
 constexpr int kMaxSentRecords = 200;
 constexpr int kMaxLateSends = 200;
 constexpr int kMaxStoredSendBytes = 48 * 1024;  // a body leaves room for the frame around it
+constexpr int kMaxSeenUIds = 2000;
+constexpr qsizetype kMaxUIdChars = 64;
 
 QList<RCMessageType> builtInTypes() {
     return {RCMessageType::of<RCTextMessage>(), RCMessageType::of<RCImageMessage>(),
@@ -124,6 +127,8 @@ void RCIM::reset() {
     timedOut_.clear();
     uploads_.clear();
     downloads_.clear();
+    seenUIds_.clear();
+    seenOrder_.clear();
     closeStore();
     unread_.clear();
     deviceToken_.clear();
@@ -236,9 +241,12 @@ void RCIM::disconnect(bool isReceivePush) {
     attemptPending_ = false;
     attempt_ = Attempt();
     stopReconnecting();
+    failWaiting();
     const bool wasOpen = socket_ != nullptr;
     dropSocket();
     userId_.clear();
+    seenUIds_.clear();
+    seenOrder_.clear();
     uploads_.clear();
     downloads_.clear();
     timedOut_.clear();
@@ -284,6 +292,9 @@ void RCIM::failAttempt(int code) {
     if (status_ == ConnectionStatus_Connecting) {
         setStatus(ConnectionStatus_Unconnected);
     }
+    if (!resume_) {
+        failWaiting();  // unless the error block tries again
+    }
     finishAttempt([code](Attempt& a) {
         if (a.error) {
             a.error(code);
@@ -328,11 +339,13 @@ void RCIM::onFrame(const QJsonObject& frame) {
                 a.success(userId);
             }
         });
+        dispatchWaiting();
     } else if (type == QLatin1String("rejected")) {
         dropSocket();
         if (reconnecting_) {
             // The token no longer holds: the session is over.
             stopReconnecting();
+            failWaiting();
             setStatus(ConnectionStatus_TokenIncorrect);
             return;
         }
@@ -377,6 +390,7 @@ void RCIM::onFrame(const QJsonObject& frame) {
         stopReconnecting();
         dropSocket();
         userId_.clear();
+        failWaiting();
         setStatus(ConnectionStatus_KickedOfflineByOtherClient);
     } else if (type == QLatin1String("status")) {
         const qint64 status =
@@ -399,6 +413,10 @@ void RCIM::receive(const QJsonObject& frame) {
         body.size() > RCMessageContent::kMaxBodyBytes) {
         qWarning("RCIM: a malformed message from the relay is dropped");
         return;
+    }
+    message.messageUId = jsonString(frame, QStringLiteral("messageUId")).left(kMaxUIdChars);
+    if (seenBefore(message.senderUserId, message.messageUId)) {
+        return;  // the same message again (a resend whose first try arrived)
     }
     message.conversationType = ConversationType_Private;
     message.targetId = message.senderUserId;
@@ -435,10 +453,32 @@ void RCIM::receive(const QJsonObject& frame) {
     }
 }
 
+bool RCIM::seenBefore(const QString& senderUserId, const QString& messageUId) {
+    if (messageUId.isEmpty()) {
+        return false;
+    }
+    const QString key = senderUserId + QLatin1Char('/') + messageUId;
+    if (seenUIds_.contains(key)) {
+        return true;
+    }
+    seenUIds_.insert(key);
+    seenOrder_.append(key);
+    if (seenOrder_.size() > kMaxSeenUIds) {
+        seenUIds_.remove(seenOrder_.takeFirst());
+    }
+    return false;
+}
+
 void RCIM::onSocketClosed() {
     const bool wasConnected = !userId_.isEmpty();
     dropSocket();
     userId_.clear();
+    // What was on its way may not have reached the relay: it goes again on the next
+    // connection (the relay takes a message id once). Uploads of this connection are lost.
+    uploads_.clear();
+    for (PendingSend& send : pending_) {
+        send.onWire = false;
+    }
     if (attemptPending_) {
         failAttempt(Error_NetworkUnavailable);
     } else if (reconnecting_) {
@@ -466,6 +506,7 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
     message.senderUserId = senderUserId();
     message.objectName = content ? content->objectName() : QString();
     message.content = content;
+    message.messageUId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     message.messageDirection = MessageDirection_Send;
     message.sentStatus = SentStatus_SENDING;
     message.receivedStatus = ReceivedStatus_READ;
@@ -488,23 +529,17 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
     send.hasContext = context != nullptr;
     send.success = std::move(success);
     send.error = std::move(error);
+    send.pushContent = pushContent;
     send.timer = new platform::Timer(this);
     send.timer->setSingleShot(true);
     send.timer->setInterval(kSendTimeoutMs);
-    connect(send.timer, &platform::Timer::timeout, this,
-            [this, wireId] { finishSend(wireId, Error_ResponseTimeout, 0); });
+    connect(send.timer, &platform::Timer::timeout, this, [this, wireId] { sendTimedOut(wireId); });
     pending_.insert(wireId, send);
 
-    int immediateError = 0;
-    if (!socket_ || userId_.isEmpty()) {
-        immediateError = Error_NotConnected;
-    } else if (targetId.isEmpty() || !content || message.objectName.isEmpty() ||
-               type != ConversationType_Private || body.size() > kMaxStoredSendBytes) {
-        immediateError = Error_InvalidParameter;
-    }
-    if (immediateError != 0) {
+    if (targetId.isEmpty() || !content || message.objectName.isEmpty() ||
+        type != ConversationType_Private || body.size() > kMaxStoredSendBytes) {
         QMetaObject::invokeMethod(
-            this, [this, wireId, immediateError] { finishSend(wireId, immediateError, 0); },
+            this, [this, wireId] { finishSend(wireId, Error_InvalidParameter, 0); },
             Qt::QueuedConnection);
         return message;
     }
@@ -513,7 +548,103 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
         sent_.removeFirst();
     }
     pending_[wireId].timer->start();
-    const auto photo = std::dynamic_pointer_cast<RCImageMessage>(content);
+    dispatch(wireId);
+    return message;
+}
+
+bool RCIM::resendMessage(const RCMessage& message, const QString& pushContent,
+                         const QObject* context, SendSuccess success, SendError error) {
+    const qint64 wireId = message.messageId;
+    if (wireId == 0 || pending_.contains(wireId) || !message.content ||
+        message.messageDirection != MessageDirection_Send ||
+        message.conversationType != ConversationType_Private || message.targetId.isEmpty()) {
+        return false;
+    }
+    RCMessage again = message;
+    if (wireId < kFirstLocalId) {
+        // A stored message: its row decides. Only a failed one of ours goes again, with the
+        // row's own id; one whose conversation was cleared is gone.
+        const auto row = store_ ? store_->message(wireId) : std::nullopt;
+        if (!row || row->message.sentStatus != SentStatus_FAILED ||
+            row->message.messageDirection != MessageDirection_Send ||
+            row->message.targetId != message.targetId) {
+            return false;
+        }
+        again.messageUId = row->message.messageUId;
+    } else if (message.sentStatus != SentStatus_FAILED) {
+        return false;
+    }
+    const QByteArray body = again.content->encode();
+    if (body.size() > kMaxStoredSendBytes) {
+        return false;
+    }
+    batchStoreWrites();
+    if (again.messageUId.isEmpty()) {
+        // A message stored before messages had their own id.
+        again.messageUId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (store_) {
+            store_->setMessageUId(wireId, again.messageUId);
+        }
+    }
+    again.sentStatus = SentStatus_SENDING;
+    if (store_) {
+        store_->setSentStatus(wireId, SentStatus_SENDING, 0);
+    }
+    // A late answer to the first try now answers this one.
+    timedOut_.erase(std::remove_if(timedOut_.begin(), timedOut_.end(),
+                                   [wireId](const TimedOutSend& late) {
+                                       return late.message.messageId == wireId;
+                                   }),
+                    timedOut_.end());
+
+    PendingSend send;
+    send.message = again;
+    send.context = const_cast<QObject*>(context);
+    send.hasContext = context != nullptr;
+    send.success = std::move(success);
+    send.error = std::move(error);
+    send.pushContent = pushContent;
+    send.timer = new platform::Timer(this);
+    send.timer->setSingleShot(true);
+    send.timer->setInterval(kSendTimeoutMs);
+    connect(send.timer, &platform::Timer::timeout, this, [this, wireId] { sendTimedOut(wireId); });
+    send.timer->start();
+    pending_.insert(wireId, send);
+    dispatch(wireId);
+    return true;
+}
+
+bool RCIM::wantsConnection() const {
+    return resume_ || attemptPending_;
+}
+
+void RCIM::dispatch(qint64 wireId) {
+    auto it = pending_.find(wireId);
+    if (it == pending_.end() || it->onWire) {
+        return;
+    }
+    if (!socket_ || userId_.isEmpty()) {
+        if (!wantsConnection()) {
+            QMetaObject::invokeMethod(
+                this, [this, wireId] { finishSend(wireId, Error_NotConnected, 0); },
+                Qt::QueuedConnection);
+            return;
+        }
+        // A person is waiting: the connection is tried now, not at its next scheduled try.
+        // Queued, so the status reports do not run inside the sender's call.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (resume_ && !socket_ && !pending_.isEmpty()) {
+                    reconnect_->tryNow();
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    it->onWire = true;
+    const QString pushContent = it->pushContent;
+    const auto photo = std::dynamic_pointer_cast<RCImageMessage>(it->message.content);
     if (photo && photo->imageUri.isEmpty() && !photo->originalImage.isNull()) {
         // The full photo goes to the kits' cloud first; the message names it.
         const QImage full =
@@ -526,10 +657,10 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
             QMetaObject::invokeMethod(
                 this, [this, wireId] { finishSend(wireId, Error_InvalidParameter, 0); },
                 Qt::QueuedConnection);
-            return message;
+            return;
         }
         const qint64 uploadId = nextUploadId_++;
-        uploads_.insert(uploadId, [this, wireId, photo, pushContent](const QString& uri) {
+        uploads_.insert(uploadId, [this, wireId, photo](const QString& uri) {
             if (!pending_.contains(wireId)) {
                 return;  // timed out meanwhile
             }
@@ -542,18 +673,45 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
                 batchStoreWrites();
                 store_->setBody(wireId, photo->encode());
             }
-            transmit(wireId, pushContent);
+            transmit(wireId);
         });
         sendFrame(QJsonObject{{QStringLiteral("type"), QStringLiteral("upload")},
                               {QStringLiteral("uploadId"), uploadId},
                               {QStringLiteral("data"), QString::fromLatin1(jpeg.toBase64())}});
-        return message;
+        return;
     }
-    transmit(wireId, pushContent);
-    return message;
+    transmit(wireId);
 }
 
-void RCIM::transmit(qint64 wireId, const QString& pushContent) {
+void RCIM::failWaiting() {
+    // Later, so no block runs inside the caller; a send a new connection took meanwhile stays.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (wantsConnection()) {
+                return;
+            }
+            QList<qint64> waiting;
+            for (auto it = pending_.cbegin(); it != pending_.cend(); ++it) {
+                if (!it->onWire) {
+                    waiting.append(it.key());
+                }
+            }
+            for (qint64 wireId : std::as_const(waiting)) {
+                finishSend(wireId, Error_NotConnected, 0);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void RCIM::dispatchWaiting() {
+    const QList<qint64> waiting = pending_.keys();
+    for (qint64 wireId : waiting) {
+        dispatch(wireId);
+    }
+}
+
+void RCIM::transmit(qint64 wireId) {
     const auto it = pending_.constFind(wireId);
     if (it == pending_.constEnd() || !it->message.content) {
         return;
@@ -561,10 +719,11 @@ void RCIM::transmit(qint64 wireId, const QString& pushContent) {
     const RCMessage& message = it->message;
     sendFrame(QJsonObject{{QStringLiteral("type"), QStringLiteral("send")},
                           {QStringLiteral("messageId"), wireId},
+                          {QStringLiteral("messageUId"), message.messageUId},
                           {QStringLiteral("targetId"), message.targetId},
                           {QStringLiteral("objectName"), message.objectName},
                           {QStringLiteral("content"), QString::fromUtf8(message.content->encode())},
-                          {QStringLiteral("pushContent"), pushContent}});
+                          {QStringLiteral("pushContent"), it->pushContent}});
 }
 
 void RCIM::downloadFile(const QString& uri, const QObject* context,
@@ -644,6 +803,15 @@ void RCIM::finishSend(qint64 messageId, int code, qint64 sentTime) {
     } else if (code != 0 && send.error) {
         send.error(code, send.message);
     }
+}
+
+void RCIM::sendTimedOut(qint64 wireId) {
+    const auto it = pending_.constFind(wireId);
+    if (it == pending_.constEnd()) {
+        return;
+    }
+    // One that never reached this connection cannot be answered late: it was not connected.
+    finishSend(wireId, it->onWire ? Error_ResponseTimeout : Error_NotConnected, 0);
 }
 
 void RCIM::sentLate(qint64 messageId, qint64 sentTime) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -143,14 +144,24 @@ public:
     // Sends content to a private conversation through the relay, with the text the peer's
     // notification shows. The message is stored first (when its type is stored) and returned
     // with its id and the sending status; exactly one of the blocks runs later, unless context
-    // is gone: success once the relay took it, error when it did not (not connected, refused,
-    // or no answer within kSendTimeoutMs). messageSent / messageSendFailed follow too.
+    // is gone: success once the relay took it, error when it did not (refused, or no answer
+    // within kSendTimeoutMs). messageSent / messageSendFailed follow too. While the connection
+    // of a session is down, the send starts a connection try at once and waits (sending) until
+    // the connection is back or its time-out ends; without a session it fails at once (not
+    // connected). A send the connection dropped under goes again on the next connection.
     // The relay's answer to a send that timed out (the peer may well have it) still counts:
     // the message becomes sent, once, in the store too, and messageSent and messageSentLate
     // follow; the send's blocks have run and do not run again.
     RCMessage sendMessage(int type, const QString& targetId, RCMessageContentPtr content,
                           const QString& pushContent, const QObject* context = nullptr,
                           SendSuccess success = {}, SendError error = {});
+    // Sends a message of ours that failed again, as the same message: the same id in the store
+    // (its row turns sending, then sent or failed), the same content and messageUId, so the peer
+    // gets it once even when the first try reached it. False, with nothing sent and no block
+    // run, when it is not a failed message this client sent (or it is on its way already).
+    bool resendMessage(const RCMessage& message, const QString& pushContent,
+                       const QObject* context = nullptr, SendSuccess success = {},
+                       SendError error = {});
     qint64 sendTextMessage(const QString& targetId, const QString& text);
     // The full photo of an image message from the kits' cloud; done gets empty bytes when it is
     // not there. Runs later, unless context is gone.
@@ -223,7 +234,19 @@ private:
     void sendFrame(const QJsonObject& frame);
     void finishSend(qint64 messageId, int code, qint64 sentTime);
     void sentLate(qint64 messageId, qint64 sentTime);
-    void transmit(qint64 wireId, const QString& pushContent);
+    void sendTimedOut(qint64 wireId);
+    // Puts a send on its way: now when connected, else when the connection is back (a try
+    // starts at once); fails it when no session wants a connection.
+    void dispatch(qint64 wireId);
+    void transmit(qint64 wireId);
+    // Sends that are waiting for the connection go out on it.
+    void dispatchWaiting();
+    bool wantsConnection() const;
+    // Sends still waiting for a connection that no session will make fail (not connected).
+    void failWaiting();
+    // Whether a message from sender with that id was received already (the relay or a resend
+    // may bring it twice); remembers it.
+    bool seenBefore(const QString& senderUserId, const QString& messageUId);
     void onFile(const QJsonObject& frame);
     void loadUnread();
 
@@ -255,6 +278,8 @@ private:
         SendSuccess success;
         SendError error;
         platform::Timer* timer = nullptr;
+        QString pushContent;
+        bool onWire = false;  // uploading or sent to the relay on the current connection
     };
     QHash<qint64, PendingSend> pending_;
     // Sends that timed out, the latest kMaxLateSends: the relay may still answer them.
@@ -275,7 +300,10 @@ private:
     QHash<QString, int> unread_;
     QString deviceToken_;
     QList<RCMessage> sent_;
-    qint64 nextMessageId_ = qint64(1) << 40;  // apart from the store's row ids
+    QSet<QString> seenUIds_;    // received messages by sender and messageUId
+    QList<QString> seenOrder_;  // oldest first, for the bound
+    static constexpr qint64 kFirstLocalId = qint64(1) << 40;  // apart from the store's row ids
+    qint64 nextMessageId_ = kFirstLocalId;
 };
 
 }  // namespace kits::im

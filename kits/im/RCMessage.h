@@ -21,7 +21,10 @@ struct RCMessage {
     RCMessageContentPtr content;
     int messageDirection = MessageDirection_Send;
     qint64 messageId = 0;  // local id (the store's row id once stored)
-    qint64 sentTime = 0;   // ms since 1970, the relay's time
+    // The message's own id across devices, made by its sender and kept by a resend, so the relay
+    // and the receiver take a message sent twice once. Empty for messages from older clients.
+    QString messageUId;
+    qint64 sentTime = 0;  // ms since 1970, the relay's time
     int sentStatus = SentStatus_SENDING;
     int receivedStatus = ReceivedStatus_UNREAD;
 

@@ -83,21 +83,22 @@ private:
 
 const char* const kColumns =
     "id, conversationType, targetId, senderUserId, objectName, direction, sentStatus, "
-    "receivedStatus, sentTime, body, unread";
+    "receivedStatus, sentTime, body, unread, messageUId";
 
 // The kept statements, in the order of RCMessageStore::Hot.
 const char* const kHotSql[] = {
     "INSERT INTO messages (conversationType, targetId, senderUserId, objectName, direction, "
-    "sentStatus, receivedStatus, sentTime, body, unread) VALUES (?,?,?,?,?,?,?,?,?,?)",
+    "sentStatus, receivedStatus, sentTime, body, unread, messageUId) VALUES "
+    "(?,?,?,?,?,?,?,?,?,?,?)",
     "UPDATE messages SET sentStatus = ?, sentTime = CASE WHEN ? > 0 THEN ? ELSE sentTime END "
     "WHERE id = ?",
     "UPDATE messages SET receivedStatus = ? WHERE id = ?",
     "UPDATE messages SET body = ? WHERE id = ?",
     "SELECT id, conversationType, targetId, senderUserId, objectName, direction, sentStatus, "
-    "receivedStatus, sentTime, body, unread FROM messages WHERE conversationType = ? AND "
-    "targetId = ? AND (? <= 0 OR id < ?) ORDER BY id DESC LIMIT ?",
+    "receivedStatus, sentTime, body, unread, messageUId FROM messages WHERE conversationType = ? "
+    "AND targetId = ? AND (? <= 0 OR id < ?) ORDER BY id DESC LIMIT ?",
     "SELECT id, conversationType, targetId, senderUserId, objectName, direction, sentStatus, "
-    "receivedStatus, sentTime, body, unread FROM messages WHERE id = ?",
+    "receivedStatus, sentTime, body, unread, messageUId FROM messages WHERE id = ?",
     "SELECT COUNT(*) FROM messages WHERE conversationType = ? AND targetId = ? AND unread = 1",
 };
 
@@ -114,6 +115,7 @@ RCMessageStore::Row readRow(const StoreStatement& s) {
     row.message.sentTime = s.integer(8);
     row.body = s.blob(9);
     row.unread = s.integer(10) != 0;
+    row.message.messageUId = s.text(11);
     return row;
 }
 
@@ -167,7 +169,8 @@ std::unique_ptr<RCMessageStore> RCMessageStore::open(const QString& folder, cons
             "conversationType INTEGER NOT NULL, targetId TEXT NOT NULL, senderUserId TEXT, "
             "objectName TEXT NOT NULL, direction INTEGER NOT NULL, sentStatus INTEGER NOT NULL, "
             "receivedStatus INTEGER NOT NULL, sentTime INTEGER NOT NULL, body BLOB, "
-            "unread INTEGER NOT NULL DEFAULT 0)") &&
+            "unread INTEGER NOT NULL DEFAULT 0, messageUId TEXT)") &&
+        store->migrate() &&
         store->exec(
             "CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages "
             "(conversationType, targetId, id)") &&
@@ -185,6 +188,44 @@ RCMessageStore::~RCMessageStore() {
         sqlite3_finalize(stmt);
     }
     sqlite3_close(m_db);
+}
+
+bool RCMessageStore::migrate() {
+    int version = 0;
+    {
+        StoreStatement s(m_db, "PRAGMA user_version", {});
+        if (!s.step()) {
+            return false;
+        }
+        version = int(s.integer(0));
+    }
+    if (version >= kSchemaVersion) {
+        return true;
+    }
+    // Version 1 adds messageUId; a file made before it has the table without the column.
+    bool hasUId = false;
+    {
+        StoreStatement s(m_db, "PRAGMA table_info(messages)", {});
+        while (s.step()) {
+            hasUId = hasUId || s.text(1) == QLatin1String("messageUId");
+        }
+    }
+    if (!exec("BEGIN")) {
+        return false;
+    }
+    const bool done = (hasUId || exec("ALTER TABLE messages ADD COLUMN messageUId TEXT")) &&
+                      exec("PRAGMA user_version = 1");
+    if (done && exec("COMMIT")) {
+        return true;
+    }
+    exec("ROLLBACK");
+    return false;
+}
+
+bool RCMessageStore::setMessageUId(qint64 messageId, const QString& messageUId) {
+    StoreStatement s(m_db, "UPDATE messages SET messageUId = ? WHERE id = ?",
+                     {messageUId, messageId});
+    return s.run() && sqlite3_changes(m_db) > 0;
 }
 
 bool RCMessageStore::exec(const char* sql) {
@@ -267,6 +308,12 @@ qint64 RCMessageStore::insert(const RCMessage& m, const QByteArray& body, bool u
     sqlite3_bind_int64(stmt, 8, m.sentTime);
     sqlite3_bind_blob(stmt, 9, body.constData(), int(body.size()), SQLITE_STATIC);
     sqlite3_bind_int64(stmt, 10, unread ? 1 : 0);
+    const QByteArray uid = m.messageUId.toUtf8();
+    if (uid.isEmpty()) {
+        sqlite3_bind_null(stmt, 11);
+    } else {
+        sqlite3_bind_text(stmt, 11, uid.constData(), int(uid.size()), SQLITE_STATIC);
+    }
     const bool done = sqlite3_step(stmt) == SQLITE_DONE;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
@@ -359,7 +406,7 @@ QList<RCMessageStore::ConversationRow> RCMessageStore::conversations(const QList
         row.last = readRow(s);
         row.conversationType = row.last.message.conversationType;
         row.targetId = row.last.message.targetId;
-        row.unread = int(s.integer(11));
+        row.unread = int(s.integer(12));
         list.append(row);
     }
     return list;

@@ -61,6 +61,7 @@ public:
     bool setSentStatus(qint64 messageId, int status, qint64 sentTime);
     bool setReceivedStatus(qint64 messageId, int status);
     bool setBody(qint64 messageId, const QByteArray& body);
+    bool setMessageUId(qint64 messageId, const QString& messageUId);
     // The count messages before beforeId (0: the latest), oldest first.
     QList<Row> history(int type, const QString& targetId, qint64 beforeId, int count);
     std::optional<Row> message(qint64 messageId);
@@ -72,12 +73,16 @@ public:
     QList<ConversationRow> conversations(const QList<int>& types);
 
     static constexpr int kMaxPage = 200;
+    // The file's layout version (PRAGMA user_version): 1 added messageUId.
+    static constexpr int kSchemaVersion = 1;
 
 private:
     enum Hot { Insert, SentStatus, ReceivedStatus, Body, History, Message, Unread, HotCount };
 
     RCMessageStore() = default;
     bool exec(const char* sql);
+    // Brings a file of an older layout up to kSchemaVersion, in one transaction.
+    bool migrate();
     // The hot statement, prepared on first use and kept; reset and unbound, ready to bind.
     sqlite3_stmt* hot(Hot which);
 

@@ -13,6 +13,7 @@
 #include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoPartners.h"
 #include "sandbox/lib/DemoPushDesk.h"
+#include "sandbox/lib/DemoRelayDesk.h"
 #include "sandbox/lib/DemoReviewDesk.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/DemoUserDirectory.h"
@@ -177,6 +178,9 @@ int main(int argc, char** argv) {
     // Pushes on request, chat partners' names and a support agent that answers every message.
     sandbox::DemoPushDesk pushDesk(&server, &relay);
     pushDesk.install();
+    // A relay outage on request: /demo/relay/stop, /demo/relay/start.
+    sandbox::DemoRelayDesk relayDesk(&server, &relay, certs.certFile, certs.keyFile);
+    relayDesk.install();
     sandbox::DemoReviewDesk reviewDesk(&server, &demo.accounts());
     reviewDesk.install();
     sandbox::DemoUserDirectory users(&server);
@@ -201,5 +205,9 @@ int main(int argc, char** argv) {
     print(QStringLiteral("Push a notification: %1 (or GET %2?type=2&txt=1001&alert=...&alias=)")
               .arg(server.baseUrl().resolved(QUrl(QStringLiteral("/demo"))).toString(),
                    server.baseUrl().resolved(QUrl(QStringLiteral("/demo/push"))).toString()));
+    print(QStringLiteral("Relay outage: GET %1 and %2 (state: %3)")
+              .arg(server.baseUrl().resolved(QUrl(QStringLiteral("/demo/relay/stop"))).toString(),
+                   server.baseUrl().resolved(QUrl(QStringLiteral("/demo/relay/start"))).toString(),
+                   server.baseUrl().resolved(QUrl(QStringLiteral("/demo/relay"))).toString()));
     return app.exec();
 }

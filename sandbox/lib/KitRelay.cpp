@@ -96,6 +96,10 @@ struct KitRelay::Impl {
     int nextFile = 1;
     MessageFilter messageFilter;
     bool holdAcks = false;
+    // IM messages taken, by sender and the sender's message id, with their time: a message sent
+    // again (a resend, a retry after a dropped connection) is answered, not delivered twice.
+    QHash<QString, qint64> takenIds;
+    QStringList takenOrder;  // oldest first, for the bound
     QList<QPair<QPointer<QWebSocket>, QJsonObject>> heldAcks;
 
     void accept();
@@ -103,12 +107,15 @@ struct KitRelay::Impl {
     void onClosed(QWebSocket* socket);
     void imConnect(QWebSocket* socket, Client& client, const QJsonObject& frame);
     void imSend(QWebSocket* socket, Client& client, const QJsonObject& frame);
+    // A send's "sent" answer, now or when acks are released.
+    void answer(QWebSocket* socket, const QJsonObject& ack);
     void imUpload(QWebSocket* socket, const Client& client, const QJsonObject& frame);
     void imDownload(QWebSocket* socket, const Client& client, const QJsonObject& frame);
     // Delivers or queues a message; its time, -1 when the queue refused it, -2 when it is too
     // large to forward.
     qint64 deliver(const QString& senderUserId, const QString& targetId, const QString& objectName,
-                   const QByteArray& body, const QString& pushContent);
+                   const QByteArray& body, const QString& pushContent,
+                   const QString& messageUId = {});
     QString userForToken(const QString& token) const;
     void answerRegistration(QWebSocket* socket, const QJsonObject& frame) const;
     QList<QWebSocket*> sockets(Service service, const QString& userId) const;
@@ -384,18 +391,38 @@ void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObjec
         fail(33003);  // invalid parameter
         return;
     }
+    const QString messageUId = frame.value(QStringLiteral("messageUId")).toString();
+    const QString takenKey = messageUId.isEmpty() || messageUId.size() > kMaxMessageUIdChars
+                                 ? QString()
+                                 : client.userId + QLatin1Char('/') + messageUId;
+    if (const auto taken = takenIds.constFind(takenKey);
+        !takenKey.isEmpty() && taken != takenIds.constEnd()) {
+        answer(socket, ackFrame(messageId, taken.value()));
+        return;
+    }
     const QJsonValue contentValue = frame.value(QStringLiteral("content"));
     const QByteArray body =
         contentValue.isString()
             ? contentValue.toString().toUtf8()
             : QJsonDocument(contentValue.toObject()).toJson(QJsonDocument::Compact);
     const qint64 now = deliver(client.userId, targetId, objectName, body,
-                               stringField(frame, QStringLiteral("pushContent")));
+                               stringField(frame, QStringLiteral("pushContent")),
+                               takenKey.isEmpty() ? QString() : messageUId);
     if (now < 0) {
         fail(now == -2 ? 33003 : 30002);
         return;
     }
-    const QJsonObject ack = ackFrame(messageId, now);
+    if (!takenKey.isEmpty()) {
+        takenIds.insert(takenKey, now);
+        takenOrder.append(takenKey);
+        if (takenOrder.size() > kMaxTakenIds) {
+            takenIds.remove(takenOrder.takeFirst());
+        }
+    }
+    answer(socket, ackFrame(messageId, now));
+}
+
+void KitRelay::Impl::answer(QWebSocket* socket, const QJsonObject& ack) {
     if (holdAcks) {
         heldAcks.append({socket, ack});
         return;
@@ -405,15 +432,18 @@ void KitRelay::Impl::imSend(QWebSocket* socket, Client& client, const QJsonObjec
 
 qint64 KitRelay::Impl::deliver(const QString& senderUserId, const QString& targetId,
                                const QString& objectName, const QByteArray& body,
-                               const QString& pushContent) {
+                               const QString& pushContent, const QString& messageUId) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     // The sender is the one this connection signed in as, never what the frame claims.
-    const QJsonObject message{{QStringLiteral("type"), QStringLiteral("message")},
-                              {QStringLiteral("senderUserId"), senderUserId},
-                              {QStringLiteral("objectName"), objectName},
-                              {QStringLiteral("content"), QString::fromUtf8(body)},
-                              {QStringLiteral("pushContent"), pushContent},
-                              {QStringLiteral("sentTime"), now}};
+    QJsonObject message{{QStringLiteral("type"), QStringLiteral("message")},
+                        {QStringLiteral("senderUserId"), senderUserId},
+                        {QStringLiteral("objectName"), objectName},
+                        {QStringLiteral("content"), QString::fromUtf8(body)},
+                        {QStringLiteral("pushContent"), pushContent},
+                        {QStringLiteral("sentTime"), now}};
+    if (!messageUId.isEmpty()) {
+        message.insert(QStringLiteral("messageUId"), messageUId);
+    }
     if (!fitsFrame(message, kMaxFrameBytes)) {
         qWarning("KitRelay: a message over the frame limit is refused");
         return -2;
@@ -436,8 +466,8 @@ qint64 KitRelay::Impl::deliver(const QString& senderUserId, const QString& targe
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     relayed.append({senderUserId, targetId, objectName, body,
-                    doc.isObject() ? doc.object() : QJsonObject(), pushContent,
-                    !targets.isEmpty()});
+                    doc.isObject() ? doc.object() : QJsonObject(), pushContent, !targets.isEmpty(),
+                    messageUId});
     if (relayed.size() > kMaxRecorded) {
         relayed.removeFirst();
     }

@@ -20,6 +20,7 @@ struct RelayedMessage {
     QJsonObject content;           // the body read as a JSON object (empty when it is not one)
     QString pushContent;           // what the target's notification would show
     bool deliveredAtOnce = false;  // false: the target was offline and gets it on connecting
+    QString messageUId;            // the sender's id of the message (empty: none given)
 };
 
 // The kits' cloud side: a WebSocket server on 127.0.0.1 for the IM kit ("/im"), the push kit
@@ -42,6 +43,10 @@ public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
     static constexpr qint64 kMaxFileFrameBytes = kMaxFileBytes * 4 / 3 + 1024;
     static constexpr int kMaxFiles = 200;
+    // IM messages are taken once by sender and message id ("messageUId" of a send); the relay
+    // remembers the latest kMaxTakenIds, and an id longer than kMaxMessageUIdChars is not one.
+    static constexpr int kMaxTakenIds = 10000;
+    static constexpr qsizetype kMaxMessageUIdChars = 64;
 
     // The relay's channels, as a message filter sees them.
     enum class Channel { Im, Push, SupportChat };

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void reconnectingEnds_data();
     void reconnectingEnds();
     void malformedFramesAreIgnored();
+    void sameMessageIsTakenOnce();
     void relayAddressRules_data();
     void relayAddressRules();
     void launchSettingsAreRecorded();
@@ -562,6 +563,54 @@ void TestIM::malformedFramesAreIgnored() {
     QVERIFY(messages.messages.at(0).contentAs<kits::im::RCTextMessage>()->content.isEmpty());
     QCOMPARE(messages.lefts, QList<int>{3});
     QCOMPARE(RCIM::shared()->connectionStatus(), int(kits::im::ConnectionStatus_Connected));
+}
+
+// A message that arrives twice with the same sender and messageUId (a relay that delivers a
+// resend whose first try had arrived) is taken once; messages without one are all taken.
+void TestIM::sameMessageIsTakenOnce() {
+    QWebSocketServer fake(QStringLiteral("fake"), QWebSocketServer::NonSecureMode);
+    QVERIFY(fake.listen(QHostAddress::LocalHost));
+    QPointer<QWebSocket> peer;
+    connect(&fake, &QWebSocketServer::newConnection, this, [&] {
+        peer = fake.nextPendingConnection();
+        connect(peer, &QWebSocket::textMessageReceived, this, [&](const QString&) {
+            peer->sendTextMessage(QStringLiteral(R"({"type":"connected","userId":"u1"})"));
+            const auto message = [&](const QString& sender, const QString& uid,
+                                     const QString& text) {
+                QJsonObject frame{{"type", "message"},
+                                  {"senderUserId", sender},
+                                  {"objectName", "RC:TxtMsg"},
+                                  {"content", QStringLiteral(R"({"content":"%1"})").arg(text)}};
+                if (!uid.isEmpty()) {
+                    frame.insert(QStringLiteral("messageUId"), uid);
+                }
+                peer->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson()));
+            };
+            message("bob", "m-1", "a");
+            message("bob", "m-1", "a again");
+            message("carol", "m-1", "b");  // another sender's id may be the same
+            message("bob", "", "c");
+            message("bob", "", "c");
+            message("bob", "m-2", "d");
+        });
+    });
+    KitCloud::setRelayBase(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(fake.serverPort())));
+    MessageRecorder messages;
+    RCIM::shared()->setReceiveMessageDelegate(&messages);
+    auto outcome = std::make_shared<Outcome>();
+    connectRecording(RCIM::shared(), QStringLiteral("demo-token-u1"), this, outcome);
+    QTRY_COMPARE(messages.messages.size(), 5);
+    QStringList texts;
+    for (const RCMessage& message : messages.messages) {
+        texts << message.contentAs<kits::im::RCTextMessage>()->content;
+    }
+    QCOMPARE(texts, (QStringList{"a", "b", "c", "c", "d"}));
+    QCOMPARE(messages.messages.at(0).messageUId, QStringLiteral("m-1"));
+    const auto stored = RCIM::shared()->getLatestMessages(1, QStringLiteral("bob"), 10);
+    QCOMPARE(stored.size(), 4);
+    QCOMPARE(stored.at(0).messageUId, QStringLiteral("m-1"));
+    RCIM::shared()->clearMessages(1, QStringLiteral("bob"));
+    RCIM::shared()->clearMessages(1, QStringLiteral("carol"));
 }
 
 void TestIM::relayAddressRules_data() {

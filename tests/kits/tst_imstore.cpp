@@ -1,5 +1,6 @@
 // The IM kit's message store and send reports: history in pages, unread counts, the received
 // status the application owns, per-user files, and what a send reports.
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "sandbox/lib/KitRelay.h"
+#include "support/SqliteFile.h"
 #include "support/TestEnvironment.h"
 
 using kits::im::RCIM;
@@ -195,15 +197,70 @@ private Q_SLOTS:
         send(QStringLiteral("../bob"));  // the relay refuses the target
         QTRY_COMPARE(outcomes, QStringList{"error:33003:20"});
         outcomes.clear();
-        // The relay gone: the send fails at once as not connected.
+        // The relay gone: the send tries to connect at once and waits, sending, until its
+        // time-out; it never reached a connection, so it was not connected.
         relay.stop();
         QTRY_VERIFY(alice.connectedUserId().isEmpty());
+        QSignalSpy statuses(&alice, &RCIM::connectionStatusChanged);
         send(QStringLiteral("bob"));
-        QTRY_COMPARE(outcomes.size(), 1);
-        QCOMPARE(outcomes.at(0), QStringLiteral("error:32001:20"));
+        QTRY_VERIFY(!statuses.isEmpty());
+        QCOMPARE(statuses.at(0).at(0).toInt(), int(kits::im::ConnectionStatus_Connecting));
+        QTRY_COMPARE(alice.connectionStatus(), int(kits::im::ConnectionStatus_Unconnected));
+        QCOMPARE(alice.getLatestMessages(1, QStringLiteral("bob"), 1).at(0).sentStatus,
+                 int(kits::im::SentStatus_SENDING));
+        platform::Clock::advance(RCIM::kSendTimeoutMs - 1);
+        QVERIFY(outcomes.isEmpty());
+        platform::Clock::advance(1);
+        QTRY_COMPARE(outcomes, QStringList{"error:32001:20"});
+        outcomes.clear();
+        // A sign-out fails a waiting send at once.
+        send(QStringLiteral("bob"));
+        alice.disconnect(false);
+        QTRY_COMPARE(outcomes, QStringList{"error:32001:20"});
+        QVERIFY(alice.openStore(QStringLiteral("alice")));
         alice.clearMessages(1, QStringLiteral("bob"));
         alice.clearMessages(1, QStringLiteral("../bob"));
         kits::KitCloud::reset();
+    }
+
+    // A file of the first layout (no messageUId column) is brought up to date when it opens:
+    // its messages stay, and messages stored from then on keep their own id.
+    void olderFileIsMigrated() {
+        const QString folder = platform::Paths::documentsDir();
+        const QString path = folder + QLatin1Char('/') + RCMessageStore::fileNameFor("olduser");
+        QFile::remove(path);
+        {
+            QVERIFY(QDir().mkpath(folder));
+            testsupport::RawDb db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            QVERIFY(db.exec(
+                "CREATE TABLE messages (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "conversationType INTEGER NOT NULL, targetId TEXT NOT NULL, senderUserId TEXT, "
+                "objectName TEXT NOT NULL, direction INTEGER NOT NULL, sentStatus INTEGER NOT "
+                "NULL, receivedStatus INTEGER NOT NULL, sentTime INTEGER NOT NULL, body BLOB, "
+                "unread INTEGER NOT NULL DEFAULT 0);"
+                "INSERT INTO messages (conversationType, targetId, senderUserId, objectName, "
+                "direction, sentStatus, receivedStatus, sentTime, body) VALUES (1, 'peer', "
+                "'olduser', 'RC:TxtMsg', 1, 20, 1, 5, '{\"content\":\"旧\"}');"));
+        }
+        for (int round = 0; round < 2; ++round) {  // the second opening finds it migrated
+            auto store = RCMessageStore::open(folder, QStringLiteral("olduser"));
+            QVERIFY(store);
+            const auto rows = store->history(1, QStringLiteral("peer"), 0, 10);
+            QCOMPARE(rows.size(), 1 + round);
+            QCOMPARE(rows.at(0).message.sentStatus, int(kits::im::SentStatus_FAILED));
+            if (round == 0) {
+                QCOMPARE(rows.at(0).message.messageUId, QString());
+                RCMessage m = textMessage(QStringLiteral("peer"), kits::im::MessageDirection_Send,
+                                          QStringLiteral("新"));
+                m.messageUId = QStringLiteral("uid-1");
+                QVERIFY(store->insert(m, m.content->encode(), false) > 0);
+                QVERIFY(store->setMessageUId(rows.at(0).message.messageId, "uid-0"));
+            } else {
+                QCOMPARE(rows.at(0).message.messageUId, QStringLiteral("uid-0"));
+                QCOMPARE(rows.at(1).message.messageUId, QStringLiteral("uid-1"));
+            }
+        }
+        QFile::remove(path);
     }
 
     // A message still sending when the application quits shows as failed at the next start (so

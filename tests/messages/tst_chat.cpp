@@ -4,12 +4,14 @@
 #include <QLineEdit>
 
 #include "ChatTestSupport.h"
+#include "kits/Reconnect.h"
 #include "kits/im/RCImageMessage.h"
 #include "kits/im/views/RCImageMessageCell.h"
 #include "kits/im/views/RCTextMessageCell.h"
 #include "messages/GetPhontCell.h"
 #include "messages/NotificationMessageCell.h"
 #include "messages/phonMessageCell.h"
+#include "platform/AlertView.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "support/LayoutCheck.h"
@@ -363,10 +365,13 @@ private Q_SLOTS:
         f.relay->stop();
         QTRY_VERIFY(kits::im::RCIM::shared()->connectedUserId().isEmpty());
         f.tap(QStringLiteral("askPhone"));
-        QTRY_VERIFY(chat->askPhone->isEnabled());
-        QCOMPARE(chat->askPhone->text(), QStringLiteral("交换手机号"));
         f.type(QStringLiteral("inputTextView"), QStringLiteral("在吗"));
         f.tap(QStringLiteral("sendButton"));
+        // Both wait for the relay until their time-out.
+        QVERIFY(!chat->askPhone->isEnabled());
+        platform::Clock::advance(kits::im::RCIM::kSendTimeoutMs);
+        QTRY_VERIFY(chat->askPhone->isEnabled());
+        QCOMPARE(chat->askPhone->text(), QStringLiteral("交换手机号"));
         QTRY_VERIFY(f.showsText(QStringLiteral("发送失败")));
         f.settle();
         QVERIFY(f.notices().isEmpty());
@@ -378,6 +383,190 @@ private Q_SLOTS:
             QCOMPARE(message.senderUserId, kMe);
         }
         QCOMPARE(stored.last().sentStatus, int(kits::im::SentStatus_FAILED));
+    }
+
+    // A send while the relay is away starts a connection try at once instead of waiting for the
+    // next scheduled one (32 s away after five failed tries); the message shows "发送中" until
+    // it is sent, or until its time-out when the relay stays away.
+    void sendWhileTheRelayIsAway_data() {
+        QTest::addColumn<QString>("relayBack");
+        QTest::addColumn<int>("peerGets");
+        QTest::newRow("relay back before the send") << "before" << 1;
+        QTest::newRow("relay back after the send") << "after" << 1;
+        QTest::newRow("relay stays away") << "never" << 0;
+    }
+
+    void sendWhileTheRelayIsAway() {
+        QFETCH(QString, relayBack);
+        QFETCH(int, peerGets);
+        auto* im = kits::im::RCIM::shared();
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.openChat();
+        const quint16 port = f.relay->port();
+        relayOutage(5);
+        QVERIFY(im->isReconnectScheduled());
+        if (relayBack == QLatin1String("before")) {
+            QVERIFY(f.relay->start(port));
+        }
+        QSignalSpy statuses(im, &kits::im::RCIM::connectionStatusChanged);
+        f.click(f.visible<QLineEdit>(QStringLiteral("inputTextView")));
+        f.typeKeys(QStringLiteral("hello"));
+        f.click(f.visible<QAbstractButton>(QStringLiteral("sendButton")));
+        // No virtual time passes: the send itself tries.
+        QTRY_VERIFY(!statuses.isEmpty());
+        QCOMPARE(statuses.at(0).at(0).toInt(), int(kits::im::ConnectionStatus_Connecting));
+        if (relayBack == QLatin1String("before")) {
+            QTRY_VERIFY(!f.showsText(QStringLiteral("发送中")));
+        } else {
+            QTRY_COMPARE(im->connectionStatus(), int(kits::im::ConnectionStatus_Unconnected));
+            QVERIFY(f.showsText(QStringLiteral("发送中")));
+            QVERIFY(!f.showsText(QStringLiteral("发送失败")));
+        }
+        if (relayBack == QLatin1String("after")) {
+            QVERIFY(f.relay->start(port));
+            // The send started the delays over: the next try is a second away.
+            platform::Clock::advance(kits::relay::Reconnect::kFirstDelayMs);
+            QTRY_COMPARE(im->connectionStatus(), int(kits::im::ConnectionStatus_Connected));
+            QTRY_VERIFY(!f.showsText(QStringLiteral("发送中")));
+        } else if (relayBack == QLatin1String("never")) {
+            platform::Clock::advance(kits::im::RCIM::kSendTimeoutMs - 1);
+            QVERIFY(f.showsText(QStringLiteral("发送中")));
+            platform::Clock::advance(1);
+            QTRY_VERIFY(f.showsText(QStringLiteral("发送失败")));
+        }
+        const QList<kits::im::RCMessage> stored = im->getLatestMessages(1, kPeer, 10);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.at(0).sentStatus,
+                 int(peerGets == 1 ? kits::im::SentStatus_SENT : kits::im::SentStatus_FAILED));
+        if (relayBack != QLatin1String("never")) {
+            QVERIFY(Fixture::connectAs(f.peer.get(), kPeer));
+            f.settle();
+        }
+        QTRY_COMPARE(peerGot.count(), peerGets);
+        QCOMPARE(f.relay->relayedMessages().size(), peerGets);
+        QCOMPARE(f.cells<kits::im::RCTextMessageCell>().size(), 1);
+    }
+
+    // A tap on "发送失败" offers to send the message again; confirmed, the same message goes
+    // once (its row turns "发送中", then sent), with no second row in the store and no second
+    // copy at the peer, also when the first try had reached the peer and only the relay's answer
+    // was lost. Cancelled, it stays failed. A double click opens one offer and sends once.
+    void resendingAFailedMessage_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("peerGets");
+        QTest::newRow("relay away, resent") << "relay away"
+                                            << "click"
+                                            << "重发" << 1;
+        QTest::newRow("relay away, cancelled") << "relay away"
+                                               << "click"
+                                               << "取消" << 0;
+        QTest::newRow("answer lost, resent") << "answer lost"
+                                             << "click"
+                                             << "重发" << 1;
+        QTest::newRow("answer lost, 重发 double-clicked") << "answer lost"
+                                                          << "click"
+                                                          << "double-click 重发" << 1;
+        QTest::newRow("发送失败 double-clicked, resent") << "relay away"
+                                                         << "double-click"
+                                                         << "重发" << 1;
+    }
+
+    void resendingAFailedMessage() {
+        QFETCH(QString, failure);
+        QFETCH(QString, gesture);
+        QFETCH(QString, answer);
+        QFETCH(int, peerGets);
+        auto* im = kits::im::RCIM::shared();
+        const auto ours = [im] {
+            QList<kits::im::RCMessage> sent;
+            for (const auto& message : im->getLatestMessages(1, kPeer, 20)) {
+                if (message.messageDirection == kits::im::MessageDirection_Send) {
+                    sent << message;
+                }
+            }
+            return sent;
+        };
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.openChat();
+        const quint16 port = f.relay->port();
+        if (failure == QLatin1String("relay away")) {
+            f.relay->stop();
+            QTRY_COMPARE(im->connectionStatus(),
+                         int(kits::im::ConnectionStatus_NetworkUnavailable));
+        } else {
+            f.relay->holdAcks(true);
+        }
+        f.click(f.visible<QLineEdit>(QStringLiteral("inputTextView")));
+        f.typeKeys(QStringLiteral("hello"));
+        f.click(f.visible<QAbstractButton>(QStringLiteral("sendButton")));
+        if (failure == QLatin1String("answer lost")) {
+            QTRY_COMPARE(peerGot.count(), 1);  // delivered; the answer never comes
+        }
+        platform::Clock::advance(kits::im::RCIM::kSendTimeoutMs);
+        QTRY_VERIFY(f.showsText(QStringLiteral("发送失败")));
+        QCOMPARE(ours().size(), 1);
+        const qint64 id = ours().at(0).messageId;
+        if (failure == QLatin1String("relay away")) {
+            QVERIFY(f.relay->start(port));
+            f.relay->holdAcks(true);  // so "发送中" stays until the test lets the answer go
+            QVERIFY(Fixture::connectAs(f.peer.get(), kPeer));
+        }
+        QSignalSpy sent(im, &kits::im::RCIM::messageSent);
+        QSignalSpy statuses(im, &kits::im::RCIM::connectionStatusChanged);
+
+        QLabel* failed = statusLabel(QStringLiteral("发送失败"));
+        QVERIFY(failed);
+        if (gesture == QLatin1String("double-click")) {
+            f.doubleClick(failed);
+        } else {
+            f.click(failed);
+        }
+        QCOMPARE(platform::AlertView::visibleAlerts().size(), 1);
+        platform::AlertView* offer = f.onlyAlert();
+        QCOMPARE(offer->message(), QStringLiteral("重发该消息？"));
+        QCOMPARE(Fixture::buttonTitles(offer), (QStringList{"取消", "重发"}));
+        QAbstractButton* button = offer->buttonWithTitle(
+            answer == QStringLiteral("取消") ? QStringLiteral("取消") : QStringLiteral("重发"));
+        if (answer == QStringLiteral("double-click 重发")) {
+            f.doubleClick(button);
+        } else {
+            f.click(button);
+        }
+        QVERIFY(platform::AlertView::visibleAlerts().isEmpty());
+
+        if (peerGets == 0) {
+            QVERIFY(f.showsText(QStringLiteral("发送失败")));
+            QCOMPARE(ours().at(0).sentStatus, int(kits::im::SentStatus_FAILED));
+            // Nothing went: a send would have tried the connection at once.
+            f.settle();
+            QVERIFY(statuses.isEmpty());
+            QVERIFY(f.relay->relayedMessages().isEmpty());
+        } else {
+            QVERIFY(f.showsText(QStringLiteral("发送中")));
+            QCOMPARE(ours().at(0).sentStatus, int(kits::im::SentStatus_SENDING));
+            QTRY_COMPARE(peerGot.count(), 1);
+            f.relay->holdAcks(false);
+            f.relay->releaseAcks();
+            QTRY_COMPARE(sent.count(), 1);
+            QTRY_VERIFY(!f.showsText(QStringLiteral("发送中")));
+            QVERIFY(!f.showsText(QStringLiteral("发送失败")));
+            // Any later answer (to the first try or the second) changes nothing.
+            f.peerSends(std::make_shared<kits::im::RCTextMessage>(QStringLiteral("在")));
+            f.relay->releaseAcks();
+            f.peerSends(std::make_shared<kits::im::RCTextMessage>(QStringLiteral("在么")));
+            QCOMPARE(sent.count(), 1);
+            QCOMPARE(ours().at(0).sentStatus, int(kits::im::SentStatus_SENT));
+            QCOMPARE(f.relay->relayedMessages().size(), 3);
+        }
+        QCOMPARE(ours().size(), 1);
+        QCOMPARE(ours().at(0).messageId, id);
+        QCOMPARE(peerGot.count(), peerGets);
+        QCOMPARE(f.cells<kits::im::RCTextMessageCell>().size(), peerGets == 0 ? 1 : 3);
+        QVERIFY(platform::AlertView::visibleAlerts().isEmpty());
+        // A later confirmation sends a sent message no more; a cancelled one can still go.
+        QCOMPARE(f.chat->resendMessage(id), peerGets == 0);
     }
 
     // The relay answers a send after its time-out: the message shown as failed becomes sent,
@@ -459,6 +648,30 @@ private Q_SLOTS:
     }
 
 private:
+    // The relay goes away: the chat's client sees its connection close, then failedTries
+    // scheduled tries fail, so the next one waits 2^failedTries seconds.
+    void relayOutage(int failedTries) {
+        auto* im = kits::im::RCIM::shared();
+        f.relay->stop();
+        QTRY_COMPARE(im->connectionStatus(), int(kits::im::ConnectionStatus_NetworkUnavailable));
+        qint64 delay = kits::relay::Reconnect::kFirstDelayMs;
+        for (int i = 0; i < failedTries; ++i) {
+            platform::Clock::advance(delay);
+            QTRY_COMPARE(im->connectionStatus(), int(kits::im::ConnectionStatus_Unconnected));
+            delay *= 2;
+        }
+    }
+
+    // The visible sending state of a row that reads text.
+    QLabel* statusLabel(const QString& text) const {
+        for (QLabel* label : f.window->findChildren<QLabel*>(QStringLiteral("statusView"))) {
+            if (label->isVisible() && label->text() == text) {
+                return label;
+            }
+        }
+        return nullptr;
+    }
+
     Fixture f;
 };
 

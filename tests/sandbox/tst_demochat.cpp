@@ -1,5 +1,6 @@
 // The demo service's chat side: the notice path pushing chat notifications to the peer's app,
 // and the demo peers answering chats through the kits' relay.
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "sandbox/lib/DemoChatPeers.h"
 #include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoPartners.h"
+#include "sandbox/lib/DemoRelayDesk.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
@@ -253,6 +255,39 @@ private Q_SLOTS:
             QCOMPARE(me.unreadCount(from), 1);
         }
         QCOMPARE(m_relay->relayedMessages().size(), code == 0 ? 1 : 0);
+        me.clearMessages(1, QStringLiteral("p1"));
+        me.disconnect(false);
+    }
+
+    // The relay switch of the demo: stopped, the apps lose the relay; started, it listens on
+    // its port again, and an app's next send connects at once and goes through, once.
+    void relayDeskSwitchesTheRelay() {
+        sandbox::DemoRelayDesk desk(m_server.get(), m_relay.get());
+        desk.install();
+        const quint16 port = m_relay->port();
+        RCIM me;
+        me.initWithAppKey(QStringLiteral("k"));
+        QVERIFY(connectAs(&me, QStringLiteral("u1")));
+        const Outcome stopped = get("/demo/relay/stop", {});
+        QCOMPARE(stopped.code, 0);
+        QCOMPARE(stopped.data.value("up").toBool(), false);
+        QTRY_COMPARE(me.connectionStatus(), int(kits::im::ConnectionStatus_NetworkUnavailable));
+        const Outcome started = get("/demo/relay/start", {});
+        QCOMPARE(started.data.value("up").toBool(), true);
+        QCOMPARE(started.data.value("port").toInt(), int(port));
+        QCOMPARE(m_relay->port(), port);
+        QSignalSpy sent(&me, &RCIM::messageSent);
+        me.sendMessage(1, QStringLiteral("p1"),
+                       std::make_shared<kits::im::RCTextMessage>(QStringLiteral("回来了")),
+                       QStringLiteral("回来了"));
+        QTRY_COMPARE(sent.size(), 1);
+        const QJsonArray listed = get("/demo/relay", {}).data.value("messages").toArray();
+        QCOMPARE(listed.size(), 1);
+        const QJsonObject message = listed.at(0).toObject();
+        QCOMPARE(message.value("from").toString(), QStringLiteral("u1"));
+        QCOMPARE(message.value("to").toString(), QStringLiteral("p1"));
+        QCOMPARE(message.value("text").toString(), QStringLiteral("回来了"));
+        QVERIFY(!message.value("messageUId").toString().isEmpty());
         me.clearMessages(1, QStringLiteral("p1"));
         me.disconnect(false);
     }

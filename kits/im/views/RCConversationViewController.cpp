@@ -102,6 +102,8 @@ RCMessageCell* RCConversationViewController::dequeueReusableMessageCell(const QS
     RCMessageCell* cell = m_factories.value(id)(id);
     connect(cell, &RCMessageCell::longPressed, this,
             [this](qint64 messageId) { Q_EMIT messageLongPressed(messageId); });
+    connect(cell, &RCMessageCell::messageFailedStatusTapped, this,
+            &RCConversationViewController::didTapMessageFailedStatusView);
     if (auto* photo = qobject_cast<RCImageMessageCell*>(cell)) {
         connect(photo, &RCImageMessageCell::imageTapped, this,
                 &RCConversationViewController::showImage);
@@ -359,15 +361,51 @@ void RCConversationViewController::sendMessage(const RCMessageContentPtr& conten
     }
     const RCMessage message = RCIM::shared()->sendMessage(
         conversationType, targetId, content, pushContent, this,
-        [this](const RCMessage& sent) {
-            updateRow(sent);
-            didSendMessage(0, sent.content);
-        },
-        [this](int code, const RCMessage& failed) {
-            updateRow(failed);
-            didSendMessage(code, failed.content);
-        });
+        [this](const RCMessage& sent) { sendFinished(0, sent); },
+        [this](int code, const RCMessage& failed) { sendFinished(code, failed); });
     appendAndDisplayMessage(message);
+}
+
+void RCConversationViewController::sendFinished(int code, const RCMessage& message) {
+    updateRow(message);
+    didSendMessage(code, message.content);
+}
+
+void RCConversationViewController::didTapMessageFailedStatusView(qint64 messageId) {
+    // The alert holds every touch until it is answered; the answer is checked again then.
+    platform::AlertView::showAlert(QStringLiteral("提示"), QStringLiteral("重发该消息？"),
+                                   {QStringLiteral("取消"), QStringLiteral("重发")}, this,
+                                   [this, messageId](int index) {
+                                       if (index == 1) {
+                                           resendMessage(messageId);
+                                       }
+                                   });
+}
+
+bool RCConversationViewController::resendMessage(qint64 messageId) {
+    for (qsizetype i = conversationDataRepository.size() - 1; i >= 0; --i) {
+        RCMessage& shown = conversationDataRepository[i];
+        if (shown.messageId != messageId) {
+            continue;
+        }
+        if (shown.sentStatus != SentStatus_FAILED || !shown.content) {
+            return false;
+        }
+        const auto text = shown.contentAs<RCTextMessage>();
+        const QString pushContent = text ? text->content : shown.content->conversationDigest();
+        if (!RCIM::shared()->resendMessage(
+                shown, pushContent, this, [this](const RCMessage& sent) { sendFinished(0, sent); },
+                [this](int code, const RCMessage& failed) { sendFinished(code, failed); })) {
+            return false;
+        }
+        shown.sentStatus = SentStatus_SENDING;
+        if (conversationMessageCollectionView) {
+            conversationMessageCollectionView->reloadRowsAtIndexPaths(
+                {platform::IndexPath(0, int(i))});
+        }
+        return true;
+    }
+    return false;
 }
 
 void RCConversationViewController::didSendMessage(int status, const RCMessageContentPtr& content) {

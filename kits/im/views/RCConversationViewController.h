@@ -75,6 +75,12 @@ public:
 
     // Sends content with the peer's notification text; the message shows at once.
     void sendMessage(const RCMessageContentPtr& content, const QString& pushContent);
+    // A tap on a failed message's "发送失败": an alert offers to send it again ("重发").
+    void didTapMessageFailedStatusView(qint64 messageId);
+    // Sends a shown failed message of ours again as the same message: its row turns "发送中",
+    // then sent or failed; the list gets no second row. False when it is not a failed message
+    // of this conversation (a second confirmation finds it sending already).
+    bool resendMessage(qint64 messageId);
     void appendAndDisplayMessage(const RCMessage& message);
     void scrollToBottomAnimated(bool animated);
     // The page of messages older than the oldest shown, put above the rows in sight without
@@ -117,6 +123,8 @@ private:
     void received(const RCMessage& message);
     void sendPhoto(const QImage& image);
     void updateRow(const RCMessage& message);
+    // A send's report: the row shows its state, then the screen's hook.
+    void sendFinished(int code, const RCMessage& message);
     void markShownRead();
 
     QHash<QString, CellFactory> m_factories;

@@ -7,9 +7,42 @@
 #include "kits/im/views/RCKitStyle.h"
 #include "platform/DisplayText.h"
 #include "platform/PlainLabel.h"
+#include "platform/RetireWidget.h"
 #include "platform/Timer.h"
 
 namespace kits::im {
+
+namespace {
+// The sending state under a message; a tap on it (press and release on it) is reported, and it
+// keeps the press from the row, so a tap on "发送失败" never starts the row's long press.
+class RCStatusLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        m_pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const bool tap = m_pressed && event->button() == Qt::LeftButton &&
+                         rect().contains(event->position().toPoint());
+        m_pressed = false;
+        event->accept();
+        if (tap) {
+            Q_EMIT tapped();
+        }
+    }
+
+private:
+    bool m_pressed = false;
+};
+}  // namespace
 
 RCMessageCell::RCMessageCell(const QString& reuseIdentifier, QWidget* parent)
     : platform::TableViewCell(reuseIdentifier, parent) {
@@ -35,10 +68,16 @@ RCMessageCell::RCMessageCell(const QString& reuseIdentifier, QWidget* parent)
 }
 
 void RCMessageCell::replaceStatusViews() {
-    delete statusView;
-    delete receiptView;
-    delete messageFailedStatusView;
-    statusView = new QLabel(contentView());
+    // The old ones may be inside their own event (a tap on the status).
+    for (QWidget* old : {static_cast<QWidget*>(statusView), static_cast<QWidget*>(receiptView),
+                         messageFailedStatusView}) {
+        if (old) {
+            platform::retireWidget(old);
+        }
+    }
+    auto* status = new RCStatusLabel(contentView());
+    connect(status, &RCStatusLabel::tapped, this, &RCMessageCell::statusTapped);
+    statusView = status;
     statusView->setObjectName(QStringLiteral("statusView"));
     statusView->setTextFormat(Qt::PlainText);
     style::setLabelStyle(statusView, style::kStatusSize, style::kStatusText);
@@ -89,10 +128,15 @@ void RCMessageCell::refreshStatus() {
         return;
     }
     const bool sent = isSent();
-    statusView->setVisible(sent && (m_model.sentStatus == SentStatus_SENDING ||
-                                    m_model.sentStatus == SentStatus_FAILED));
-    statusView->setText(m_model.sentStatus == SentStatus_FAILED ? QStringLiteral("发送失败")
-                                                                : QStringLiteral("发送中"));
+    const bool failed = sent && m_model.sentStatus == SentStatus_FAILED;
+    statusView->setVisible(sent && (m_model.sentStatus == SentStatus_SENDING || failed));
+    statusView->setText(failed ? QStringLiteral("发送失败") : QStringLiteral("发送中"));
+    statusView->setAccessibleDescription(failed ? QStringLiteral("点按重发") : QString());
+    if (failed) {
+        statusView->setCursor(Qt::PointingHandCursor);
+    } else {
+        statusView->unsetCursor();
+    }
     receiptView->setVisible(sent && m_model.sentStatus == SentStatus_READ);
     receiptView->setText(QStringLiteral("已读"));
 }
@@ -152,6 +196,12 @@ void RCMessageCell::mouseReleaseEvent(QMouseEvent* event) {
     platform::TableViewCell::mouseReleaseEvent(event);
 }
 
+void RCMessageCell::statusTapped() {
+    if (isSent() && m_model.sentStatus == SentStatus_FAILED && m_model.messageId != 0) {
+        Q_EMIT messageFailedStatusTapped(m_model.messageId);
+    }
+}
+
 void RCMessageCell::longPress() {
     m_pressTimer->stop();
     if (allowsLongPressMenu) {
@@ -169,3 +219,5 @@ void RCMessageCell::prepareForReuse() {
 }
 
 }  // namespace kits::im
+
+#include "RCMessageCell.moc"

@@ -14,7 +14,8 @@ namespace kits::im {
 
 // The kit's message row: the sender's portrait, the sender's name (received messages), the
 // content area a message type fills, and the status views (sending, failed, read). A long press
-// on the row reports the message unless the cell turns the hook off.
+// on the row reports the message unless the cell turns the hook off; a tap on "发送失败"
+// reports the failed message (the conversation offers to send it again).
 class RCMessageCell : public platform::TableViewCell {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
     QLabel* portraitImageView = nullptr;
     QLabel* nicknameLabel = nullptr;
     QWidget* messageContentView = nullptr;
-    QLabel* statusView = nullptr;   // "发送中" / "发送失败"
+    QLabel* statusView = nullptr;  // "发送中" / "发送失败" (tapped: messageFailedStatusTapped)
     QLabel* receiptView = nullptr;  // "已读"
     QWidget* messageFailedStatusView = nullptr;
     bool allowsLongPressMenu = true;
@@ -57,6 +58,8 @@ public:
 Q_SIGNALS:
     void longPressed(qint64 messageId, QWidget* view);
     void portraitTapped(const QString& userId);
+    // "发送失败" was tapped on a message of ours.
+    void messageFailedStatusTapped(qint64 messageId);
 
 protected:
     virtual void layoutCell();
@@ -69,6 +72,7 @@ protected:
 
 private:
     void refreshStatus();
+    void statusTapped();
     void showPortrait();
 
     RCMessage m_model;
