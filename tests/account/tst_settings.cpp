@@ -233,6 +233,8 @@ private Q_SLOTS:
 
         f.click(cache);
         QCOMPARE(Fixture::answerAlert(), QString("成功清除缓存(1.00M)"));
+        f.click(f.find<ui::item>("hotlineItem"));
+        QVERIFY(sheet->isOpen());  // the window closes over the open sheet
     }
 
     void signOut_data() {

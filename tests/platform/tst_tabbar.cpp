@@ -270,6 +270,8 @@ private Q_SLOTS:
         QVERIFY(m_window->popupLayer().isEmpty());
         clickAt(tabButton(1));  // the tabs are the person's again
         QCOMPARE(m_tabs->selectedIndex(), 1);
+        clickAt(centre);
+        QVERIFY(centre->isOpen());  // the window closes over the open panel
     }
 
     void centreButtonHidesWithTheTabBar() {
