@@ -8,6 +8,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
+#include "ui/SheetMask.h"
 #include "ui/Theme.h"
 
 namespace account {
@@ -15,11 +16,27 @@ namespace account {
 HotlineSheet::HotlineSheet(QObject* parent) : QObject(parent) {}
 
 HotlineSheet::~HotlineSheet() {
-    if (m_panel) {
-        if (auto* window = qobject_cast<platform::Window*>(m_panel->parentWidget())) {
-            window->removeOverlay(m_panel);
+    takeOff();
+}
+
+ui::SheetMask* HotlineSheet::mask() const {
+    return m_mask;
+}
+
+void HotlineSheet::takeOff() {
+    for (QWidget* view : {static_cast<QWidget*>(m_panel), static_cast<QWidget*>(m_mask)}) {
+        if (!view) {
+            continue;
+        }
+        if (auto* window = qobject_cast<platform::Window*>(view->parentWidget())) {
+            window->removeOverlay(view);
+        } else {
+            view->hide();
+            view->deleteLater();
         }
     }
+    m_panel = nullptr;
+    m_mask = nullptr;
 }
 
 void HotlineSheet::setNumber(const QString& display, const QString& digits) {
@@ -72,12 +89,22 @@ void HotlineSheet::build() {
     cancel->setGeometry(0, 156, w, 44);
     connect(cancel, &QPushButton::clicked, this, &HotlineSheet::colose);
     m_panel = panel;
+
+    m_mask = new ui::SheetMask(
+        QStringLiteral("关闭客服热线"),
+        [self = QPointer<HotlineSheet>(this)] {
+            if (self) {
+                self->colose();
+            }
+        },
+        ui::SheetMask::Shade::Clear);
 }
 
 void HotlineSheet::showMask(bool show) {
     platform::Window* window = platform::Window::keyWindow();
-    if (!m_panel) {
-        m_open = false;  // a sign-out may have taken the panel away
+    if (!m_panel || !m_mask) {
+        takeOff();  // a sign-out may have taken the panel or the mask away
+        m_open = false;
     }
     if (show == m_open || !window) {
         return;
@@ -85,11 +112,10 @@ void HotlineSheet::showMask(bool show) {
     m_open = show;
     const int generation = ++m_generation;
     const QSize screen = platform::Device::screenSize();
-    if (show) {
-        if (!m_panel) {
-            build();
-            window->addOverlay(m_panel, platform::OverlayKind::Sheet);
-        }
+    if (show && !m_panel) {
+        build();
+        window->addOverlay(m_mask, platform::OverlayKind::Mask);
+        window->addOverlay(m_panel, platform::OverlayKind::Sheet);
     }
     if (!m_panel) {
         m_open = false;
@@ -113,10 +139,7 @@ void HotlineSheet::showMask(bool show) {
             if (show || !self || generation != self->m_generation || !panel) {
                 return;
             }
-            self->m_panel = nullptr;
-            if (auto* host = qobject_cast<platform::Window*>(panel->parentWidget())) {
-                host->removeOverlay(panel);
-            }
+            self->takeOff();
         });
 }
 

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "platform/TabBar.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -14,11 +16,14 @@ constexpr int kButtonSize = 56;
 constexpr int kOptionWidth = 80;
 constexpr int kOptionHeight = 90;
 
-// The dimmed panel: it takes every touch; one that misses the options closes it.
+// The dimmed panel: it takes every touch; one that misses the options closes it. It draws the
+// button's open image where the button stands under it, so the button shows over the dimming.
 class OptionsPanel : public QWidget {
 public:
-    OptionsPanel(QWidget* parent, std::function<void()> onOutside)
-        : QWidget(parent), m_onOutside(std::move(onOutside)) {
+    OptionsPanel(std::function<void()> onOutside, QPixmap buttonImage, QRect buttonArea)
+        : m_onOutside(std::move(onOutside)),
+          m_buttonImage(std::move(buttonImage)),
+          m_buttonArea(buttonArea) {
         setObjectName(QStringLiteral("centerButtonOptions"));
         setAccessibleName(QStringLiteral("选项"));
         setAutoFillBackground(true);
@@ -28,6 +33,16 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent*) override {
+        if (m_buttonImage.isNull()) {
+            return;
+        }
+        QPainter painter(this);
+        const QSize size = m_buttonImage.deviceIndependentSize().toSize();
+        QRect image(QPoint(), size);
+        image.moveCenter(m_buttonArea.center());
+        painter.drawPixmap(image, m_buttonImage);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         event->accept();
         if (m_onOutside) {
@@ -79,6 +94,8 @@ protected:
 
 private:
     std::function<void()> m_onOutside;
+    QPixmap m_buttonImage;
+    QRect m_buttonArea;
 };
 }  // namespace
 
@@ -89,6 +106,25 @@ FloatingOptionsButton::FloatingOptionsButton(QWidget* host) : QToolButton(host),
     setIconSize(QSize(kButtonSize, kButtonSize));
     resize(kButtonSize, kButtonSize);
     connect(this, &QToolButton::clicked, this, &FloatingOptionsButton::toggle);
+}
+
+FloatingOptionsButton::~FloatingOptionsButton() {
+    takeOffPanel();
+}
+
+void FloatingOptionsButton::takeOffPanel() {
+    QWidget* panel = m_panel;
+    m_panel = nullptr;
+    if (!panel) {
+        return;
+    }
+    auto* window = qobject_cast<Window*>(panel->parentWidget());
+    if (window && Window::isOverlay(panel)) {
+        window->removeOverlay(panel);
+    } else {
+        panel->hide();
+        panel->deleteLater();
+    }
 }
 
 void FloatingOptionsButton::setImages(const QIcon& closed, const QIcon& open) {
@@ -120,8 +156,18 @@ void FloatingOptionsButton::open() {
     if (isOpen() || !m_host) {
         return;
     }
-    auto* panel = new OptionsPanel(m_host, [this]() { close(); });
-    panel->setGeometry(m_host->rect());
+    // The panel is a pop-up of the window, over the host: the window's rules hold the keyboard
+    // and the mouse for it, and a sign-out takes it away with the other sheets.
+    auto* window = qobject_cast<Window*>(m_host->window());
+    const QPoint origin = window ? m_host->mapTo(window, QPoint()) : QPoint();
+    const QIcon icon = m_openImage.isNull() ? m_closedImage : m_openImage;
+    auto* panel = new OptionsPanel(
+        [self = QPointer<FloatingOptionsButton>(this)] {
+            if (self) {
+                self->close();
+            }
+        },
+        icon.pixmap(iconSize()), geometry());
     const int count = int(m_options.size());
     const int totalWidth = count * kOptionWidth;
     const int left = (m_host->width() - totalWidth) / 2;
@@ -143,9 +189,24 @@ void FloatingOptionsButton::open() {
         });
     }
     m_panel = panel;
-    panel->show();
-    panel->raise();
-    raise();
+    if (window) {
+        panel->setGeometry(QRect(origin, m_host->size()));
+        window->addOverlay(panel, OverlayKind::Sheet);
+        connect(window, &Window::overlayRemoved, panel,
+                [self = QPointer<FloatingOptionsButton>(this)](QWidget* overlay) {
+                    if (self && overlay == self->m_panel) {  // a sign-out took it away
+                        self->m_panel = nullptr;
+                        self->setAccessibleDescription(QString());
+                        self->updateIcon();
+                    }
+                });
+    } else {
+        panel->setParent(m_host);
+        panel->setGeometry(m_host->rect());
+        panel->show();
+        panel->raise();
+        raise();
+    }
     // The panel holds the keyboard while it is open, as a menu does.
     if (QWidget* first = panel->findChild<QToolButton*>(QStringLiteral("centerOption0"))) {
         first->setFocus(Qt::PopupFocusReason);
@@ -157,12 +218,10 @@ void FloatingOptionsButton::open() {
 void FloatingOptionsButton::close() {
     if (m_panel) {
         const bool focusInside = m_panel->isAncestorOf(QApplication::focusWidget());
-        m_panel->hide();
+        takeOffPanel();
         if (focusInside) {
             setFocus(Qt::PopupFocusReason);  // back to the button that opened it
         }
-        m_panel->deleteLater();
-        m_panel = nullptr;
     }
     setAccessibleDescription(QString());
     updateIcon();

@@ -12,9 +12,10 @@ class TabBar;
 
 // A round button floating over one tab bar item ("centerButton"). A tap opens a small panel of
 // option buttons ("centerOption<index>") above it; choosing one closes the panel and emits
-// optionSelected(index); a tap beside the options closes it. While open, the panel holds the
-// keyboard: its first option has the focus, Return takes the focused one, Escape closes it and
-// the focus goes back to this button.
+// optionSelected(index); a tap beside the options closes it. The panel is a pop-up of the
+// window (an overlay over the host), so it holds the keyboard and the mouse by the window's
+// rules: its first option has the focus, Return takes the focused one, Escape closes it and the
+// focus goes back to this button.
 class FloatingOptionsButton : public QToolButton {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ public:
 
     // host: the widget the panel covers (the tab bar controller).
     explicit FloatingOptionsButton(QWidget* host);
+    ~FloatingOptionsButton() override;
 
     void setImages(const QIcon& closed, const QIcon& open);
     void setOptions(const QList<Option>& options);
@@ -45,6 +47,7 @@ Q_SIGNALS:
 private:
     void toggle();
     void updateIcon();
+    void takeOffPanel();
 
     QPointer<QWidget> m_host;
     QList<Option> m_options;

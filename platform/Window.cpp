@@ -298,23 +298,14 @@ bool Window::acceptsInput(const QWidget* widget) const {
     if (layer.isEmpty()) {
         return true;
     }
+    // A pop-up holds the whole window, also one that covers only part of it (a sheet without a
+    // mask, one still sliding in): what lies beside it is behind it all the same.
     for (const QWidget* overlay : layer) {
         if (within(widget, overlay)) {
             return true;
         }
     }
-    if (!widget || fillsWindow(layer.first(), this)) {
-        return false;
-    }
-    // A pop-up that covers part of the window (a picker under a filter bar) leaves what lies
-    // beside it usable; what lies under it is behind it.
-    const QPoint centre = widget->mapTo(this, widget->rect().center());
-    for (const QWidget* overlay : layer) {
-        if (overlay->geometry().contains(centre)) {
-            return false;
-        }
-    }
-    return widget != this;
+    return false;
 }
 
 ViewController* Window::topScreen() const {

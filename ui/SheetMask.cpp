@@ -7,14 +7,16 @@
 
 namespace ui {
 
-SheetMask::SheetMask(const QString& accessibleName, std::function<void()> tapped)
+SheetMask::SheetMask(const QString& accessibleName, std::function<void()> tapped, Shade shade)
     : m_tapped(std::move(tapped)) {
     setObjectName(QStringLiteral("mask"));
     setAccessibleName(accessibleName);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 128));
-    setPalette(palette);
+    if (shade == Shade::Dimmed) {
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, QColor(0, 0, 0, 128));
+        setPalette(palette);
+    }
     // Escape on its sheet, when the sheet does not answer it, is a tap here: the sheet closes.
     platform::Window::setEscapeAction(this, [this] {
         if (m_tapped) {

@@ -15,6 +15,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
 #include "platform/UrlOpener.h"
+#include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "ui/Routes.h"
 #include "ui/item.h"
@@ -160,24 +161,80 @@ private Q_SLOTS:
         QCOMPARE(nav->topViewController()->title(), title);
     }
 
+    // The sheet's own buttons work by the mouse and the keyboard: the call button dials, 取消
+    // closes it.
     void hotline() {
         auto screen = open<SettingViewController>();
         auto* row = f.find<ui::item>("hotlineItem");
         QCOMPARE(rightText(row), core::AppConfig::shared().hotlineDisplay());
         QVERIFY(!screen->hotlineSheet()->panel());
-        Fixture::tapView(row);
+        f.click(row);
         QWidget* panel = screen->hotlineSheet()->panel();
         QVERIFY(panel && panel->isVisible());
         QCOMPARE(panel->geometry().bottom() + 1, f.window->height());
         QVERIFY(f.visibleTexts().contains(core::AppConfig::shared().hotlineDisplay()));
-        Fixture::tap(f.find<QPushButton>("callButton"));
+        f.click(f.find<QPushButton>("callButton"));
         const auto requests = platform::UrlOpener::requests();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().url.toString(), QString("tel:4006185858"));
         QCOMPARE(requests.first().verdict, platform::UrlOpener::Verdict::Opened);
-        Fixture::tap(f.find<QPushButton>("hotlineCancel"));
+        // Tab goes round the sheet's buttons only; Space presses the focused one.
+        QList<QWidget*> visited;
+        for (int i = 0; i < 3; ++i) {
+            f.press(Qt::Key_Tab);
+            QVERIFY2(panel->isAncestorOf(f.focused()), qPrintable(f.focused()->objectName()));
+            visited << f.focused();
+        }
+        QCOMPARE(visited.at(2), visited.at(0));
+        while (f.focused()->objectName() != QLatin1String("hotlineCancel")) {
+            f.press(Qt::Key_Tab);
+        }
+        f.press(Qt::Key_Space);
         QVERIFY(!screen->hotlineSheet()->panel());
         QVERIFY(!screen->hotlineSheet()->isOpen());
+        QVERIFY(f.window->popupLayer().isEmpty());
+    }
+
+    // The sheet holds the window as every sheet does, though nothing dims the screen: a click
+    // beside the panel (on 返回 in the bar, on a row above it) or Escape closes the sheet and
+    // reaches nothing behind it; then the screen takes clicks again.
+    void hotlineSheetHoldsTheWindow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("返回 in the bar") << "back";
+        QTest::newRow("a row above the panel") << "row";
+        QTest::newRow("Escape") << "escape";
+    }
+
+    void hotlineSheetHoldsTheWindow() {
+        QFETCH(QString, how);
+        fillCache(1048576);  // the cache row would answer with an alert
+        auto screen = open<SettingViewController>();
+        auto* cache = f.find<ui::item>("clearCache");
+        const QColor rowBefore = testsupport::drawn::background(cache);
+        f.click(f.find<ui::item>("hotlineItem"));
+        account::HotlineSheet* sheet = screen->hotlineSheet();
+        QVERIFY(sheet->isOpen() && sheet->panel() && sheet->panel()->isVisible());
+        QCOMPARE(testsupport::drawn::background(cache), rowBefore);  // no dimming
+
+        if (how == "back") {
+            f.click(nav->navigationBar()->backButton());
+        } else if (how == "row") {
+            f.click(cache);
+        } else {
+            f.press(Qt::Key_Escape);
+        }
+        QCOMPARE(nav->topViewController(), screen.data());
+        QVERIFY(!sheet->isOpen());
+        QVERIFY(!sheet->panel());
+        QVERIFY(f.window->popupLayer().isEmpty());
+        QCOMPARE(Fixture::alertMessages(), QStringList());
+        QCOMPARE(rightText(cache), QString("1.00M"));
+        QCOMPARE(platform::UrlOpener::requests().size(), 0);
+
+        f.click(cache);
+        QCOMPARE(Fixture::answerAlert(), QString("成功清除缓存(1.00M)"));
+        f.click(f.find<ui::item>("hotlineItem"));
+        QVERIFY(sheet->isOpen());  // the window closes over the open sheet
     }
 
     void signOut_data() {

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -21,9 +23,11 @@
 #include "kits/location/LocationKit.h"
 #include "messages/ConversationViewController.h"
 #include "platform/Clock.h"
+#include "platform/FloatingOptionsButton.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TabBar.h"
+#include "platform/TapRecognizer.h"
 #include "platform/Window.h"
 #include "sandbox/lib/Chaos.h"
 #include "sandbox/lib/DemoAccounts.h"
@@ -43,6 +47,38 @@ namespace {
 constexpr int kDefaultEvents = 400;
 constexpr double kDefaultChaos = 0.15;
 constexpr int kChunk = 50;  // events between sign-in checks
+
+// What the bar-button walk must reach: each tab's first screen (the centre button's choices for
+// the middle tab), the screens whose bar buttons it taps, and the screens presented over the
+// tabs that it closes again.
+const QStringList kBarWalkRoots = {
+    QStringLiteral("home::HomeViewController"),
+    QStringLiteral("products::ProductViewController"),
+    QStringLiteral("centre button"),
+    QStringLiteral("messages::MessageViewController"),  // the chat list
+    QStringLiteral("account::MyViewController"),
+};
+const QStringList kBarWalkScreens = {
+    QStringLiteral("account::MyViewController"),  // 设置 in its bar
+    QStringLiteral("wallet::MyMoneyViewController"),
+    QStringLiteral("account::SettingViewController"),
+    QStringLiteral("orders::OrderViewController"),  // the order lists
+    QStringLiteral("products::ProductListViewController"),
+    QStringLiteral("transfers::FindViewController"),  // the transfer lists
+    QStringLiteral("declarations::DeclarationViewController"),
+    QStringLiteral("messages::systemMsgViewController"),
+    QStringLiteral("activities::ActivityViewController"),
+    QStringLiteral("kits::supportchat::SupportChatViewController"),
+    QStringLiteral("ui::webViewController"),
+    QStringLiteral("account::SafeViewController"),
+    QStringLiteral("account::UserInfoViewController"),
+    QStringLiteral("account::RealNameverifyViewController"),
+    QStringLiteral("account::OpinionViewController"),
+    QStringLiteral("account::MyCompanyViewController"),
+};
+const QStringList kBarWalkClosed = {
+    QStringLiteral("home::LocationViewController"),  // the city chooser
+};
 
 QList<quint64> seeds() {
     const QString text = qEnvironmentVariable("BROKER_MONKEY_SEEDS", QStringLiteral("1,2,3"));
@@ -183,6 +219,91 @@ QWidget* barButton(const QString& name) {
     return nullptr;
 }
 
+// What a person calls a control: its accessible name, else its name.
+QString controlName(const QWidget* control) {
+    return control->accessibleName().isEmpty() ? control->objectName() : control->accessibleName();
+}
+
+// The screens presented over the tabs go again, each by its own cancel or back button as a
+// person closes it (the city chooser's 取消), until keep are left; closed (when given) learns
+// which. False when one stays.
+bool closePresented(qsizetype keep, QStringList* closed = nullptr) {
+    platform::Window* window = platform::Window::keyWindow();
+    static const QStringList kClosers = {QStringLiteral("取消"), QStringLiteral("返回"),
+                                         QStringLiteral("关闭")};
+    for (int i = 0; window && i < 8 && window->presentedControllers().size() > keep; ++i) {
+        platform::ViewController* top = window->presentedControllers().constLast();
+        QAbstractButton* closer = nullptr;
+        if (auto* nav = qobject_cast<platform::NavigationController*>(top)) {
+            QToolButton* back = nav->navigationBar()->backButton();
+            closer = back && shownOn(back, window) ? back : nullptr;
+        }
+        for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
+            if (!closer && shownOn(b, window) &&
+                (kClosers.contains(b->accessibleName()) || kClosers.contains(b->text()))) {
+                closer = b;
+            }
+        }
+        if (!closer) {
+            break;
+        }
+        const QString name = QLatin1String(top->metaObject()->className());
+        QPointer<platform::ViewController> shown = top;
+        tapAndSettle(closer);
+        if (closed && !window->presentedControllers().contains(shown)) {
+            closed->append(name);
+        }
+    }
+    return !window || window->presentedControllers().size() <= keep;
+}
+
+// The controls a person sees on screen: its buttons and the views it taps as buttons.
+QList<QWidget*> screenControls(platform::ViewController* screen) {
+    platform::Window* window = platform::Window::keyWindow();
+    QList<QWidget*> controls;
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+        if (shownOn(b, window)) {
+            controls.append(b);
+        }
+    }
+    for (platform::TapRecognizer* tap : screen->findChildren<platform::TapRecognizer*>()) {
+        auto* view = qobject_cast<QWidget*>(tap->parent());
+        if (view && shownOn(view, window) && !controls.contains(view)) {
+            controls.append(view);
+        }
+    }
+    return controls;
+}
+
+// The same control on a screen built anew: its kind, names and place.
+QString controlKey(const QWidget* control) {
+    const QPoint at = control->mapTo(control->window(), QPoint());
+    return QStringLiteral("%1|%2|%3|%4,%5")
+        .arg(QLatin1String(control->metaObject()->className()), control->objectName(),
+             control->accessibleName())
+        .arg(at.x())
+        .arg(at.y());
+}
+
+// Back to screen, closing what the last tap presented over it first.
+void returnTo(platform::ViewController* screen, qsizetype presented,
+              QStringList* closed = nullptr) {
+    closePresented(presented, closed);
+    backTo(screen);
+}
+
+// The bar's buttons in the order a person may tap them all: the back button, which leaves the
+// screen, last.
+QList<QPointer<QWidget>> barButtonsBackLast() {
+    QList<QPointer<QWidget>> buttons = barButtons();
+    platform::NavigationController* nav = shownNavigation();
+    QWidget* back = nav ? nav->navigationBar()->backButton() : nullptr;
+    if (back && buttons.removeAll(back) > 0) {
+        buttons.append(back);
+    }
+    return buttons;
+}
+
 }  // namespace
 
 class TestMonkey : public QObject {
@@ -259,60 +380,151 @@ private Q_SLOTS:
     }
 
     // Every kind of bar button tapped through the window, as a person does: on each tab's first
-    // screen every button that pushes a screen, and on each screen so reached every button of its
-    // bar (left and right buttons, custom views, the back button), each screen left again by its
-    // back button. A bar rebuilt by its own button's push or pop must not free that button under
-    // its click (tools/memcheck.sh runs this under valgrind).
+    // screen every button of the screen and of its bar, the centre button's choices, and on each
+    // screen so reached every button of its bar (left and right buttons, custom views, the back
+    // button), each screen left again by its back button and what a tap presented closed by its
+    // own cancel button (the city chooser). A bar rebuilt by its own button's push or pop must
+    // not free that button under its click (tools/memcheck.sh runs this under valgrind). Prints
+    // what it tapped, screen by screen; fails when a tab or a screen of the table is not reached.
     void everyBarButton() {
         launch();
         if (QTest::currentTestFailed()) {
             return;
         }
+        QTRY_VERIFY(!core::Session::shared().userInfo.isEmpty());
         platform::Window* window = platform::Window::keyWindow();
-        QSet<QString> reached;
-        int barTaps = 0;
-        for (int tab = 0; tab < 5; ++tab) {
-            app::PageController* page = m_app->pageController();
-            QAbstractButton* tabButton = page ? page->tabBar()->buttonAt(tab) : nullptr;
-            if (!tabButton || !tabButton->isVisible()) {
+        app::PageController* page = m_app->pageController();
+        QVERIFY(page);
+        QMap<QString, QStringList> tapped;  // screen → the bar buttons tapped on it
+        QStringList roots;                  // each tab's first screen, as reached
+        QStringList closed;                 // the screens presented over the tabs, closed again
+        const qsizetype presented = window->presentedControllers().size();
+
+        // The tab's first screen, as a person gets there: its tab button, the guide a first
+        // visit lays over it taken away, back to its root; 首页 with its entries loaded (a
+        // failed load tried again).
+        const auto showTab = [&](int tab) -> platform::ViewController* {
+            closePresented(presented);
+            tapAndSettle(page->tabBar()->buttonAt(tab));
+            for (int i = 0; i < 3 && !window->popupLayer().isEmpty(); ++i) {
+                tapAndSettle(window->popupLayer().constLast());
+            }
+            platform::ViewController* root = page->tabRoot(tab);
+            backTo(root);
+            QPointer<QAbstractButton> retry =
+                root->findChild<QAbstractButton*>(QStringLiteral("reLoad"));
+            for (int i = 0; i < 3 && retry && shownOn(retry, window); ++i) {
+                tapAndSettle(retry);
+            }
+            return shownTop() == root ? root : nullptr;
+        };
+        // The bar buttons of the shown screen, each tapped and its screen come back to.
+        const auto tapBar = [&](platform::ViewController* screen) {
+            QStringList& names = tapped[QLatin1String(screen->metaObject()->className())];
+            for (const QPointer<QWidget>& button : barButtonsBackLast()) {
+                if (button && shownOn(button, window) && shownTop() == screen &&
+                    window->presentedControllers().size() == presented) {
+                    names << controlName(button);
+                    tapAndSettle(button);
+                    returnTo(screen, presented, &closed);
+                }
+            }
+        };
+        // What a tap opened from the tab's root: the bar buttons of a screen it pushed, the first
+        // time that screen is reached; then back to the root (the tab again, where the tap chose
+        // another).
+        const auto visit = [&](platform::ViewController* root, int tab) {
+            QPointer<platform::ViewController> pushed = shownTop();
+            if (pushed && pushed != root && window->presentedControllers().size() == presented &&
+                !tapped.contains(QLatin1String(pushed->metaObject()->className()))) {
+                tapBar(pushed);
+            }
+            returnTo(root, presented, &closed);
+            if (shownTop() != root) {
+                showTab(tab);
+            }
+            const QList<platform::ViewController*> over = window->presentedControllers();
+            QVERIFY2(
+                over.size() == presented,
+                qPrintable(over.size() > presented ? over.constLast()->objectName() : QString()));
+            QVERIFY2(shownTop() == root, qPrintable(root->objectName()));
+        };
+
+        for (int tab = 0; tab < 5 && !QTest::currentTestFailed(); ++tab) {
+            if (tab == 2) {
+                // The centre button covers the middle tab: its choices open forms on 首页.
+                platform::ViewController* home = showTab(0);
+                QVERIFY(home);
+                platform::FloatingOptionsButton* centre = page->centerButton();
+                QVERIFY(centre && shownOn(centre, window));
+                for (int option = 0; option < centre->options().size(); ++option) {
+                    testsupport::ScreenFixture().tapThroughWindow(centre);
+                    testsupport::Monkey::settle();
+                    QWidget* panel = centre->optionsPanel();
+                    QVERIFY(panel);
+                    auto* choice = panel->findChild<QAbstractButton*>(
+                        QStringLiteral("centerOption%1").arg(option));
+                    QVERIFY(choice);
+                    tapAndSettle(choice);
+                    visit(home, 0);
+                }
+                roots << QStringLiteral("centre button");
                 continue;
             }
-            tapAndSettle(tabButton);
-            QPointer<platform::ViewController> root = shownTop();
-            QVERIFY(root);
-            QList<QPointer<QAbstractButton>> controls;
-            for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-                if (shownOn(b, window)) {
-                    controls.append(b);
-                }
-            }
-            for (const QPointer<QAbstractButton>& control : std::as_const(controls)) {
-                if (!control || !shownOn(control, window) || shownTop() != root) {
-                    continue;
-                }
-                tapAndSettle(control);
-                QPointer<platform::ViewController> pushed = shownTop();
-                if (!pushed || pushed == root ||
-                    reached.contains(QLatin1String(pushed->metaObject()->className()))) {
-                    backTo(root);
-                    continue;
-                }
-                reached.insert(QLatin1String(pushed->metaObject()->className()));
-                const QList<QPointer<QWidget>> buttons = barButtons();
-                for (const QPointer<QWidget>& button : buttons) {
-                    if (button && shownOn(button, window) && shownTop() == pushed) {
-                        tapAndSettle(button);
-                        ++barTaps;
-                        backTo(pushed);
+            platform::ViewController* root = showTab(tab);
+            QVERIFY2(root, qPrintable(QStringLiteral("tab %1").arg(tab)));
+            const QString rootName = QLatin1String(root->metaObject()->className());
+            roots << rootName;
+            // Its bar's buttons, then its own, each once (a screen may build its views anew as
+            // it shows again).
+            QSet<QString> done;
+            for (int n = 0; n < 100 && !QTest::currentTestFailed(); ++n) {
+                QWidget* next = nullptr;
+                bool inBar = false;
+                for (const QPointer<QWidget>& control : barButtons()) {
+                    if (!next && !done.contains(controlKey(control))) {
+                        next = control;
+                        inBar = true;
                     }
                 }
-                backTo(root);
-                QVERIFY2(shownTop() == root, qPrintable(root->objectName()));
+                for (QWidget* control : screenControls(root)) {
+                    if (!next && !done.contains(controlKey(control))) {
+                        next = control;
+                    }
+                }
+                if (!next) {
+                    break;
+                }
+                done.insert(controlKey(next));
+                if (inBar) {
+                    tapped[rootName] << controlName(next);
+                }
+                tapAndSettle(next);
+                visit(root, tab);
             }
-            QVERIFY(m_app->pageController());
         }
-        qInfo("%d bar buttons tapped on %lld screens", barTaps, qlonglong(reached.size()));
-        QVERIFY(barTaps > 0);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        int taps = 0;
+        for (auto it = tapped.cbegin(); it != tapped.cend(); ++it) {
+            if (!it.value().isEmpty()) {
+                qInfo("%s → %s", qPrintable(it.key()), qPrintable(it.value().join(u", ")));
+                taps += int(it.value().size());
+            }
+        }
+        closed.removeDuplicates();
+        qInfo("closed again: %s", qPrintable(closed.join(u", ")));
+        qInfo("%d bar buttons tapped on %lld screens from %s", taps, qlonglong(tapped.size()),
+              qPrintable(roots.join(u", ")));
+        QCOMPARE(roots, kBarWalkRoots);
+        for (const QString& screen : kBarWalkScreens) {
+            QVERIFY2(!tapped.value(screen).isEmpty(),
+                     qPrintable(QStringLiteral("no bar button tapped on ") + screen));
+        }
+        for (const QString& screen : kBarWalkClosed) {
+            QVERIFY2(closed.contains(screen), qPrintable(screen + QStringLiteral(" not closed")));
+        }
     }
 
     // The walk whose bar button once freed itself under its own click (tools/memcheck.sh runs it

@@ -204,8 +204,9 @@ private Q_SLOTS:
         tap(1);
 
         page()->centerButton()->click();
-        auto* choice =
-            page()->findChild<QAbstractButton*>(QStringLiteral("centerOption%1").arg(option));
+        QVERIFY(page()->centerButton()->optionsPanel());
+        auto* choice = page()->centerButton()->optionsPanel()->findChild<QAbstractButton*>(
+            QStringLiteral("centerOption%1").arg(option));
         QVERIFY(choice);
         choice->click();
 

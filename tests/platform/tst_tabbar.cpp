@@ -239,6 +239,41 @@ private Q_SLOTS:
         QCOMPARE(chosen.first().first().toInt(), 1);
     }
 
+    // The options' panel is a pop-up of the window: a click on a tab behind it reaches nothing
+    // and closes the panel; a sign-out's clearing of the sheets takes it away.
+    void centreOptionsHoldTheWindow() {
+        platform::FloatingOptionsButton* centre = m_tabs->addCenterButton(2);
+        centre->setOptions({{QStringLiteral("转单"), QIcon()}, {QStringLiteral("报单"), QIcon()}});
+        m_window->makeKeyAndVisible();
+        QApplication::setActiveWindow(m_window);
+        QSignalSpy selected(m_tabs, &TabBarController::didSelectViewController);
+        QSignalSpy chosen(centre, &platform::FloatingOptionsButton::optionSelected);
+        const auto clickAt = [this](QWidget* w) {
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                              w->mapTo(m_window, w->rect().center()));
+        };
+
+        clickAt(centre);
+        QVERIFY(centre->isOpen());
+        QCOMPARE(m_window->popupLayer(), QList<QWidget*>{centre->optionsPanel()});
+        QVERIFY(!m_window->acceptsInput(tabButton(1)));
+        clickAt(tabButton(1));
+        QVERIFY(!centre->isOpen());
+        QCOMPARE(m_tabs->selectedIndex(), 0);
+        QCOMPARE(selected.count(), 0);
+        QCOMPARE(chosen.count(), 0);
+
+        clickAt(centre);
+        QVERIFY(centre->isOpen());
+        m_window->removeOverlays(platform::OverlayKind::Sheet);
+        QVERIFY(!centre->isOpen());
+        QVERIFY(m_window->popupLayer().isEmpty());
+        clickAt(tabButton(1));  // the tabs are the person's again
+        QCOMPARE(m_tabs->selectedIndex(), 1);
+        clickAt(centre);
+        QVERIFY(centre->isOpen());  // the window closes over the open panel
+    }
+
     void centreButtonHidesWithTheTabBar() {
         platform::FloatingOptionsButton* centre = m_tabs->addCenterButton(2);
         auto* chat = new RecordingViewController(QStringLiteral("Chat"), &m_log);

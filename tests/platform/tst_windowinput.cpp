@@ -97,6 +97,15 @@ private Q_SLOTS:
                 window->removeOverlay(mask);
             };
         });
+        // Without a mask, and sliding in, a sheet holds what lies beside it all the same.
+        QTest::newRow("sheet over part of the window") << Opener([](Window* window) -> Closer {
+            QPointer<QWidget> sheet =
+                plainOverlay(window, OverlayKind::Sheet, QRect(0, 450, window->width(), 200));
+            auto* button = new QPushButton(QStringLiteral("取消"), sheet);
+            button->setGeometry(10, 10, 100, 40);
+            button->show();
+            return [window, sheet] { window->removeOverlay(sheet); };
+        });
         QTest::newRow("loading view") << Opener([](Window* window) -> Closer {
             QPointer<QWidget> loading = plainOverlay(window, OverlayKind::Loading);
             return [window, loading] { window->removeOverlay(loading); };

@@ -2,13 +2,17 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "support/TestEnvironment.h"
 #include "ui/TextViewTool.h"
+#include "ui/UICopyLabel.h"
 #include "ui/VKTLabel.h"
 #include "ui/ViewGeometry.h"
 #include "ui/item.h"
@@ -106,6 +110,50 @@ private Q_SLOTS:
         Clock::advance(VKTLabel::kPressDurationMs);
         QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(80, 10));
         QVERIFY(!label.menu());
+    }
+
+    // A label's menu is a pop-up: the click beside it that closes it reaches nothing under it.
+    void aClickBesideTheMenuOnlyClosesIt_data() {
+        QTest::addColumn<bool>("copyOnly");
+        QTest::newRow("a message's copy and delete") << false;
+        QTest::newRow("a copy label") << true;
+    }
+
+    void aClickBesideTheMenuOnlyClosesIt() {
+        QFETCH(bool, copyOnly);
+        QWidget screen;
+        screen.resize(375, 300);
+        auto* submit = new QPushButton(QStringLiteral("提交"), &screen);
+        submit->setGeometry(20, 200, 200, 44);
+        QSignalSpy submits(submit, &QPushButton::clicked);
+        platform::PlainLabel* label = nullptr;
+        std::function<QMenu*()> menu;
+        int pressMs = 0;
+        if (copyOnly) {
+            auto* copy = new ui::UICopyLabel(&screen);
+            menu = [copy] { return copy->menu(); };
+            pressMs = ui::UICopyLabel::kPressDurationMs;
+            label = copy;
+        } else {
+            auto* message = new VKTLabel(&screen);
+            menu = [message] { return message->menu(); };
+            pressMs = VKTLabel::kPressDurationMs;
+            label = message;
+        }
+        label->setGeometry(10, 10, 300, 40);
+        label->setText(QStringLiteral("您的报单已审核通过"));
+        screen.show();
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(10, 10));
+        Clock::advance(pressMs);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(menu());
+
+        const QPoint at = submit->geometry().center();
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(!menu());
+        QCOMPARE(submits.count(), 0);
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(submits.count(), 1);  // the next click is the person's own again
     }
 
     void deletePostsTheMessageId_data() {
