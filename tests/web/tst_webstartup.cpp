@@ -74,7 +74,8 @@ sandbox::Response html(const QString& body) {
         "text/html; charset=utf-8");
 }
 
-// A page that, once loaded, navigates by script to address (JavaScript text).
+// A page that, once loaded, navigates by script to address (JavaScript text): no person's
+// gesture.
 sandbox::Response navigatesTo(const QString& address) {
     return html(QStringLiteral("<p>x</p><script>window.addEventListener('load', () => "
                                "setTimeout(() => { location.href = %1; }, 0));</script>")
@@ -257,14 +258,31 @@ private Q_SLOTS:
         QCOMPARE(result->tipStr(), QStringLiteral("开户成功"));
         nav->popToRootViewController(false);
 
-        // A second page, pushed for a link the first page follows.
+        // A page that moves on by script stays in its screen; a link the person taps pushes a
+        // second page, from the module too. The test links no engine class: the view's signal
+        // and its input widget are reached through Qt's own types.
         f.server.reply(QStringLiteral("/h5/follows.html"),
                        navigatesTo(QStringLiteral("'help.html'")));
         open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/follows.html")).toString());
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requestCount(QStringLiteral("/h5/help.html")), 1,
+                                  kEngineMs);
+        QCOMPARE(int(nav->viewControllers().size()), rootDepth + 1);
+        nav->popToRootViewController(false);
+        f.server.reply(QStringLiteral("/h5/tap.html"),
+                       html(QStringLiteral("<a href=\"help.html\" style=\"position:fixed;"
+                                           "inset:0\">help</a>")));
+        platform::ViewController* tapPage =
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/tap.html")).toString());
+        auto* view = tapPage->findChild<QWidget*>(QStringLiteral("webView"));
+        QVERIFY(view);
+        QSignalSpy loaded(view, SIGNAL(loadEnded(bool)));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kEngineMs);
+        QTRY_VERIFY(view->focusProxy());
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, view->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(nav->topViewController()->objectName(),
                                   QStringLiteral("nextWebViewController"), kEngineMs);
         QCOMPARE(int(nav->viewControllers().size()), rootDepth + 2);
-        QTRY_COMPARE_WITH_TIMEOUT(f.server.requestCount(QStringLiteral("/h5/help.html")), 1,
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requestCount(QStringLiteral("/h5/help.html")), 2,
                                   kEngineMs);
         QCOMPARE(f.server.lastRequest(QStringLiteral("/h5/help.html")).header("appusertoken"),
                  QByteArray("ut-1001"));
