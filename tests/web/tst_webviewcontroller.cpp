@@ -93,7 +93,15 @@ class TestWebViewController : public QObject {
         run(page, QStringLiteral("document.getElementById('%1').click()").arg(id));
     }
     // Taps the element with the id with a real mouse click, so the page sees a user's gesture.
+    // The engine drops input that comes before the page's first frame: two animation frames
+    // tell that it has drawn one.
     static void tap(ui::WebPageController* page, const QString& id) {
+        run(page, QStringLiteral("window.drawnForTap = false; requestAnimationFrame(() => "
+                                 "requestAnimationFrame(() => { window.drawnForTap = true; }))"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            webtest::runScript(page->webView()->page(), QStringLiteral("window.drawnForTap"))
+                .toBool(),
+            20000);
         const QVariantList box =
             webtest::runScript(page->webView()->page(),
                                QStringLiteral("var r = document.getElementById('%1')"
