@@ -40,9 +40,9 @@ QJsonObject homeBanner(int index, const QUrl& base) {
         const char* title;
     };
     static const Route kRoutes[] = {
-        {"url", "/h5/act", "春季放款节"},  // the service's own page
-        {"product", "1001", "房抵贷-优享"}, {"jiedan", "", "抢单大厅"},
-        {"activity", "12", "顾问沙龙"},     {"message", "", "消息中心"},
+        {"url", "/h5/spring.html", "春季放款节"},  // the service's own page; moves on by itself
+        {"product", "1001", "房抵贷-优享"},       {"jiedan", "", "抢单大厅"},
+        {"activity", "12", "顾问沙龙"},           {"message", "", "消息中心"},
     };
     const Route& route = kRoutes[index % 5];
     return QJsonObject{

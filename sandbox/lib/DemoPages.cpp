@@ -29,7 +29,20 @@ const Page kPages[] = {
      "<h1>邀请好友</h1><p>邀请好友注册成为顾问。</p>"
      "<p><button id=\"share\" onclick=\"callNative({key:'share',islogin:'1',"
      "shareurl:location.href,sharecontent:'邀请您加入'})\">分享</button></p>"},
-    {"/h5/train", "培训大厅", "<h1>培训大厅</h1><p>新手课程、产品知识、签单技巧。</p>"},
+    {"/h5/train", "培训大厅",
+     "<h1>培训大厅</h1><p>新手课程、产品知识、签单技巧。</p>"
+     "<p><a id=\"course\" href=\"/h5/course.html\">新手课程</a></p>"},
+    // Pages that move on by script a moment after their load, as landing pages do: "返回" from
+    // where they lead goes back past them.
+    {"/h5/course.html", "新手课程",
+     "<h1>新手课程</h1><p>正在进入第一课…</p>"
+     "<script>onload = function () { setTimeout(function () { location.href = 'lesson.html'; },"
+     " 400); };</script>"},
+    {"/h5/lesson.html", "第一课", "<h1>第一课</h1><p>认识贷款经纪：客户、产品与报单。</p>"},
+    {"/h5/spring.html", "春季放款节",
+     "<h1>春季放款节</h1><p>正在进入活动大厅…</p>"
+     "<script>onload = function () { setTimeout(function () { location.href = 'act'; }, 400); };"
+     "</script>"},
     {"/h5/act", "活动大厅", "<h1>活动大厅</h1><p>近期活动。</p>"},
     {"/h5/tools.html", "贷款工具箱",
      "<h1>贷款工具箱</h1><ul><li>房贷计算器</li><li>税费计算器</li></ul>"},

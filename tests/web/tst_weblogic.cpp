@@ -301,31 +301,55 @@ private Q_SLOTS:
         QCOMPARE(ui::WebBridge::message(navigation).has_value(), acted);
     }
 
-    // Steps after the first load: 'n' the page adds an entry by itself, 't' the person taps and
-    // that adds one, 'b' back as "返回" goes, 'f' forward one entry.
+    // Steps after the first load, as the page reports them: 't' the person taps a link that
+    // adds an entry; 'n' the page's script adds one by itself; 's' a pushState adds one with no
+    // navigation asked for; 'a' the person presses on the page; 'x' the page asks for a
+    // navigation that is refused (a link pushed as a screen of its own); 'l' the script asks
+    // to move on, the person presses before the entry is added; 'w' six seconds pass; 'b' back
+    // as "返回" goes; 'f' forward one entry.
     void historyMarks_data() {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<int>("backIndex");  // -1: "返回" leaves the page
         QTest::newRow("moved on from the first entry") << QStringLiteral("n") << -1;
+        QTest::newRow("moved on after a pause") << QStringLiteral("wn") << -1;
         QTest::newRow("tapped, then moved on") << QStringLiteral("tn") << 0;
+        QTest::newRow("tapped, then moved on after a pause") << QStringLiteral("twn") << 0;
         QTest::newRow("tapped twice") << QStringLiteral("tt") << 1;
         QTest::newRow("back past it") << QStringLiteral("tnb") << -1;
         QTest::newRow("forward to the last entry adds none") << QStringLiteral("ttbf") << 1;
         QTest::newRow("a tap after going back drops the later marks")
             << QStringLiteral("tnbtt") << 1;
+        QTest::newRow("a press the script acts on at once") << QStringLiteral("an") << 0;
+        QTest::newRow("a press long before the script moves on") << QStringLiteral("awn") << -1;
+        QTest::newRow("a press serves one navigation") << QStringLiteral("axn") << -1;
+        QTest::newRow("a press after the script asked") << QStringLiteral("l") << -1;
+        QTest::newRow("pushState after a press") << QStringLiteral("as") << 0;
+        QTest::newRow("pushState on its own") << QStringLiteral("s") << -1;
+        QTest::newRow("a press on one entry is gone on the next") << QStringLiteral("ttabs") << 0;
     }
     void historyMarks() {
         QFETCH(QString, steps);
         QFETCH(int, backIndex);
         ui::WebHistoryMarks marks;
+        qint64 now = 1000000;
         int current = 0;
         int count = 1;
-        marks.historyChanged(current, count);
+        marks.historyChanged(current, count, now);
         for (const QChar step : steps) {
-            if (step == u't') {
-                marks.personActed();
+            if (step == u't' || step == u'a') {
+                marks.personActed(now);
             }
-            if (step == u'n' || step == u't') {
+            if (step == u'x') {
+                marks.takeGesture(now);
+            } else if (step == u'w') {
+                now += 6000;
+            } else if (step == u't' || step == u'n' || step == u'l') {
+                marks.leaving(marks.takeGesture(now));
+                if (step == u'l') {
+                    marks.personActed(now);
+                }
+            }
+            if (step == u'n' || step == u't' || step == u's' || step == u'l') {
                 ++current;
                 count = current + 1;
             } else if (step == u'b') {
@@ -335,7 +359,7 @@ private Q_SLOTS:
             } else if (step == u'f') {
                 marks.goingTo(++current);
             }
-            marks.historyChanged(current, count);
+            marks.historyChanged(current, count, now);
         }
         QCOMPARE(marks.backIndex(), backIndex);
     }

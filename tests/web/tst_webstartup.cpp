@@ -20,6 +20,7 @@
 #include "platform/ViewController.h"
 #include "sandbox/lib/DemoPages.h"
 #include "support/AppFixture.h"
+#include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "ui/Loding.h"
 #include "ui/web/PlainWebView.h"
@@ -74,7 +75,8 @@ sandbox::Response html(const QString& body) {
         "text/html; charset=utf-8");
 }
 
-// A page that, once loaded, navigates by script to address (JavaScript text).
+// A page that, once loaded, navigates by script to address (JavaScript text): no person's
+// gesture.
 sandbox::Response navigatesTo(const QString& address) {
     return html(QStringLiteral("<p>x</p><script>window.addEventListener('load', () => "
                                "setTimeout(() => { location.href = %1; }, 0));</script>")
@@ -257,14 +259,42 @@ private Q_SLOTS:
         QCOMPARE(result->tipStr(), QStringLiteral("开户成功"));
         nav->popToRootViewController(false);
 
-        // A second page, pushed for a link the first page follows.
+        // A page that moves on by script stays in its screen; a link the person taps pushes a
+        // second page, from the module too. The test links no engine class: the view and its
+        // input widget are reached as widgets.
         f.server.reply(QStringLiteral("/h5/follows.html"),
                        navigatesTo(QStringLiteral("'help.html'")));
         open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/follows.html")).toString());
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requestCount(QStringLiteral("/h5/help.html")), 1,
+                                  kEngineMs);
+        QCOMPARE(int(nav->viewControllers().size()), rootDepth + 1);
+        nav->popToRootViewController(false);
+        // A link over the whole page, blue: once the window shows it the engine has drawn the
+        // page and takes input (it drops what comes before its first frame).
+        f.server.reply(QStringLiteral("/h5/tap.html"),
+                       html(QStringLiteral("<a href=\"help.html\" style=\"position:fixed;"
+                                           "inset:0;background:#0000ff\">help</a>")));
+        platform::ViewController* tapPage =
+            open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/tap.html")).toString());
+        auto* view = tapPage->findChild<QWidget*>(QStringLiteral("webView"));
+        QVERIFY(view);
+        QTRY_VERIFY(view->focusProxy());
+        // The launch's location alert may still come up; a pop-up takes the click, so it is
+        // answered first.
+        const auto drawnAndUncovered = [view] {
+            for (platform::AlertView* alert : platform::AlertView::visibleAlerts()) {
+                alert->dismissWithClickedButtonIndex(0, false);
+            }
+            return testsupport::drawn::near(
+                testsupport::drawn::picture(view).pixelColor(view->width() / 2, view->height() / 2),
+                QColor(0, 0, 255), 8);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(drawnAndUncovered(), kEngineMs);
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, view->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(nav->topViewController()->objectName(),
                                   QStringLiteral("nextWebViewController"), kEngineMs);
         QCOMPARE(int(nav->viewControllers().size()), rootDepth + 2);
-        QTRY_COMPARE_WITH_TIMEOUT(f.server.requestCount(QStringLiteral("/h5/help.html")), 1,
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requestCount(QStringLiteral("/h5/help.html")), 2,
                                   kEngineMs);
         QCOMPARE(f.server.lastRequest(QStringLiteral("/h5/help.html")).header("appusertoken"),
                  QByteArray("ut-1001"));

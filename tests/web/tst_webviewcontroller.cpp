@@ -30,6 +30,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
 #include "products/ProductInfoViewController.h"
+#include "sandbox/lib/DemoHome.h"
 #include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "ui/BannerRoutes.h"
@@ -92,7 +93,15 @@ class TestWebViewController : public QObject {
         run(page, QStringLiteral("document.getElementById('%1').click()").arg(id));
     }
     // Taps the element with the id with a real mouse click, so the page sees a user's gesture.
+    // The engine drops input that comes before the page's first frame: two animation frames
+    // tell that it has drawn one.
     static void tap(ui::WebPageController* page, const QString& id) {
+        run(page, QStringLiteral("window.drawnForTap = false; requestAnimationFrame(() => "
+                                 "requestAnimationFrame(() => { window.drawnForTap = true; }))"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            webtest::runScript(page->webView()->page(), QStringLiteral("window.drawnForTap"))
+                .toBool(),
+            20000);
         const QVariantList box =
             webtest::runScript(page->webView()->page(),
                                QStringLiteral("var r = document.getElementById('%1')"
@@ -121,6 +130,23 @@ class TestWebViewController : public QObject {
     }
     QString topScene() const {
         return nav->topViewController()->property("sceneIdentifier").toString();
+    }
+
+    // Clicks "返回" of the top web page through the window: the pushed page's own button when
+    // it shows one, else the bar's.
+    void pressBack() {
+        QAbstractButton* back = nullptr;
+        if (auto* next = top<ui::nextWebViewController>();
+            next && next->backView() && next->backView()->isVisible()) {
+            back = next->backView()->findChild<QAbstractButton*>(QStringLiteral("backButton"));
+        } else {
+            back = nav->navigationBar()->findChild<QAbstractButton*>(
+                QStringLiteral("backActionButton"));
+        }
+        QVERIFY(back);
+        QVERIFY(back->isVisible());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          back->mapTo(window, back->rect().center()));
     }
 
     // A page of one colour, as tall as the window, on a document of no colour of its own (a
@@ -402,7 +428,7 @@ private Q_SLOTS:
     void tappedLinkPushesAPage() {
         ui::webViewController* page = open(QStringLiteral("法律条款"));
         QVERIFY(loaded(page));
-        click(page, QStringLiteral("help"));
+        tap(page, QStringLiteral("help"));
         QTRY_VERIFY(top<ui::nextWebViewController>());
         auto* next = top<ui::nextWebViewController>();
         QCOMPARE(next->url(), apiUrl(QStringLiteral("h5/help.html")).toString());
@@ -426,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(close->property("tag").toInt(), 10002);
 
         // A link in the pushed page pushes another.
-        click(next, QStringLiteral("law"));
+        tap(next, QStringLiteral("law"));
         QTRY_COMPARE(nav->viewControllers().size(), 4);
         auto* third = top<ui::nextWebViewController>();
         QVERIFY(loaded(third));
@@ -463,65 +489,165 @@ private Q_SLOTS:
         QTRY_COMPARE(nav->viewControllers().size(), 1);
     }
 
-    // "返回" passes over a page that moved on by itself (no person's input; after its load, so
-    // the engine keeps it in the history) instead of landing on it, where it would move on
-    // again: when it is the first entry, the screen is left (the engine's own back goes there
-    // when no earlier entry is left). Going back to a page the person tapped away from still
-    // works. The query names a keep-in-place domain, so links and script load in the page.
+    // "返回" passes over a page that moved on by itself (no person's press or key; after its
+    // load, so the engine keeps it in the history) at once or after any pause, instead of
+    // landing on it, where it would move on again or, restored as it was, hold the person for a
+    // second press: when it is the first entry, the screen is left. Qt 6.4 reports the script's
+    // move as a clicked link; it stays in its screen (a tap would push one). The page is opened
+    // directly, or reached by a tapped link in a screen of its own or in place (the link names a
+    // keep-in-place domain). Qt 6.4's engine keeps no back-forward cache (a page shown again
+    // reloads), so a page restored from one is played by a page that moves on only the first
+    // time it is shown.
     void backSkipsEntriesThePageLeftByItself_data() {
-        QTest::addColumn<QString>("opened");
-        QTest::addColumn<QString>("tapped");  // a link the person taps first
-        QTest::addColumn<QString>("backTo");  // empty: the screen is left
-        QTest::addColumn<int>("movesLoads");
-        QTest::newRow("opened on a page that moves on")
-            << QStringLiteral("moves.html?via=fang.com") << QString() << QString() << 1;
-        QTest::newRow("tapped to a page that moves on")
-            << QStringLiteral("links.html") << QStringLiteral("moves")
-            << QStringLiteral("links.html") << 1;
-        QTest::newRow("tapped link") << QStringLiteral("links.html") << QStringLiteral("law")
-                                     << QStringLiteral("links.html") << 0;
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("restored");
+        for (const char* road : {"opened", "link, own screen", "link, in place"}) {
+            for (const int delayMs : {0, 400, 2000}) {
+                for (const bool restored : {false, true}) {
+                    QTest::addRow("%s, %d ms%s", road, delayMs, restored ? ", restored" : "")
+                        << QString::fromLatin1(road) << delayMs << restored;
+                }
+            }
+        }
     }
     void backSkipsEntriesThePageLeftByItself() {
-        QFETCH(QString, opened);
-        QFETCH(QString, tapped);
-        QFETCH(QString, backTo);
-        QFETCH(int, movesLoads);
+        QFETCH(QString, road);
+        QFETCH(int, delayMs);
+        QFETCH(bool, restored);
         api.reply(QStringLiteral("/h5/moves.html"),
                   html(QStringLiteral("<p>moving on</p><script>onload = function () {"
-                                      "setTimeout(function () {"
-                                      "location.href = 'law.html?via=fang.com'; }, 0); };"
-                                      "</script>")));
+                                      "if (%1 && sessionStorage.getItem('shown')) return;"
+                                      "sessionStorage.setItem('shown', '1');"
+                                      "setTimeout(function () { location.href = 'moved.html'; },"
+                                      " %2); };</script>")
+                           .arg(restored ? QStringLiteral("true") : QStringLiteral("false"))
+                           .arg(delayMs)));
+        api.reply(QStringLiteral("/h5/moved.html"), html(QStringLiteral("<p>moved on</p>")));
         api.reply(QStringLiteral("/h5/links.html"),
-                  html(QStringLiteral("<p><a id=\"moves\" href=\"moves.html?via=fang.com\">"
-                                      "moves</a></p><p><a id=\"law\" "
-                                      "href=\"law.html?via=fang.com\">law</a></p>")));
-        const QUrl arrived = apiUrl(QStringLiteral("h5/law.html?via=fang.com"));
-        ui::webViewController* page = open(QStringLiteral("x"), apiUrl("h5/" + opened).toString());
-        if (!tapped.isEmpty()) {
+                  html(QStringLiteral("<p><a id=\"own\" href=\"moves.html\">own screen</a></p>"
+                                      "<p><a id=\"here\" href=\"moves.html?via=fang.com\">"
+                                      "in place</a></p>")));
+        const QUrl links = apiUrl(QStringLiteral("h5/links.html"));
+        const QUrl moved = apiUrl(QStringLiteral("h5/moved.html"));
+        const bool opened = road == QLatin1String("opened");
+        ui::webViewController* page =
+            open(QStringLiteral("x"),
+                 opened ? apiUrl(QStringLiteral("h5/moves.html")).toString() : links.toString());
+        ui::WebPageController* moving = page;
+        qsizetype screens = 2;
+        if (!opened) {
             QVERIFY(loaded(page));
-            tap(page, tapped);
+            const bool ownScreen = road == QLatin1String("link, own screen");
+            tap(page, ownScreen ? QStringLiteral("own") : QStringLiteral("here"));
+            if (ownScreen) {
+                QTRY_VERIFY(top<ui::nextWebViewController>());
+                moving = top<ui::nextWebViewController>();
+                screens = 3;
+            }
         }
         // The page may move on before its first load has reported its end: wait until it settles.
-        QTRY_COMPARE(page->webView()->url(), arrived);
+        QTRY_COMPARE_WITH_TIMEOUT(moving->webView()->url(), moved, 20000);
+        QTRY_VERIFY(!moving->webView()->isLoading());
+        QCOMPARE(nav->viewControllers().size(), screens);  // the move pushed no screen
+        QTRY_VERIFY(moving->webView()->history()->canGoBack());
+
+        pressBack();
+        if (road == QLatin1String("link, in place")) {
+            QTRY_COMPARE(page->webView()->url(), links);
+            QTRY_VERIFY(!page->webView()->isLoading());
+            QCOMPARE(page->webView()->url(), links);
+            QCOMPARE(nav->viewControllers().size(), 2);
+        } else {
+            QTRY_COMPARE(nav->viewControllers().size(), screens - 1);
+            if (!opened) {
+                QCOMPARE(nav->topViewController(), page);
+                QCOMPARE(page->webView()->url(), links);
+            }
+        }
+        QCOMPARE(api.requestCount(QStringLiteral("/h5/moves.html")), 1);  // never shown again
+    }
+
+    // Going back to a page the person tapped away from still lands there, and a page that moves
+    // on by script right after the person's tap on it (a button that leads on) is theirs too.
+    void backLandsOnPagesThePersonLeft_data() {
+        QTest::addColumn<QString>("tapped");
+        QTest::newRow("tapped link") << QStringLiteral("law");
+        QTest::newRow("tapped button that moves on") << QStringLiteral("go");
+    }
+    void backLandsOnPagesThePersonLeft() {
+        QFETCH(QString, tapped);
+        api.reply(QStringLiteral("/h5/links.html"),
+                  html(QStringLiteral("<p><a id=\"law\" href=\"law.html?via=fang.com\">law</a></p>"
+                                      "<p><button id=\"go\" onclick=\"setTimeout(function () {"
+                                      "location.href = 'law.html?via=fang.com'; }, 400)\">go"
+                                      "</button></p>")));
+        const QUrl links = apiUrl(QStringLiteral("h5/links.html"));
+        ui::webViewController* page = open(QStringLiteral("x"), links.toString());
+        QVERIFY(loaded(page));
+        tap(page, tapped);
+        QTRY_COMPARE_WITH_TIMEOUT(page->webView()->url(),
+                                  apiUrl(QStringLiteral("h5/law.html?via=fang.com")), 20000);
         QTRY_VERIFY(!page->webView()->isLoading());
         QCOMPARE(nav->viewControllers().size(), 2);
-        QCOMPARE(api.requestCount(QStringLiteral("/h5/moves.html")), movesLoads);
-        QTRY_VERIFY(page->webView()->history()->canGoBack());
+        pressBack();
+        QTRY_COMPARE(page->webView()->url(), links);
+        QTRY_VERIFY(!page->webView()->isLoading());
+        QCOMPARE(nav->viewControllers().size(), 2);
+    }
 
-        auto* back =
-            nav->navigationBar()->findChild<QAbstractButton*>(QStringLiteral("backActionButton"));
-        QVERIFY(back);
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                          back->mapTo(window, back->rect().center()));
-        if (backTo.isEmpty()) {
-            QTRY_COMPARE(nav->viewControllers().size(), 1);
+    // The demo service's pages that move on by themselves 400 ms after their load, where a
+    // person finds them: the home page's banner "春季放款节" and the link "新手课程" of 培训大厅
+    // (a screen of its own). One "返回" leaves each for the screen before.
+    void demoPagesThatMoveOnTakeOneBack_data() {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("home banner") << QStringLiteral("home banner");
+        QTest::newRow("培训大厅") << QStringLiteral("培训大厅");
+    }
+    void demoPagesThatMoveOnTakeOneBack() {
+        QFETCH(QString, road);
+        nav->popToRootViewController(false);
+        bridgePage = nullptr;
+        qsizetype screens = 0;
+        if (road == QLatin1String("home banner")) {
+            QJsonObject banner = sandbox::DemoHome()
+                                     .pageData(QString())
+                                     .value(QLatin1String("focus"))
+                                     .toArray()
+                                     .at(0)
+                                     .toObject();
+            QCOMPARE(banner.value(QLatin1String("type")).toString(), QStringLiteral("url"));
+            QCOMPARE(banner.value(QLatin1String("title")).toString(), QStringLiteral("春季放款节"));
+            // The demo service names its own address; this one runs on another port.
+            banner.insert(QStringLiteral("url"),
+                          api.baseUrl()
+                              .resolved(QUrl(banner.value(QLatin1String("url")).toString()))
+                              .toString());
+            auto* routes = new ui::BannerRoutes(nav->topViewController());
+            routes->open(banner);
+            QTRY_VERIFY(top<ui::webViewController>());
+            screens = 2;
         } else {
-            QTRY_COMPARE(page->webView()->url(), apiUrl("h5/" + backTo));
-            QTRY_VERIFY(!page->webView()->isLoading());
-            QCOMPARE(page->webView()->url(), apiUrl("h5/" + backTo));
-            QCOMPARE(nav->viewControllers().size(), 2);
+            ui::webViewController* hall = open(QStringLiteral("培训大厅"));
+            QVERIFY(loaded(hall));
+            tap(hall, QStringLiteral("course"));
+            QTRY_VERIFY(top<ui::nextWebViewController>());
+            screens = 3;
         }
-        QCOMPARE(api.requestCount(QStringLiteral("/h5/moves.html")), movesLoads);
+        auto* page = qobject_cast<ui::WebPageController*>(nav->topViewController());
+        QVERIFY(page);
+        const QString from = road == QLatin1String("home banner")
+                                 ? QStringLiteral("/h5/spring.html")
+                                 : QStringLiteral("/h5/course.html");
+        const QUrl to =
+            apiUrl(road == QLatin1String("home banner") ? QStringLiteral("h5/act")
+                                                        : QStringLiteral("h5/lesson.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(page->webView()->url(), to, 20000);
+        QTRY_VERIFY(!page->webView()->isLoading());
+        QCOMPARE(nav->viewControllers().size(), screens);
+        pressBack();
+        QTRY_COMPARE(nav->viewControllers().size(), screens - 1);
+        QCOMPARE(api.requestCount(from), 1);
     }
 
     void paymentLinkStaysOnlyInTheFirstPage() {
@@ -531,7 +657,7 @@ private Q_SLOTS:
         ui::webViewController* page =
             open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/pay.html")).toString());
         QVERIFY(loaded(page));
-        click(page, QStringLiteral("pay"));
+        tap(page, QStringLiteral("pay"));
         QVERIFY(loaded(page));
         QCOMPARE(page->webView()->url(), apiUrl(QStringLiteral("h5/law.html?via=chinapnr.com")));
         QCOMPARE(nav->viewControllers().size(), 2);
@@ -542,12 +668,12 @@ private Q_SLOTS:
         api.reply(QStringLiteral("/h5/hop.html"),
                   html(QStringLiteral("<a id=\"pay\" href=\"law.html?via=chinapnr.com\">pay</a>")));
         run(page, QStringLiteral("var a=document.createElement('a');a.id='hop';a.href='hop.html';"
-                                 "document.body.appendChild(a);"));
-        click(page, QStringLiteral("hop"));
+                                 "a.textContent='hop';document.body.appendChild(a);"));
+        tap(page, QStringLiteral("hop"));
         QTRY_VERIFY(top<ui::nextWebViewController>());
         auto* next = top<ui::nextWebViewController>();
         QVERIFY(loaded(next));
-        click(next, QStringLiteral("pay"));
+        tap(next, QStringLiteral("pay"));
         QTRY_COMPARE(nav->viewControllers().size(), 4);
     }
 
@@ -557,7 +683,7 @@ private Q_SLOTS:
         ui::webViewController* page =
             open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/blank.html")).toString());
         QVERIFY(loaded(page));
-        click(page, QStringLiteral("out"));
+        tap(page, QStringLiteral("out"));
         QTRY_VERIFY(top<ui::nextWebViewController>());
         QCOMPARE(top<ui::nextWebViewController>()->url(),
                  apiUrl(QStringLiteral("h5/law.html")).toString());
@@ -608,7 +734,7 @@ private Q_SLOTS:
             ui::webViewController* page =
                 open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/links.html")).toString());
             QVERIFY(loaded(page));
-            click(page, QStringLiteral("out"));
+            tap(page, QStringLiteral("out"));
             QTRY_VERIFY(top<ui::nextWebViewController>());
         } else if (road == QLatin1String("home banner")) {
             open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/law.html")).toString());
@@ -918,7 +1044,7 @@ private Q_SLOTS:
         } else if (how == QLatin1String("tapped")) {
             page = open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/out.html")).toString());
             QVERIFY(loaded(page));
-            click(page, QStringLiteral("out"));
+            tap(page, QStringLiteral("out"));
         } else {
             page = open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/away")).toString());
             QTRY_COMPARE(api.requestCount(QStringLiteral("/h5/away")), 1);
@@ -1054,7 +1180,7 @@ private Q_SLOTS:
         ui::webViewController* page =
             open(QStringLiteral("x"), apiUrl(QStringLiteral("h5/links.html")).toString());
         QVERIFY(loaded(page));
-        click(page, QStringLiteral("bridge"));
+        tap(page, QStringLiteral("bridge"));
         QTRY_VERIFY(top<ui::nextWebViewController>());
         auto* next = top<ui::nextWebViewController>();
         QVERIFY(loaded(next));

@@ -2,7 +2,14 @@
 
 namespace ui {
 
-void WebHistoryMarks::historyChanged(int current, int count) {
+bool WebHistoryMarks::takeGesture(qint64 nowMs) {
+    const bool live =
+        hasGesture_ && nowMs >= gestureAtMs_ && nowMs - gestureAtMs_ <= kGestureLifespanMs;
+    hasGesture_ = false;
+    return live;
+}
+
+void WebHistoryMarks::historyChanged(int current, int count, qint64 nowMs) {
     if (current == current_ && count == count_) {
         return;  // the same entry (a reload, or one replaced in place)
     }
@@ -11,13 +18,15 @@ void WebHistoryMarks::historyChanged(int current, int count) {
         current != goingTo_ && current_ >= 0 && current == current_ + 1 && count == current + 1;
     leftByPage_.resize(qMax(count, 0));
     if (added) {
-        leftByPage_[current_] = !personActed_;
+        const bool byPerson = leavingByPerson_ ? *leavingByPerson_ : takeGesture(nowMs);
+        leftByPage_[current_] = !byPerson;
         leftByPage_[current] = false;
     }
     current_ = current;
     count_ = count;
-    personActed_ = false;
     goingTo_ = -1;
+    hasGesture_ = false;
+    leavingByPerson_.reset();
 }
 
 int WebHistoryMarks::backIndex() const {

@@ -4,6 +4,7 @@
 #include <QWebEngineHistory>
 
 #include "core/AppConfig.h"
+#include "platform/Clock.h"
 
 #include "ui/web/WebLinkPolicy.h"
 #include "ui/web/WebProfile.h"
@@ -58,17 +59,7 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
         marks_.goingTo(history()->currentItemIndex());
     }
     const bool bridge = WebBridge::isBridgeAddress(url);
-    if (!handler_) {
-        const bool goesAhead = !bridge && WebLinkPolicy::mayLoad(url);
-        if (isMainFrame && type == NavigationTypeRedirect) {
-            return acceptRedirect(url, goesAhead);
-        }
-        if (isMainFrame && goesAhead && core::AppConfig::shared().isApiOrigin(url)) {
-            mayCarryFields_ = true;
-        }
-        return goesAhead;
-    }
-    if (WebBridge::isBridgeAddress(url) && isMainFrame && type != NavigationTypeRedirect &&
+    if (handler_ && bridge && isMainFrame && type != NavigationTypeRedirect &&
         WebBridge::isCallAddress(url)) {
         // On to the interceptor, which learns who started it and cancels it.
         constexpr qsizetype kMaxWaiting = 16;
@@ -78,14 +69,36 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
         bridgeCalls_.append({url, type});
         return true;
     }
-    const bool goesAhead = handler_(Navigation{url, type, isMainFrame, this->url(), false, {}});
+    const bool byPerson = !bridge && takeGesture(type, isMainFrame);
+    const bool goesAhead =
+        handler_ ? handler_(Navigation{url, type, isMainFrame, this->url(), false, {}, byPerson})
+                 : !bridge && WebLinkPolicy::mayLoad(url);
     if (isMainFrame && type == NavigationTypeRedirect && !bridge) {
         return acceptRedirect(url, goesAhead);
     }
-    if (isMainFrame && goesAhead && core::AppConfig::shared().isApiOrigin(url)) {
-        mayCarryFields_ = true;
+    if (isMainFrame && goesAhead) {
+        // The app's own loads (the first, one afresh, a new window's) carry their own word.
+        if (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted ||
+            type == NavigationTypeOther) {
+            marks_.leaving(byPerson);
+        }
+        if (core::AppConfig::shared().isApiOrigin(url)) {
+            mayCarryFields_ = true;
+        }
     }
     return goesAhead;
+}
+
+bool WebPage::takeGesture(NavigationType type, bool isMainFrame) {
+    // A tap may reach a frame; a form or "other" of a frame is the frame's own business.
+    const bool mayBePersons =
+        type == NavigationTypeLinkClicked ||
+        (isMainFrame && (type == NavigationTypeFormSubmitted || type == NavigationTypeOther));
+    return mayBePersons && marks_.takeGesture(platform::Clock::nowMs());
+}
+
+void WebPage::personActed() {
+    marks_.personActed(platform::Clock::nowMs());
 }
 
 bool WebPage::acceptRedirect(const QUrl& url, bool goesAhead) {
@@ -102,7 +115,7 @@ bool WebPage::acceptRedirect(const QUrl& url, bool goesAhead) {
 
 void WebPage::noteHistory() {
     QWebEngineHistory* entries = history();
-    marks_.historyChanged(entries->currentItemIndex(), entries->count());
+    marks_.historyChanged(entries->currentItemIndex(), entries->count(), platform::Clock::nowMs());
 }
 
 bool WebPage::canGoBack() {
@@ -137,7 +150,9 @@ void WebPage::handleNewWindowNavigation(const QUrl& url, NavigationType type) {
     if (!handler_) {
         return;
     }
-    if (handler_(Navigation{url, type, true, this->url(), true, {}})) {
+    const bool byPerson = !WebBridge::isBridgeAddress(url) && takeGesture(type, true);
+    if (handler_(Navigation{url, type, true, this->url(), true, {}, byPerson})) {
+        marks_.leaving(byPerson);
         load(url);
     }
 }

@@ -38,6 +38,9 @@ public:
         QUrl pageUrl;            // the page the navigation starts from
         bool newWindow = false;  // asked to open in a new window
         QString initiator;       // for bridge calls: the origin of the document that started it
+        // Asked for by a person's press or key on the page (a tapped link, a sent form), not by
+        // the page's script on its own.
+        bool byPerson = false;
 
         BridgeNavigation forBridge() const {
             return {url, pageUrl, initiator, isMainFrame, type == NavigationTypeRedirect};
@@ -58,8 +61,8 @@ public:
     void handleNewWindowNavigation(const QUrl& url, NavigationType type);
 
     // A person's input reached the page (the view reports it).
-    void personActed() { marks_.personActed(); }
-    // Going back skips the entries the page left by itself, with no person's input. Whether
+    void personActed();
+    // Going back skips the entries the page left by itself, with no person's gesture. Whether
     // there is an entry to go back to; goBack goes there.
     bool canGoBack();
     void goBack();
@@ -72,6 +75,8 @@ private:
     void bridgeCallIntercepted(const QUrl& url, const QString& initiator);
 
     bool acceptRedirect(const QUrl& url, bool goesAhead);
+    // Whether the person asked for a navigation of this type (spends their gesture).
+    bool takeGesture(NavigationType type, bool isMainFrame);
     void noteHistory();
 
     Handler handler_;

@@ -137,7 +137,10 @@ bool WebPageController::navigationRequested(const WebPage::Navigation& navigatio
         }
         return false;
     }
-    const bool tapped = navigation.type == QWebEnginePage::NavigationTypeLinkClicked;
+    // Qt 6.4 reports a script's own `location.href = ...` as a clicked link too: only a link
+    // the person tapped is one.
+    const bool tapped =
+        navigation.type == QWebEnginePage::NavigationTypeLinkClicked && navigation.byPerson;
     const LinkDecision decision = WebLinkPolicy::decide(
         navigation.url, tapped, url_, keepInPlaceDomains(), core::Session::shared().webPageMode);
     switch (decision.action) {

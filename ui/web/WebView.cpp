@@ -1,10 +1,32 @@
 #include "ui/web/WebView.h"
 
 #include <QChildEvent>
+#include <QKeyEvent>
 
 #include "platform/Timer.h"
 
 namespace ui {
+
+namespace {
+// The input a browser lets start a navigation or a pop-up: a press or release of a mouse button
+// or a touch, a key other than Escape and a lone modifier.
+bool startsAGesture(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchEnd:
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<const QKeyEvent*>(event)->key();
+            return key != Qt::Key_Escape && key != Qt::Key_Shift && key != Qt::Key_Control &&
+                   key != Qt::Key_Alt && key != Qt::Key_Meta && key != Qt::Key_AltGr;
+        }
+        default:
+            return false;
+    }
+}
+}  // namespace
 
 WebView::WebView(QWidget* parent) : QWebEngineView(parent) {
     page_ = new WebPage(this);  // a child: goes with the view, long before the profile
@@ -39,16 +61,8 @@ void WebView::childEvent(QChildEvent* event) {
 }
 
 bool WebView::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::KeyPress:
-        case QEvent::TouchBegin:
-            if (page_) {
-                page_->personActed();
-            }
-            break;
-        default:
-            break;
+    if (page_ && startsAGesture(event)) {
+        page_->personActed();
     }
     return QWebEngineView::eventFilter(watched, event);
 }
