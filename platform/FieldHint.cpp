@@ -114,6 +114,14 @@ QRect seenPart(const QWidget* widget, QRect area, const QWidget* window) {
     return area;
 }
 
+// Where the field's text begins (at) on the window: a form field's icon margin left out.
+int textStart(const QWidget* field, const QRect& at) {
+    const auto* line = qobject_cast<const QLineEdit*>(field);
+    return line && !(line->alignment() & (Qt::AlignRight | Qt::AlignHCenter))
+               ? at.left() + line->textMargins().left()
+               : at.left();
+}
+
 // A scroll area's content, which grows with what moves down in it.
 bool isScrollContent(const QWidget* widget) {
     const QWidget* viewport = widget->parentWidget();
@@ -267,14 +275,9 @@ FieldHint::Surroundings FieldHint::surroundings(QWidget* layer) const {
 QRect FieldHint::freeSpot(const QSize& box, const Surroundings& around) const {
     QWidget* window = parentWidget();
     const QRect field(m_field->mapTo(window, QPoint(0, 0)), m_field->size());
-    int textLeft = field.left();
-    bool rightAligned = false;
-    if (const auto* line = qobject_cast<const QLineEdit*>(m_field.data())) {
-        rightAligned = line->alignment() & Qt::AlignRight;
-        if (!(line->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
-            textLeft += line->textMargins().left();  // a form field's icon margin left out
-        }
-    }
+    const int textLeft = textStart(m_field, field);
+    const auto* line = qobject_cast<const QLineEdit*>(m_field.data());
+    const bool rightAligned = line && line->alignment() & Qt::AlignRight;
     const int rightEnd = field.right() + 1 - box.width();
     const int under = field.bottom() + 1 + kGap;
     const int above = field.top() - kGap - box.height();
@@ -407,13 +410,9 @@ void FieldHint::place(bool fresh) {
         spot = freeSpot(box, around);
     }
     if (spot.isNull() && (m_roomHeight > 0 || openRoom(box, around, layer))) {
-        int x = field.left();
-        if (const auto* line = qobject_cast<const QLineEdit*>(m_field.data());
-            line && !(line->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
-            x += line->textMargins().left();
-        }
         const QRect inside = around.bounds.adjusted(kGap, 0, -kGap, 0);
-        x = qBound(inside.left(), x, qMax(inside.left(), inside.right() + 1 - box.width()));
+        const int x = qBound(inside.left(), textStart(m_field, field),
+                             qMax(inside.left(), inside.right() + 1 - box.width()));
         spot = QRect(QPoint(x, field.bottom() + 1 + kGap), box);
     }
     if (spot.isNull()) {

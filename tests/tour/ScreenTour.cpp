@@ -443,8 +443,10 @@ private:
                       refuse(field, QStringLiteral("12a"))(screen);
                   });
         }
-        visit(new wallet::WithdrawalsViewController, QStringLiteral("WithdrawalsViewController"),
-              passName, QStringLiteral("hint"), [](platform::ViewController* screen) {
+        auto* withdrawal = new wallet::WithdrawalsViewController;
+        withdrawal->setTitle(QStringLiteral("提现"));
+        visit(withdrawal, QStringLiteral("WithdrawalsViewController"), passName,
+              QStringLiteral("hint"), [](platform::ViewController* screen) {
                   auto* edit = screen->findChild<QLineEdit*>(QStringLiteral("tixianT"));
                   if (!edit) {
                       return;
