@@ -1,25 +1,153 @@
 #include "platform/FieldHint.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QComboBox>
+#include <QHideEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTextEdit>
+#include <QtMath>
+#include <algorithm>
+#include <utility>
 
+#include "platform/AttributedLabel.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/PlaceWatch.h"
 #include "platform/PlainLabel.h"
+#include "platform/ViewController.h"
 #include "platform/Window.h"
 
 namespace platform {
 
 namespace {
+
 constexpr int kPadX = 10;
 constexpr int kPadY = 6;
+constexpr int kClearance = 2;  // points kept between the box and what it must not cover
+
+// The field's layer: its ancestor standing on the window (a screen's root, a pop-up).
+QWidget* layerOf(QWidget* field, const QWidget* window) {
+    QWidget* level = field;
+    while (level->parentWidget() && level->parentWidget() != window) {
+        level = level->parentWidget();
+    }
+    return level;
+}
+
+// A pop-up: an overlay of the window smaller than the window.
+bool isPopUpBox(const QWidget* layer, const QWidget* window) {
+    return Window::isOverlay(layer) && layer->geometry() != window->rect();
+}
+
+bool inOverlay(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* level = widget; level && level != window; level = level->parentWidget()) {
+        if (Window::isOverlay(level)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where a label draws its one line across it; the whole label for more lines.
+QRect textArea(const QLabel* label) {
+    const QString text = label->text();
+    if (label->wordWrap() || text.contains(QLatin1Char('\n')) ||
+        label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        return label->rect();
+    }
+    const auto* plain = qobject_cast<const PlainLabel*>(label);
+    const int m = label->margin();
+    QRect area = label->contentsRect().adjusted(m, m, -m, -m);
+    const int width = qMin(
+        area.width(),
+        qCeil(QFontMetricsF(label->font()).horizontalAdvance(plain ? plain->shownText() : text)) +
+            1);
+    const Qt::Alignment h = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    if (h & Qt::AlignRight) {
+        area.setLeft(area.right() + 1 - width);
+    } else if (h & Qt::AlignHCenter) {
+        area.setLeft(area.left() + (area.width() - width) / 2);
+    }
+    area.setWidth(width);
+    return area;
+}
+
+// What a person reads or uses on the widget, in its own coordinates; empty for a container, a
+// picture or a button that is only a tap area over a row (what it holds is judged itself).
+QRect readOrUsed(const QWidget* widget) {
+    if (qobject_cast<const QAbstractButton*>(widget)) {
+        const auto* push = qobject_cast<const QPushButton*>(widget);
+        const bool tapArea =
+            push && push->isFlat() && push->text().isEmpty() && push->icon().isNull();
+        return tapArea ? QRect() : widget->rect();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text().trimmed().isEmpty() ? QRect() : textArea(label);
+    }
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+        qobject_cast<const QPlainTextEdit*>(widget) ||
+        qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+        qobject_cast<const AttributedLabel*>(widget) ||
+        qobject_cast<const KeyboardAccessoryBar*>(widget)) {
+        return widget->rect();
+    }
+    return {};
+}
+
+// area of widget, in the window's coordinates, cut by its parents' edges (a scroll area's view).
+QRect seenPart(const QWidget* widget, QRect area, const QWidget* window) {
+    for (const QWidget* level = widget; level != window && level->parentWidget();
+         level = level->parentWidget()) {
+        area.translate(level->pos());
+        area = area.intersected(level->parentWidget()->rect());
+    }
+    return area;
+}
+
+// Where the field's text begins (at) on the window: a form field's icon margin left out.
+int textStart(const QWidget* field, const QRect& at) {
+    const auto* line = qobject_cast<const QLineEdit*>(field);
+    return line && !(line->alignment() & (Qt::AlignRight | Qt::AlignHCenter))
+               ? at.left() + line->textMargins().left()
+               : at.left();
+}
+
+// A scroll area's content, which grows with what moves down in it.
+bool isScrollContent(const QWidget* widget) {
+    const QWidget* viewport = widget->parentWidget();
+    const auto* area =
+        qobject_cast<const QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    return area && area->widget() == widget;
+}
+
+// A list's view, whose rows the list places itself.
+bool isListViewport(const QWidget* widget) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    return area && area->viewport() == widget && !qobject_cast<const QScrollArea*>(area);
+}
+
 }  // namespace
 
 FieldHint::FieldHint(QWidget* field)
     : m_field(field),
       m_label(new PlainLabel(this)),
-      m_placeWatch(new PlaceWatch([this] { place(); }, this)) {
+      m_placeWatch(new PlaceWatch(
+          [this] {
+              if (isVisible()) {
+                  place(false);
+              }
+          },
+          this)) {
     setObjectName(QStringLiteral("fieldHint"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -54,6 +182,7 @@ void FieldHint::showText(const QString& text) {
     m_shown = true;
     QWidget* window = m_field->window();
     if (parentWidget() != window) {
+        closeRoom();
         if (auto* platformWindow = qobject_cast<Window*>(window)) {
             resize(1, 1);  // an overlay with a size of its own keeps it
             platformWindow->addOverlay(this, OverlayKind::Notice);
@@ -62,7 +191,7 @@ void FieldHint::showText(const QString& text) {
         }
     }
     m_placeWatch->watch(m_field);
-    place();
+    place(changed || isHidden());
     show();
     raise();
     if (changed) {
@@ -78,19 +207,25 @@ void FieldHint::dismiss() {
     m_shown = false;
     m_placeWatch->watch(nullptr);
     hide();
+    closeRoom();
     if (m_field) {
         m_field->setAccessibleDescription(m_fieldDescription);
     }
 }
 
-// Under the field, in line with its text, as wide as the text needs (never wider than the
-// window); above it when the box would reach where the keyboard begins.
-void FieldHint::place() {
-    QWidget* window = parentWidget();
-    if (!m_field || !window) {
-        return;
+// Taken off the window by someone else (an overlay sweep): what it moved goes back. A hint
+// hidden with its window (minimised) keeps its room for when the window comes back.
+void FieldHint::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (isHidden()) {
+        m_placeWatch->watch(nullptr);
+        closeRoom();
     }
-    const int maxWidth = qMax(40, window->width() - 2 * kGap);
+}
+
+// The box for its text, as wide as the text needs and never wider than bounds.
+QSize FieldHint::layOutText(const QRect& bounds) {
+    const int maxWidth = qMax(40, bounds.width() - 2 * kGap);
     m_label->setMaximumWidth(maxWidth - 2 * kPadX);
     m_label->setWordWrap(false);
     QSize text = m_label->sizeHint();
@@ -98,25 +233,202 @@ void FieldHint::place() {
         m_label->setWordWrap(true);
         text = QSize(maxWidth - 2 * kPadX, m_label->heightForWidth(maxWidth - 2 * kPadX));
     }
-    const QSize box(text.width() + 2 * kPadX, text.height() + 2 * kPadY);
+    m_label->resize(text);
+    return {text.width() + 2 * kPadX, text.height() + 2 * kPadY};
+}
+
+FieldHint::Surroundings FieldHint::surroundings(QWidget* layer) const {
+    QWidget* window = parentWidget();
+    Surroundings around;
+    around.bounds =
+        layer != m_field && isPopUpBox(layer, window) ? layer->geometry() : window->rect();
+    around.keyboardTop = window->height() - KeyboardAccessoryBar::Height;
+    QWidget* container = layer == m_field ? window : layer;
+    QList<QWidget*> widgets = container->findChildren<QWidget*>();
+    if (container != window) {
+        // The keyboard bar stands on the window while a field edits.
+        for (QObject* child : window->children()) {
+            if (auto* bar = qobject_cast<KeyboardAccessoryBar*>(child)) {
+                widgets.append(bar);
+            }
+        }
+    }
+    for (QWidget* widget : std::as_const(widgets)) {
+        if (!widget->isVisible() || widget->isWindow() || widget == m_field ||
+            widget->isAncestorOf(m_field) || m_field->isAncestorOf(widget) ||
+            (container == window && inOverlay(widget, window))) {
+            continue;
+        }
+        const QRect area = readOrUsed(widget);
+        if (!area.isEmpty()) {
+            const QRect seen = seenPart(widget, area, window);
+            if (!seen.isEmpty()) {
+                around.taken.append(seen);
+            }
+        }
+    }
+    return around;
+}
+
+// The first place next to the field that covers nothing: under it (in line with its text, then
+// at its right end), above it, beside it. A null rectangle when there is none.
+QRect FieldHint::freeSpot(const QSize& box, const Surroundings& around) const {
+    QWidget* window = parentWidget();
     const QRect field(m_field->mapTo(window, QPoint(0, 0)), m_field->size());
-    // In line with where the field's text begins (a form field's icon margin left out).
-    int left = field.left();
+    const int textLeft = textStart(m_field, field);
     const auto* line = qobject_cast<const QLineEdit*>(m_field.data());
-    if (line && !(line->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
-        left += line->textMargins().left();
+    const bool rightAligned = line && line->alignment() & Qt::AlignRight;
+    const int rightEnd = field.right() + 1 - box.width();
+    const int under = field.bottom() + 1 + kGap;
+    const int above = field.top() - kGap - box.height();
+    const int middle = field.center().y() - box.height() / 2;
+    const int first = rightAligned ? rightEnd : textLeft;
+    const int second = rightAligned ? textLeft : rightEnd;
+    const QRect inside = around.bounds.adjusted(kGap, 0, -kGap, 0);
+    const auto lined = [&](int x, int y) {
+        const int right = qMax(inside.left(), inside.right() + 1 - box.width());
+        return QRect(qBound(inside.left(), x, right), y, box.width(), box.height());
+    };
+    const QList<QRect> spots{lined(first, under),
+                             lined(second, under),
+                             lined(first, above),
+                             lined(second, above),
+                             QRect(QPoint(field.right() + 1 + kGap, middle), box),
+                             QRect(QPoint(field.left() - kGap - box.width(), middle), box)};
+    const bool keyboardBelow = field.bottom() < around.keyboardTop;
+    for (const QRect& spot : spots) {
+        if (!inside.contains(spot) || spot.intersects(field) ||
+            (keyboardBelow && spot.bottom() >= around.keyboardTop)) {
+            continue;
+        }
+        const QRect clear = spot.adjusted(-kClearance, -kClearance, kClearance, kClearance);
+        const bool covers = std::any_of(around.taken.cbegin(), around.taken.cend(),
+                                        [&clear](const QRect& t) { return t.intersects(clear); });
+        if (!covers) {
+            return spot;
+        }
     }
-    const int x = qBound(kGap, left, qMax(kGap, window->width() - box.width() - kGap));
-    const int keyboardTop = window->height() - KeyboardAccessoryBar::Height;
-    int y = field.bottom() + 1 + kGap;
-    if (y + box.height() > keyboardTop) {
-        // A field down there has the keyboard bar right above it: the box goes over the bar.
-        const int above = field.bottom() >= keyboardTop ? field.top() - KeyboardAccessoryBar::Height
-                                                        : field.top();
-        y = qMax(0, above - kGap - box.height());
+    return {};
+}
+
+// Room under the field for the box: what lies below the field, in each of its parents up to its
+// screen or pop-up, moves down, and the pop-up (or a scroll area's content) grows by as much.
+// False when no room can be had that way (the box would reach the keyboard).
+bool FieldHint::openRoom(const QSize& box, const Surroundings& around, QWidget* layer) {
+    QWidget* window = parentWidget();
+    const QRect field(m_field->mapTo(window, QPoint(0, 0)), m_field->size());
+    const int need = kGap + box.height() + kGap;
+    int next = around.bounds.bottom() + 1;  // where what lies below the field begins
+    for (const QRect& taken : around.taken) {
+        if (taken.top() > field.bottom()) {
+            next = qMin(next, taken.top());
+        }
     }
-    setGeometry(QRect(QPoint(x, y), box));
-    m_label->setGeometry(kPadX, kPadY, text.width(), text.height());
+    const int height = need - (next - field.bottom() - 1);
+    if (height <= 0 || layer == m_field ||
+        (field.bottom() < around.keyboardTop && field.bottom() + need >= around.keyboardTop)) {
+        return false;
+    }
+    m_roomHeight = height;
+    for (QWidget* level = m_field; level != layer && level->parentWidget();) {
+        QWidget* parent = level->parentWidget();
+        if (isListViewport(parent)) {
+            break;
+        }
+        RoomLevel room;
+        room.parent = parent;
+        room.parentClass = parent->metaObject();
+        QList<std::pair<QWidget*, QPoint>> below;
+        for (QObject* child : parent->children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (!widget || widget == level || widget->isWindow() ||
+                qobject_cast<KeyboardAccessoryBar*>(widget) ||
+                (parent->layout() && parent->layout()->indexOf(widget) >= 0)) {
+                continue;
+            }
+            if (widget->y() > level->geometry().bottom()) {
+                below.append({widget, widget->pos()});
+            }
+        }
+        const bool grows = parent == layer ? isPopUpBox(layer, window) : isScrollContent(parent);
+        if (grows) {
+            room.grown = true;
+            parent->resize(parent->width(), parent->height() + height);
+        }
+        for (const auto& [widget, was] : below) {
+            // One its parent placed anew for the grown size stays where that put it.
+            if (widget->pos() == was) {
+                widget->move(was + QPoint(0, height));
+                room.moved.append({widget, widget->pos()});
+            }
+        }
+        m_room.append(room);
+        if (parent == layer || qobject_cast<ViewController*>(parent) || isScrollContent(parent)) {
+            break;
+        }
+        level = parent;
+    }
+    return true;
+}
+
+// Everything the room moved goes back where it was, unless it has been placed anew since. A
+// parent being destroyed (its class is no longer its own) is left alone with its children.
+void FieldHint::closeRoom() {
+    const int height = std::exchange(m_roomHeight, 0);
+    const QList<RoomLevel> levels = std::exchange(m_room, {});
+    for (auto level = levels.crbegin(); level != levels.crend(); ++level) {
+        QWidget* parent = level->parent;
+        if (!parent || parent->metaObject() != level->parentClass) {
+            continue;
+        }
+        for (const auto& [widget, put] : level->moved) {
+            if (widget && widget->pos() == put) {
+                widget->move(put - QPoint(0, height));
+            }
+        }
+        if (level->grown) {
+            parent->resize(parent->width(), parent->height() - height);
+        }
+    }
+}
+
+void FieldHint::place(bool fresh) {
+    QWidget* window = parentWidget();
+    if (m_placing || !m_field || !window) {
+        return;
+    }
+    const QScopedValueRollback<bool> placing(m_placing, true);
+    if (fresh) {
+        closeRoom();
+    }
+    QWidget* layer = layerOf(m_field, window);
+    const Surroundings around = surroundings(layer);
+    const QSize box = layOutText(around.bounds);
+    const QRect field(m_field->mapTo(window, QPoint(0, 0)), m_field->size());
+    QRect spot;
+    if (m_roomHeight == 0) {
+        spot = freeSpot(box, around);
+    }
+    if (spot.isNull() && (m_roomHeight > 0 || openRoom(box, around, layer))) {
+        const QRect inside = around.bounds.adjusted(kGap, 0, -kGap, 0);
+        const int x = qBound(inside.left(), textStart(m_field, field),
+                             qMax(inside.left(), inside.right() + 1 - box.width()));
+        spot = QRect(QPoint(x, field.bottom() + 1 + kGap), box);
+    }
+    if (spot.isNull()) {
+        // Nowhere free: under the field, or above it when the keyboard is there.
+        const int x = qBound(kGap, field.left(), qMax(kGap, window->width() - box.width() - kGap));
+        int y = field.bottom() + 1 + kGap;
+        if (y + box.height() > around.keyboardTop) {
+            const int above = field.bottom() >= around.keyboardTop
+                                  ? field.top() - KeyboardAccessoryBar::Height
+                                  : field.top();
+            y = qMax(0, above - kGap - box.height());
+        }
+        spot = QRect(QPoint(x, y), box);
+    }
+    setGeometry(spot);
+    m_label->move(kPadX, kPadY);
 }
 
 void FieldHint::paintEvent(QPaintEvent* event) {

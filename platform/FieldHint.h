@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+#include <utility>
 
 namespace platform {
 
@@ -10,10 +14,15 @@ class PlaceWatch;
 class PlainLabel;
 
 // The short notice at a field that refused what the person typed or pasted: what the field takes
-// ("只能输入数字和一个小数点"). A dark rounded box, as a text HUD is, right under the field (above
-// it when the window has no room there), on top of the field's window and open to every touch; it
-// follows the field when a form moves. A screen reader is told it as an alert, and the field's
-// accessible description holds it while it shows.
+// ("只能输入数字和一个小数点"). A dark rounded box, as a text HUD is, on top of the field's window
+// and open to every touch; it follows the field when a form moves. A screen reader is told it as
+// an alert, and the field's accessible description holds it while it shows.
+//
+// It covers no control and no text of the field's screen or pop-up: it goes where there is room
+// next to the field, first under it in line with its text, then under its right end, above it,
+// beside it; never over where the keyboard would be, and inside the pop-up the field stands in.
+// Where none of these is free, it opens room under the field: what lies below the field in its
+// screen moves down by the box's height and a pop-up grows by as much, until the hint goes.
 class FieldHint : public QWidget {
     Q_OBJECT
 public:
@@ -24,22 +33,47 @@ public:
     ~FieldHint() override;
 
     void showText(const QString& text);
-    // Hides it and gives the field its own description back.
+    // Hides it, closes the room it opened and gives the field its own description back.
     void dismiss();
     bool isShown() const { return m_shown; }
     QString text() const;
+    // The height of the room opened under the field for the box (0: it found room without).
+    int openedRoom() const { return m_roomHeight; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void place();
+    // What the box must keep clear of, in the window's coordinates.
+    struct Surroundings {
+        QRect bounds;  // the window, or the pop-up the field stands in
+        int keyboardTop = 0;
+        QList<QRect> taken;  // controls and texts
+    };
+    // One parent of the field the room went through: whether it grew, what moved down in it.
+    struct RoomLevel {
+        QPointer<QWidget> parent;
+        const QMetaObject* parentClass = nullptr;  // another one once it is being destroyed
+        bool grown = false;
+        QList<std::pair<QPointer<QWidget>, QPoint>> moved;  // where each was put
+    };
+
+    void place(bool fresh);
+    Surroundings surroundings(QWidget* layer) const;
+    QSize layOutText(const QRect& bounds);
+    QRect freeSpot(const QSize& box, const Surroundings& around) const;
+    bool openRoom(const QSize& box, const Surroundings& around, QWidget* layer);
+    void closeRoom();
 
     QPointer<QWidget> m_field;
     PlainLabel* m_label;
     PlaceWatch* m_placeWatch;
     QString m_fieldDescription;
     bool m_shown = false;
+    bool m_placing = false;
+    int m_roomHeight = 0;
+    QList<RoomLevel> m_room;
 };
 
 }  // namespace platform

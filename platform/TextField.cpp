@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QValidator>
 #include <algorithm>
 #include <utility>
@@ -79,6 +80,28 @@ bool insertsText(const QKeyEvent* event) {
         return false;
     }
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+bool isCurrencySign(QChar c) {
+    return c == QChar(0x00A5) || c == QChar(0xFFE5);
+}
+
+// A comma in a pasted amount separates thousands only as "1,234.50" and "12,345,678" write them:
+// one to three digits (not led by 0), then groups of exactly three between the commas and before
+// the point. Elsewhere ("1 000,50", "0,68", "1.000,5") it may be a decimal comma, and the number
+// would mean something else without it. With a comma, blanks and the currency sign stand only
+// around the number.
+bool commasSeparateThousands(const QString& text) {
+    if (!text.contains(QLatin1Char(','))) {
+        return true;
+    }
+    QString number = text.trimmed();
+    while (!number.isEmpty() && isCurrencySign(number.front())) {
+        number = number.mid(1).trimmed();
+    }
+    static const QRegularExpression grouped(
+        QStringLiteral("^[1-9][0-9]{0,2}(,[0-9]{3})+(\\.[0-9]*)?$"));
+    return grouped.match(number).hasMatch();
 }
 
 }  // namespace
@@ -256,13 +279,16 @@ void TextField::typed(const std::function<void()>& apply) {
 }
 
 // Blanks and separators are left out ("138 0013-8000" into a phone number, "¥1,234.50" into an
-// amount); anything else, or a second point, refuses the paste whole: "1e9", "12万" or "-500"
-// never loses its meaning silently. A dash is a separator only in a phone number: elsewhere it
-// is a sign.
+// amount); anything else, a second point, or a comma that does not separate thousands refuses
+// the paste whole: "1e9", "12万", "-500" or "0,68" never loses its meaning silently. A dash is a
+// separator only in a phone number: elsewhere it is a sign.
 bool TextField::pasteCharacters(const QString& text, QString& kept) const {
     if (!digitsOnly() && !decimal()) {
         kept = text;
         return true;
+    }
+    if (decimal() && !commasSeparateThousands(text)) {
+        return false;
     }
     QString existing = this->text();
     if (hasSelectedText()) {
@@ -278,8 +304,7 @@ bool TextField::pasteCharacters(const QString& text, QString& kept) const {
             point = true;
         } else if (!c.isSpace() &&
                    !(m_keyboardType == KeyboardType::Phone && c == QLatin1Char('-')) &&
-                   !(decimal() &&
-                     (c == QLatin1Char(',') || c == QChar(0x00A5) || c == QChar(0xFFE5)))) {
+                   !(decimal() && (c == QLatin1Char(',') || isCurrencySign(c)))) {
             return false;
         }
     }

@@ -21,9 +21,10 @@ class KeyboardAccessoryBar;
 // at the next edit of the person's (Backspace, a caret move, a click) or after a pause; the hint
 // goes at the next accepted edit, a click or when editing ends.
 // A paste goes through the same rule, whole: blanks, a phone number's dashes ("138-0013-8000")
-// and an amount's "," and "¥" ("¥1,234.50") are left out of a paste into a number field;
-// anything else in it (a sign: "-500" is not 500), or a text too long for the limit, refuses it
-// whole (LongInput::Cut keeps what fits instead). A refused paste costs only itself: the keys
+// and an amount's "¥" and thousands commas ("¥1,234.50", "12,345,678") are left out of a paste
+// into a number field; anything else in it (a sign: "-500" is not 500; a comma that does not
+// separate thousands: "1 000,50", "0,68"), or a text too long for the limit, refuses it whole
+// (LongInput::Cut keeps what fits instead). A refused paste costs only itself: the keys
 // typed after it are the person's own. A field may take no paste at all (setAcceptsPaste).
 // Emits editingDidBegin / editingDidEnd as its editing begins and ends (platform/Editing.h); an
 // accessory bar set on it shows while it edits.

@@ -1,14 +1,17 @@
 // The layout check's eyes: the faults of long texts it must see (a label showing only the tail
 // of its text, a line cut without "…", a text cut mid-glyph at the window's edge, two texts
-// running into each other), and what it must leave alone (a line cut with "…" on purpose,
-// short texts set side by side). A check blind to these would pass every screen for the wrong
-// reason.
+// running into each other, a field's hint over a button), and what it must leave alone (a line
+// cut with "…" on purpose, short texts set side by side, a hint beside a label's text). A check
+// blind to these would pass every screen for the wrong reason.
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <functional>
 
+#include "platform/FieldHint.h"
 #include "platform/PlainLabel.h"
+#include "platform/TextField.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/Theme.h"
@@ -33,6 +36,16 @@ platform::PlainLabel* fitted(QWidget* parent, const QString& name, const QString
     platform::PlainLabel* l = label(parent, name, text, QRect(x, y, 10, 30));
     l->resize(l->fontMetrics().horizontalAdvance(text) + 1, 30);
     return l;
+}
+
+// A field's hint showing "只能输入数字", put at frame.
+void hintAt(QWidget* window, const QRect& frame) {
+    auto* field = new platform::TextField(window);
+    field->setObjectName("amount");
+    field->setGeometry(20, 100, 335, 40);
+    auto* hint = new platform::FieldHint(field);
+    hint->showText(QStringLiteral("只能输入数字"));
+    hint->setGeometry(frame);
 }
 
 using Build = std::function<void(QWidget* window)>;
@@ -80,6 +93,19 @@ private Q_SLOTS:
             const platform::PlainLabel* amount =
                 fitted(w, "amount", QStringLiteral("300.0元"), 15, 10);
             fitted(w, "caption", QStringLiteral("总保费"), amount->geometry().right() + 1, 10);
+        }) << QString();
+        // A field's hint over a button; and one beside a label's text, over none of it.
+        QTest::newRow("a hint over a button") << Build([](QWidget* w) {
+            auto* submit = new QPushButton(QStringLiteral("提现"), w);
+            submit->setObjectName("submit");
+            submit->setGeometry(20, 150, 335, 44);
+            hintAt(w, QRect(20, 144, 160, 30));
+        })
+                                              << "hint over a view: platform::FieldHint#fieldHint "
+                                                 "\"只能输入数字\" over QPushButton#submit";
+        QTest::newRow("a hint beside a label's text") << Build([](QWidget* w) {
+            label(w, "next", QStringLiteral("再次输入支付密码"), QRect(20, 150, 335, 22));
+            hintAt(w, QRect(195, 144, 160, 30));
         }) << QString();
         QTest::newRow("cut texts with room between them") << Build([](QWidget* w) {
             label(w, "title", kLong, QRect(54, 10, 92, 30));

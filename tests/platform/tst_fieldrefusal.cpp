@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
+#include <QMap>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include "WindowInputSupport.h"
@@ -59,6 +63,56 @@ TextField* checkedField(ViewController* screen, const QString& kind) {
     field->setGeometry(20, 100, 300, 40);
     field->show();
     return field;
+}
+
+// What the hint lies over, as a person sees it: the box of a button or a field, the drawn text of
+// a label (a label is as wide as its row; its text is not).
+QStringList coveredBy(const QWidget* hint, const QWidget* window) {
+    const QRect box(hint->mapTo(window, QPoint(0, 0)), hint->size());
+    QStringList covered;
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget == hint || hint->isAncestorOf(widget)) {
+            continue;
+        }
+        QRect area;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            const QSize text(
+                qMin(label->fontMetrics().horizontalAdvance(label->text()) + 1, label->width()),
+                label->height());
+            area = label->text().isEmpty()
+                       ? QRect()
+                       : QStyle::alignedRect(label->layoutDirection(), label->alignment(), text,
+                                             label->rect());
+        } else if (qobject_cast<const QAbstractButton*>(widget) ||
+                   qobject_cast<const QLineEdit*>(widget)) {
+            area = widget->rect();
+        }
+        if (area.translated(widget->mapTo(window, QPoint(0, 0))).intersects(box)) {
+            covered << widget->objectName();
+        }
+    }
+    return covered;
+}
+
+// Where every named widget stands, and how big it is, on the window.
+QMap<QString, QRect> places(const QWidget* window) {
+    QMap<QString, QRect> found;
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->objectName().isEmpty() && widget->isVisible()) {
+            found.insert(widget->objectName(),
+                         QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+        }
+    }
+    found.remove(QStringLiteral("fieldHint"));
+    found.remove(QStringLiteral("fieldHintText"));
+    return found;
+}
+
+template <typename T>
+T* named(T* widget, const char* name, QRect geometry) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
 }
 
 }  // namespace
@@ -274,6 +328,31 @@ private Q_SLOTS:
                                                        << "1"
                                                        << " -8.5"
                                                        << "1" << decimal;
+        // A comma is left out only where it separates thousands; any other may be a decimal
+        // comma, and the amount would be 10 to 1000 times what was meant without it.
+        for (const char* grouped : {"1,234.50", "12,345,678", "¥ 1,234", "1,234."}) {
+            QString kept = QString::fromUtf8(grouped).remove(QLatin1Char(','));
+            kept.remove(QStringLiteral("¥ "));
+            QTest::addRow("decimal: thousands \"%s\"", grouped)
+                << "decimal"
+                << "" << QString::fromUtf8(grouped) << kept << "";
+        }
+        for (const char* other :
+             {"1 000,50", "50,5", "0,68", "1.000,5", "1,00", ",5", "5,", "1,2345", "1234,567",
+              "0,680", "1,234,56", "1,234.5,6", "1, 234", "1,,234"}) {
+            QTest::addRow("decimal: a comma in \"%s\"", other)
+                << "decimal"
+                << "12" << QString::fromUtf8(other) << "12" << decimal;
+        }
+        QTest::newRow("pattern: a decimal comma") << "pattern amount"
+                                                  << ""
+                                                  << "1 000,50"
+                                                  << "" << decimal;
+        QTest::newRow("pattern: thousands") << "pattern amount"
+                                            << ""
+                                            << "1,000.50"
+                                            << "1000.50"
+                                            << "";
         QTest::newRow("number: a sign") << "number"
                                         << ""
                                         << "-500"
@@ -395,6 +474,123 @@ private Q_SLOTS:
         QCOMPARE(refused.count(), 1);                     // the "1e9"
         QCOMPARE(field->text(), QStringLiteral("12.5"));  // each paste once
         QVERIFY(field->shownHint().isEmpty());
+    }
+
+    // The hint covers no control and no text of the field's screen or pop-up: it goes where
+    // there is room next to the field (under it in line with its text, under its right end,
+    // above, beside), or opens room under it: what lies below moves down and a pop-up grows,
+    // until the hint goes; then everything stands where it stood.
+    void theHintCoversNothing_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("spot");  // where the box goes: "under", "under right",
+                                            // "above", "beside", "room"
+        QTest::newRow("nothing around") << "free"
+                                        << "1a"
+                                        << "under";
+        QTest::newRow("a label's text under its start") << "label under"
+                                                        << "1a"
+                                                        << "under right";
+        QTest::newRow("a field under it") << "field under"
+                                          << "1a"
+                                          << "above";
+        QTest::newRow("a right-aligned value in a row") << "row"
+                                                        << "1a"
+                                                        << "under right";
+        QTest::newRow("a title above, a button under") << "crowded"
+                                                       << "1a"
+                                                       << "room";
+        QTest::newRow("a pop-up") << "pop-up"
+                                  << "1a"
+                                  << "room";
+        QTest::newRow("a pop-up, a hint of two lines") << "pop-up"
+                                                       << "123"
+                                                       << "room";
+    }
+    void theHintCoversNothing() {
+        QFETCH(QString, layout);
+        QFETCH(QString, typed);
+        QFETCH(QString, spot);
+        const int w = 375;
+        auto* screen = new ViewController;
+        screen->setObjectName(QStringLiteral("screen"));
+        QWidget* parent = screen;
+        QRect fieldFrame(20, 100, w - 40, 40);
+        QWidget* popUp = nullptr;
+        if (layout == QLatin1String("pop-up")) {
+            // As the password pop-up: a title, the field, two buttons under it.
+            auto* box = new QWidget;
+            popUp = box;
+            box->setObjectName(QStringLiteral("box"));
+            box->setGeometry((w - 300) / 2, 150, 300, 200);
+            named(new QLabel(QStringLiteral("请输入支付密码"), box), "title",
+                  QRect(10, 25, 280, 21))
+                ->setAlignment(Qt::AlignCenter);
+            named(new QPushButton(QStringLiteral("取消"), box), "cancel", QRect(10, 136, 135, 35));
+            named(new QPushButton(QStringLiteral("确定"), box), "ensure", QRect(155, 136, 135, 35));
+            parent = box;
+            fieldFrame = QRect(10, 71, 280, 45);
+        } else if (layout == QLatin1String("label under")) {
+            named(new QLabel(QStringLiteral("再次输入支付密码"), screen), "next",
+                  QRect(20, 152, w - 40, 22));
+        } else if (layout == QLatin1String("field under")) {
+            named(new TextField(screen), "other", QRect(20, 150, w - 40, 40));
+        } else if (layout == QLatin1String("row")) {
+            named(new QLabel(QStringLiteral("建筑面积"), screen), "title", QRect(15, 100, 90, 40));
+            named(new QLabel(QStringLiteral("房产性质"), screen), "nextTitle",
+                  QRect(15, 141, 90, 40));
+            fieldFrame = QRect(w - 183, 100, 150, 40);
+        } else if (layout == QLatin1String("crowded")) {
+            named(new QLabel(QStringLiteral("可提现金额（元）"), screen), "title",
+                  QRect(20, 66, w - 40, 30))
+                ->setAlignment(Qt::AlignCenter);
+            named(new QPushButton(QStringLiteral("提现"), screen), "submit",
+                  QRect(20, 150, w - 40, 44));
+            named(new QLabel(QStringLiteral("说明"), screen), "footnote", QRect(20, 300, 100, 20));
+        }
+        auto* field = new platform::PatternTextField(parent);
+        field->setKeyboardType(TextField::KeyboardType::DecimalPad);
+        field->setPattern(QStringLiteral("^\\d{0,2}$"));
+        field->setPatternHint(
+            QStringLiteral("最多两位整数，不能输入小数、负数、万元单位或者千位分隔符"));
+        field->setObjectName(QStringLiteral("checked"));
+        field->setGeometry(fieldFrame);
+        if (layout == QLatin1String("row")) {
+            field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        m_screen.open(screen);
+        if (popUp) {
+            m_screen.window->addOverlay(popUp, platform::OverlayKind::Sheet);
+        }
+        const QMap<QString, QRect> before = places(m_screen.window);
+        m_screen.click(field);
+        m_screen.typeKeys(typed);
+        auto* hint = m_screen.visible<platform::FieldHint>();
+        QVERIFY(hint);
+        QVERIFY(!field->shownHint().isEmpty());
+        const QRect box(hint->mapTo(m_screen.window, QPoint(0, 0)), hint->size());
+        const QRect at(field->mapTo(m_screen.window, QPoint(0, 0)), field->size());
+        QVERIFY2(coveredBy(hint, m_screen.window).isEmpty(),
+                 qPrintable(coveredBy(hint, m_screen.window).join(u' ')));
+        QCOMPARE(hint->openedRoom() > 0, spot == QLatin1String("room"));
+        if (spot == QLatin1String("under") || spot == QLatin1String("room")) {
+            QCOMPARE(box.top(), at.bottom() + 1 + platform::FieldHint::kGap);
+        } else if (spot == QLatin1String("under right")) {
+            QCOMPARE(box.top(), at.bottom() + 1 + platform::FieldHint::kGap);
+            QCOMPARE(box.right(), at.right());
+        } else if (spot == QLatin1String("above")) {
+            QCOMPARE(box.bottom(), at.top() - 1 - platform::FieldHint::kGap);
+        }
+        if (parent != screen) {
+            // Inside its pop-up, which grew by the room.
+            QVERIFY(
+                QRect(parent->mapTo(m_screen.window, QPoint(0, 0)), parent->size()).contains(box));
+            QCOMPARE(parent->height(), 200 + hint->openedRoom());
+        }
+        // The hint goes at the next accepted key, and everything is back.
+        m_screen.press(Qt::Key_Backspace);
+        QVERIFY(field->shownHint().isEmpty());
+        QCOMPARE(places(m_screen.window), before);
     }
 };
 

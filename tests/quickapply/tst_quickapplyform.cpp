@@ -1,5 +1,7 @@
 // The two quick application forms: the checks, what "/apply/loan" carries, the success and
 // failure alerts, the records they open, the product form's range and term picker.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 
 #include "QuickApplyTestSupport.h"
@@ -267,6 +269,37 @@ private Q_SLOTS:
         QCOMPARE(form->amountField()->text(), QStringLiteral("300.00"));
         QCOMPARE(f.lastQuery(kApply, {"i_money", "i_month"}),
                  (QStringList{"i_money=300000000.00", "i_month=6"}));
+    }
+
+    // A pasted amount is the amount meant: "1,234.5" (万) goes out as 1234.5 万; "50,5" is no
+    // 505 万: it is refused with the hint, and the form asks for the amount, sending nothing.
+    void aPastedAmountGoesOutAsMeant_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("sent");  // i_money; empty: nothing sent
+        QTest::newRow("thousands") << "1,234.5"
+                                   << "1234500000.00";
+        QTest::newRow("a decimal comma") << "50,5" << QString();
+        QTest::newRow("a decimal comma after blanks") << "1 000,50" << QString();
+    }
+    void aPastedAmountGoesOutAsMeant() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, sent);
+        const QString num = knownProduct();
+        auto* form = openProduct(product(num, 0, 2000000000, 6, 24));
+        pickTerm(form, 0);
+        f.click(form->amountField());
+        QGuiApplication::clipboard()->setText(pasted);
+        f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->amountField()->shownHint().isEmpty(), !sent.isEmpty());
+        f.tap(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        if (sent.isEmpty()) {
+            QCOMPARE(f.answerAlert(), QuickApplyForm::kNoAmount);
+            f.settleRequests();
+            QCOMPARE(f.server->requestCount(kApply), 0);
+            return;
+        }
+        QCOMPARE(f.lastQuery(kApply, {"i_money"}), QStringList{"i_money=" + sent});
     }
 
     void closingThePickerKeepsTheTerm() {

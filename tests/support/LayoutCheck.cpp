@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
 #include <QtMath>
@@ -23,6 +25,7 @@
 #include <utility>
 
 #include "platform/AttributedLabel.h"
+#include "platform/FieldHint.h"
 #include "platform/PlainLabel.h"
 #include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/JsonSpoiler.h"
@@ -131,7 +134,9 @@ QString placeholderFault(const QLineEdit* field) {
 // sibling of it or of one of its parents: a bar, an overlay, a dimmed backdrop).
 // throughText: texts drawn on a clear background (labels, frameless fields) hide nothing but
 // their glyphs, which are judged apart.
-QRegion seenArea(const QWidget* widget, const QWidget* window, bool throughText = false) {
+// ignored: a widget drawn above it that is judged apart (a field's hint).
+QRegion seenArea(const QWidget* widget, const QWidget* window, bool throughText = false,
+                 const QWidget* ignored = nullptr) {
     QRegion seen = widget->visibleRegion().translated(widget->mapTo(window, QPoint(0, 0)));
     for (const QWidget* level = widget; level && level != window; level = level->parentWidget()) {
         const QWidget* parent = level->parentWidget();
@@ -146,7 +151,7 @@ QRegion seenArea(const QWidget* widget, const QWidget* window, bool throughText 
                 ((qobject_cast<const QLabel*>(above) && !above->autoFillBackground()) ||
                  (qobject_cast<const QLineEdit*>(above) &&
                   !qobject_cast<const QLineEdit*>(above)->hasFrame()));
-            if (above && above->isVisible() && !above->isWindow() && !clear) {
+            if (above && above != ignored && above->isVisible() && !above->isWindow() && !clear) {
                 seen -= QRect(above->mapTo(window, QPoint(0, 0)), above->size());
             }
         }
@@ -497,6 +502,49 @@ QString outsideFault(const QWidget* widget, const QWidget* window) {
         .arg(parent->height());
 }
 
+// A field's hint lying over what a person reads or uses: a text where it is drawn, a button with
+// a title, an icon or a look of its own (not a bare tap area over a row), a field. What lies
+// under the hint is judged as if the hint were not there.
+QStringList hintFaults(QWidget* root, const QWidget* window) {
+    QStringList found;
+    for (const platform::FieldHint* hint : window->findChildren<platform::FieldHint*>()) {
+        if (!hint->isVisible()) {
+            continue;
+        }
+        const QRect box(hint->mapTo(window, QPoint(0, 0)), hint->size());
+        for (const QWidget* widget : root->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget == hint || hint->isAncestorOf(widget)) {
+                continue;
+            }
+            const QString text = shownText(widget);
+            QRect area;
+            if (qobject_cast<const QLabel*>(widget) ||
+                qobject_cast<const platform::AttributedLabel*>(widget)) {
+                area = text.trimmed().isEmpty() ? QRect() : drawnTextArea(widget, text);
+            } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+                const auto* push = qobject_cast<const QPushButton*>(button);
+                const bool tapArea =
+                    push && push->isFlat() && text.isEmpty() && button->icon().isNull();
+                area = tapArea ? QRect() : widget->rect();
+            } else if (qobject_cast<const QLineEdit*>(widget) ||
+                       qobject_cast<const QTextEdit*>(widget) ||
+                       qobject_cast<const QPlainTextEdit*>(widget)) {
+                area = widget->rect();
+            }
+            if (area.isEmpty()) {
+                continue;
+            }
+            const QRegion seen = seenArea(widget, window, false, hint) &
+                                 area.translated(widget->mapTo(window, QPoint(0, 0)));
+            if (seen.intersects(box)) {
+                found << QStringLiteral("hint over a view: %1 over %2")
+                             .arg(describe(hint, hint->text()), describe(widget, text));
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 QStringList findings(QWidget* root) {
@@ -562,6 +610,7 @@ QStringList findings(QWidget* root) {
     }
     found << rowFaults(lines);
     found << crowdFaults(lines);
+    found << hintFaults(root, window);
     return found;
 }
 

@@ -11,8 +11,8 @@ class QWidget;
 // outside its parent (the window, a panel, a scroll area's content) or cut by the edge of a
 // container farther up (a panel wider than the window), texts of one line running into each
 // other, text drawn in its background's colour, text a screen reader cannot name, the texts of
-// a row ("title value") not standing on one line, and a button drawn with the desktop's own
-// boxed frame.
+// a row ("title value") not standing on one line, a button drawn with the desktop's own boxed
+// frame, and a field's hint lying over a text, a button or a field.
 // What lies under a bar or an overlay, or is scrolled away, is not judged. Each finding is one
 // line:
 // "<kind>: <class>#<objectName> "<text>" (<detail>)".

@@ -6,11 +6,13 @@
 // Usage: screen-tour [--hostile] OUTPUT_DIR (tools/screen-tour.sh runs it).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
@@ -56,6 +58,9 @@
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 #include "ui/ZHPickView.h"
+#include "wallet/ForgotViewController.h"
+#include "wallet/LMPopInputPasswordView.h"
+#include "wallet/WithdrawalsViewController.h"
 
 namespace {
 
@@ -123,6 +128,7 @@ private:
         signIn(sandbox::DemoAccounts::kDemoMobile);
         pass(QStringLiteral("signed in") + suffix);
         alerts(QStringLiteral("alerts") + suffix);
+        hints(QStringLiteral("hints") + suffix);
         signIn(sandbox::DemoAccounts::kDemoNewUserMobile);
         pass(QStringLiteral("new consultant") + suffix);
     }
@@ -387,6 +393,69 @@ private:
                                       {QStringLiteral("拍照"), QStringLiteral("从手机相册中选择")});
         sheet->showInView(platform::Window::keyWindow());
         shoot(QStringLiteral("sheet"), QStringLiteral("选择菜单"), passName);
+        reset();
+    }
+
+    // Fields' hints up, as a refused key or paste brings them: in the password pop-up, on the
+    // payment password's forms, on the withdrawal's amount.
+    void hints(const QString& passName) {
+        reset();
+        const auto keys = [](const QString& text) {
+            for (const QChar c : text) {
+                QTest::keyClick(platform::Window::keyWindow()->windowHandle(), c.toLatin1());
+            }
+        };
+        wallet::askPayPassword(page(), [](const QString&) {});
+        testsupport::Monkey::settle();
+        keys(QStringLiteral("12a"));
+        shoot(QStringLiteral("paypassword-hint"), QStringLiteral("支付密码弹窗（提示）"), passName);
+        reset();
+        // The refusal on the field: clicked into, then a key it cannot take.
+        const auto refuse = [keys](const char* field, const QString& typed) {
+            return [field, typed, keys](platform::ViewController* screen) {
+                auto* edit = screen->findChild<QLineEdit*>(QString::fromLatin1(field));
+                if (!edit || !edit->isVisible()) {
+                    return;
+                }
+                QTest::mouseClick(edit, Qt::LeftButton);
+                keys(typed);
+            };
+        };
+        for (const QString& title :
+             {QStringLiteral("设置支付密码"), QStringLiteral("重置支付密码")}) {
+            for (const char* field : {"textFiled", "comfirtextFiled"}) {
+                platform::ViewController* form = ui::routes::setPayPassword();
+                form->setTitle(title);
+                visit(form, ui::routes::setPayPassword.id(), passName,
+                      QStringLiteral("%1-hint-%2")
+                          .arg(title == QStringLiteral("设置支付密码") ? QStringLiteral("set")
+                                                                       : QStringLiteral("reset"),
+                               QString::fromLatin1(field)),
+                      refuse(field, QStringLiteral("12a")));
+            }
+        }
+        // The reset by SMS code: its notice answered first.
+        for (const char* field : {"textFiled", "comfirtextFiled"}) {
+            visit(new wallet::ForgotViewController, QStringLiteral("ForgotViewController"),
+                  passName, QStringLiteral("hint-%1").arg(QString::fromLatin1(field)),
+                  [refuse, field](platform::ViewController* screen) {
+                      testsupport::ScreenFixture::answerAlert();
+                      refuse(field, QStringLiteral("12a"))(screen);
+                  });
+        }
+        auto* withdrawal = new wallet::WithdrawalsViewController;
+        withdrawal->setTitle(QStringLiteral("提现"));
+        visit(withdrawal, QStringLiteral("WithdrawalsViewController"), passName,
+              QStringLiteral("hint"), [](platform::ViewController* screen) {
+                  auto* edit = screen->findChild<QLineEdit*>(QStringLiteral("tixianT"));
+                  if (!edit) {
+                      return;
+                  }
+                  QTest::mouseClick(edit, Qt::LeftButton);
+                  QGuiApplication::clipboard()->setText(QStringLiteral("1 000,50"));
+                  QTest::keyClick(platform::Window::keyWindow()->windowHandle(), Qt::Key_V,
+                                  Qt::ControlModifier);
+              });
         reset();
     }
 

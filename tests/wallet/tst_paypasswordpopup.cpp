@@ -6,7 +6,10 @@
 #include <QTest>
 
 #include "account/AccountTestSupport.h"
+#include "platform/FieldHint.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "wallet/LMPopInputPasswordView.h"
 #include "wallet/WalletTestSupport.h"
@@ -272,6 +275,75 @@ private Q_SLOTS:
         QCOMPARE(given, goesOn ? QStringList{held} : QStringList());
         QTRY_VERIFY(!shown() || !shown()->isVisible());
         QVERIFY(f.window->overlays(kPopUpKinds).isEmpty());
+    }
+
+    // The hint of a refusal covers no control and no text of the pop-up: it stands between the
+    // field and the buttons, which moved down as the pop-up grew to hold it. "取消" shows as it
+    // did before the hint came and takes a click; once the hint goes, the pop-up is as it was.
+    void theHintCoversNoButton_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a letter") << "letter";
+        QTest::newRow("a paste") << "paste";
+        QTest::newRow("Return before six digits") << "return";
+    }
+    void theHintCoversNoButton() {
+        QFETCH(QString, how);
+        QStringList given;
+        QObject context;
+        LMPopInputPasswordView* pop = ask(&context, &given);
+        QVERIFY(pop);
+        QList<int> answered;
+        connect(pop, &LMPopInputPasswordView::buttonClicked, &context,
+                [&answered](int i, const QString&) { answered << i; });
+        auto* cancel = pop->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+        const QList<QWidget*> views{pop->findChild<QLabel*>(QStringLiteral("titleLabel")),
+                                    pop->textFiled(), cancel, pop->ensureButton()};
+        f.typeKeys(QStringLiteral("12"));
+        const QImage cancelBefore = testsupport::drawn::picture(cancel);
+        const QRect popBefore = pop->geometry();
+        QList<QRect> before;
+        for (QWidget* view : views) {
+            before << view->geometry();
+        }
+        if (how == QLatin1String("letter")) {
+            f.typeKeys(QStringLiteral("a"));
+        } else if (how == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("3456"));
+            f.press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            f.press(Qt::Key_Return);
+        }
+        QCOMPARE(pop->textFiled()->shownHint(), how == QLatin1String("letter")
+                                                    ? QStringLiteral("只能输入数字")
+                                                    : QStringLiteral("密码为6位数字"));
+        auto* hint = f.visible<platform::FieldHint>();
+        QVERIFY(hint);
+        const QRect box(hint->mapTo(f.window, QPoint(0, 0)), hint->size());
+        QVERIFY(QRect(pop->mapTo(f.window, QPoint(0, 0)), pop->size()).contains(box));
+        for (QWidget* view : views) {
+            QVERIFY2(!QRect(view->mapTo(f.window, QPoint(0, 0)), view->size()).intersects(box),
+                     qPrintable(view->objectName()));
+        }
+        const QStringList findings = testsupport::layoutcheck::findings(f.window);
+        QVERIFY2(!findings.join(u'\n').contains(QStringLiteral("hint over")),
+                 qPrintable(findings.join(u'\n')));
+        QCOMPARE(pop->height(), LMPopInputPasswordView::kHeight + hint->openedRoom());
+        QCOMPARE(cancel->y(), before.at(2).y() + hint->openedRoom());
+        QCOMPARE(testsupport::drawn::picture(cancel), cancelBefore);
+        if (how == QLatin1String("return")) {
+            // 取消 takes a click with the hint up.
+            f.click(cancel);
+            QCOMPARE(answered, QList<int>{0});
+            QTRY_VERIFY(!shown() || !shown()->isVisible());
+            return;
+        }
+        f.press(Qt::Key_Backspace);
+        QVERIFY(!hint->isVisible());
+        QCOMPARE(pop->geometry(), popBefore);
+        for (qsizetype i = 0; i < views.size(); ++i) {
+            QCOMPARE(views.at(i)->geometry(), before.at(i));
+        }
+        QVERIFY(answered.isEmpty());
     }
 };
 

@@ -1,10 +1,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMap>
 #include <QPointer>
+#include <QStyle>
 #include <QTest>
 
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "platform/FieldHint.h"
+#include "support/Drawn.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/Routes.h"
 #include "wallet/ForgotViewController.h"
@@ -40,6 +46,20 @@ private:
         QVERIFY(screen);
         screen->setTitle(title);
         h.nav->pushViewController(screen, false);
+    }
+    // What the window shows of a button, or of a label where its text is drawn (a label is as
+    // wide as the form; its text is not).
+    static QImage seen(QWidget* view) {
+        const QImage picture = testsupport::drawn::picture(view);
+        const auto* label = qobject_cast<QLabel*>(view);
+        if (!label) {
+            return picture;
+        }
+        const QSize text(
+            qMin(label->fontMetrics().horizontalAdvance(label->text()) + 1, label->width()),
+            label->height());
+        return picture.copy(
+            QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, label->rect()));
     }
     void fill(const QString& old, const QString& fresh, const QString& confirm) {
         if (!old.isNull()) {
@@ -330,6 +350,69 @@ private Q_SLOTS:
         QTRY_VERIFY(h.f.topAlert());
         QCOMPARE(h.f.answerAlert(), QStringLiteral("发送太频繁"));
         QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
+    }
+
+    // The hint of a refused paste covers no label and no control of the form ("再次输入支付密码"
+    // under the new password, the fields, 确定, 忘记支付密码？): every text and button shows as it
+    // did before the hint came; once it goes, everything stands where it stood.
+    void theHintCoversNothing_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("set: the new password") << kSet << "textFiled";
+        QTest::newRow("set: the confirmation") << kSet << "comfirtextFiled";
+        QTest::newRow("change: the old password") << kChange << "defaulttextFiled";
+        QTest::newRow("reset: the new password") << kReset << "textFiled";
+        QTest::newRow("reset: the confirmation") << kReset << "comfirtextFiled";
+        // The reset by SMS code has the same pair of fields under its code.
+        QTest::newRow("reset by code: the new password") << QString() << "textFiled";
+        QTest::newRow("reset by code: the confirmation") << QString() << "comfirtextFiled";
+    }
+    void theHintCoversNothing() {
+        QFETCH(QString, title);
+        QFETCH(QString, field);
+        QWidget* form = nullptr;
+        if (title.isEmpty()) {
+            auto* byCode = new wallet::ForgotViewController;
+            byCode->setTitle(kReset);
+            h.nav->pushViewController(byCode, false);
+            QCOMPARE(h.f.answerAlert(), QStringLiteral("验证码已经发送到您的手机。"));
+            form = byCode;
+        } else {
+            open(title);
+            form = screen;
+        }
+        auto* edit = form->findChild<wallet::YLPasswordTextFiled*>(field);
+        h.f.click(edit);
+        h.f.typeKeys(QStringLiteral("12"));
+        QMap<QWidget*, QImage> pictures;
+        QMap<QWidget*, QRect> places;
+        for (QWidget* view : form->findChildren<QWidget*>()) {
+            if (!view->isVisible()) {
+                continue;
+            }
+            places.insert(view, view->geometry());
+            if (qobject_cast<QLabel*>(view) || qobject_cast<QAbstractButton*>(view)) {
+                pictures.insert(view, seen(view));
+            }
+        }
+        QGuiApplication::clipboard()->setText(QStringLiteral("3456"));
+        h.f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->shownHint(), QStringLiteral("密码为6位数字"));
+        auto* hint = h.f.visible<platform::FieldHint>();
+        QVERIFY(hint);
+        const QRect box(hint->mapTo(h.f.window, QPoint(0, 0)), hint->size());
+        QVERIFY(!QRect(edit->mapTo(h.f.window, QPoint(0, 0)), edit->size()).intersects(box));
+        const QStringList findings = testsupport::layoutcheck::findings(form);
+        QVERIFY2(!findings.join(u'\n').contains(QStringLiteral("hint over")),
+                 qPrintable(findings.join(u'\n')));
+        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+            QVERIFY2(seen(it.key()) == it.value(), qPrintable(it.key()->objectName()));
+        }
+        h.f.press(Qt::Key_Backspace);
+        QVERIFY(edit->shownHint().isEmpty());
+        for (auto it = places.cbegin(); it != places.cend(); ++it) {
+            QCOMPARE(it.key()->geometry(), it.value());
+        }
     }
 };
 

@@ -134,6 +134,10 @@ private Q_SLOTS:
                                 << "";
         QTest::newRow("a sign after a blank") << " -8.5"
                                               << "";
+        QTest::newRow("thousands") << "1,234.50"
+                                   << "1234.50";
+        QTest::newRow("a decimal comma") << "1 000,50"
+                                         << "";
     }
     void amountPasted() {
         QFETCH(QString, pasted);
@@ -147,13 +151,20 @@ private Q_SLOTS:
         QCOMPARE(field->shownHint().isEmpty(), !held.isEmpty());
     }
 
-    // "-500" pasted is no amount of 500: the paste is refused with the hint, and 提现 finds the
-    // amount missing; nothing is asked or sent.
-    void aSignedAmountSendsNothing() {
+    // "-500" pasted is no amount of 500, nor "1 000,50" one of 100050: the paste is refused with
+    // the hint, and 提现 finds the amount missing; nothing is asked or sent.
+    void aRefusedAmountSendsNothing_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("a sign") << "-500";
+        QTest::newRow("a decimal comma") << "1 000,50";
+        QTest::newRow("a comma after the point") << "1.000,5";
+    }
+    void aRefusedAmountSendsNothing() {
+        QFETCH(QString, pasted);
         open();
         auto* field = screen->findChild<platform::TextField*>("tixianT");
         h.f.click(field);
-        QGuiApplication::clipboard()->setText(QStringLiteral("-500"));
+        QGuiApplication::clipboard()->setText(pasted);
         h.f.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QString());
         QCOMPARE(field->shownHint(), QStringLiteral("只能输入数字和一个小数点"));
@@ -164,6 +175,25 @@ private Q_SLOTS:
         h.f.settleRequests();
         QCOMPARE(h.f.server->requestCount(kCheck), 0);
         QCOMPARE(h.f.server->requestCount(kApply), 0);
+    }
+
+    // "1,234.50" pasted is ¥1,234.50: its thousands comma left out, 123450 fen are sent.
+    void aPastedThousandsAmountIsSentAsShown() {
+        open();
+        auto* field = screen->findChild<platform::TextField*>("tixianT");
+        h.f.click(field);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1,234.50"));
+        h.f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("1234.50"));
+        pickCard(0);
+        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
+        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        QVERIFY(pop && pop->isVisible());
+        h.f.typeKeys(QStringLiteral("123456"));
+        h.f.press(Qt::Key_Return);
+        QTRY_COMPARE(h.top(), QStringLiteral("MoneyResultViewController"));
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->lastRequest(kApply).queryValue("money"), QStringLiteral("123450"));
     }
 
     // The password typed into the pop-up and Return, as at a desktop: one check, one

@@ -1,0 +1,224 @@
+// Amounts pasted into every decimal field of the screens, as a person pastes them (the clipboard
+// and Ctrl+V through the window): a comma is left out only where it separates thousands
+// ("1,234.5", "12,345"); any other comma ("1 000,50", "50,5", "0,68") may be a decimal comma, so
+// the paste is refused whole with the field's hint and the field keeps what it had: no amount
+// goes out ten to a thousand times what was meant.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+#include <functional>
+
+#include "account/AccountTestSupport.h"
+#include "account/SignedInConsultant.h"
+#include "activities/AddActivityViewController.h"
+#include "app/AppScenes.h"
+#include "core/JsonText.h"
+#include "orders/OrderEditViewController.h"
+#include "platform/NavigationController.h"
+#include "platform/TextField.h"
+#include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoModules.h"
+#include "support/TestEnvironment.h"
+#include "ui/Routes.h"
+#include "ui/ScreenPush.h"
+#include "ui/ZHPickView.h"
+#include "valuation/noneRoomCerViewController.h"
+#include "wallet/WithdrawalsViewController.h"
+
+namespace {
+
+const QString kDecimalHint = QStringLiteral("只能输入数字和一个小数点");
+
+// The "data" of a reply of the demo service.
+QJsonValue fetch(const QString& path, const QVariantMap& params = {}) {
+    QObject receiver;
+    QJsonValue data;
+    bool done = false;
+    core::Global::getData(
+        path, params, &receiver,
+        [&](const QJsonValue& reply) {
+            data = reply;
+            done = true;
+        },
+        [&](const QString&) { done = true; });
+    [&] { QTRY_VERIFY(done); }();
+    return data;
+}
+
+// The first product of the demo catalogue, with its detail.
+QJsonObject firstProduct() {
+    const QJsonArray list =
+        fetch(QStringLiteral("/product2/list")).toObject().value(QStringLiteral("list")).toArray();
+    const QString number = core::jsonText(list.first().toObject(), "productnum");
+    return fetch(QStringLiteral("/product2/detail"), {{QStringLiteral("productnum"), number}})
+        .toObject();
+}
+
+platform::ViewController* orderEdit() {
+    const QJsonArray orders =
+        fetch(QStringLiteral("/order2/list")).toObject().value(QStringLiteral("list")).toArray();
+    const QJsonObject order =
+        fetch(QStringLiteral("/order2/detail"),
+              {{QStringLiteral("orderid"), core::jsonText(orders.first().toObject(), "orderid")}})
+            .toObject();
+    auto* edit = new orders::OrderEditViewController;
+    edit->setProductInfo(
+        fetch(QStringLiteral("/product2/detail"),
+              {{QStringLiteral("productnum"), core::jsonText(order, "productnum")}})
+            .toObject());
+    edit->setOrderInfo(order);
+    return edit;
+}
+
+}  // namespace
+
+class TestAmountPaste : public QObject {
+    Q_OBJECT
+
+    accounttest::Fixture f;
+    platform::NavigationController* nav = nullptr;
+    QString m_openKind;
+    QPointer<platform::ViewController> m_screen;
+
+    // A decimal field of the screens: the screen that has it, its name, and what a person does
+    // to have it shown (a choice that brings its row).
+    struct Kind {
+        std::function<platform::ViewController*()> make;
+        QString field;
+        std::function<void(accounttest::Fixture&, platform::ViewController*)> reveal;
+    };
+
+    // Takes the row the picker sheet up now offers after turning it down rows, as a person does
+    // with the keys.
+    static void pickWithKeys(accounttest::Fixture& f, int down) {
+        QTRY_VERIFY(f.window->findChild<ui::ZHPickView*>(QStringLiteral("pickview")));
+        for (int i = 0; i < down; ++i) {
+            f.press(Qt::Key_Down);
+        }
+        f.press(Qt::Key_Return);
+    }
+
+    static QMap<QString, Kind> kinds() {
+        return {
+            {"withdrawal amount",
+             {[] { return new wallet::WithdrawalsViewController; }, "tixianT", {}}},
+            {"quick application amount",
+             {[] { return ui::routes::quickApplyProduct(firstProduct()); }, "moneyNum", {}}},
+            {"calculator amount",
+             {[] { return ui::routes::productInfo(firstProduct()); }, "moneyD", {}}},
+            {"calculator rate",
+             {[] { return ui::routes::productInfo(firstProduct()); }, "cpD", {}}},
+            {"calculator fee",
+             {[] { return ui::routes::productInfo(firstProduct()); }, "serviceD", {}}},
+            {"order amount", {orderEdit, "moneyD", {}}},
+            {"order rate or fee", {orderEdit, "cpD|serviceD", {}}},
+            {"declaration amount", {[] { return ui::routes::declaration(); }, "moneyD", {}}},
+            {"declaration rate",
+             {[] { return ui::routes::declaration(); }, "serverT",
+              [](accounttest::Fixture& f, platform::ViewController* screen) {
+                  // 房产抵押 一押, the first type, asks for the deal rate.
+                  f.click(screen->findChild<QWidget*>(QStringLiteral("typeS")));
+                  pickWithKeys(f, 0);
+              }}},
+            {"activity fee (AA)",
+             {[] { return new activities::AddActivityViewController; }, "moneyField",
+              [](accounttest::Fixture& f, platform::ViewController* screen) {
+                  f.click(screen->findChild<QWidget*>(QStringLiteral("tap117")));
+                  pickWithKeys(f, 1);  // AA制
+              }}},
+            {"floor area",
+             {[] { return new valuation::noneRoomCerViewController; }, "floorageTextField", {}}},
+            {"transfer amount", {[] { return ui::routes::addShuai(); }, "money", {}}},
+            {"customer turnover", {[] { return ui::routes::addShuai(); }, "liushui", {}}},
+        };
+    }
+
+    // The kind's field on its screen, pushed as its opener does (one screen for the rows of a
+    // kind).
+    platform::TextField* field(const QString& kind) {
+        const Kind k = kinds().value(kind);
+        if (m_openKind != kind || !m_screen) {
+            if (m_screen) {
+                nav->popToRootViewController(false);
+            }
+            m_screen = k.make();
+            if (!m_screen) {
+                return nullptr;
+            }
+            ui::ScreenPush::Style style;
+            style.animated = false;
+            [&] { QVERIFY(ui::ScreenPush::push(nav, m_screen, style)); }();
+            f.settleRequests();
+            [&] { QTRY_VERIFY(f.overlaysClear()); }();
+            if (k.reveal) {
+                k.reveal(f, m_screen);
+            }
+            m_openKind = kind;
+        }
+        // The first of the names that is shown (a product asks for a rate or for a fee).
+        for (const QString& name : k.field.split(u'|')) {
+            auto* found = m_screen->findChild<platform::TextField*>(name);
+            if (found && found->isVisible()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        app::AppScenes::registerScenes();
+        f.addModules = [](sandbox::DemoService& demo) { sandbox::addDemoModules(demo); };
+        f.setUp();
+        accounttest::signIn(f, sandbox::DemoAccounts::kDemoMobile);
+        f.dismissAlerts();  // a notice of the secret store, where none answers
+        auto* root = new platform::ViewController;
+        root->setObjectName(QStringLiteral("Root"));
+        nav = new platform::NavigationController(root);
+        QVERIFY(f.root->presentViewController(nav, false));
+    }
+    void cleanupTestCase() { f.tearDown(); }
+
+    void pastedIntoEveryDecimalField_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");  // what the field holds before the paste
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("held");  // what it holds after
+        QTest::addColumn<QString>("hint");
+        const QList<std::pair<const char*, const char*>> kept{
+            {"1,234.5", "1234.5"}, {"12,345", "12345"}, {"¥1,234.5", "1234.5"}, {"8.5", "8.5"}};
+        const char* refused[] = {"1 000,50", "50,5", "0,68", "1.000,5", "1,00", ",5", "5,", "-8.5"};
+        for (const QString& kind : kinds().keys()) {
+            for (const auto& [pasted, held] : kept) {
+                QTest::addRow("%s: %s", qPrintable(kind), pasted)
+                    << kind << QString() << QString::fromUtf8(pasted) << QString::fromUtf8(held)
+                    << QString();
+            }
+            for (const char* pasted : refused) {
+                QTest::addRow("%s: %s", qPrintable(kind), pasted)
+                    << kind << QStringLiteral("12") << QString::fromUtf8(pasted)
+                    << QStringLiteral("12") << kDecimalHint;
+            }
+        }
+    }
+    void pastedIntoEveryDecimalField() {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, held);
+        QFETCH(QString, hint);
+        platform::TextField* amount = field(kind);
+        QVERIFY2(amount, qPrintable(kind + QStringLiteral(": no field shown")));
+        f.type(amount, before);
+        QCOMPARE(f.focused(), amount);
+        QGuiApplication::clipboard()->setText(pasted);
+        f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(amount->text(), held);
+        QCOMPARE(amount->shownHint(), hint);
+    }
+};
+
+BROKER_TEST_MAIN(TestAmountPaste)
+#include "tst_amountpaste.moc"
