@@ -364,7 +364,8 @@ private Q_SLOTS:
         } else if (close == "tap") {
             Fixture::tapView(guide, QPoint(100, 300));
         } else if (close == "button") {
-            Fixture::tap(guide->findChild<QPushButton*>("leadClose"));
+            // A person's click, through the window: the settings button lies under it.
+            h.f.tapThroughWindow(guide->findChild<QPushButton*>("leadClose"));
         } else {
             // The close button lies over the settings button: the second click of a double
             // click lands nowhere, and the tab stays as it is.
@@ -380,6 +381,8 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!h.f.visible<QWidget>("leadPage"));
         QVERIFY(!h.f.visible<QWidget>("leadImage"));
+        h.f.settleRequests();
+        QCOMPARE(top(), static_cast<platform::ViewController*>(h.my));
         Clock::advance(5000);  // a late close does nothing
         h.showMyTab();
         QVERIFY(!h.f.visible<QWidget>("leadPage"));
