@@ -523,18 +523,7 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
     }
     const qint64 wireId = message.messageId;
 
-    PendingSend send;
-    send.message = message;
-    send.context = const_cast<QObject*>(context);
-    send.hasContext = context != nullptr;
-    send.success = std::move(success);
-    send.error = std::move(error);
-    send.pushContent = pushContent;
-    send.timer = new platform::Timer(this);
-    send.timer->setSingleShot(true);
-    send.timer->setInterval(kSendTimeoutMs);
-    connect(send.timer, &platform::Timer::timeout, this, [this, wireId] { sendTimedOut(wireId); });
-    pending_.insert(wireId, send);
+    addPending(message, pushContent, context, std::move(success), std::move(error));
 
     if (targetId.isEmpty() || !content || message.objectName.isEmpty() ||
         type != ConversationType_Private || body.size() > kMaxStoredSendBytes) {
@@ -550,6 +539,23 @@ RCMessage RCIM::sendMessage(int type, const QString& targetId, RCMessageContentP
     pending_[wireId].timer->start();
     dispatch(wireId);
     return message;
+}
+
+RCIM::PendingSend& RCIM::addPending(const RCMessage& message, const QString& pushContent,
+                                    const QObject* context, SendSuccess success, SendError error) {
+    const qint64 wireId = message.messageId;
+    PendingSend send;
+    send.message = message;
+    send.context = const_cast<QObject*>(context);
+    send.hasContext = context != nullptr;
+    send.success = std::move(success);
+    send.error = std::move(error);
+    send.pushContent = pushContent;
+    send.timer = new platform::Timer(this);
+    send.timer->setSingleShot(true);
+    send.timer->setInterval(kSendTimeoutMs);
+    connect(send.timer, &platform::Timer::timeout, this, [this, wireId] { sendTimedOut(wireId); });
+    return *pending_.insert(wireId, send);
 }
 
 bool RCIM::resendMessage(const RCMessage& message, const QString& pushContent,
@@ -597,19 +603,7 @@ bool RCIM::resendMessage(const RCMessage& message, const QString& pushContent,
                                    }),
                     timedOut_.end());
 
-    PendingSend send;
-    send.message = again;
-    send.context = const_cast<QObject*>(context);
-    send.hasContext = context != nullptr;
-    send.success = std::move(success);
-    send.error = std::move(error);
-    send.pushContent = pushContent;
-    send.timer = new platform::Timer(this);
-    send.timer->setSingleShot(true);
-    send.timer->setInterval(kSendTimeoutMs);
-    connect(send.timer, &platform::Timer::timeout, this, [this, wireId] { sendTimedOut(wireId); });
-    send.timer->start();
-    pending_.insert(wireId, send);
+    addPending(again, pushContent, context, std::move(success), std::move(error)).timer->start();
     dispatch(wireId);
     return true;
 }

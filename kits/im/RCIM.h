@@ -282,6 +282,9 @@ private:
         bool onWire = false;  // uploading or sent to the relay on the current connection
     };
     QHash<qint64, PendingSend> pending_;
+    // A send waiting for its answer, its time-out timer made but not started.
+    PendingSend& addPending(const RCMessage& message, const QString& pushContent,
+                            const QObject* context, SendSuccess success, SendError error);
     // Sends that timed out, the latest kMaxLateSends: the relay may still answer them.
     struct TimedOutSend {
         RCMessage message;
