@@ -24,6 +24,7 @@
 #include "kits/location/LocationKit.h"
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
+#include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/TabBar.h"
@@ -88,14 +89,15 @@ T* firstReachable() {
     return nullptr;
 }
 
-// The screen on top of the stack the person sees.
+// The screen on top of the stack the person sees, or the screen presented on its own.
 platform::ViewController* shownTop() {
-    for (QWidget* w = window()->topScreen(); w; w = w->parentWidget()) {
+    platform::ViewController* top = window()->topScreen();
+    for (QWidget* w = top; w; w = w->parentWidget()) {
         if (auto* nav = qobject_cast<platform::NavigationController*>(w)) {
             return nav->topViewController();
         }
     }
-    return nullptr;
+    return top;
 }
 
 QString shownTopName() {
@@ -270,11 +272,59 @@ class TestCloseWindow : public QObject {
                         platform::TableViewCell* row = nullptr;
                         QTRY_VERIFY_WITH_TIMEOUT((row = firstReachable<platform::TableViewCell>()),
                                                  kWaitMs);
+                        const QString path = QStringLiteral("/product2/detail");
+                        const int before = m_server.requestCount(path);
                         testsupport::ScreenFixture().click(row);
-                        QTRY_COMPARE_WITH_TIMEOUT(
-                            m_server.requestCount(QStringLiteral("/product2/detail")), 1, kWaitMs);
+                        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(path), before + 1, kWaitMs);
                         QVERIFY(core::ApiRequest::inFlight() > 0);
                         QVERIFY(!window()->overlays(platform::OverlayKind::Loading).isEmpty());
+                    }};
+        }
+        const Steps productDetail{[this] { tab(1); },
+                                  [this] { firstRowOf(QStringLiteral("ProductViewController")); },
+                                  [this] { shows(QStringLiteral("ProductInfoViewController")); }};
+        if (state == QLatin1String("share sheet")) {
+            return productDetail +
+                   Steps{on(QStringLiteral("分享")), [] {
+                             QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("关闭分享")), kWaitMs);
+                         }};
+        }
+        if (state == QLatin1String("field being edited")) {
+            return productDetail +
+                   Steps{on(QStringLiteral("成单利率")), [] {
+                             testsupport::ScreenFixture().typeKeys(QStringLiteral("0.5"));
+                             QWidget* field = QApplication::focusWidget();
+                             QVERIFY(field);
+                             QCOMPARE(field->accessibleName(), QStringLiteral("成单利率"));
+                         }};
+        }
+        if (state == QLatin1String("guide")) {
+            // The first visit of 我的 lays its guide over the tab.
+            return {[this] { tab(4); },
+                    [] { QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("关闭引导")), kWaitMs); }};
+        }
+        if (state == QLatin1String("options panel")) {
+            return {on(QStringLiteral("更多操作")),
+                    [] { QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("转单")), kWaitMs); }};
+        }
+        if (state == QLatin1String("city chooser")) {
+            // The city button is named after the city it shows.
+            return {[this] { tab(0); },
+                    [] {
+                        auto* city =
+                            window()->findChild<QWidget*>(QStringLiteral("locationbutton"));
+                        QVERIFY(reachable(city));
+                        click(city);
+                    },
+                    [this] { shows(QStringLiteral("LocationViewController")); }};
+        }
+        if (state == QLatin1String("picker sliding up")) {
+            // Animations run on the virtual clock, which stands still: the sheet stays halfway.
+            return {[this] { tab(1); }, [] { platform::Animation::setInstant(false); },
+                    on(QStringLiteral("全部金额")),
+                    [] {
+                        QTRY_VERIFY_WITH_TIMEOUT(
+                            !window()->overlays(platform::OverlayKind::Sheet).isEmpty(), kWaitMs);
                     }};
         }
         return {[state] { QFAIL(qPrintable(QStringLiteral("no such state: ") + state)); }};
@@ -321,9 +371,11 @@ private Q_SLOTS:
 
     void closeWindow_data() {
         QTest::addColumn<QString>("state");
-        for (const char* state : {"alert", "action sheet", "product filter picker",
-                                  "transfer filter picker", "form picker", "hot-line sheet",
-                                  "photo browser", "web page", "chat", "request in flight"}) {
+        for (const char* state :
+             {"alert", "action sheet", "product filter picker", "transfer filter picker",
+              "form picker", "picker sliding up", "hot-line sheet", "share sheet", "photo browser",
+              "web page", "chat", "request in flight", "field being edited", "guide",
+              "options panel", "city chooser"}) {
             QTest::newRow(state) << QString::fromLatin1(state);
         }
     }
