@@ -13,7 +13,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
-#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -343,14 +342,7 @@ class TestCloseWindow : public QObject {
             }
         }
         qInfo("%s is up on %s", qPrintable(state), qPrintable(shownTopName()));
-        QWindow* handle = window()->windowHandle();
-        QVERIFY(handle);
-        // What the platform does with a window manager's close request.
-        QVERIFY(handle->close());
-        QVERIFY(!window()->isVisible());
-        // main() leaves its event loop, then its delegate goes with the window and the rest.
-        QCoreApplication::processEvents();
-        m_app.reset();
+        QVERIFY(testsupport::closeAndEnd(m_app));
         qInfo("the application ended with %s up", qPrintable(state));
     }
 
