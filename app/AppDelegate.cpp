@@ -61,12 +61,15 @@ AppDelegate::~AppDelegate() {
         // Gone before it restored the session: the requests it held go with their screens.
         core::RequestGate::reset();
     }
-    if (m_window) {
-        m_window->removeEventFilter(this);
-    }
     core::Global::setSessionEndedHandler({});
     account::setLoginHook({});
     account::setLogoutHook({});
+    // The window and its screens go while the rest of the delegate still stands (as a member
+    // declared first, it would go last, after everything its teardown might reach).
+    if (m_window) {
+        m_window->removeEventFilter(this);
+    }
+    m_window.reset();
 }
 
 AppDelegate* AppDelegate::shared() {

@@ -34,6 +34,20 @@ status=0
         tests/app_tst_monkey -maxwarnings 0 ${MEMCHECK_TESTS:-walletPasswordWalk everyBarButton randomUse}
 ) || status=$?
 
+# Then the window closed over each filter picker, as a window manager closes it, and the
+# application ended as main() ends it (tests/app/tst_closewindow.cpp, in this process).
+cmake --build "$build" --target app_tst_closewindow
+echo "memcheck: the window closed with the product list's and the transfer list's filter up"
+(
+    cd "$build"
+    BROKER_CLOSE_IN_PROCESS=1 QTWEBENGINE_DISABLE_SANDBOX=1 BROKER_TEST=1 \
+        QTEST_FUNCTION_TIMEOUT=604800000 "$here/with-keyring.sh" valgrind --tool=memcheck \
+        --undef-value-errors=no --leak-check=no --num-callers=40 --error-limit=no \
+        --show-mismatched-frees=no --suppressions="$here/memcheck.supp" \
+        --log-file="$log/valgrind.%p.log" tests/app_tst_closewindow -maxwarnings 0 \
+        "closeWindow:product filter picker" "closeWindow:transfer filter picker"
+) || status=$?
+
 # Each error is a block of the log; "Thread N:" stands before the first error of another thread
 # than the one before (the first is thread 1, the application's).
 report=$(awk '

@@ -13,8 +13,14 @@ namespace ui {
 
 PickerSheetHost::PickerSheetHost(QWidget* screen) : QObject(screen), m_screen(screen) {}
 
+// The host goes with its screen, whose other members may be gone already (or go next): the
+// sheet it takes along tells nobody, and no delegate of a half-destroyed screen is called.
 PickerSheetHost::~PickerSheetHost() {
+    m_open = false;
+    m_delegate = nullptr;
+    m_delegateGuard.clear();
     if (ZHPickView* picker = m_picker) {
+        disconnect(picker, nullptr, this, nullptr);
         picker->setDelegate(nullptr);
         delete picker;
     }

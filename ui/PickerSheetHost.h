@@ -17,7 +17,7 @@ class ZHPickView;
 // take both away, and the delegate hears toobarBackBtnHaveClick(); "确定　" goes to the
 // delegate's toobarDonBtnHaveClick() and leaves both up until the screen calls close(). Mask
 // and sheet are window overlays (kinds Mask and Sheet), so sign-out clears them; the host is
-// owned by its screen and takes them along when the screen goes.
+// owned by its screen and takes them along when the screen goes, telling the screen nothing.
 class PickerSheetHost : public QObject, public ZHPickViewDelegate {
     Q_OBJECT
 public:

@@ -356,7 +356,8 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        m_app.reset();
+        // Whatever a run left up, the window is closed as a window manager closes it.
+        testsupport::closeAndEnd(m_app);
         testsupport::ScreenFixture::dismissAlerts();
         platform::Clock::useRealTime();
     }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
+#include <QWindow>
 
 #include "TestEnvironment.h"
 #include "app/AppDelegate.h"
@@ -29,6 +30,7 @@
 #include "platform/Device.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 #include "ui/SecretStoreNotice.h"
 
 namespace testsupport {
@@ -117,6 +119,18 @@ QStringList homeCalls(const home::HomeViewController* page) {
                                  kHomeCallLog, Qt::FindDirectChildrenOnly))
                            : nullptr;
     return log ? log->calls : QStringList();
+}
+
+bool closeAndEnd(std::unique_ptr<app::AppDelegate>& delegate) {
+    bool closed = false;
+    if (platform::Window* window = delegate ? delegate->window() : nullptr) {
+        if (QWindow* handle = window->windowHandle()) {
+            closed = handle->close() && !window->isVisible();
+        }
+    }
+    QCoreApplication::processEvents();
+    delegate.reset();
+    return closed;
 }
 
 void resetApp(const QUrl& apiBase, const QUrl& relayBase) {

@@ -44,6 +44,12 @@ void storeSignedInSession(const QString& userId, const QString& imToken,
 QStringList homeCalls(const home::HomeViewController* page);
 void listenToHomePages();
 
+// Ends a launched application as a person and main() end it: its window closed as a window
+// manager closes it (the platform's close request, what WM_DELETE_WINDOW becomes), then, as
+// after main()'s event loop has returned, the delegate goes with the window and all on it. True
+// when the window took the close and went off the screen.
+bool closeAndEnd(std::unique_ptr<app::AppDelegate>& delegate);
+
 // A test's own service and kits' relay, and the application launched against them. Members and
 // helpers of the test class that drives it.
 class AppFixture {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <optional>
 
 #include "platform/Animation.h"
 #include "platform/Clock.h"
@@ -42,6 +43,37 @@ public:
         }
     }
     void toobarBackBtnHaveClick() override { calls.append(QStringLiteral("back")); }
+};
+
+// A screen that holds its picker's host as a member declared before what its handler reads (as
+// the filter lists do) or as a child object (as the forms do). It notes a handler run on what is
+// left of it once its destructor has begun.
+class PickingScreen : public QWidget, public ui::ZHPickViewDelegate {
+public:
+    explicit PickingScreen(bool hostAsMember) {
+        if (hostAsMember) {
+            m_member.emplace(this);
+        } else {
+            m_child = new ui::PickerSheetHost(this);
+        }
+    }
+    ~PickingScreen() override { going().insert(this); }
+    ui::PickerSheetHost& host() { return m_member ? *m_member : *m_child; }
+    void toobarBackBtnHaveClick() override {
+        if (going().contains(this)) {
+            ++toldWhileGoing;
+        }
+    }
+    static QSet<const void*>& going() {
+        static QSet<const void*> screens;
+        return screens;
+    }
+    static inline int toldWhileGoing = 0;
+
+private:
+    std::optional<ui::PickerSheetHost> m_member;
+    ui::PickerSheetHost* m_child = nullptr;
+    QStringList m_arrows{QStringLiteral("type"), QStringLiteral("amount")};
 };
 
 // Turns a wheel as a finger does: a tap on the row.
@@ -391,6 +423,29 @@ private Q_SLOTS:
                     .isEmpty());
         host->close();  // nothing open: nothing told
         QCOMPARE(screen.calls.count(QStringLiteral("back")), 1);
+    }
+
+    // A screen that goes while its picker is up (the window closed over it) takes the sheet
+    // and the mask along, and its handler is not run on what is left of it.
+    void aScreenGoingWithItsPickerUpIsToldNothing_data() {
+        QTest::addColumn<bool>("hostAsMember");
+        QTest::newRow("host a member") << true;
+        QTest::newRow("host a child") << false;
+    }
+    void aScreenGoingWithItsPickerUpIsToldNothing() {
+        QFETCH(bool, hostAsMember);
+        platform::Animation::setInstant(true);
+        PickingScreen::toldWhileGoing = 0;
+        auto* screen = new PickingScreen(hostAsMember);
+        QPointer<ZHPickView> sheet = ZHPickView::initPickviewWithArray(QStringList{"1"}, false);
+        screen->host().open(sheet, screen);
+        QPointer<ui::SheetMask> mask = screen->host().mask();
+        QVERIFY(sheet && mask);
+        delete screen;
+        PickingScreen::going().clear();
+        QCOMPARE(PickingScreen::toldWhileGoing, 0);
+        QVERIFY(!sheet);
+        QVERIFY(!mask);
     }
 
     // A second sheet replaces the first; sign-out's removal of masks and sheets leaves the
