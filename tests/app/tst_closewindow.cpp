@@ -20,7 +20,6 @@
 #include "app/PageController.h"
 #include "core/ApiRequest.h"
 #include "core/Session.h"
-#include "kits/location/LocationKit.h"
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
@@ -31,7 +30,6 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "sandbox/lib/DemoAccounts.h"
-#include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
@@ -129,14 +127,7 @@ class TestCloseWindow : public QObject {
 
     // A fresh demo service, and the application launched and signed in against it.
     void launch() {
-        m_server.clearHandlers();
-        m_demo = std::make_unique<sandbox::DemoService>(&m_server);
-        sandbox::addDemoModules(*m_demo);
-        QVERIFY(m_demo->loadData());
-        m_demo->install();
-        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
-        m_relay.setAcceptDemoTokens(true);
-        kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
+        QVERIFY(testsupport::installDemo(m_server, m_relay, m_demo));
         platform::Clock::useVirtualTime();
         m_app = std::make_unique<app::AppDelegate>();
         QVERIFY(m_app->didFinishLaunchingWithOptions());

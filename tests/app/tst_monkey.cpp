@@ -20,7 +20,6 @@
 #include "core/ApiRequest.h"
 #include "core/Global.h"
 #include "core/Session.h"
-#include "kits/location/LocationKit.h"
 #include "messages/ConversationViewController.h"
 #include "platform/Clock.h"
 #include "platform/FloatingOptionsButton.h"
@@ -31,7 +30,6 @@
 #include "platform/Window.h"
 #include "sandbox/lib/Chaos.h"
 #include "sandbox/lib/DemoAccounts.h"
-#include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/RelayChaos.h"
@@ -331,15 +329,8 @@ class TestMonkey : public QObject {
 
     // A fresh demo service and a launched, signed-in application in virtual time.
     void launch() {
-        m_server.clearHandlers();
         m_server.setReplyFilter({});
-        m_demo = std::make_unique<sandbox::DemoService>(&m_server);
-        sandbox::addDemoModules(*m_demo);
-        QVERIFY(m_demo->loadData());
-        m_demo->install();
-        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
-        m_relay.setAcceptDemoTokens(true);
-        kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
+        QVERIFY(testsupport::installDemo(m_server, m_relay, m_demo));
         platform::Clock::useVirtualTime();
 
         m_app = std::make_unique<app::AppDelegate>();

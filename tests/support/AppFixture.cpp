@@ -31,6 +31,8 @@
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "sandbox/lib/DemoModules.h"
+#include "sandbox/lib/DemoService.h"
 #include "ui/SecretStoreNotice.h"
 
 namespace testsupport {
@@ -119,6 +121,21 @@ QStringList homeCalls(const home::HomeViewController* page) {
                                  kHomeCallLog, Qt::FindDirectChildrenOnly))
                            : nullptr;
     return log ? log->calls : QStringList();
+}
+
+bool installDemo(sandbox::Server& server, sandbox::KitRelay& relay,
+                 std::unique_ptr<sandbox::DemoService>& demo) {
+    server.clearHandlers();
+    demo = std::make_unique<sandbox::DemoService>(&server);
+    sandbox::addDemoModules(*demo);
+    if (!demo->loadData()) {
+        return false;
+    }
+    demo->install();
+    resetApp(server.baseUrl(), relay.baseUrl());
+    relay.setAcceptDemoTokens(true);
+    kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
+    return true;
 }
 
 bool closeAndEnd(std::unique_ptr<app::AppDelegate>& delegate) {

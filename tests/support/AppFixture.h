@@ -19,6 +19,10 @@ namespace home {
 class HomeViewController;
 }
 
+namespace sandbox {
+class DemoService;
+}
+
 namespace testsupport {
 
 // Puts the process back to a fresh install, past the first-launch guide, before a launch of
@@ -49,6 +53,12 @@ void listenToHomePages();
 // after main()'s event loop has returned, the delegate goes with the window and all on it. True
 // when the window took the close and went off the screen.
 bool closeAndEnd(std::unique_ptr<app::AppDelegate>& delegate);
+
+// The whole demo service on server, its data loaded, and the process reset to a fresh install
+// against it and relay (the relay takes the demo's tokens; location finds no fix). False when
+// the demo's data does not load.
+bool installDemo(sandbox::Server& server, sandbox::KitRelay& relay,
+                 std::unique_ptr<sandbox::DemoService>& demo);
 
 // A test's own service and kits' relay, and the application launched against them. Members and
 // helpers of the test class that drives it.

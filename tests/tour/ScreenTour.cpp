@@ -27,7 +27,6 @@
 #include "app/AppScenes.h"
 #include "app/PageController.h"
 #include "core/Session.h"
-#include "kits/location/LocationKit.h"
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
@@ -41,7 +40,6 @@
 #include "platform/TabBarItem.h"
 #include "platform/Window.h"
 #include "sandbox/lib/DemoAccounts.h"
-#include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/KitRelay.h"
@@ -94,15 +92,9 @@ public:
             std::fprintf(stderr, "screen-tour: cannot start the demo service\n");
             return false;
         }
-        m_demo = std::make_unique<sandbox::DemoService>(&m_server);
-        sandbox::addDemoModules(*m_demo);
-        if (!m_demo->loadData()) {
+        if (!testsupport::installDemo(m_server, m_relay, m_demo)) {
             return false;
         }
-        m_demo->install();
-        testsupport::resetApp(m_server.baseUrl(), m_relay.baseUrl());
-        m_relay.setAcceptDemoTokens(true);
-        kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
         platform::Animation::setInstant(true);
         m_app = std::make_unique<app::AppDelegate>();
         m_app->didFinishLaunchingWithOptions();
