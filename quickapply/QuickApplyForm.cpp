@@ -78,6 +78,7 @@ void QuickApplyForm::viewDidLoad() {
     dateNum = rowField(dateRow, QStringLiteral("dateNum"), QStringLiteral("贷款期限"),
                        QStringLiteral("个月"));
     dateNum->setKeyboardType(platform::TextField::KeyboardType::Number);  // whole months
+    dateNum->setHoldsCount(true);
     for (platform::TextField* f : {moneyNum, dateNum}) {
         f->setInputAccessoryView(m_keyboardBar);
     }

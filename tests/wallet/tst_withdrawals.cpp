@@ -138,6 +138,10 @@ private Q_SLOTS:
                                    << "1234.50";
         QTest::newRow("a decimal comma") << "1 000,50"
                                          << "";
+        QTest::newRow("a thousands blank") << "1 234.50"
+                                           << "1234.50";
+        QTest::newRow("two cells of a sheet") << "200\t50"
+                                              << "";
     }
     void amountPasted() {
         QFETCH(QString, pasted);
@@ -151,13 +155,19 @@ private Q_SLOTS:
         QCOMPARE(field->shownHint().isEmpty(), !held.isEmpty());
     }
 
-    // "-500" pasted is no amount of 500, nor "1 000,50" one of 100050: the paste is refused with
-    // the hint, and 提现 finds the amount missing; nothing is asked or sent.
+    // "-500" pasted is no amount of 500, "1 000,50" none of 100050, and two cells of a sheet
+    // ("200⇥50") none of 20050: the paste is refused with the hint, and 提现 finds the amount
+    // missing; nothing is asked or sent.
     void aRefusedAmountSendsNothing_data() {
         QTest::addColumn<QString>("pasted");
         QTest::newRow("a sign") << "-500";
         QTest::newRow("a decimal comma") << "1 000,50";
         QTest::newRow("a comma after the point") << "1.000,5";
+        QTest::newRow("a blank between two numbers") << "200 50";
+        QTest::newRow("a blank in the whole part") << "12 3.5";
+        QTest::newRow("two cells of a sheet") << "200\t50";
+        QTest::newRow("two rows of a sheet") << "200\r\n50";
+        QTest::newRow("blanks and commas") << "1 234,567";
     }
     void aRefusedAmountSendsNothing() {
         QFETCH(QString, pasted);
@@ -177,12 +187,20 @@ private Q_SLOTS:
         QCOMPARE(h.f.server->requestCount(kApply), 0);
     }
 
-    // "1,234.50" pasted is ¥1,234.50: its thousands comma left out, 123450 fen are sent.
+    // "1,234.50" or "1 234.50" pasted is ¥1,234.50: its thousands separator left out, 123450 fen
+    // are sent.
+    void aPastedThousandsAmountIsSentAsShown_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("a comma") << "1,234.50";
+        QTest::newRow("a blank") << "1 234.50";
+        QTest::newRow("a no-break blank") << "1\u00A0234.50";
+    }
     void aPastedThousandsAmountIsSentAsShown() {
+        QFETCH(QString, pasted);
         open();
         auto* field = screen->findChild<platform::TextField*>("tixianT");
         h.f.click(field);
-        QGuiApplication::clipboard()->setText(QStringLiteral("1,234.50"));
+        QGuiApplication::clipboard()->setText(pasted);
         h.f.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QStringLiteral("1234.50"));
         pickCard(0);
