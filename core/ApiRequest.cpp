@@ -228,7 +228,6 @@ QNetworkReply* ApiRequest::getAtMostOnce(QNetworkRequest request) {
     // A new connection each time: an idle one the service closed meanwhile would fail after the
     // request was written, and with no second writing that is a request of unknown fate.
     platform::Network::dropIdleFreshConnections();
-    request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     auto* body = new UnrepeatableBody;
     QNetworkReply* reply = platform::Network::freshConnectionManager()->sendCustomRequest(
         request, QByteArrayLiteral("GET"), body);

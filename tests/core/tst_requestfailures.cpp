@@ -11,6 +11,7 @@
 #include "core/Global.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
+#include "platform/Network.h"
 #include "sandbox/lib/ReplyStream.h"
 #include "sandbox/lib/Server.h"
 #include "support/SandboxFixture.h"
@@ -180,12 +181,24 @@ private Q_SLOTS:
         QCOMPARE(plain, QStringList{message});
     }
 
-    // A success is a success: no failure is heard.
+    // A success is a success: no failure is heard, one request each time. The connection a
+    // request leaves idle is what the next one drops first, so that it goes on a new one.
     void successCallsBack() {
-        m_server.replyEnvelope(kPath, 0, QJsonObject{});
-        auto heard = send();
-        QTRY_COMPARE(heard->backs, 1);
-        QVERIFY(heard->failures.isEmpty());
+        sandbox::Server own;
+        QVERIFY(own.start());
+        core::Session::shared().apiBaseURL = own.baseUrl();
+        own.replyEnvelope(kPath, 0, QJsonObject{});
+        for (int i = 1; i <= 2; ++i) {
+            auto heard = send();
+            QTRY_COMPARE(heard->backs, 1);
+            QVERIFY(heard->failures.isEmpty());
+            QCOMPARE(own.requestCount(kPath), i);
+        }
+        QCOMPARE(own.lastRequest(kPath).method, QByteArray("GET"));
+        QCOMPARE(own.lastRequest(kPath).queryValue("money"), QStringLiteral("20000"));
+        QTRY_COMPARE(own.openConnections(), 1);
+        platform::Network::dropIdleFreshConnections();
+        QTRY_COMPARE(own.openConnections(), 0);
     }
 };
 
