@@ -85,7 +85,9 @@ bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     if (response.deferred) {
         QPointer<QTcpSocket> connection(socket);
         response.deferred([connection](const Response& later) {
-            if (connection && connection->isOpen() && !later.never) {
+            if (connection && later.dropped) {
+                connection->disconnectFromHost();
+            } else if (connection && connection->isOpen() && !later.never) {
                 connection->write(rawReply(later));
             }
         });
@@ -93,6 +95,10 @@ bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     }
     if (response.never || !socket->isOpen()) {
         return true;  // a stalled reply: the connection stays open and nothing is written
+    }
+    if (response.dropped) {
+        socket->disconnectFromHost();
+        return true;
     }
     if (response.stream) {
         // The test writes the body; a stream serves one request, later ones are held.
