@@ -311,9 +311,12 @@ QRect FieldHint::freeSpot(const QSize& box, const Surroundings& around) const {
     return {};
 }
 
-// Room under the field for the box: what lies below the field, in each of its parents up to its
-// screen or pop-up, moves down, and the pop-up (or a scroll area's content) grows by as much.
-// False when no room can be had that way (the box would reach the keyboard).
+// Room under the field for the box: what lies below the field moves down, and each block that
+// holds the field grows as far as what it holds now reaches lower, so nothing is cut by a block
+// that kept its height: its own parent then moves what lies below the block, up to the field's
+// screen or pop-up. A pop-up and a scroll area's content grow; a screen keeps its size. A block
+// placed by a layout keeps the size the layout gives it. False when no room can be had that way
+// (the box would reach the keyboard).
 bool FieldHint::openRoom(const QSize& box, const Surroundings& around, QWidget* layer) {
     QWidget* window = parentWidget();
     const QRect field(m_field->mapTo(window, QPoint(0, 0)), m_field->size());
@@ -330,7 +333,9 @@ bool FieldHint::openRoom(const QSize& box, const Surroundings& around, QWidget* 
         return false;
     }
     m_roomHeight = height;
-    for (QWidget* level = m_field; level != layer && level->parentWidget();) {
+    int shift = height;  // how far the level's lower edge went down: the room, or its growth
+    int levelGrowth = 0;
+    for (QWidget* level = m_field; shift > 0 && level != layer && level->parentWidget();) {
         QWidget* parent = level->parentWidget();
         if (isListViewport(parent)) {
             break;
@@ -338,34 +343,58 @@ bool FieldHint::openRoom(const QSize& box, const Surroundings& around, QWidget* 
         RoomLevel room;
         room.parent = parent;
         room.parentClass = parent->metaObject();
+        room.shift = shift;
+        // Where the level ended before; how low what the parent shows reaches, before and once
+        // the room is open.
+        const int levelEnd = level->geometry().bottom() + 1 - levelGrowth;
+        int reached = levelEnd;
+        int reaches = reached + shift;
         QList<std::pair<QWidget*, QPoint>> below;
         for (QObject* child : parent->children()) {
             auto* widget = qobject_cast<QWidget*>(child);
             if (!widget || widget == level || widget->isWindow() ||
-                qobject_cast<KeyboardAccessoryBar*>(widget) ||
-                (parent->layout() && parent->layout()->indexOf(widget) >= 0)) {
+                qobject_cast<KeyboardAccessoryBar*>(widget)) {
                 continue;
             }
-            if (widget->y() > level->geometry().bottom()) {
+            const bool moves = !(parent->layout() && parent->layout()->indexOf(widget) >= 0) &&
+                               widget->y() >= levelEnd;
+            if (moves) {
                 below.append({widget, widget->pos()});
             }
+            if (!widget->isHidden()) {
+                const int bottom = widget->geometry().bottom() + 1;
+                reached = qMax(reached, bottom);
+                reaches = qMax(reaches, bottom + (moves ? shift : 0));
+            }
         }
-        const bool grows = parent == layer ? isPopUpBox(layer, window) : isScrollContent(parent);
+        const bool laidOut =
+            parent->layout() || (parent->parentWidget() && parent->parentWidget()->layout() &&
+                                 parent->parentWidget()->layout()->indexOf(parent) >= 0);
+        const bool last =
+            parent == layer || qobject_cast<ViewController*>(parent) || isScrollContent(parent);
+        const bool grows = parent == layer ? isPopUpBox(layer, window)
+                                           : !laidOut && !qobject_cast<ViewController*>(parent);
         if (grows) {
-            room.grown = true;
-            parent->resize(parent->width(), parent->height() + height);
+            room.grownBy = qMax(0, reaches - reached);
+            parent->resize(parent->width(), parent->height() + room.grownBy);
         }
         for (const auto& [widget, was] : below) {
             // One its parent placed anew for the grown size stays where that put it.
             if (widget->pos() == was) {
-                widget->move(was + QPoint(0, height));
+                widget->move(was + QPoint(0, shift));
                 room.moved.append({widget, widget->pos()});
             }
         }
         m_room.append(room);
-        if (parent == layer || qobject_cast<ViewController*>(parent) || isScrollContent(parent)) {
+        if (last) {
             break;
         }
+        // What lies below this block moves as far as the block grew (a block placed by a layout
+        // keeps its size: what lies below it moves by the whole room).
+        if (grows) {
+            shift = room.grownBy;
+        }
+        levelGrowth = room.grownBy;
         level = parent;
     }
     return true;
@@ -374,7 +403,7 @@ bool FieldHint::openRoom(const QSize& box, const Surroundings& around, QWidget* 
 // Everything the room moved goes back where it was, unless it has been placed anew since. A
 // parent being destroyed (its class is no longer its own) is left alone with its children.
 void FieldHint::closeRoom() {
-    const int height = std::exchange(m_roomHeight, 0);
+    m_roomHeight = 0;
     const QList<RoomLevel> levels = std::exchange(m_room, {});
     for (auto level = levels.crbegin(); level != levels.crend(); ++level) {
         QWidget* parent = level->parent;
@@ -383,11 +412,11 @@ void FieldHint::closeRoom() {
         }
         for (const auto& [widget, put] : level->moved) {
             if (widget && widget->pos() == put) {
-                widget->move(put - QPoint(0, height));
+                widget->move(put - QPoint(0, level->shift));
             }
         }
-        if (level->grown) {
-            parent->resize(parent->width(), parent->height() - height);
+        if (level->grownBy > 0) {
+            parent->resize(parent->width(), parent->height() - level->grownBy);
         }
     }
 }

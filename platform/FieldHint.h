@@ -21,8 +21,10 @@ class PlainLabel;
 // It covers no control and no text of the field's screen or pop-up: it goes where there is room
 // next to the field, first under it in line with its text, then under its right end, above it,
 // beside it; never over where the keyboard would be, and inside the pop-up the field stands in.
-// Where none of these is free, it opens room under the field: what lies below the field in its
-// screen moves down by the box's height and a pop-up grows by as much, until the hint goes.
+// Where none of these is free, it opens room under the field until the hint goes: what lies
+// below the field moves down by the box's height, and each block that holds the field grows with
+// it (a pop-up too), so what lies below the block moves down in turn; nothing is cut by its
+// block.
 class FieldHint : public QWidget {
     Q_OBJECT
 public:
@@ -51,11 +53,13 @@ private:
         int keyboardTop = 0;
         QList<QRect> taken;  // controls and texts
     };
-    // One parent of the field the room went through: whether it grew, what moved down in it.
+    // One parent of the field the room went through: how far it grew, what moved down in it
+    // and how far.
     struct RoomLevel {
         QPointer<QWidget> parent;
         const QMetaObject* parentClass = nullptr;  // another one once it is being destroyed
-        bool grown = false;
+        int shift = 0;
+        int grownBy = 0;
         QList<std::pair<QPointer<QWidget>, QPoint>> moved;  // where each was put
     };
 

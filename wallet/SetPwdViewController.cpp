@@ -29,6 +29,22 @@ namespace {
 constexpr int kSetModeLift = 70;  // the set mode has no old field: the rest moves up
 constexpr int kShiftMs = 300;
 
+// How far views can be lifted, at most wanted, so that none stands partly above their parent's
+// top: a view the lift would cut stops it at that view's top.
+int liftCuttingNothing(const QList<QWidget*>& views, int wanted) {
+    int lift = wanted;
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const QWidget* view : views) {
+            if (view->y() < lift && view->geometry().bottom() + 1 > lift) {
+                lift = view->y();
+                cut = true;
+            }
+        }
+    }
+    return qMax(0, lift);
+}
+
 }  // namespace
 
 SetPwdViewController::SetPwdViewController(QWidget* parent) : platform::ViewController(parent) {
@@ -93,10 +109,17 @@ void SetPwdViewController::viewDidLoad() {
     }
     if (title() == kResetTitle) {
         // The reset mode lifts its fields while the lower two edit, so they stay above the
-        // keyboard.
+        // keyboard; no text or control is left half under the bar.
+        QList<QWidget*> shown;
+        for (QWidget* view : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!view->isWindow() && !view->isHidden() && view != topView) {
+                shown << view;
+            }
+        }
+        m_resetLift = liftCuttingNothing(shown, kResetShift);
         for (YLPasswordTextFiled* field : {textFiled, comfirtextFiled}) {
             connect(field, &platform::TextField::editingDidBegin, this,
-                    [this] { shiftTo(-kResetShift); });
+                    [this] { shiftTo(-m_resetLift); });
             connect(field, &platform::TextField::editingDidEnd, this, [this] { shiftTo(0); });
         }
     }

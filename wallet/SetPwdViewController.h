@@ -30,7 +30,7 @@ public:
     static const QString kSetTitle;
     static const QString kChangeTitle;
     static const QString kResetTitle;
-    // How far the reset mode lifts its fields while the new or the confirm field edits.
+    // How far the reset mode lifts its fields, at most, while the new or the confirm field edits.
     static constexpr int kResetShift = 124;
 
     explicit SetPwdViewController(QWidget* parent = nullptr);
@@ -42,8 +42,12 @@ public:
     // The send-code button's resend countdown: "再次发送(10s)" down to "再次发送(01s)", then
     // "发送验证码" on the accent colour. The screen has no code to send; nothing starts it.
     void startTime();
-    // How far the fields stand lifted now (0, or -kResetShift while the reset mode edits).
+    // How far the fields stand lifted now (0, or -resetLift() while the reset mode edits).
     int shift() const { return m_shift; }
+    // The reset mode's lift: kResetShift, or less where that would leave a view partly under the
+    // navigation bar (it then stops at that view's top; what stands higher goes wholly out of
+    // sight).
+    int resetLift() const { return m_resetLift; }
     void clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) override;
 
 protected:
@@ -66,6 +70,7 @@ private:
     platform::KeyboardAccessoryBar* topView = nullptr;
     ui::CodeCountdown* m_countdown = nullptr;
     int m_shift = 0;
+    int m_resetLift = kResetShift;
 
     form::PasswordChecks m_checks{this};
     ui::FormRequest m_update;

@@ -14,6 +14,7 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/TextField.h"
+#include "support/LayoutCheck.h"
 #include "ui/PhotoSection.h"
 #include "ui/PhotoSlot.h"
 #include "ui/TermPicker.h"
@@ -267,6 +268,48 @@ private Q_SLOTS:
         const sandbox::RecordedRequest sent = f.server->lastRequest(kEdit);
         QCOMPARE(sent.queryValue("i_money"), QString("200000000.000000"));
         QCOMPARE(sent.queryValue("scp"), QString("0.70"));
+    }
+
+    // A key the amount refuses brings its hint under the amount, where the rates' row stands:
+    // the product block grows with it, so the row stays whole in its block, above the photos, and
+    // a click in the middle of 手续费率 and a digit typed there land in that field.
+    void theAmountHintLeavesTheRatesReachable_data() {
+        QTest::addColumn<QJsonObject>("product");
+        QTest::newRow("both rates") << QJsonObject();
+        QTest::newRow("only the fee rate, under the amount") << QJsonObject{{"iscp", "1"}};
+    }
+    void theAmountHintLeavesTheRatesReachable() {
+        QFETCH(QJsonObject, product);
+        OrderEditViewController* edit = openEdit({}, product);
+        QWidget* block = edit->serviceD->parentWidget();
+        const int blockHeight = block->height();
+        f.click(edit->moneyD);
+        f.typeKeys(QStringLiteral("200a"));
+        QCOMPARE(edit->moneyD->text(), QString("200"));
+        QCOMPARE(edit->moneyD->shownHint(), QString("只能输入数字和一个小数点"));
+        QVERIFY(block->height() > blockHeight);
+        for (const QWidget* row : block->findChildren<QWidget*>()) {
+            if (row->isVisible()) {
+                const QRect at(row->mapTo(block, QPoint(0, 0)), row->size());
+                QVERIFY2(block->rect().contains(at), qPrintable(row->objectName()));
+            }
+        }
+        QVERIFY(group(edit, 0)->y() > block->geometry().bottom());
+        const QStringList findings = testsupport::layoutcheck::findings(edit);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+
+        // The click ends the amount, whose new rates are asked for; the field has the keys again
+        // once they have come.
+        f.click(edit->serviceD);
+        QVERIFY(edit->moneyD->shownHint().isEmpty());
+        QCOMPARE(block->height(), blockHeight);
+        QCOMPARE(edit->moneyD->text(), QString("200.00"));
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.server->requestCount(kCalc), 1);
+        QCOMPARE(f.focused(), edit->serviceD);
+        QCOMPARE(edit->serviceD->text(), QString("0.70"));  // the lowest rate for 200 万
+        f.typeKeys(QStringLiteral("8"));
+        QCOMPARE(edit->serviceD->text(), QString("0.708"));
     }
 
     // The window losing and regaining the focus (another application) keeps the amount being

@@ -672,6 +672,61 @@ private Q_SLOTS:
         QVERIFY(field->shownHint().isEmpty());
         QCOMPARE(places(m_screen.window), before);
     }
+
+    // A field in a block of rows that keeps its own height, the block in another: the room the
+    // hint opens under the field grows each block with it, so the row under the field stays
+    // whole inside its block and what lies below each block moves down. A click in the middle of
+    // the moved row's field and a typed digit land in that field; then everything is back.
+    void theHintGrowsTheBlocksItStandsIn() {
+        const int w = 375;
+        auto* screen = new ViewController;
+        auto* outer = named(new QWidget(screen), "outer", QRect(0, 60, w, 200));
+        auto* inner = named(new QWidget(outer), "inner", QRect(0, 0, w, 100));
+        named(new QLabel(QStringLiteral("车抵贷-快批"), inner), "header", QRect(15, 0, 200, 18));
+        named(new QLabel(QStringLiteral("贷款金额"), inner), "title", QRect(15, 20, 60, 30));
+        auto* field = named(new TextField(inner), "checked", QRect(78, 20, 150, 30));
+        field->setKeyboardType(TextField::KeyboardType::DecimalPad);
+        named(new QLabel(QStringLiteral("手续费率"), inner), "rateTitle", QRect(15, 58, 60, 30));
+        auto* rate = named(new TextField(inner), "rate", QRect(78, 58, 150, 30));
+        rate->setKeyboardType(TextField::KeyboardType::DecimalPad);
+        named(new QLabel(QStringLiteral("身份证(最多2张)"), outer), "tail",
+              QRect(15, 140, 200, 30));
+        named(new QPushButton(QStringLiteral("确认修改"), screen), "submit",
+              QRect(20, 300, w - 40, 44));
+        m_screen.open(screen);
+        const QMap<QString, QRect> before = places(m_screen.window);
+
+        m_screen.click(field);
+        m_screen.typeKeys(QStringLiteral("5a"));
+        auto* hint = m_screen.visible<platform::FieldHint>();
+        QVERIFY(hint);
+        const int room = hint->openedRoom();
+        QVERIFY(room > 0);
+        QVERIFY2(coveredBy(hint, m_screen.window).isEmpty(),
+                 qPrintable(coveredBy(hint, m_screen.window).join(u' ')));
+        QCOMPARE(inner->height(), 100 + room);
+        QCOMPARE(outer->height(), 200 + room);
+        for (const QWidget* block : {static_cast<QWidget*>(inner), outer}) {
+            for (const QWidget* child :
+                 block->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QVERIFY2(!child->isVisible() || block->rect().contains(child->geometry()),
+                         qPrintable(child->objectName()));
+            }
+        }
+        const QMap<QString, QRect> shown = places(m_screen.window);
+        for (const char* moved : {"rateTitle", "rate", "tail", "submit"}) {
+            QCOMPARE(shown.value(QString::fromLatin1(moved)),
+                     before.value(QString::fromLatin1(moved)).translated(0, room));
+        }
+
+        m_screen.click(rate);
+        QCOMPARE(m_screen.focused(), rate);
+        m_screen.typeKeys(QStringLiteral("7"));
+        QCOMPARE(rate->text(), QStringLiteral("7"));
+        QCOMPARE(field->text(), QStringLiteral("5"));
+        QVERIFY(field->shownHint().isEmpty());
+        QCOMPARE(places(m_screen.window), before);
+    }
 };
 
 BROKER_TEST_MAIN(FieldRefusalTest)

@@ -389,7 +389,7 @@ private:
     }
 
     // Fields' hints up, as a refused key or paste brings them: in the password pop-up, on the
-    // payment password's forms, on the withdrawal's amount.
+    // payment password's forms, on the order edit's amount, on the withdrawal's amount.
     void hints(const QString& passName) {
         reset();
         const auto keys = [](const QString& text) {
@@ -434,6 +434,18 @@ private:
                       testsupport::ScreenFixture::answerAlert();
                       refuse(field, QStringLiteral("12a"))(screen);
                   });
+        }
+        // The order edit: the amount's hint makes room in the product block, above the rates.
+        for (const tour::Sample& sample : tour::innerSamples()) {
+            if (sample.id != QLatin1String("OrderEditViewController")) {
+                continue;
+            }
+            platform::ViewController* edit = sample.make();
+            if (edit) {
+                edit->setTitle(sample.title);
+            }
+            visit(edit, sample.id, passName, QStringLiteral("hint"),
+                  refuse("moneyD", QStringLiteral("5a")));
         }
         auto* withdrawal = new wallet::WithdrawalsViewController;
         withdrawal->setTitle(QStringLiteral("提现"));

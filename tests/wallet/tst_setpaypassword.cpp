@@ -98,31 +98,45 @@ private Q_SLOTS:
     }
 
     // Only the reset mode lifts its fields while the new or the confirm field edits, and puts
-    // them back when editing ends; the old field moves nothing.
+    // them back when editing ends; the old field moves nothing. The lift leaves nothing half
+    // under the navigation bar: it stops where "请输入原始支付密码" and "忘记支付密码？" stand
+    // right under it, and what stood higher is wholly out of sight.
     void shift_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("lift");
-        QTest::newRow("reset, new") << kReset << "textFiled" << SetPwdViewController::kResetShift;
-        QTest::newRow("reset, confirm")
-            << kReset << "comfirtextFiled" << SetPwdViewController::kResetShift;
-        QTest::newRow("reset, old") << kReset << "defaulttextFiled" << 0;
-        QTest::newRow("change, new") << kChange << "textFiled" << 0;
-        QTest::newRow("set, confirm") << kSet << "comfirtextFiled" << 0;
+        QTest::addColumn<bool>("lifts");
+        QTest::newRow("reset, new") << kReset << "textFiled" << true;
+        QTest::newRow("reset, confirm") << kReset << "comfirtextFiled" << true;
+        QTest::newRow("reset, old") << kReset << "defaulttextFiled" << false;
+        QTest::newRow("change, new") << kChange << "textFiled" << false;
+        QTest::newRow("set, confirm") << kSet << "comfirtextFiled" << false;
     }
     void shift() {
         QFETCH(QString, title);
         QFETCH(QString, field);
-        QFETCH(int, lift);
+        QFETCH(bool, lifts);
         open(title);
         auto* button = screen->findChild<QPushButton*>("comfir");
         auto* phone = screen->findChild<QLineEdit*>("phoneNum");
         const int buttonY = button->y();
         const int phoneY = phone->y();
+        const int lift = lifts ? screen->resetLift() : 0;
+        QVERIFY(lift <= SetPwdViewController::kResetShift);
         h.type(screen, field.toLatin1().constData(), "12");
         QCOMPARE(button->y(), buttonY - lift);
         QCOMPARE(phone->y(), phoneY - lift);
         QCOMPARE(screen->shift(), -lift);
+        if (lifts) {
+            QVERIFY(lift > 0);
+            QCOMPARE(screen->findChild<QLabel*>("tips")->y(), 0);
+            QCOMPARE(screen->findChild<QPushButton*>("forgotBtn")->y(), 0);
+            for (const QWidget* view : screen->findChildren<QWidget*>()) {
+                if (view->isVisible() && view->parentWidget() == screen) {
+                    QVERIFY2(view->y() >= 0 || view->geometry().bottom() < 0,
+                             qPrintable(view->objectName()));
+                }
+            }
+        }
         // Moving from the new field to the confirm field keeps the lift.
         if (lift != 0) {
             h.type(screen, "comfirtextFiled", "3");
@@ -392,7 +406,8 @@ private Q_SLOTS:
 
     // The hint of a refused paste covers no label and no control of the form ("再次输入支付密码"
     // under the new password, the fields, 确定, 忘记支付密码？): every text and button shows as it
-    // did before the hint came; once it goes, everything stands where it stood.
+    // did before the hint came, none cut and none under the navigation bar; once the hint goes,
+    // everything stands where it stood.
     void theHintCoversNothing_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("field");
@@ -441,8 +456,17 @@ private Q_SLOTS:
         const QRect box(hint->mapTo(h.f.window, QPoint(0, 0)), hint->size());
         QVERIFY(!QRect(edit->mapTo(h.f.window, QPoint(0, 0)), edit->size()).intersects(box));
         const QStringList findings = testsupport::layoutcheck::findings(form);
-        QVERIFY2(!findings.join(u'\n').contains(QStringLiteral("hint over")),
-                 qPrintable(findings.join(u'\n')));
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+        // Nothing of the old password's label or the forgot link lies under the navigation bar
+        // (the screen begins under it).
+        const QRect below(form->mapTo(h.f.window, QPoint(0, 0)), form->size());
+        for (const char* name : {"tips", "forgotBtn"}) {
+            auto* view = form->findChild<QWidget*>(name);
+            if (view && view->isVisible()) {
+                QVERIFY2(below.contains(QRect(view->mapTo(h.f.window, QPoint(0, 0)), view->size())),
+                         name);
+            }
+        }
         for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
             QVERIFY2(seen(it.key()) == it.value(), qPrintable(it.key()->objectName()));
         }
