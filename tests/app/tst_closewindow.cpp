@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
