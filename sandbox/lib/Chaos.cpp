@@ -4,14 +4,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "sandbox/lib/RandomStream.h"
+
 namespace sandbox {
 
 namespace {
 constexpr int kLogSize = 200;
 }  // namespace
 
-Chaos::Chaos(quint64 seed, double share)
-    : m_rng(quint32(seed ^ (seed >> 32))), m_seed(seed), m_share(qBound(0.0, share, 1.0)) {}
+Chaos::Chaos(quint64 seed, double share) : m_seed(seed), m_share(qBound(0.0, share, 1.0)) {}
 
 QString Chaos::faultName(Fault fault) {
     static const char* const names[kFaultCount] = {
@@ -62,8 +63,11 @@ JsonSpoiler::Kind Chaos::spoilerKind(Fault fault) {
 
 Response Chaos::apply(const RecordedRequest& request, const Response& response) {
     // A reply written later or bit by bit is the test's own business.
-    if (response.never || response.deferred || response.stream || m_share <= 0 ||
-        m_rng.generateDouble() >= m_share) {
+    if (response.never || response.deferred || response.stream || m_share <= 0) {
+        return response;
+    }
+    m_rng = randomStream(m_seed, request.path, m_served[request.path]++);
+    if (m_rng.generateDouble() >= m_share) {
         return response;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(response.body);
