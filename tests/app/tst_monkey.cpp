@@ -1,10 +1,11 @@
 // The whole application used at random over a service that answers badly part of the time:
 // no crash, no overlay left blocking the window, no empty screen. The kits' relay spoils the same
 // share of the IM, push and support-chat messages that arrive meanwhile. Each seed is a row; a
-// failure prints the seed and the last events. BROKER_MONKEY_SEEDS ("1,2,3"), BROKER_MONKEY_EVENTS
-// (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies and messages) make longer runs
-// (tools/monkey.sh); BROKER_MONKEY_TRACE=1 prints every event as it happens, for a crash;
-// BROKER_MONKEY_FORCE makes chosen paths fail on every request.
+// failure prints the seed and the whole trace: every event and what was spoilt after it. A seed
+// at a chaos share replays alone: the same events and the same spoilt replies. BROKER_MONKEY_SEEDS
+// ("1,2,3"), BROKER_MONKEY_EVENTS (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies
+// and messages) make longer runs (tools/monkey.sh); BROKER_MONKEY_TRACE=1 prints the trace as it
+// happens, for a crash; BROKER_MONKEY_FORCE makes chosen paths fail on every request.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/PageController.h"
@@ -366,12 +368,11 @@ class TestMonkey : public QObject {
     bool signIn() {
         m_server.setReplyFilter({});
         core::Session::shared().apiBaseURL = m_server.baseUrl();
-        for (int waits = 0; core::ApiRequest::inFlight() > 0 && waits < 10; ++waits) {
-            platform::Clock::advance(core::ApiRequest::kTimeoutMs + 1000);
-            QCoreApplication::processEvents();
-        }
+        testsupport::Monkey::settle();
         testsupport::signInThroughService(sandbox::DemoAccounts::kDemoMobile,
                                           sandbox::DemoAccounts::kDemoCode);
+        // What the application does on signing in, done before the person goes on.
+        testsupport::Monkey::settle();
         return !QTest::currentTestFailed() && core::Session::shared().isLogin;
     }
 
@@ -405,7 +406,10 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_server.start());
         QVERIFY(m_relay.start());
+        testsupport::Monkey::setService(&m_server);
     }
+
+    void cleanupTestCase() { testsupport::Monkey::setService(nullptr); }
 
     void cleanup() {
         endRun();
@@ -787,42 +791,60 @@ private Q_SLOTS:
             }
         };
         hooks.requestCount = [this](const QString& path) { return m_server.requestCount(path); };
+        // The replies spoilt since the last event, for the trace; those to the web engine's own
+        // requests apart (it sends them in its own time, not at the events').
+        QStringList spoiltReplies;
+        QStringList spoiltForPages;
+        int messagesSeen = 0;
+        hooks.spoilt = [&spoiltReplies, &relayChaos, &messagesSeen] {
+            QStringList out = std::exchange(spoiltReplies, {});
+            const auto& messages = relayChaos.log();
+            const int newMessages =
+                relayChaos.spoiltCount() - std::exchange(messagesSeen, relayChaos.spoiltCount());
+            for (qsizetype i = qMax<qsizetype>(0, messages.size() - newMessages);
+                 i < messages.size(); ++i) {
+                out.append(QStringLiteral("relay %1: %2")
+                               .arg(sandbox::RelayChaos::channelName(messages.at(i).channel),
+                                    sandbox::RelayChaos::faultName(messages.at(i).fault)));
+            }
+            // Requests sent together reach the service in any order.
+            out.sort();
+            return out;
+        };
         testsupport::Monkey monkey(seed, hooks);
         const int total = events();
         const QHash<QString, QString> forced = forcedReplies();
+        const auto spoil = [&](const sandbox::RecordedRequest& request,
+                               const sandbox::Response& response) {
+            const QString how = forced.value(request.path);
+            if (how == QLatin1String("stall")) {
+                return sandbox::Response::stall();
+            }
+            if (!how.isEmpty()) {
+                return sandbox::Response::raw("down", "text/plain", how.toInt());
+            }
+            const int before = chaos.spoiltCount();
+            const sandbox::Response out = chaos.apply(request, response);
+            if (chaos.spoiltCount() > before) {
+                const bool page = request.headers.value("user-agent").contains("QtWebEngine");
+                (page ? spoiltForPages : spoiltReplies)
+                    .append(request.path + QStringLiteral(": ") +
+                            sandbox::Chaos::faultName(chaos.log().constLast().fault));
+            }
+            return out;
+        };
         while (monkey.eventsRun() < total) {
-            chaos.install(m_server);
-            if (!forced.isEmpty()) {
-                m_server.setReplyFilter([&chaos, forced](const sandbox::RecordedRequest& request,
-                                                         const sandbox::Response& response) {
-                    const QString how = forced.value(request.path);
-                    if (how == QLatin1String("stall")) {
-                        return sandbox::Response::stall();
-                    }
-                    if (!how.isEmpty()) {
-                        return sandbox::Response::raw("down", "text/plain", how.toInt());
-                    }
-                    return chaos.apply(request, response);
-                });
+            if (chaos.share() > 0 || !forced.isEmpty()) {
+                m_server.setReplyFilter(spoil);
             }
             const bool ok = monkey.run(qMin(kChunk, total - monkey.eventsRun()));
             m_server.setReplyFilter({});
             if (!ok) {
                 m_relay.setMessageFilter({});
-                QStringList faults;
-                for (const auto& entry :
-                     chaos.log().mid(qMax<qsizetype>(0, chaos.log().size() - 10))) {
-                    faults.append(entry.path + QStringLiteral(": ") +
-                                  sandbox::Chaos::faultName(entry.fault));
-                }
-                for (const auto& entry :
-                     relayChaos.log().mid(qMax<qsizetype>(0, relayChaos.log().size() - 5))) {
-                    faults.append(QStringLiteral("relay %1: %2")
-                                      .arg(sandbox::RelayChaos::channelName(entry.channel),
-                                           sandbox::RelayChaos::faultName(entry.fault)));
-                }
-                QFAIL(qPrintable(monkey.report() + QStringLiteral("\nlast spoilt replies:\n  ") +
-                                 faults.join(QStringLiteral("\n  "))));
+                QFAIL(qPrintable(
+                    monkey.report() +
+                    QStringLiteral("\nspoilt replies to the web pages' own requests:\n  ") +
+                    spoiltForPages.join(QStringLiteral("\n  "))));
             }
             // A session the chaos ended comes back, as the person would sign in again.
             if (!core::Session::shared().isLogin) {
