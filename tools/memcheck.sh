@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/memcheck.sh [EVENTS] [SEEDS] [CHAOS]: the wallet walk, every kind of bar button and the
-# random-use run of the whole application under valgrind memcheck, which sees what the
+# tools/memcheck.sh [EVENTS] [SEEDS] [CHAOS]: the wallet walk, the bar buttons of every screen
+# two screens deep from the tabs and the random-use run of the whole application under valgrind memcheck, which sees what the
 # sanitizers cannot: a write into freed memory made inside Qt's own libraries (a widget deleted
 # while its own event was still running). EVENTS per seed (default 150), SEEDS a comma list
 # (default 1), CHAOS the share of spoilt replies (default 0.15). BUILD_DIR (default build) holds
@@ -18,7 +18,7 @@ log=$(realpath -m "${MEMCHECK_LOG:-$build/memcheck}")
 mkdir -p "$log"
 rm -f "$log"/valgrind.*.log
 cmake --build "$build" --target app_tst_monkey
-echo "memcheck: the wallet walk, every bar button, then seeds $seeds, $events events each, chaos $chaos"
+echo "memcheck: the wallet walk, every bar button two screens deep, then seeds $seeds, $events events each, chaos $chaos"
 
 # The web engine's Chromium, the graphics driver and the loader are not ours (memcheck.supp);
 # uninitialised values are not looked for (Mesa and Chromium are full of them, and the faults
