@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrlQuery>
+#include <algorithm>
 
 #include "sandbox/lib/RandomStream.h"
 
@@ -66,7 +68,14 @@ Response Chaos::apply(const RecordedRequest& request, const Response& response) 
     if (response.never || response.deferred || response.stream || m_share <= 0) {
         return response;
     }
-    m_rng = randomStream(m_seed, request.path, m_served[request.path]++);
+    // The query too: a screen may ask for two pages or kinds of one path at once.
+    QList<QPair<QString, QString>> items = request.query.queryItems(QUrl::FullyDecoded);
+    std::sort(items.begin(), items.end());
+    QString key = request.path;
+    for (const auto& [name, value] : std::as_const(items)) {
+        key += QLatin1Char('&') + name + QLatin1Char('=') + value;
+    }
+    m_rng = randomStream(m_seed, key, m_served[key]++);
     if (m_rng.generateDouble() >= m_share) {
         return response;
     }

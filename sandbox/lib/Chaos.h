@@ -11,8 +11,8 @@
 namespace sandbox {
 
 // Bad replies on purpose: for a share of the requests, the reply a handler gave is replaced by
-// one the application must survive. Seeded, so a run can be replayed: each path's requests draw
-// on a stream of their own, so the same seed gives the n-th request of a path the same fault
+// one the application must survive. Seeded, so a run can be replayed: the requests of each path
+// and query draw on a stream of their own, so the same seed gives the n-th of them the same fault
 // whatever came in between (requests sent together reach the service in any order).
 class Chaos {
 public:
@@ -61,7 +61,7 @@ private:
     static JsonSpoiler::Kind spoilerKind(Fault fault);
 
     QRandomGenerator m_rng;            // the stream of the request being answered
-    QHash<QString, quint64> m_served;  // requests of each path so far
+    QHash<QString, quint64> m_served;  // requests of each path and query so far
     quint64 m_seed;
     double m_share;
     bool m_stalls = true;

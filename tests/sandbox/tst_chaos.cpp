@@ -170,6 +170,24 @@ private Q_SLOTS:
         QCOMPARE(second, first);
     }
 
+    // Two kinds of one path asked for at once (a screen's lists): each kind keeps its faults
+    // whichever arrives first.
+    void queriesDoNotShiftEachOther() {
+        const auto kind = [](int type) {
+            RecordedRequest r = request(QStringLiteral("/list"));
+            r.query.addQueryItem(QStringLiteral("type"), QString::number(type));
+            return r;
+        };
+        Chaos oneFirst(42, 0.5);
+        Chaos twoFirst(42, 0.5);
+        for (int i = 0; i < 40; ++i) {
+            const QString one = fingerprint(oneFirst.apply(kind(1), richReply()));
+            const QString two = fingerprint(oneFirst.apply(kind(2), richReply()));
+            QCOMPARE(fingerprint(twoFirst.apply(kind(2), richReply())), two);
+            QCOMPARE(fingerprint(twoFirst.apply(kind(1), richReply())), one);
+        }
+    }
+
     void stallsCanBeLeftOut() {
         Chaos chaos(9, 1.0);
         chaos.setStallsAllowed(false);
