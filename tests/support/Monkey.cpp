@@ -20,6 +20,7 @@
 #include "core/ApiRequest.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
+#include "platform/Keychain.h"
 #include "platform/Network.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -132,10 +133,17 @@ int pagesLoading() {
     return loading;
 }
 
-// Requests running, pictures being read off the GUI thread, or web pages loading.
+// Work that goes on off the GUI thread or in another process: pictures being read, writes to
+// the secret store.
+bool workingAside() {
+    return QThreadPool::globalInstance()->activeThreadCount() > 0 ||
+           platform::Keychain::instance().pendingJobs() > 0;
+}
+
+// Requests running, work going on aside, or web pages loading.
 bool busy() {
-    return core::ApiRequest::inFlight() > 0 || !runningRequests().isEmpty() ||
-           QThreadPool::globalInstance()->activeThreadCount() > 0 || pagesLoading() > 0;
+    return core::ApiRequest::inFlight() > 0 || !runningRequests().isEmpty() || workingAside() ||
+           pagesLoading() > 0;
 }
 
 // What the clock waits on: the running requests and the service's stalls, sorted; empty while
@@ -150,9 +158,8 @@ QString stallsOnly() {
     if (stalled.size() >= kConnectionsPerHost) {
         return state;  // every connection held: the others wait in line behind them
     }
-    if (stalled.isEmpty() || core::ApiRequest::inFlight() > running.size() ||
-        QThreadPool::globalInstance()->activeThreadCount() > 0) {
-        return QString();  // a request whose body is being made or one ending, or a picture
+    if (stalled.isEmpty() || core::ApiRequest::inFlight() > running.size() || workingAside()) {
+        return QString();  // a request whose body is being made or one ending, or work aside
     }
     QStringList left = stalled;
     for (const QString& path : running) {
