@@ -2,8 +2,8 @@
 # tools/monkey.sh [EVENTS] [SEEDS] [CHAOS]: the random-use run of the whole application for as
 # long as asked: EVENTS per seed (default 10000), SEEDS a comma list (default a new random one),
 # CHAOS the share of spoilt replies (default 0.2). Builds the test first; a failure prints the
-# seed and the whole trace, and `tools/monkey.sh N SEED CHAOS` with the same CHAOS replays it step
-# for step. A seed has no time limit.
+# seed, the whole trace and the command that replays it step for step (the same EVENTS and CHAOS,
+# the seeds of its run up to the failing one). A seed has no time limit.
 # BROKER_MONKEY_TRACE=1 and BROKER_MONKEY_FORCE (see docs/sandbox.md) pass through.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,7 +13,7 @@ events=${1:-10000}
 seeds=${2:-$((RANDOM * 32768 + RANDOM))}
 chaos=${3:-0.2}
 cmake --build "$build" --target app_tst_monkey
-echo "monkey: seeds $seeds, $events events each, chaos $chaos (a seed replays: $0 $events SEED $chaos)"
+echo "monkey: seeds $seeds, $events events each, chaos $chaos"
 cd "$build"
 BROKER_MONKEY_SEEDS=$seeds BROKER_MONKEY_EVENTS=$events BROKER_MONKEY_CHAOS=$chaos \
     QTWEBENGINE_DISABLE_SANDBOX=1 BROKER_TEST=1 QTEST_FUNCTION_TIMEOUT=604800000 \

@@ -127,6 +127,22 @@ double chaosShare() {
     return ok ? share : kDefaultChaos;
 }
 
+// How to take the same steps again: the seeds that ran before this one in the process leave what
+// they stored (the IM store, the local database), so they run again first.
+QString replayCommand(quint64 seed) {
+    QStringList upTo;
+    for (quint64 s : seeds()) {
+        upTo.append(QString::number(s));
+        if (s == seed) {
+            break;
+        }
+    }
+    return QStringLiteral("\nreplay: tools/monkey.sh %1 %2 %3")
+        .arg(events())
+        .arg(upTo.join(u','))
+        .arg(chaosShare());
+}
+
 // Replies forced on every request of a path, after a failure seen once:
 // BROKER_MONKEY_FORCE="/index2/index=500,/user2/profile=stall" (an HTTP status or "stall").
 QHash<QString, QString> forcedReplies() {
@@ -841,14 +857,17 @@ private Q_SLOTS:
             m_server.setReplyFilter({});
             if (!ok) {
                 m_relay.setMessageFilter({});
-                QFAIL(qPrintable(
-                    monkey.report() +
-                    QStringLiteral("\nspoilt replies to the web pages' own requests:\n  ") +
-                    spoiltForPages.join(QStringLiteral("\n  "))));
+                QString failure = monkey.report() + replayCommand(seed);
+                if (!spoiltForPages.isEmpty()) {
+                    failure +=
+                        QStringLiteral("\nspoilt replies to the web pages' own requests:\n  ") +
+                        spoiltForPages.join(QStringLiteral("\n  "));
+                }
+                QFAIL(qPrintable(failure));
             }
             // A session the chaos ended comes back, as the person would sign in again.
             if (!core::Session::shared().isLogin) {
-                QVERIFY2(signIn(), qPrintable(monkey.report()));
+                QVERIFY2(signIn(), qPrintable(monkey.report() + replayCommand(seed)));
             }
         }
         m_relay.setMessageFilter({});
