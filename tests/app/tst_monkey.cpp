@@ -345,6 +345,17 @@ QString controlKey(const QWidget* control) {
         .arg(at.y());
 }
 
+// The first of controls whose key is not in done (those tapped already).
+template <typename Controls>
+QWidget* firstUntapped(const Controls& controls, const QSet<QString>& done) {
+    for (QWidget* control : controls) {
+        if (control && !done.contains(controlKey(control))) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
 // Back to screen, closing what the last tap presented over it first.
 void returnTo(platform::ViewController* screen, qsizetype presented,
               QStringList* closed = nullptr) {
@@ -567,12 +578,7 @@ private Q_SLOTS:
         const auto goDeeper = [&](platform::ViewController* screen) {
             QSet<QString> done;
             for (int n = 0; n < 60 && !QTest::currentTestFailed(); ++n) {
-                QWidget* next = nullptr;
-                for (QWidget* control : screenEntries(screen)) {
-                    if (!next && !done.contains(controlKey(control))) {
-                        next = control;
-                    }
-                }
+                QWidget* next = firstUntapped(screenEntries(screen), done);
                 if (!next) {
                     break;
                 }
@@ -645,18 +651,10 @@ private Q_SLOTS:
             // it shows again).
             QSet<QString> done;
             for (int n = 0; n < 100 && !QTest::currentTestFailed(); ++n) {
-                QWidget* next = nullptr;
-                bool inBar = false;
-                for (const QPointer<QWidget>& control : barButtons()) {
-                    if (!next && !done.contains(controlKey(control))) {
-                        next = control;
-                        inBar = true;
-                    }
-                }
-                for (QWidget* control : screenControls(root)) {
-                    if (!next && !done.contains(controlKey(control))) {
-                        next = control;
-                    }
+                QWidget* next = firstUntapped(barButtons(), done);
+                const bool inBar = next != nullptr;
+                if (!next) {
+                    next = firstUntapped(screenControls(root), done);
                 }
                 if (!next) {
                     break;
