@@ -282,7 +282,7 @@ void LoginViewController::getWeChatInformationWithSource(const QString& source,
                 }
                 back();
             } else {
-                ui::form::alert(reply.msg(), this);
+                ui::form::alert(reply.refusalText(), this);
             }
         });
 }

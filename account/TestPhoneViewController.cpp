@@ -173,7 +173,7 @@ void TestPhoneViewController::nextStepButtonAction() {
         const core::Envelope reply = core::Envelope::read(value);
         // "/open/..." codes count only as JSON numbers.
         if (!form::replyCodeIs(value.toObject(), 0)) {
-            ui::form::alert(reply.msg(), this);
+            ui::form::alert(reply.refusalText(), this);
             return;
         }
         if (!saveSignInSession(reply.data(), ProfileStep::Keep)) {

@@ -139,6 +139,7 @@ void AddActivityViewController::viewDidLoad() {
                          QStringLiteral("人数上限"), QStringLiteral("请输入上限"));
     // Whole people only.
     peopleNum->setKeyboardType(platform::TextField::KeyboardType::Number);
+    peopleNum->setHoldsCount(true);
     peopleNum->setLengthLimit(6);
     pickerRow(m_content, FeeRow, y += kRowHeight, QStringLiteral("活动费用"));
     // An amount in yuan: digits and one point, at most two decimals, typed or pasted.

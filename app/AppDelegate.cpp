@@ -34,6 +34,7 @@
 #include "platform/NavigationBar.h"
 #include "platform/PhoneCall.h"
 #include "platform/PlainLabel.h"
+#include "platform/QtTexts.h"
 #include "platform/StatusBar.h"
 #include "platform/StatusBarNotice.h"
 #include "platform/UserDefaults.h"
@@ -85,6 +86,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     auto& session = core::Session::shared();
     const core::AppConfig& config = core::AppConfig::shared();  // also trusts the sandbox's CA
     m_launchOptions = launchOptions;
+    // Before the first widget: one made earlier would be told of the change and redo its texts.
+    platform::QtTexts::install();
 
     m_window = std::make_unique<platform::Window>();
     m_window->installEventFilter(this);

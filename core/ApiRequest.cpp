@@ -9,6 +9,7 @@
 #include "core/JsonText.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
+#include "platform/Network.h"
 
 Q_LOGGING_CATEGORY(lcApi, "broker.api")
 
@@ -50,9 +51,55 @@ QString withoutAddress(QString text, const QList<QUrl>& urls) {
 // Why a request was cut short by the client itself.
 enum class Cut { None, TimedOut, TooLarge };
 
+// Failures that prove the request never left: no connection was made, or none that could carry
+// it. Every other failure may have come after the service read the request.
+bool neverLeft(QNetworkReply::NetworkError error) {
+    switch (error) {
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::BackgroundRequestNotAllowedError:
+        case QNetworkReply::SslHandshakeFailedError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyAuthenticationRequiredError:
+        case QNetworkReply::ProtocolUnknownError:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether the service may have read the request: someone answered, or the failure does not
+// prove that nothing left. A time-out cannot tell a request never written from one that got no
+// answer.
+bool mayHaveArrived(QNetworkReply* reply, Cut cut) {
+    if (cut != Cut::None || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        return true;
+    }
+    return !neverLeft(reply->error());
+}
+
+// An empty body the network stack cannot read a second time. Qt writes a request again when its
+// connection closed before any answer came (the first copy may well have been read), and rewinds
+// the body to do so; this one refuses, so the request ends there (ContentReSendError).
+class UnrepeatableBody : public QIODevice {
+public:
+    UnrepeatableBody() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return 0; }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char*, qint64) override { return 0; }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
 ApiReply finishedReply(QNetworkReply* reply, Cut cut) {
     ApiReply result;
     result.headers = reply->rawHeaderPairs();
+    result.mayHaveArrived = mayHaveArrived(reply, cut);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (cut == Cut::TimedOut) {
         result.outcome = ApiReply::Outcome::TransportError;
@@ -175,6 +222,17 @@ QNetworkRequest ApiRequest::request(const QUrl& url, bool withCityCode) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
     return request;
+}
+
+QNetworkReply* ApiRequest::getAtMostOnce(QNetworkRequest request) {
+    // A new connection each time: an idle one the service closed meanwhile would fail after the
+    // request was written, and with no second writing that is a request of unknown fate.
+    platform::Network::dropIdleFreshConnections();
+    auto* body = new UnrepeatableBody;
+    QNetworkReply* reply = platform::Network::freshConnectionManager()->sendCustomRequest(
+        request, QByteArrayLiteral("GET"), body);
+    body->setParent(reply);
+    return reply;
 }
 
 namespace {

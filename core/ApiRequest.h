@@ -23,6 +23,11 @@ struct ApiReply {
         NotJson,         // a 2xx reply whose body is not JSON
     };
     Outcome outcome = Outcome::TransportError;
+    // The request may have reached the service: an answer came (whatever it holds), or the
+    // failure does not prove that nothing left (a time-out, a connection closed). False only when
+    // nothing can have arrived: the connection was refused, the host or the network was not
+    // there, TLS failed.
+    bool mayHaveArrived = false;
     QJsonDocument document;
     // A short description of the failure for getHttpRequest's callers. Never holds the request's
     // address or query (those may carry codes).
@@ -56,6 +61,13 @@ public:
     // replaces an earlier one.
     static QList<QPair<QByteArray, QByteArray>> headerFields(bool withCityCode);
     static QNetworkRequest request(const QUrl& url, bool withCityCode);
+
+    // Sends request as a GET the network stack writes at most once: Qt would write it again,
+    // unasked, when its connection closes before any answer (so a service that acted and whose
+    // answer was lost would see it twice). Its body is empty and cannot be read again, which
+    // ends such a request with an error instead; and it goes on a new connection, never on an
+    // idle one the service may have closed. The query and header fields are request's.
+    static QNetworkReply* getAtMostOnce(QNetworkRequest request);
 
     // Follows reply to its end and calls done exactly once, unless it was cancelled. An idle
     // time-out (idleTimeoutMs, 10 seconds unless told; 0 for none), a 60-second overall deadline

@@ -20,6 +20,10 @@ qint32 held(qint64 value) {
 
 }  // namespace
 
+QString Envelope::refusalText() const {
+    return m_msg.trimmed().isEmpty() ? kRefusalText : m_msg;
+}
+
 Envelope Envelope::read(const QJsonDocument& document) {
     return document.isObject() ? read(QJsonValue(document.object())) : Envelope();
 }

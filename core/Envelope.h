@@ -30,6 +30,10 @@ public:
     bool endsSession() const { return m_code && *m_code >= -18 && *m_code <= -1; }
     // "msg" as text: a number as its decimal text; missing, null, lists and objects as "".
     QString msg() const { return m_msg; }
+    // What a refusal tells the person: "msg", or kRefusalText when the service gave none (missing,
+    // null, empty or blank, a list or an object), so no alert is left without a message.
+    QString refusalText() const;
+    static inline const QString kRefusalText = QStringLiteral("操作失败，请稍后重试");
     // "data" as sent; undefined when missing.
     QJsonValue data() const { return m_data; }
 

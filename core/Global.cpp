@@ -37,46 +37,69 @@ void Global::setSessionEndedHandler(std::function<void()> handler) {
     sessionEndedHandler() = std::move(handler);
 }
 
+Global::FailureBack Global::messageOnly(ErrorBack errorback) {
+    if (!errorback) {
+        return {};
+    }
+    return [errorback = std::move(errorback)](const RequestFailure& failure) {
+        errorback(failure.message);
+    };
+}
+
 RequestHandle Global::getData(const QString& path, const QVariantMap& params,
                               const QObject* receiver, Back back, ErrorBack errorback) {
-    return sendEnveloped(path, params, receiver, std::move(back), std::move(errorback), true);
+    return sendEnveloped(path, params, receiver, std::move(back), messageOnly(std::move(errorback)),
+                         true);
+}
+
+RequestHandle Global::submit(const QString& path, const QVariantMap& params,
+                             const QObject* receiver, Back back, FailureBack failed) {
+    return sendEnveloped(path, params, receiver, std::move(back), std::move(failed), true,
+                         Sending::AtMostOnce);
 }
 
 RequestHandle Global::getDataWithoutCityCode(const QString& path, const QVariantMap& params,
                                              const QObject* receiver, Back back,
                                              ErrorBack errorback) {
-    return sendEnveloped(path, params, receiver, std::move(back), std::move(errorback), false);
+    return sendEnveloped(path, params, receiver, std::move(back), messageOnly(std::move(errorback)),
+                         false);
 }
 
 RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& params,
-                                    const QObject* receiver, Back back, ErrorBack errorback,
-                                    bool withCityCode) {
+                                    const QObject* receiver, Back back, FailureBack failed,
+                                    bool withCityCode, Sending sending) {
     if (!RequestGate::isOpen()) {
         // The launch has not restored the session's header fields yet: sent once it has.
         return RequestHandle::held([=](const RequestHandle::Forward& forward) {
             RequestGate::whenOpen(receiver, [=] {
                 forward([=] {
-                    return sendEnveloped(path, params, receiver, back, errorback, withCityCode)
+                    return sendEnveloped(path, params, receiver, back, failed, withCityCode,
+                                         sending)
                         .reply();
                 });
             });
         });
     }
-    QNetworkReply* reply = platform::Network::manager()->get(
-        ApiRequest::request(ApiRequest::url(path, params), withCityCode));
+    const QNetworkRequest request =
+        ApiRequest::request(ApiRequest::url(path, params), withCityCode);
+    QNetworkReply* reply = sending == Sending::AtMostOnce
+                               ? ApiRequest::getAtMostOnce(request)
+                               : platform::Network::manager()->get(request);
     const Receiver target(receiver);
     ApiRequest::watch(reply, [target, back = std::move(back),
-                              errorback = std::move(errorback)](const ApiReply& result) {
-        auto fail = [&](const QString& message) {
-            if (target.alive() && errorback) {
-                runGuarded(lcGlobal, "request", [&] { errorback(message); });
+                              failed = std::move(failed)](const ApiReply& result) {
+        auto fail = [&](RequestFailure::Kind kind, const QString& message) {
+            if (target.alive() && failed) {
+                runGuarded(lcGlobal, "request", [&] { failed(RequestFailure{kind, message}); });
             }
         };
         const Envelope envelope = result.outcome == ApiReply::Outcome::Json
                                       ? Envelope::read(result.document)
                                       : Envelope();
         if (!envelope.isObject()) {
-            fail(kNetworkErrorText);
+            fail(result.mayHaveArrived ? RequestFailure::Kind::Unknown
+                                       : RequestFailure::Kind::NeverSent,
+                 kNetworkErrorText);
             return;
         }
         if (envelope.isSuccess()) {
@@ -95,7 +118,7 @@ RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& para
             }
             return;
         }
-        fail(envelope.msg());
+        fail(RequestFailure::Kind::Refused, envelope.refusalText());
     });
     ApiRequest::cancelWithOwner(reply, receiver);
     return RequestHandle(reply);

@@ -14,17 +14,31 @@
 
 namespace core {
 
+// Why a request that asks the service to act did not succeed.
+struct RequestFailure {
+    enum class Kind {
+        Refused,    // the service answered with a refusal: it did not act
+        NeverSent,  // nothing reached the service (connection refused, no network, no host)
+        Unknown,    // it went out and no readable answer came (a time-out, a connection closed
+                    // after sending, an HTTP error, a body that is no envelope): it may have acted
+    };
+    Kind kind = Kind::Unknown;
+    // What getData's errorback hears for the same failure.
+    QString message;
+};
+
 // The road of every request to the service, and the small formatting helpers.
 class Global {
 public:
     using Back = std::function<void(const QJsonValue& data)>;
     using ErrorBack = std::function<void(const QString& message)>;
+    using FailureBack = std::function<void(const RequestFailure& failure)>;
 
     // GET apiBaseURL+path with params as the query string and the device / user / city headers.
     // The reply's envelope (core::Envelope): code 0 calls back with "data"; -18..-1 end the
-    // session (neither callback); another code calls errorback with "msg"; a transport failure,
-    // an HTTP error, a body that is not a JSON object or the 10-second time-out call errorback
-    // with kNetworkErrorText.
+    // session (neither callback); another code calls errorback with "msg" (Envelope::refusalText:
+    // a default text when the service gave none); a transport failure, an HTTP error, a body that
+    // is not a JSON object or the 10-second time-out call errorback with kNetworkErrorText.
     // The request belongs to receiver: when receiver is destroyed it is aborted and nothing
     // runs (a null receiver binds it to nothing: the callbacks run whenever the reply comes). At
     // most one callback runs, on the GUI thread. Addresses, queries and codes are never logged.
@@ -32,6 +46,14 @@ public:
     // the handle is empty.
     static RequestHandle getData(const QString& path, const QVariantMap& params,
                                  const QObject* receiver, Back back, ErrorBack errorback);
+    // getData for a request that asks the service to act (money, an application), whose screen
+    // must not invite a retry when the service may have acted: failed hears which failure it was
+    // (RequestFailure), with the message getData would give. It goes out at most once
+    // (ApiRequest::getAtMostOnce): the network stack never sends it again by itself. The
+    // service's API has no request id, so nothing makes a second send harmless; the screen has
+    // to say so.
+    static RequestHandle submit(const QString& path, const QVariantMap& params,
+                                const QObject* receiver, Back back, FailureBack failed);
     // getData without the "citycode" header field (requests that are about no city).
     static RequestHandle getDataWithoutCityCode(const QString& path, const QVariantMap& params,
                                                 const QObject* receiver, Back back,
@@ -56,9 +78,11 @@ public:
     static QString dataTOjsonString(const QJsonValue& object);  // null QString on failure
 
 private:
+    enum class Sending { Usual, AtMostOnce };
     static RequestHandle sendEnveloped(const QString& path, const QVariantMap& params,
-                                       const QObject* receiver, Back back, ErrorBack errorback,
-                                       bool withCityCode);
+                                       const QObject* receiver, Back back, FailureBack failed,
+                                       bool withCityCode, Sending sending = Sending::Usual);
+    static FailureBack messageOnly(ErrorBack errorback);
 };
 
 inline const QString kNetworkErrorText = QStringLiteral("请检查您的网络设置，稍后重试");

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -11,6 +12,7 @@ namespace platform {
 namespace {
 
 QPointer<QNetworkAccessManager> sharedManager;
+QPointer<QNetworkAccessManager> freshManager;
 
 // Runs first thing in the application's destructor: the manager's HTTP thread must be stopped
 // while the application still exists, or an event it delivers late finds none and crashes.
@@ -18,15 +20,42 @@ void deleteSharedManager() {
     delete sharedManager.data();
 }
 
+void deleteFreshManager() {
+    delete freshManager.data();
+}
+
+QNetworkAccessManager* makeManager(void (*cleanup)()) {
+    auto* made = new QNetworkAccessManager(QCoreApplication::instance());
+    made->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    qAddPostRoutine(cleanup);
+    return made;
+}
+
 }  // namespace
 
 QNetworkAccessManager* Network::manager() {
     if (!sharedManager) {
-        sharedManager = new QNetworkAccessManager(QCoreApplication::instance());
-        sharedManager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        qAddPostRoutine(deleteSharedManager);
+        sharedManager = makeManager(deleteSharedManager);
     }
     return sharedManager;
+}
+
+QNetworkAccessManager* Network::freshConnectionManager() {
+    if (!freshManager) {
+        freshManager = makeManager(deleteFreshManager);
+    }
+    return freshManager;
+}
+
+void Network::dropIdleFreshConnections() {
+    QNetworkAccessManager* fresh = freshConnectionManager();
+    const auto replies = fresh->findChildren<QNetworkReply*>();
+    for (const QNetworkReply* reply : replies) {
+        if (!reply->isFinished()) {
+            return;  // clearing now would take its connection from under it
+        }
+    }
+    fresh->clearConnectionCache();
 }
 
 bool Network::addTrustedCaFile(const QString& file) {

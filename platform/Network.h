@@ -11,6 +11,12 @@ namespace platform {
 class Network {
 public:
     static QNetworkAccessManager* manager();
+    // A manager of its own for requests that must go out on a new connection, never on one kept
+    // open from before (which the other side may have closed meanwhile): its idle connections
+    // are dropped before each such request. Same TLS configuration, same redirect policy.
+    static QNetworkAccessManager* freshConnectionManager();
+    // Drops the idle connections of freshConnectionManager() while none of its requests runs.
+    static void dropIdleFreshConnections();
     // Trusts the PEM certificates in file besides the system's; certificate checks stay on.
     static bool addTrustedCaFile(const QString& file);
 };

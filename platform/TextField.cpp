@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QValidator>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -86,22 +87,29 @@ bool isCurrencySign(QChar c) {
     return c == QChar(0x00A5) || c == QChar(0xFFE5);
 }
 
-// A comma in a pasted amount separates thousands only as "1,234.50" and "12,345,678" write them:
-// one to three digits (not led by 0), then groups of exactly three between the commas and before
-// the point. Elsewhere ("1 000,50", "0,68", "1.000,5") it may be a decimal comma, and the number
-// would mean something else without it. With a comma, blanks and the currency sign stand only
-// around the number.
-bool commasSeparateThousands(const QString& text) {
-    if (!text.contains(QLatin1Char(','))) {
-        return true;
-    }
+// A pasted amount or count keeps its separators only where they separate thousands, as
+// "1,234.50", "12,345,678" and "1 234.50" write them: one to three digits (not led by 0), then
+// groups of exactly three after single commas or single blanks (one kind in a number), before
+// the point. Elsewhere a comma may be a decimal comma ("1 000,50", "0,68", "1.000,5") and a
+// blank, a tab or a line break may part two numbers ("200 50", two cells of a sheet): the number
+// would mean something else without it. Blanks around the number and a currency sign before an
+// amount are left out. The number without its separators; none when they separate no thousands.
+std::optional<QString> withoutThousandsSeparators(const QString& text, bool amount) {
     QString number = text.trimmed();
-    while (!number.isEmpty() && isCurrencySign(number.front())) {
+    while (amount && !number.isEmpty() && isCurrencySign(number.front())) {
         number = number.mid(1).trimmed();
     }
-    static const QRegularExpression grouped(
-        QStringLiteral("^[1-9][0-9]{0,2}(,[0-9]{3})+(\\.[0-9]*)?$"));
-    return grouped.match(number).hasMatch();
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char(',') || c.isSpace(); };
+    if (std::none_of(number.cbegin(), number.cend(), isSeparator)) {
+        return number;
+    }
+    static const QRegularExpression grouped(QStringLiteral(
+        "^[1-9][0-9]{0,2}((,[0-9]{3})+|([ \\x{00A0}\\x{2009}\\x{202F}][0-9]{3})+)(\\.[0-9]*)?$"));
+    if (!grouped.match(number).hasMatch()) {
+        return std::nullopt;
+    }
+    number.removeIf(isSeparator);
+    return number;
 }
 
 }  // namespace
@@ -278,17 +286,23 @@ void TextField::typed(const std::function<void()>& apply) {
     }
 }
 
-// Blanks and separators are left out ("138 0013-8000" into a phone number, "¥1,234.50" into an
-// amount); anything else, a second point, or a comma that does not separate thousands refuses
-// the paste whole: "1e9", "12万", "-500" or "0,68" never loses its meaning silently. A dash is a
-// separator only in a phone number: elsewhere it is a sign.
+// Separators are left out: the blanks of a code or a phone number and a phone number's dashes
+// ("138 0013-8000"), the thousands separators of an amount or a count, blanks around it and "¥"
+// before an amount ("¥1 234.50"); anything else, a second point, or a separator that does not
+// separate thousands refuses the paste whole: "1e9", "12万", "-500", "0,68" or "200 50" never loses
+// its meaning silently. A dash is a separator only in a phone number: elsewhere it is a sign.
 bool TextField::pasteCharacters(const QString& text, QString& kept) const {
     if (!digitsOnly() && !decimal()) {
         kept = text;
         return true;
     }
-    if (decimal() && !commasSeparateThousands(text)) {
-        return false;
+    QString number = text;
+    if (holdsQuantity()) {
+        std::optional<QString> plain = withoutThousandsSeparators(text, decimal());
+        if (!plain) {
+            return false;
+        }
+        number = std::move(*plain);
     }
     QString existing = this->text();
     if (hasSelectedText()) {
@@ -296,15 +310,14 @@ bool TextField::pasteCharacters(const QString& text, QString& kept) const {
     }
     bool point = !decimal() || existing.contains(QLatin1Char('.'));
     kept.clear();
-    for (const QChar c : text) {
+    for (const QChar c : number) {
         if (isAsciiDigit(c)) {
             kept.append(c);
         } else if (c == QLatin1Char('.') && !point) {
             kept.append(c);
             point = true;
-        } else if (!c.isSpace() &&
-                   !(m_keyboardType == KeyboardType::Phone && c == QLatin1Char('-')) &&
-                   !(decimal() && (c == QLatin1Char(',') || isCurrencySign(c)))) {
+        } else if (holdsQuantity() || !(c.isSpace() || (m_keyboardType == KeyboardType::Phone &&
+                                                        c == QLatin1Char('-')))) {
             return false;
         }
     }

@@ -20,12 +20,14 @@ class KeyboardAccessoryBar;
 // clock) are refused too, so "1e9" typed into an amount leaves "1", never "19". The refusal ends
 // at the next edit of the person's (Backspace, a caret move, a click) or after a pause; the hint
 // goes at the next accepted edit, a click or when editing ends.
-// A paste goes through the same rule, whole: blanks, a phone number's dashes ("138-0013-8000")
-// and an amount's "¥" and thousands commas ("¥1,234.50", "12,345,678") are left out of a paste
-// into a number field; anything else in it (a sign: "-500" is not 500; a comma that does not
-// separate thousands: "1 000,50", "0,68"), or a text too long for the limit, refuses it whole
-// (LongInput::Cut keeps what fits instead). A refused paste costs only itself: the keys
-// typed after it are the person's own. A field may take no paste at all (setAcceptsPaste).
+// A paste goes through the same rule, whole: the blanks of a code or a phone number (and a phone
+// number's dashes, "138-0013-8000"), and the thousands commas or blanks of an amount or a count
+// (with the blanks around it and an amount's "¥": "¥1,234.50", "1 234.50") are left out of a
+// paste into a number field; anything else in it (a sign: "-500" is not 500; a comma or a blank
+// that does not separate thousands: "1 000,50", "0,68", "200 50", a tab between two cells), or a
+// text too long for the limit, refuses it whole (LongInput::Cut keeps what fits instead). A
+// refused paste costs only itself: the keys typed after it are the person's own. A field may
+// take no paste at all (setAcceptsPaste).
 // Emits editingDidBegin / editingDidEnd as its editing begins and ends (platform/Editing.h); an
 // accessory bar set on it shows while it edits.
 class TextField : public QLineEdit {
@@ -66,6 +68,9 @@ public:
     // middle button) and shows no edit menu.
     void setAcceptsPaste(bool accepts) { m_acceptsPaste = accepts; }
     bool acceptsPaste() const { return m_acceptsPaste; }
+    // A number field that holds a count (people, months), not the digits of a code or a phone
+    // number: a paste keeps its separators only between thousands, as an amount's.
+    void setHoldsCount(bool count) { m_holdsCount = count; }
     // A key the field cannot act on now (Return before it is complete) is refused and says so,
     // as a refused paste: the keys after it are the person's own.
     void refuseKey() { sayRefused(Refusal::Rule); }
@@ -102,6 +107,10 @@ protected:
 private:
     bool digitsOnly() const;
     bool decimal() const { return m_keyboardType == KeyboardType::DecimalPad; }
+    // An amount or a count, whose pasted blanks and commas may only separate thousands.
+    bool holdsQuantity() const {
+        return decimal() || (m_holdsCount && m_keyboardType == KeyboardType::Number);
+    }
     bool checked() const;
     // The paste without its separators; false when it holds anything else.
     bool pasteCharacters(const QString& text, QString& kept) const;
@@ -124,6 +133,7 @@ private:
     LongInput m_longInput = LongInput::Refuse;
     QPointer<KeyboardAccessoryBar> m_accessory;
     bool m_acceptsPaste = true;
+    bool m_holdsCount = false;
     bool m_ownRule = false;
     QString m_ruleHint;
     QPointer<FieldHint> m_hint;

@@ -22,6 +22,8 @@ const QString QuickApplyForm::kNoAmount = QStringLiteral("请先输入您需要�
 const QString QuickApplyForm::kNoTerm = QStringLiteral("请先输入您的贷款期限。");
 const QString QuickApplyForm::kSent =
     QStringLiteral("恭喜您提交成功，请保持您的电话畅通。我们将尽快联系您。");
+const QString QuickApplyForm::kUnknown = QStringLiteral(
+    "未能收到提交结果，这条申请可能已经提交。请先到申请记录查看，确认没有这条申请后再重新提交。");
 
 namespace {
 
@@ -78,6 +80,7 @@ void QuickApplyForm::viewDidLoad() {
     dateNum = rowField(dateRow, QStringLiteral("dateNum"), QStringLiteral("贷款期限"),
                        QStringLiteral("个月"));
     dateNum->setKeyboardType(platform::TextField::KeyboardType::Number);  // whole months
+    dateNum->setHoldsCount(true);
     for (platform::TextField* f : {moneyNum, dateNum}) {
         f->setInputAccessoryView(m_keyboardBar);
     }
@@ -174,13 +177,13 @@ void QuickApplyForm::open() {
         {QStringLiteral("i_month"), termText()},
         {QStringLiteral("productnum"), productNum()},
     };
-    m_send.getData(
+    m_send.submit(
         QStringLiteral("/apply/loan"), params,
         [this](const QJsonValue&) {
             m_type = QStringLiteral("1");
             showAlert(QString(), kSent);
         },
-        [this](const QString&) { m_type = QStringLiteral("0"); });
+        kUnknown, [this](const core::RequestFailure&) { m_type = QStringLiteral("0"); });
 }
 
 void QuickApplyForm::clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) {

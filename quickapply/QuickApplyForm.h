@@ -29,6 +29,9 @@ public:
     static const QString kNoAmount;
     static const QString kNoTerm;
     static const QString kSent;
+    // The alert of an application that went out and got no readable answer: it may have been
+    // made, so it points to the records rather than inviting a retry.
+    static const QString kUnknown;
     static constexpr int kRowHeight = 50;
 
     explicit QuickApplyForm(QWidget* parent = nullptr);

@@ -11,5 +11,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     qt6-webengine-dev libqt6opengl6-dev libgl-dev libqt6sql6-sqlite \
     libsqlite3-dev libqrencode-dev libzbar-dev qtkeychain-qt6-dev \
     gnome-keyring dbus dbus-x11 fonts-noto-cjk xvfb xauth libxkbcommon-x11-0 valgrind \
+    qt6-translations-l10n x11-apps imagemagick \
     libxcb-cursor0 libxcb-icccm4 libxcb-keysyms1 libxcb-shape0 libxcb-xkb1 \
     libxcb-render-util0 libxcb-image0 >/dev/null

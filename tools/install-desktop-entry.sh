@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # tools/install-desktop-entry.sh [build-dir]: installs the application's desktop entry with its
 # three quick actions for the current user (~/.local/share/applications) and the action icons
-# (~/.local/share/icons/hicolor/48x48/apps), pointing Exec at the built binary.
+# (~/.local/share/icons/hicolor/48x48/apps), pointing Exec at the binary, built (and the folder
+# configured) first. build-dir: default build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=$(cd "${1:-build}" && pwd)
+dir=$(realpath -m "${1:-build}")
+./tools/need-build.sh "$dir" brokerapp
 bin="$dir/app/brokerapp"
-[ -x "$bin" ] || { echo "no $bin: build first (tools/build.sh $dir)" >&2; exit 1; }
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 apps="$data/applications"
 icons="$data/icons/hicolor/48x48/apps"

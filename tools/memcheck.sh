@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # tools/memcheck.sh [EVENTS] [SEEDS] [CHAOS]: the wallet walk, the bar buttons of every screen
-# two screens deep from the tabs and the random-use run of the whole application under valgrind memcheck, which sees what the
-# sanitizers cannot: a write into freed memory made inside Qt's own libraries (a widget deleted
-# while its own event was still running). EVENTS per seed (default 150), SEEDS a comma list
-# (default 1), CHAOS the share of spoilt replies (default 0.15). BUILD_DIR (default build) holds
-# the test program; it is built first. MEMCHECK_LOG (default BUILD_DIR/memcheck) keeps
-# valgrind's report. The last line is "accesses to freed memory: N"; the run fails when N is not
-# 0, on an invalid write from the application's thread, or when the tests fail.
+# two screens deep from the tabs and the random-use run of the whole application under valgrind
+# memcheck, which sees what the sanitizers cannot: a write into freed memory made inside Qt's
+# own libraries (a widget deleted while its own event was still running). EVENTS per seed
+# (default 150), SEEDS a comma list (default 1), CHAOS the share of spoilt replies (default
+# 0.15). BUILD_DIR (default build) holds the test program; it is built first. MEMCHECK_LOG
+# (default BUILD_DIR/memcheck) keeps valgrind's report. The last line is "accesses to freed
+# memory: N"; the run fails when N is not 0, on an invalid write from the application's thread,
+# or when the tests fail.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -17,7 +18,7 @@ chaos=${3:-0.15}
 log=$(realpath -m "${MEMCHECK_LOG:-$build/memcheck}")
 mkdir -p "$log"
 rm -f "$log"/valgrind.*.log
-cmake --build "$build" --target app_tst_monkey
+"$here/need-build.sh" "$build" app_tst_monkey
 echo "memcheck: the wallet walk, every bar button two screens deep, then seeds $seeds, $events events each, chaos $chaos"
 
 # The web engine's Chromium, the graphics driver and the loader are not ours (memcheck.supp);
@@ -36,7 +37,7 @@ status=0
 
 # Then the window closed over each filter picker, as a window manager closes it, and the
 # application ended as main() ends it (tests/app/tst_closewindow.cpp, in this process).
-cmake --build "$build" --target app_tst_closewindow
+"$here/need-build.sh" "$build" app_tst_closewindow
 echo "memcheck: the window closed with the product list's and the transfer list's filter up"
 (
     cd "$build"

@@ -12,7 +12,7 @@ build=${BUILD_DIR:-$root/build}
 events=${1:-10000}
 seeds=${2:-$((RANDOM * 32768 + RANDOM))}
 chaos=${3:-0.2}
-cmake --build "$build" --target app_tst_monkey
+"$here/need-build.sh" "$build" app_tst_monkey
 echo "monkey: seeds $seeds, $events events each, chaos $chaos"
 cd "$build"
 BROKER_MONKEY_SEEDS=$seeds BROKER_MONKEY_EVENTS=$events BROKER_MONKEY_CHAOS=$chaos \

@@ -11,8 +11,14 @@ port=${PORT:-8765}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
     echo "No display found. Run it under a virtual display:"
     echo "    xvfb-run -a -s '-screen 0 1024x768x24' tools/run-demo.sh"
-    echo "(then take screenshots with: xwd -root -display :99 | convert xwd:- shot.png)"
+    echo "(it then prints how to take a screenshot of that display from another shell)"
     exit 1
+fi
+if [ -n "${DISPLAY:-}" ]; then
+    # The display takes only clients that show its key: xvfb-run keeps it in a file of its own.
+    echo "A screenshot from another shell:"
+    echo "    ${XAUTHORITY:+XAUTHORITY=$(printf %q "$XAUTHORITY") }xwd -root -display $DISPLAY |" \
+        "convert xwd:- shot.png"
 fi
 
 ./build-app/sandbox/sandbox-demo --port "$port" &

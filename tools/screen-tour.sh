@@ -5,7 +5,9 @@
 # side. Each picture's layout faults are printed as "finding" lines. --hostile: every text a
 # person reads in the service's replies (the records and the profile) is a hostile one (long,
 # unbroken, mixed scripts, right-to-left marks, empty), each field getting each kind in turn.
-# Default folder: build/screen-tour.
+# The last line reads "N pictures, layout faults: F, index: ..."; a tour that did not run to its
+# end prints no such line, says so on standard error and fails. Default folder:
+# build/screen-tour; BUILD_DIR (default build) holds the program, built (and configured) first.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -16,7 +18,15 @@ if [[ ${1:-} == --hostile ]]; then
     shift
 fi
 out=$(realpath -m "${1:-$build/screen-tour}")
-cmake --build "$build" --target screen-tour >&2
+"$here/need-build.sh" "$build" screen-tour
 rm -rf "$out"
 mkdir -p "$out"
-QTWEBENGINE_DISABLE_SANDBOX=1 "$here/with-keyring.sh" "$build/tests/screen-tour" "${mode[@]}" "$out"
+status=0
+QTWEBENGINE_DISABLE_SANDBOX=1 "$here/with-keyring.sh" "$build/tests/screen-tour" "${mode[@]}" "$out" ||
+    status=$?
+# Its last line counts the layout faults; a tour that ended before it says so where a pipeline
+# that reads the findings does not hide it.
+if [ "$status" -ne 0 ]; then
+    echo "screen-tour: the tour did not run to its end (exit $status): no layout count" >&2
+fi
+exit "$status"

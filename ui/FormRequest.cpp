@@ -70,29 +70,70 @@ bool FormRequest::getHttpRequest(const QString& path, const QVariantMap& params,
                 failure, core::kNetworkErrorText);
 }
 
+bool FormRequest::submit(const QString& path, const QVariantMap& params, Back back,
+                         const QString& unknownText, core::Global::FailureBack failed) {
+    return start(
+        [this, path, params](Back b, core::Global::FailureBack f) {
+            return core::Global::submit(path, params, this, std::move(b), std::move(f));
+        },
+        std::move(back),
+        [unknownText, failed = std::move(failed)](const core::RequestFailure& f) {
+            // What the failure starts (a re-read, with its overlay) goes under the alert, which
+            // shows at once.
+            if (failed) {
+                failed(f);
+            }
+            form::alert(f.kind == core::RequestFailure::Kind::Unknown ? unknownText : f.message,
+                        nullptr);
+        },
+        Failure::Quiet, {});
+}
+
 bool FormRequest::send(Sender sender, const QString& path, const QVariantMap& params, Back back,
                        ErrorBack errorback, Failure failure, const QString& alertText) {
+    core::Global::FailureBack failed;
+    if (errorback) {
+        failed = [errorback = std::move(errorback)](const core::RequestFailure& f) {
+            errorback(f.message);
+        };
+    }
+    return start(
+        [this, sender, path, params](Back b, core::Global::FailureBack f) {
+            // These senders tell only the message; the kind is not read on this road.
+            return sender(path, params, this, std::move(b),
+                          [f = std::move(f)](const QString& message) {
+                              f(core::RequestFailure{core::RequestFailure::Kind::Unknown, message});
+                          });
+        },
+        std::move(back), std::move(failed), failure,
+        [alertText](const core::RequestFailure& f) {
+            return alertText.isEmpty() ? f.message : alertText;
+        });
+}
+
+bool FormRequest::start(const Start& sender, Back back, core::Global::FailureBack failed,
+                        Failure failure,
+                        const std::function<QString(const core::RequestFailure&)>& alertText) {
     if (m_inFlight) {
         return false;
     }
     const quint64 serial = begin();
     m_request = sender(
-        path, params, this,
         [this, serial, back = std::move(back)](const QJsonValue& value) {
             if (finish(serial) && back) {
                 back(value);
             }
         },
         [this, serial, failure, alertText,
-         errorback = std::move(errorback)](const QString& message) {
+         failed = std::move(failed)](const core::RequestFailure& f) {
             if (!finish(serial)) {
                 return;
             }
             if (failure == Failure::Alert) {
-                form::alert(alertText.isEmpty() ? message : alertText, nullptr);
+                form::alert(alertText(f), nullptr);
             }
-            if (errorback) {
-                errorback(message);
+            if (failed) {
+                failed(f);
             }
         });
     // A reply that ends the session calls neither callback: the overlay still goes.

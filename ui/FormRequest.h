@@ -49,16 +49,28 @@ public:
     bool getHttpRequest(const QString& path, const QVariantMap& params, WholeBack back,
                         ErrorBack errorback = {}, Failure failure = Failure::Alert);
 
+    // For a request that asks the service to act (core::Global::submit): as getData, but when the
+    // request went out and no readable answer came, the service may have acted, so the alert says
+    // unknownText in place of the text that invites a retry. failed hears every failure, with its
+    // kind, just before the alert shows (so what it starts stays under the alert).
+    bool submit(const QString& path, const QVariantMap& params, Back back,
+                const QString& unknownText, core::Global::FailureBack failed = {});
+
     // Gives up the attempt in flight: the request is aborted, the overlay goes, nothing is called.
     void cancel();
 
 private:
     using Sender = core::RequestHandle (*)(const QString&, const QVariantMap&, const QObject*, Back,
                                            ErrorBack);
+    // Sends (to this form as receiver) with the two callbacks it is given.
+    using Start = std::function<core::RequestHandle(Back, core::Global::FailureBack)>;
 
     // Sends through sender; a failure alerts alertText, or the message when it is empty.
     bool send(Sender sender, const QString& path, const QVariantMap& params, Back back,
               ErrorBack errorback, Failure failure, const QString& alertText);
+    // The one road of every send: a failure alerts its text (failure Alert), then failed runs.
+    bool start(const Start& sender, Back back, core::Global::FailureBack failed, Failure failure,
+               const std::function<QString(const core::RequestFailure&)>& alertText);
     quint64 begin();
     // Ends attempt serial: not busy, overlay off. False when it is not the current attempt.
     bool finish(quint64 serial);

@@ -9,6 +9,7 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
 #include "platform/PatternTextField.h"
 #include "platform/PickerWheel.h"
 #include "platform/TextField.h"
@@ -18,6 +19,7 @@
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 #include "wallet/LMPopInputPasswordView.h"
+#include "wallet/MyMoneyViewController.h"
 #include "wallet/NACustomCell.h"
 #include "wallet/WalletForm.h"
 
@@ -111,12 +113,56 @@ void WithdrawalsViewController::viewDidLoad() {
     connect(pick, &QPushButton::clicked, this, &WithdrawalsViewController::selectBank);
     connect(comfirBtn, &QPushButton::clicked, this, &WithdrawalsViewController::tixian);
 
-    m_list.getData(QStringLiteral("/wallet/mybind"), {}, [this](const QJsonValue& data) {
-        const QJsonObject reply = data.toObject();
-        m_bindInfo = reply.value(QStringLiteral("list")).toArray();
-        leijiT->setText(yuan(reply.value(QStringLiteral("withdrawed"))));
-        yueT->setText(yuan(reply.value(QStringLiteral("withdrawfree"))));
-    });
+    loadBindInfo(ui::FormRequest::Failure::Alert);
+}
+
+void WithdrawalsViewController::loadBindInfo(ui::FormRequest::Failure failure) {
+    m_list.getData(
+        QStringLiteral("/wallet/mybind"), {},
+        [this](const QJsonValue& data) { setBindInfo(data.toObject()); }, {}, failure);
+}
+
+void WithdrawalsViewController::setBindInfo(const QJsonObject& reply) {
+    // A list read again keeps the chosen card where it still is, and lets it go where it is not.
+    const QJsonValue chosen =
+        m_selectIndex >= 0 && m_selectIndex < m_bindInfo.size()
+            ? m_bindInfo.at(m_selectIndex).toObject().value(QStringLiteral("id"))
+            : QJsonValue(QJsonValue::Undefined);
+    m_bindInfo = reply.value(QStringLiteral("list")).toArray();
+    if (m_selectIndex >= 0) {
+        m_selectIndex = -1;
+        for (int i = 0; i < m_bindInfo.size(); ++i) {
+            const QJsonObject card = m_bindInfo.at(i).toObject();
+            if (!chosen.isUndefined() && card.value(QStringLiteral("id")) == chosen) {
+                m_selectIndex = i;
+                banT->setText(cardTitle(card));
+                break;
+            }
+        }
+        if (m_selectIndex < 0) {
+            banT->clear();
+        }
+    }
+    leijiT->setText(yuan(reply.value(QStringLiteral("withdrawed"))));
+    yueT->setText(yuan(reply.value(QStringLiteral("withdrawfree"))));
+}
+
+void WithdrawalsViewController::readAgain() {
+    // The alert has said what happened; a failed re-read adds no second alert over it.
+    loadBindInfo(ui::FormRequest::Failure::Quiet);
+    m_wallet.getData(
+        QStringLiteral("/wallet/mywallet"), {},
+        [this](const QJsonValue& data) {
+            // The wallet home below shows the new figures without waiting for the way back.
+            if (platform::NavigationController* nav = navigationController()) {
+                for (platform::ViewController* screen : nav->viewControllers()) {
+                    if (auto* home = qobject_cast<MyMoneyViewController*>(screen)) {
+                        home->setMoneyInfo(data.toObject());
+                    }
+                }
+            }
+        },
+        {}, ui::FormRequest::Failure::Quiet);
 }
 
 void WithdrawalsViewController::mousePressEvent(QMouseEvent* event) {
@@ -185,7 +231,9 @@ void WithdrawalsViewController::toobarDonBtnHaveClick(ui::ZHPickView* pickView,
 
 void WithdrawalsViewController::tixian() {
     ui::form::endEditing(this);
-    if (m_check.isBusy() || m_bind.isBusy() || m_apply.isBusy()) {
+    // The figures being read again after a withdrawal that may have been made come first.
+    if (m_check.isBusy() || m_bind.isBusy() || m_apply.isBusy() || m_list.isBusy() ||
+        m_wallet.isBusy()) {
         return;
     }
     QString wrong;
@@ -240,7 +288,7 @@ void WithdrawalsViewController::passwordGiven(quint64 attempt, const QString& di
 void WithdrawalsViewController::apply() {
     ui::form::endEditing(this);
     const Attempt attempt = m_attempt;
-    const bool sent = m_apply.getData(
+    const bool sent = m_apply.submit(
         QStringLiteral("/withdraw/apply"),
         {{QStringLiteral("money"), attempt.money},
          {QStringLiteral("bid"), attempt.bid},
@@ -249,7 +297,13 @@ void WithdrawalsViewController::apply() {
             attemptEnded();
             ui::ScreenPush::push(this, ui::routes::moneyResult(successText()));
         },
-        [this](const QString&) { attemptEnded(); });
+        kUnknownText,
+        [this](const core::RequestFailure& failure) {
+            attemptEnded();
+            if (failure.kind == core::RequestFailure::Kind::Unknown) {
+                readAgain();
+            }
+        });
     if (!sent) {
         attemptEnded();
     }

@@ -23,7 +23,10 @@ namespace wallet {
 // the provider's step and the withdrawal follow one another, and the result page comes last.
 // The service decides whether the balance covers the amount. A withdrawal sends the amount, card
 // and branch taken when the person tapped "提现"; one tap is one withdrawal at most, whatever
-// happens to the fields or to another pop-up meanwhile.
+// happens to the fields or to another pop-up meanwhile. When the withdrawal went out and no
+// readable answer came, it may have been made: the alert says so and points to 交易明细 instead
+// of inviting a retry, and the figures and the wallet are read again at once; "提现" takes no
+// new attempt until that has ended.
 class WithdrawalsViewController : public platform::ViewController, public ui::ZHPickViewDelegate {
     Q_OBJECT
 public:
@@ -46,6 +49,10 @@ public:
 
     // The success text: ours, then the customer-service number.
     static QString successText();
+    // The alert of a withdrawal whose answer never came.
+    static inline const QString kUnknownText = QStringLiteral(
+        "未能收到提现结果，这笔提现可能已经提交。请先到交易明细查看，确认没有这笔提现后再重新提交"
+        "。");
 
 protected:
     void viewDidLoad() override;
@@ -56,6 +63,11 @@ protected:
 private:
     void apply();
     void attemptEnded();
+    // "/wallet/mybind": the cards and the two figures (a failure alerts unless quiet).
+    void loadBindInfo(ui::FormRequest::Failure failure);
+    void setBindInfo(const QJsonObject& reply);
+    // After a withdrawal that may have been made: the figures here and the wallet's.
+    void readAgain();
     static QString yuan(const QJsonValue& fen);
 
     // What the person confirmed with "提现".
@@ -83,6 +95,7 @@ private:
     ui::FormRequest m_check;
     ui::FormRequest m_bind;
     ui::FormRequest m_apply;
+    ui::FormRequest m_wallet;
     ui::PickerSheetHost m_picker;
 };
 

@@ -9,6 +9,7 @@
 
 #include "sandbox/lib/Chaos.h"
 #include "sandbox/lib/DemoChatPeers.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "sandbox/lib/DemoMessages.h"
 #include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoPartners.h"
@@ -183,6 +184,9 @@ int main(int argc, char** argv) {
     relayDesk.install();
     sandbox::DemoReviewDesk reviewDesk(&server, &demo.accounts());
     reviewDesk.install();
+    // One reply spoilt after the service acted: /demo/fault?path=...&reply=502|drop|html|nomsg.
+    sandbox::DemoFaultDesk faultDesk(&server);
+    faultDesk.install();
     sandbox::DemoUserDirectory users(&server);
     users.setLookup([&demo](const QString& userId) { return demo.accounts().user(userId); });
     users.install();
@@ -209,5 +213,8 @@ int main(int argc, char** argv) {
               .arg(server.baseUrl().resolved(QUrl(QStringLiteral("/demo/relay/stop"))).toString(),
                    server.baseUrl().resolved(QUrl(QStringLiteral("/demo/relay/start"))).toString(),
                    server.baseUrl().resolved(QUrl(QStringLiteral("/demo/relay"))).toString()));
+    print(QStringLiteral(
+              "A reply lost after the service acted: GET %1?path=/withdraw/apply&reply=502")
+              .arg(server.baseUrl().resolved(QUrl(QStringLiteral("/demo/fault"))).toString()));
     return app.exec();
 }

@@ -97,7 +97,9 @@ bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     if (response.deferred) {
         QPointer<QTcpSocket> connection(socket);
         response.deferred([connection](const Response& later) {
-            if (connection && connection->isOpen() && !later.never) {
+            if (connection && later.dropped) {
+                connection->disconnectFromHost();
+            } else if (connection && connection->isOpen() && !later.never) {
                 connection->write(rawReply(later));
             }
         });
@@ -108,6 +110,10 @@ bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         if (response.never) {
             stalled_.append({recorded.path, QPointer<QTcpSocket>(socket)});
         }
+        return true;
+    }
+    if (response.dropped) {
+        socket->disconnectFromHost();
         return true;
     }
     if (response.stream) {

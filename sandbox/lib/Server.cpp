@@ -70,6 +70,12 @@ Response Response::stall() {
     return r;
 }
 
+Response Response::drop() {
+    Response r;
+    r.dropped = true;
+    return r;
+}
+
 struct Server::Impl {
     struct Held {
         RecordedRequest request;
@@ -84,6 +90,7 @@ struct Server::Impl {
     QSet<QString> holding;
     QHash<QString, QList<Held>> held;
     ReplyFilter filter;
+    QHash<QString, Spoil> spoilNext;
 };
 
 Server::Server(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
@@ -172,6 +179,14 @@ std::shared_ptr<ReplyStream> Server::replyStream(const QString& path, qint64 dec
     return stream;
 }
 
+void Server::spoilNextReply(const QString& path, Spoil spoil) {
+    d->spoilNext.insert(path, std::move(spoil));
+}
+
+bool Server::hasSpoiltReply(const QString& path) const {
+    return d->spoilNext.contains(path);
+}
+
 void Server::removeHandler(const QString& path) {
     d->handlers.remove(path);
 }
@@ -216,6 +231,7 @@ void Server::clearHandlers() {
     d->fallback = {};
     // A path an earlier test held answers at once again.
     d->holding.clear();
+    d->spoilNext.clear();
 }
 
 QList<RecordedRequest> Server::requests() const {
@@ -284,7 +300,9 @@ Response Server::dispatch(const RecordedRequest& request) {
     Handler handler = d->handlers.value(request.path, d->fallback);
     const Response response =
         handler ? handler(request) : Response::raw("Not Found", "text/plain", 404);
-    return d->filter ? d->filter(request, response) : response;
+    const Response sent = d->filter ? d->filter(request, response) : response;
+    const Spoil spoil = d->spoilNext.take(request.path);
+    return spoil ? spoil(sent) : sent;
 }
 
 }  // namespace sandbox

@@ -52,6 +52,9 @@ struct Response {
     // Hold the connection open and never answer: the client's own time-out or abort ends it,
     // or the server's destruction, which closes it.
     bool never = false;
+    // Close the connection without a byte of answer, after the request was read and handled: a
+    // reply lost on the way, as when a proxy drops it.
+    bool dropped = false;
     // Answered later: the connection stays open and this is handed the means to answer it.
     std::function<void(Answer)> deferred;
     // Written by the test, bit by bit (ReplyStream); status, type and body are its own.
@@ -64,6 +67,7 @@ struct Response {
     static Response raw(const QByteArray& body, const QByteArray& contentType = "text/plain",
                         int status = 200);
     static Response stall();  // never = true
+    static Response drop();   // dropped = true
 };
 
 using Handler = std::function<Response(const RecordedRequest&)>;
@@ -91,6 +95,13 @@ public:
     void replyEnvelope(const QString& path, int code, const QJsonValue& data = QJsonValue(),
                        const QString& msg = QString());
     void replyNever(const QString& path);
+    // The next request for path is handled as usual (the service acts), then the reply it gave
+    // goes through spoil and what spoil returns is sent: a reply spoilt after the service acted.
+    // Later requests are answered as they are. Set again before it was used, it replaces the
+    // earlier one.
+    using Spoil = std::function<Response(const Response&)>;
+    void spoilNextReply(const QString& path, Spoil spoil);
+    bool hasSpoiltReply(const QString& path) const;
     // The next request for path gets a reply the test writes as it goes (see ReplyStream).
     std::shared_ptr<ReplyStream> replyStream(const QString& path, qint64 declaredLength = -1);
     void removeHandler(const QString& path);

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "account/AccountScenes.h"
 #include "account/AccountTestSupport.h"
@@ -11,6 +12,7 @@
 #include "core/SessionDefaults.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/ImageLoader.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"

@@ -1,8 +1,9 @@
-// Amounts pasted into every decimal field of the screens, as a person pastes them (the clipboard
-// and Ctrl+V through the window): a comma is left out only where it separates thousands
-// ("1,234.5", "12,345"); any other comma ("1 000,50", "50,5", "0,68") may be a decimal comma, so
-// the paste is refused whole with the field's hint and the field keeps what it had: no amount
-// goes out ten to a thousand times what was meant.
+// Amounts and counts pasted into every such field of the screens, as a person pastes them (the
+// clipboard and Ctrl+V through the window): a comma or a blank is left out only where it
+// separates thousands ("1,234.5", "12 345"); any other comma ("1 000,50", "50,5", "0,68") may be
+// a decimal comma, and any other blank, tab or line break may part two numbers ("200 50", two
+// cells of a sheet), so the paste is refused whole with the field's hint and the field keeps what
+// it had: no amount goes out ten to a thousand times what was meant.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -30,6 +31,7 @@
 namespace {
 
 const QString kDecimalHint = QStringLiteral("只能输入数字和一个小数点");
+const QString kNumberHint = QStringLiteral("只能输入数字");
 
 // The "data" of a reply of the demo service.
 QJsonValue fetch(const QString& path, const QVariantMap& params = {}) {
@@ -82,12 +84,13 @@ class TestAmountPaste : public QObject {
     QString m_openKind;
     QPointer<platform::ViewController> m_screen;
 
-    // A decimal field of the screens: the screen that has it, its name, and what a person does
-    // to have it shown (a choice that brings its row).
+    // An amount or a count field of the screens: the screen that has it, its name, what a person
+    // does to have it shown (a choice that brings its row), and whether it holds a whole count.
     struct Kind {
         std::function<platform::ViewController*()> make;
         QString field;
         std::function<void(accounttest::Fixture&, platform::ViewController*)> reveal;
+        bool count = false;
     };
 
     // Takes the row the picker sheet up now offers after turning it down rows, as a person does
@@ -132,6 +135,10 @@ class TestAmountPaste : public QObject {
              {[] { return new valuation::noneRoomCerViewController; }, "floorageTextField", {}}},
             {"transfer amount", {[] { return ui::routes::addShuai(); }, "money", {}}},
             {"customer turnover", {[] { return ui::routes::addShuai(); }, "liushui", {}}},
+            {"activity people limit",
+             {[] { return new activities::AddActivityViewController; }, "peopleNum", {}, true}},
+            {"quick application term",
+             {[] { return ui::routes::quickApply(); }, "dateNum", {}, true}},
         };
     }
 
@@ -181,29 +188,45 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { f.tearDown(); }
 
-    void pastedIntoEveryDecimalField_data() {
+    void pastedIntoEveryAmountOrCount_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("before");  // what the field holds before the paste
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("held");  // what it holds after
         QTest::addColumn<QString>("hint");
-        const QList<std::pair<const char*, const char*>> kept{
-            {"1,234.5", "1234.5"}, {"12,345", "12345"}, {"¥1,234.5", "1234.5"}, {"8.5", "8.5"}};
-        const char* refused[] = {"1 000,50", "50,5", "0,68", "1.000,5", "1,00", ",5", "5,", "-8.5"};
-        for (const QString& kind : kinds().keys()) {
-            for (const auto& [pasted, held] : kept) {
-                QTest::addRow("%s: %s", qPrintable(kind), pasted)
-                    << kind << QString() << QString::fromUtf8(pasted) << QString::fromUtf8(held)
-                    << QString();
+        const QList<std::pair<QString, QString>> amounts{{"1,234.5", "1234.5"},
+                                                         {"12,345", "12345"},
+                                                         {"¥1,234.5", "1234.5"},
+                                                         {"8.5", "8.5"},
+                                                         {"1 234.5", "1234.5"},
+                                                         {"12 345", "12345"},
+                                                         {" 500 ", "500"},
+                                                         {"500\r\n", "500"},
+                                                         {"¥ 1 234", "1234"},
+                                                         {QStringLiteral("1\u00A0234.5"), "1234.5"},
+                                                         {QStringLiteral("1\u2009234"), "1234"}};
+        const QStringList notAmounts{"1 000,50", "50,5",    "0,68",      "1.000,5",   "1,00",
+                                     ",5",       "5,",      "-8.5",      "200 50",    "12 3.5",
+                                     "200\t50",  "200\n50", "1 234,567", "1,234 567", "1  234"};
+        const QList<std::pair<QString, QString>> counts{
+            {"12", "12"}, {"1,234", "1234"}, {"1 234", "1234"}, {" 50 ", "50"}, {"36\n", "36"}};
+        const QStringList notCounts{"200 50", "12 3", "200\t50", "200\n50", "1 234,567",
+                                    "1,00",   "0,68", "-5",      "1.5",     "12个月"};
+        const QMap<QString, Kind> all = kinds();
+        for (auto k = all.cbegin(); k != all.cend(); ++k) {
+            const QString& kind = k.key();
+            for (const auto& [pasted, held] : k->count ? counts : amounts) {
+                QTest::addRow("%s: %s", qPrintable(kind), qPrintable(pasted))
+                    << kind << QString() << pasted << held << QString();
             }
-            for (const char* pasted : refused) {
-                QTest::addRow("%s: %s", qPrintable(kind), pasted)
-                    << kind << QStringLiteral("12") << QString::fromUtf8(pasted)
-                    << QStringLiteral("12") << kDecimalHint;
+            for (const QString& pasted : k->count ? notCounts : notAmounts) {
+                QTest::addRow("%s: %s", qPrintable(kind), qPrintable(pasted))
+                    << kind << QStringLiteral("12") << pasted << QStringLiteral("12")
+                    << (k->count ? kNumberHint : kDecimalHint);
             }
         }
     }
-    void pastedIntoEveryDecimalField() {
+    void pastedIntoEveryAmountOrCount() {
         QFETCH(QString, kind);
         QFETCH(QString, before);
         QFETCH(QString, pasted);

@@ -1,7 +1,14 @@
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "app/AppDelegate.h"
@@ -26,8 +33,10 @@
 #include "platform/Device.h"
 #include "platform/NavigationBar.h"
 #include "platform/Paths.h"
+#include "platform/QtTexts.h"
 #include "platform/SceneRegistry.h"
 #include "platform/StatusBarNotice.h"
+#include "platform/TabBar.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "sandbox/lib/KitRelay.h"
@@ -392,6 +401,53 @@ private Q_SLOTS:
         f.page()->tapTab(0);
         f.delegate->applicationDidEnterBackground();
         QCOMPARE(testsupport::homeCalls(f.home()), QStringList{"stop"});
+    }
+
+    // Qt's own texts are Chinese like the rest: a right click in a field, through the window,
+    // opens its edit menu in Chinese. Without Qt's translation file the application starts as
+    // before, the menu in Qt's English.
+    void qtTextsInChinese_data() {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<QStringList>("menu");
+        QTest::newRow("Qt's translation")
+            << true << QStringList{"撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选"};
+        QTest::newRow("no translation file")
+            << false << QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    }
+    void qtTextsInChinese() {
+        QFETCH(bool, withFile);
+        QFETCH(QStringList, menu);
+        const QTemporaryDir empty;
+        const auto restore = qScopeGuard([] { qunsetenv("BROKER_QT_TRANSLATIONS"); });
+        if (withFile) {
+            QVERIFY2(QFile::exists(platform::QtTexts::folder() + "/qtbase_zh_CN.qm"),
+                     "Qt's translations are missing (tools/deps.sh installs them)");
+        } else {
+            qputenv("BROKER_QT_TRANSLATIONS", empty.path().toUtf8());
+        }
+        f.launch();
+        QVERIFY(f.delegate->window()->isVisible());
+        // The "my" tab's sign-in screen and its mobile number field.
+        f.screen.tapThroughWindow(f.page()->tabBar()->buttonAt(4));
+        QLineEdit* field = nullptr;
+        QTRY_VERIFY((field = f.screen.visible<QLineEdit>(QStringLiteral("phoneNum"))));
+        f.screen.click(field);
+        f.screen.typeKeys(QStringLiteral("138"));
+        platform::Window* window = f.screen.shownWindow();
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                          field->mapTo(window, field->rect().center()));
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QStringList shown;
+        for (const QAction* action : popup->actions()) {
+            if (!action->isSeparator()) {
+                // "粘贴(&P)\tCtrl+V", "&Paste\tCtrl+V": the text a person reads.
+                QString text = action->text().section(u'\t', 0, 0);
+                shown << text.remove(QRegularExpression(QStringLiteral("\\(&.\\)$"))).remove(u'&');
+            }
+        }
+        popup->close();
+        QCOMPARE(shown, menu);
     }
 
     void sessionRestoredFromSecrets() {

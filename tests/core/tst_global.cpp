@@ -9,6 +9,7 @@
 
 #include "core/ApiRequest.h"
 #include "core/DeviceHeaders.h"
+#include "core/Envelope.h"
 #include "core/Global.h"
 #include "core/RequestGate.h"
 #include "core/RequestHandle.h"
@@ -180,13 +181,13 @@ private Q_SLOTS:
         QTest::newRow("missing code") << 200 << json({{"msg", "无权限"}}) << Expect::Error << none
                                       << QStringLiteral("无权限");
         QTest::newRow("missing code and msg")
-            << 200 << QByteArray("{}") << Expect::Error << none << QString();
+            << 200 << QByteArray("{}") << Expect::Error << none << core::Envelope::kRefusalText;
         QTest::newRow("null code") << 200 << QByteArray(R"({"code":null,"msg":"n"})")
                                    << Expect::Error << none << QStringLiteral("n");
         QTest::newRow("msg as number") << 200 << json({{"code", 3}, {"msg", 404}}) << Expect::Error
                                        << none << QStringLiteral("404");
         QTest::newRow("msg as object") << 200 << QByteArray(R"({"code":3,"msg":{"a":1}})")
-                                       << Expect::Error << none << QString();
+                                       << Expect::Error << none << core::Envelope::kRefusalText;
         QTest::newRow("non-JSON body")
             << 200 << QByteArray("<html>busy</html>") << Expect::Error << none << net;
         QTest::newRow("empty body") << 200 << QByteArray() << Expect::Error << none << net;

@@ -40,6 +40,8 @@ TextField* checkedField(ViewController* screen, const QString& kind) {
             pattern->setKeyboardType(K::DecimalPad);
             pattern->setPattern(QStringLiteral("^\\d{1,9}(\\.\\d{0,2})?$"));
             pattern->setPatternHint(QStringLiteral("最多九位整数和两位小数"));
+        } else if (kind == QLatin1String("pattern card")) {
+            pattern->setPattern(QStringLiteral("^(\\d{4} ){3,4}\\d{4}$"));
         } else {
             pattern->setKeyboardType(K::Number);
             pattern->setPattern(QStringLiteral("^\\d{6}$"));
@@ -52,6 +54,9 @@ TextField* checkedField(ViewController* screen, const QString& kind) {
         } else if (kind == QLatin1String("number")) {
             field->setKeyboardType(K::Number);
             field->setLengthLimit(9);
+        } else if (kind == QLatin1String("count")) {
+            field->setKeyboardType(K::Number);
+            field->setHoldsCount(true);
         } else if (kind == QLatin1String("phone")) {
             field->setKeyboardType(K::Phone);
             field->setLengthLimit(11);
@@ -344,6 +349,81 @@ private Q_SLOTS:
                 << "decimal"
                 << "12" << QString::fromUtf8(other) << "12" << decimal;
         }
+        // A blank is left out of an amount or a count only where it separates thousands, as the
+        // comma; one between two numbers ("200 50", a tab between two cells of a sheet, a line
+        // break between two rows) would join them. A code or a phone number drops its blanks
+        // wherever they stand.
+        const QString number = QStringLiteral("只能输入数字");
+        const QList<std::pair<QString, QString>> thousands{
+            {"1 234.50", "1234.50"},
+            {"12 345 678", "12345678"},
+            {" 500 ", "500"},
+            {"500\n", "500"},
+            {"\t1 234\r\n", "1234"},
+            {"¥ 1 234.5", "1234.5"},
+            {"1,234", "1234"},
+            {QStringLiteral("1\u00A0234.50"), "1234.50"},
+            {QStringLiteral("1\u2009234\u2009567"), "1234567"},
+            {QStringLiteral("1\u202F234"), "1234"}};
+        const QStringList apart{
+            "200 50",    "12 3.5",    "200\t50",    "200\n50",
+            "200\r\n50", "1 234,567", "1,234 567",  "1  234",
+            "1 23",      "1234 567",  "0 500",      "1 234.5 6",
+            "1 234. 5",  "1\t234",    "1 234\t567", QStringLiteral("1\u3000234")};
+        for (const QString& kind : {QStringLiteral("decimal"), QStringLiteral("count")}) {
+            for (const auto& [pasted, kept] : thousands) {
+                if (kind == QLatin1String("count") &&
+                    (kept.contains(u'.') || pasted.contains(u'¥'))) {
+                    continue;
+                }
+                QTest::addRow("%s: thousands \"%s\"", qPrintable(kind), qPrintable(pasted))
+                    << kind << "" << pasted << kept << "";
+            }
+            for (const QString& pasted : apart) {
+                if (kind == QLatin1String("count") && pasted.contains(u'.')) {
+                    continue;
+                }
+                QTest::addRow("%s: a blank in \"%s\"", qPrintable(kind), qPrintable(pasted))
+                    << kind << "12" << pasted << "12"
+                    << (kind == QLatin1String("decimal") ? decimal : number);
+            }
+        }
+        QTest::newRow("count: a sign") << "count"
+                                       << ""
+                                       << "-5"
+                                       << "" << number;
+        QTest::newRow("count: a point") << "count"
+                                        << ""
+                                        << "12.5"
+                                        << "" << number;
+        QTest::newRow("count: a currency sign") << "count"
+                                                << ""
+                                                << "¥12"
+                                                << "" << number;
+        QTest::newRow("number: blanks between digits") << "number"
+                                                       << ""
+                                                       << "12 34\t5\n6"
+                                                       << "123456"
+                                                       << "";
+        QTest::newRow("phone: a tab and a line break") << "phone"
+                                                       << ""
+                                                       << "138\t0013\n8000"
+                                                       << "13800138000"
+                                                       << "";
+        QTest::newRow("pattern: a blank between two amounts") << "pattern amount"
+                                                              << ""
+                                                              << "200 50"
+                                                              << "" << decimal;
+        QTest::newRow("pattern: a thousands blank") << "pattern amount"
+                                                    << ""
+                                                    << "1 234.50"
+                                                    << "1234.50"
+                                                    << "";
+        QTest::newRow("pattern: a card number") << "pattern card"
+                                                << ""
+                                                << "6222 0210 0100 1234"
+                                                << "6222 0210 0100 1234"
+                                                << "";
         QTest::newRow("pattern: a decimal comma") << "pattern amount"
                                                   << ""
                                                   << "1 000,50"

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "QuickApplyTestSupport.h"
+#include "core/Session.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/TextField.h"
 #include "quickapply/DeclarationListViewController.h"
@@ -153,6 +154,48 @@ private Q_SLOTS:
         // The same tap sends again.
         f.tap(form->submitButton());
         QTRY_COMPARE(f.server->requestCount(kApply), 2);
+    }
+
+    // The application went out and no readable answer came: it may have been made, so the alert
+    // points to 申请记录 instead of inviting a retry; one tap sent it once. When nothing reached
+    // the service, the network text stays.
+    void lostAnswerPointsToTheRecords_data() {
+        QTest::addColumn<QString>("reply");  // what the sandbox does after acting
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<int>("records");  // the records the service holds afterwards
+        QTest::newRow("502") << "502" << QuickApplyForm::kUnknown << 1;
+        QTest::newRow("a page, not the envelope") << "html" << QuickApplyForm::kUnknown << 1;
+        QTest::newRow("connection refused") << "refused" << core::kNetworkErrorText << 0;
+    }
+    void lostAnswerPointsToTheRecords() {
+        QFETCH(QString, reply);
+        QFETCH(QString, alert);
+        QFETCH(int, records);
+        QuickApplyForm* form = openGeneral();
+        f.signIn();
+        const int before = f.quick()->records(f.demoUser()).size();
+        if (reply == QLatin1String("refused")) {
+            sandbox::Server gone;
+            QVERIFY(gone.start());
+            core::Session::shared().apiBaseURL = gone.baseUrl();
+        } else {
+            f.server->spoilNextReply(kApply, [reply](const sandbox::Response&) {
+                return sandbox::Response::raw("<html>Bad Gateway</html>", "text/html",
+                                              reply == QLatin1String("502") ? 502 : 200);
+            });
+        }
+        f.type(form->amountField(), QStringLiteral("20"));
+        f.type(form->termField(), QStringLiteral("12"));
+        f.tap(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.topAlert()->title(), QStringLiteral("提示"));
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), alert);
+        QCOMPARE(form->type(), QStringLiteral("0"));
+        QCOMPARE(f.nav->topViewController(), form);
+        QCOMPARE(form->amountField()->text(), QStringLiteral("20"));
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kApply), records);
+        QCOMPARE(f.quick()->records(f.demoUser()).size(), before + records);
     }
 
     void recordsItemOpensTheRecords() {

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <memory>
 
+#include "core/ApiRequest.h"
 #include "sandbox/HttpHelpers.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "sandbox/lib/MultipartParser.h"
 #include "sandbox/lib/Server.h"
 #include "support/TestEnvironment.h"
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void multipartParser_data();
     void multipartParser();
     void stallNeverAnswers();
+    void faultDeskSpoilsOneReplyAfterActing_data();
+    void faultDeskSpoilsOneReplyAfterActing();
     void destroyingServerWithStalledRequest();
     void countsOpenConnections();
     void heldRepliesArriveInReleaseOrder();
@@ -363,6 +367,62 @@ void TestServer::stallNeverAnswers() {
 
     QCOMPARE(send(nam, server.baseUrl().resolved(QUrl("/fast")))->error(), QNetworkReply::NoError);
     QCOMPARE(server.requestCount(QStringLiteral("/slow")), 1);
+}
+
+void TestServer::faultDeskSpoilsOneReplyAfterActing_data() {
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("error");  // QNetworkReply::NetworkError of the spoilt reply
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("502") << "502" << int(QNetworkReply::UnknownServerError) << 502
+                         << QByteArray("<html><body><h1>502 Bad Gateway</h1></body></html>");
+    QTest::newRow("a page") << "html" << int(QNetworkReply::NoError) << 200
+                            << QByteArray("<html><body><h1>502 Bad Gateway</h1></body></html>");
+    QTest::newRow("no msg") << "nomsg" << int(QNetworkReply::NoError) << 200
+                            << QByteArray(R"({"code":1})");
+    QTest::newRow("dropped") << "drop" << int(QNetworkReply::RemoteHostClosedError) << 0
+                             << QByteArray();
+}
+
+// The switch spoils the next reply of the path only, after its handler acted.
+void TestServer::faultDeskSpoilsOneReplyAfterActing() {
+    QFETCH(QString, reply);
+    QFETCH(int, error);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    Server server;
+    QVERIFY(server.start());
+    int acted = 0;
+    server.setHandler(QStringLiteral("/withdraw/apply"), [&acted](const auto&) {
+        ++acted;
+        return Response::envelope(1, QJsonValue(), QStringLiteral("余额不足"));
+    });
+    sandbox::DemoFaultDesk desk(&server);
+    desk.install();
+    QNetworkAccessManager nam;
+    const QUrl base = server.baseUrl();
+    const auto armed =
+        send(nam, base.resolved(QUrl("/demo/fault?path=/withdraw/apply&reply=" + reply)));
+    QCOMPARE(jsonOf(armed->readAll()).value("code").toInt(), 0);
+    QVERIFY(server.hasSpoiltReply(QStringLiteral("/withdraw/apply")));
+    // As the application sends it: a dropped request is not written again by Qt.
+    std::unique_ptr<QNetworkReply> spoilt(
+        core::ApiRequest::getAtMostOnce(QNetworkRequest(base.resolved(QUrl("/withdraw/apply")))));
+    QSignalSpy finished(spoilt.get(), &QNetworkReply::finished);
+    QVERIFY(spoilt->isFinished() || finished.wait(15000));
+    QCOMPARE(acted, 1);
+    if (reply != QLatin1String("drop")) {
+        QCOMPARE(int(spoilt->error()), error);
+    }
+    QCOMPARE(httpStatus(*spoilt), status);
+    QCOMPARE(spoilt->readAll(), body);
+    const auto next = send(nam, base.resolved(QUrl("/withdraw/apply")));
+    QCOMPARE(acted, 2);
+    QCOMPARE(jsonOf(next->readAll()).value("msg").toString(), QStringLiteral("余额不足"));
+
+    const auto wrong = send(nam, base.resolved(QUrl("/demo/fault?path=/x&reply=later")));
+    QCOMPARE(jsonOf(wrong->readAll()).value("code").toInt(), 1);
+    QVERIFY(!server.hasSpoiltReply(QStringLiteral("/x")));
 }
 
 void TestServer::destroyingServerWithStalledRequest() {

@@ -1,8 +1,11 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 
 #include "core/Session.h"
 #include "platform/TableView.h"
+#include "platform/TextField.h"
 #include "support/TestEnvironment.h"
 #include "wallet/BankListViewController.h"
 #include "wallet/BindbankStepViewController.h"
@@ -116,6 +119,21 @@ private Q_SLOTS:
             QCOMPARE(h.f.answerAlert(), message);
             QCOMPARE(h.top(), QStringLiteral("BindbankViewController"));
         }
+    }
+
+    // A card number pasted with its blanks keeps its digits: the blanks of a number that counts
+    // nothing are no thousands separators.
+    void aPastedCardNumberKeepsItsDigits() {
+        openStepOne();
+        h.type(top(), "name", "王演示");
+        auto* field = top()->findChild<platform::TextField*>("carNum");
+        h.f.click(field);
+        QGuiApplication::clipboard()->setText(QStringLiteral("6222 0210 0100 1234"));
+        h.f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("6222 0210 0100 1234"));
+        QCOMPARE(field->shownHint(), QString());
+        h.tap(top(), "comfirBtn");
+        QTRY_COMPARE(h.top(), QStringLiteral("BindbankStepViewController"));
     }
 
     // The search is a case-sensitive part of the name; clearing it shows every bank.

@@ -1,11 +1,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMap>
 #include <QPointer>
 #include <QStyle>
 #include <QTest>
 
+#include "core/Envelope.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
 #include "platform/FieldHint.h"
@@ -270,6 +272,42 @@ private Q_SLOTS:
         QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
         QCOMPARE(payFlag(), QStringLiteral("0"));
         QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), QStringLiteral("123456"));
+    }
+
+    // 修改支付密码 with a wrong original password: the alert says the service's message, or a
+    // text of its own when the service gave none; it never shows only its title and button.
+    void refusedWithoutMessage_data() {
+        QTest::addColumn<QString>("msg");  // what the refusal's "msg" becomes; null: left out
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the service's message") << "原始支付密码错误"
+                                               << "原始支付密码错误";
+        QTest::newRow("no msg") << QString() << core::Envelope::kRefusalText;
+        QTest::newRow("an empty msg") << "" << core::Envelope::kRefusalText;
+    }
+    void refusedWithoutMessage() {
+        QFETCH(QString, msg);
+        QFETCH(QString, shown);
+        h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("111111"));
+        h.f.server->spoilNextReply(kUpdate, [msg](const sandbox::Response& refusal) {
+            QJsonObject envelope = QJsonDocument::fromJson(refusal.body).object();
+            if (msg.isNull()) {
+                envelope.remove(QStringLiteral("msg"));
+            } else {
+                envelope.insert(QStringLiteral("msg"), msg);
+            }
+            sandbox::Response spoilt = refusal;
+            spoilt.body = QJsonDocument(envelope).toJson();
+            return spoilt;
+        });
+        open(kChange);
+        fill("999999", "123456", "123456");
+        h.tap(screen, "comfir");
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.topAlert()->title(), QStringLiteral("提示"));
+        QVERIFY(h.f.showsText(shown));
+        QCOMPARE(h.f.answerAlert(), shown);
+        QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
+        QCOMPARE(h.wallet->payPasswordHash(h.userId), wallettest::Harness::md5("111111"));
     }
 
     // No password field takes a paste, by any road: the field keeps what was typed and says

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/PickerWheel.h"
 #include "platform/PlainLabel.h"
@@ -138,6 +139,10 @@ private Q_SLOTS:
                                    << "1234.50";
         QTest::newRow("a decimal comma") << "1 000,50"
                                          << "";
+        QTest::newRow("a thousands blank") << "1 234.50"
+                                           << "1234.50";
+        QTest::newRow("two cells of a sheet") << "200\t50"
+                                              << "";
     }
     void amountPasted() {
         QFETCH(QString, pasted);
@@ -151,13 +156,19 @@ private Q_SLOTS:
         QCOMPARE(field->shownHint().isEmpty(), !held.isEmpty());
     }
 
-    // "-500" pasted is no amount of 500, nor "1 000,50" one of 100050: the paste is refused with
-    // the hint, and 提现 finds the amount missing; nothing is asked or sent.
+    // "-500" pasted is no amount of 500, "1 000,50" none of 100050, and two cells of a sheet
+    // ("200⇥50") none of 20050: the paste is refused with the hint, and 提现 finds the amount
+    // missing; nothing is asked or sent.
     void aRefusedAmountSendsNothing_data() {
         QTest::addColumn<QString>("pasted");
         QTest::newRow("a sign") << "-500";
         QTest::newRow("a decimal comma") << "1 000,50";
         QTest::newRow("a comma after the point") << "1.000,5";
+        QTest::newRow("a blank between two numbers") << "200 50";
+        QTest::newRow("a blank in the whole part") << "12 3.5";
+        QTest::newRow("two cells of a sheet") << "200\t50";
+        QTest::newRow("two rows of a sheet") << "200\r\n50";
+        QTest::newRow("blanks and commas") << "1 234,567";
     }
     void aRefusedAmountSendsNothing() {
         QFETCH(QString, pasted);
@@ -177,12 +188,20 @@ private Q_SLOTS:
         QCOMPARE(h.f.server->requestCount(kApply), 0);
     }
 
-    // "1,234.50" pasted is ¥1,234.50: its thousands comma left out, 123450 fen are sent.
+    // "1,234.50" or "1 234.50" pasted is ¥1,234.50: its thousands separator left out, 123450 fen
+    // are sent.
+    void aPastedThousandsAmountIsSentAsShown_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("a comma") << "1,234.50";
+        QTest::newRow("a blank") << "1 234.50";
+        QTest::newRow("a no-break blank") << "1\u00A0234.50";
+    }
     void aPastedThousandsAmountIsSentAsShown() {
+        QFETCH(QString, pasted);
         open();
         auto* field = screen->findChild<platform::TextField*>("tixianT");
         h.f.click(field);
-        QGuiApplication::clipboard()->setText(QStringLiteral("1,234.50"));
+        QGuiApplication::clipboard()->setText(pasted);
         h.f.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QStringLiteral("1234.50"));
         pickCard(0);
@@ -451,6 +470,97 @@ private Q_SLOTS:
         QCOMPARE(h.top(), QStringLiteral("WithdrawalsViewController"));
         QVERIFY(h.f.overlaysClear());
         QCOMPARE(text("tixianT"), failing == kApply ? QStringLiteral("300.01") : "500");
+    }
+
+    // The withdrawal went out and its answer never came readable: it may have been made. The
+    // alert points to 交易明细 instead of inviting a retry, the figures and the wallet are read
+    // again at once, and "提现" takes nothing until that re-read has ended and shows; one press
+    // sent one withdrawal.
+    void lostAnswerPointsToTheAccountFlow_data() {
+        QTest::addColumn<QString>("reply");  // what reaches the app after the service acted
+        QTest::newRow("502") << "502";
+        QTest::newRow("connection closed") << "drop";
+        QTest::newRow("a page, not the envelope") << "html";
+    }
+    void lostAnswerPointsToTheAccountFlow() {
+        QFETCH(QString, reply);
+        open();
+        const QString mybind = QStringLiteral("/wallet/mybind");
+        const QString mywallet = QStringLiteral("/wallet/mywallet");
+        h.f.server->spoilNextReply(kApply, [reply](const sandbox::Response&) {
+            if (reply == QLatin1String("drop")) {
+                return sandbox::Response::drop();
+            }
+            return sandbox::Response::raw("<html>Bad Gateway</html>", "text/html",
+                                          reply == QLatin1String("502") ? 502 : 200);
+        });
+        // The re-read waits until the test lets it answer.
+        h.f.server->holdReplies(mybind);
+        h.type(screen, "tixianT", "500");
+        pickCard(0);
+        h.tap(screen, "comfirBtn");
+        givePassword("123456");
+        QTRY_VERIFY(h.f.topAlert());
+        const QString shown = h.f.topAlert()->message();
+        QCOMPARE(shown, WithdrawalsViewController::kUnknownText);
+        QVERIFY(shown.contains(QStringLiteral("交易明细")));
+        QVERIFY(!shown.contains(core::kNetworkErrorText));
+        QCOMPARE(h.f.server->heldCount(mybind), 1);
+        QTRY_COMPARE(h.f.server->requestCount(mywallet), 1);
+        QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), WithdrawalsViewController::kUnknownText);
+
+        // Until the figures are back, "提现" asks for no password and sends nothing.
+        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
+        screen->tixian();
+        testsupport::ScreenFixture::advance(400);
+        QVERIFY(!h.f.window->findChild<wallet::LMPopInputPasswordView*>());
+        QVERIFY(!h.f.topAlert());
+        QCOMPARE(h.f.server->requestCount(kCheck), 1);
+
+        h.f.server->holdReplies(mybind, false);
+        QVERIFY(h.f.server->releaseHeld(mybind));
+        // The withdrawal was made: the figures say so, and the fields are kept.
+        QTRY_COMPARE(screen->findChild<QLabel*>("yueT")->text(), QStringLiteral("734.56"));
+        QCOMPARE(screen->findChild<QLabel*>("leijiT")->text(), QStringLiteral("500.00"));
+        QTRY_VERIFY(h.f.overlaysClear());
+        QCOMPARE(text("tixianT"), QStringLiteral("500"));
+        QCOMPARE(text("banT"), QStringLiteral("招商银行(尾号1234)"));
+        QCOMPARE(h.f.server->requestCount(kApply), 1);
+        QCOMPARE(h.f.demo->accounts().user(h.userId).value("money").toDouble(), 734.56);
+        QCOMPARE(h.top(), QStringLiteral("WithdrawalsViewController"));
+
+        // Then "提现" takes a new attempt again.
+        h.tap(screen, "comfirBtn");
+        QTRY_VERIFY(h.f.window->findChild<wallet::LMPopInputPasswordView*>());
+    }
+
+    // Nothing reached the service: the network text stays, nothing is read again.
+    void unsentWithdrawalKeepsTheNetworkText() {
+        open();
+        // The network goes away between the provider's step and the withdrawal.
+        QUrl nowhere;
+        {
+            sandbox::Server gone;
+            QVERIFY(gone.start());
+            nowhere = gone.baseUrl();
+        }  // nothing listens on that port any more
+        h.f.server->spoilNextReply(kBind, [nowhere](const sandbox::Response& response) {
+            core::Session::shared().apiBaseURL = nowhere;
+            return response;
+        });
+        h.type(screen, "tixianT", "500");
+        pickCard(0);
+        h.tap(screen, "comfirBtn");
+        givePassword("123456");
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.answerAlert(), core::kNetworkErrorText);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kApply), 0);
+        QCOMPARE(h.f.server->requestCount("/wallet/mybind"), 1);
+        QCOMPARE(h.f.server->requestCount("/wallet/mywallet"), 0);
+        QCOMPARE(h.f.demo->accounts().user(h.userId).value("money").toDouble(), 1234.56);
+        QCOMPARE(text("tixianT"), QStringLiteral("500"));
+        QVERIFY(h.f.overlaysClear());
     }
 
     // Without a card nothing can be chosen and nothing is sent.
