@@ -11,6 +11,7 @@
 
 #include "platform/Network.h"
 #include "platform/Paths.h"
+#include "platform/Timer.h"
 
 namespace platform {
 
@@ -122,11 +123,18 @@ void ImageLoader::download(const QUrl& url) {
     QNetworkRequest request(url);
     QNetworkReply* reply = Network::manager()->get(request);
     const quint64 generation = m_generation;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-        if (received > kMaxDownloadSize || total > kMaxDownloadSize) {
-            reply->abort();
-        }
-    });
+    auto* idle = new Timer(reply);
+    idle->setSingleShot(true);
+    connect(idle, &Timer::timeout, reply, &QNetworkReply::abort);
+    idle->start(kIdleTimeoutMs);
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [reply, idle](qint64 received, qint64 total) {
+                if (received > kMaxDownloadSize || total > kMaxDownloadSize) {
+                    reply->abort();
+                    return;
+                }
+                idle->start(kIdleTimeoutMs);
+            });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, generation] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -21,6 +21,9 @@ class ImageLoader : public QObject {
 public:
     static constexpr qint64 kDefaultMaxCacheSize = 50 * 1024 * 1024;
     static constexpr qint64 kMaxDownloadSize = 20 * 1024 * 1024;
+    // A download that receives nothing for this long (platform clock) fails: a server that
+    // never answers does not hold one of the few connections to its host for good.
+    static constexpr int kIdleTimeoutMs = 10000;
 
     // The application's loader.
     static ImageLoader* instance();
@@ -30,9 +33,9 @@ public:
 
     using Completion = std::function<void(const QImage& image)>;
     // Calls done with the image, or a null image when the address is not http(s), the download
-    // fails or the data is no image. A memory-cache hit calls back at once; otherwise later, on
-    // the GUI thread, and not at all once context is destroyed (nullptr: no receiver to wait
-    // for, for callers that live as long as the application).
+    // fails or stays idle for kIdleTimeoutMs, or the data is no image. A memory-cache hit calls
+    // back at once; otherwise later, on the GUI thread, and not at all once context is destroyed
+    // (nullptr: no receiver to wait for, for callers that live as long as the application).
     void loadImage(const QUrl& url, const QObject* context, Completion done);
     // The same for a view that shows one image at a time: serial, the view's own counter, counts
     // its loads (and a local image set meanwhile bumps it), and done runs only while no later

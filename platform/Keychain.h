@@ -53,6 +53,8 @@ public:
     // Waits until every background write and delete has reached the store (with a safety
     // time-out). Returns false when one of them failed since the last flush.
     bool flush();
+    // Background writes and deletes the store has not answered yet.
+    int pendingJobs() const { return m_pendingJobs; }
 
     // Where earlier versions kept secrets in a file when no store answered. The first use of
     // the keychain in a run deletes it.

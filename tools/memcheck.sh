@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# tools/memcheck.sh [EVENTS] [SEEDS] [CHAOS]: the wallet walk, every kind of bar button and the
-# random-use run of the whole application under valgrind memcheck, which sees what the
-# sanitizers cannot: a write into freed memory made inside Qt's own libraries (a widget deleted
-# while its own event was still running). EVENTS per seed (default 150), SEEDS a comma list
-# (default 1), CHAOS the share of spoilt replies (default 0.15). BUILD_DIR (default build) holds
-# the test program; it is built first. MEMCHECK_LOG (default BUILD_DIR/memcheck) keeps
-# valgrind's report. The last line is "accesses to freed memory: N"; the run fails when N is not
-# 0, on an invalid write from the application's thread, or when the tests fail.
+# tools/memcheck.sh [EVENTS] [SEEDS] [CHAOS]: the wallet walk, the bar buttons of every screen
+# two screens deep from the tabs and the random-use run of the whole application under valgrind
+# memcheck, which sees what the sanitizers cannot: a write into freed memory made inside Qt's
+# own libraries (a widget deleted while its own event was still running). EVENTS per seed
+# (default 150), SEEDS a comma list (default 1), CHAOS the share of spoilt replies (default
+# 0.15). BUILD_DIR (default build) holds the test program; it is built first. MEMCHECK_LOG
+# (default BUILD_DIR/memcheck) keeps valgrind's report. The last line is "accesses to freed
+# memory: N"; the run fails when N is not 0, on an invalid write from the application's thread,
+# or when the tests fail.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -18,7 +19,7 @@ log=$(realpath -m "${MEMCHECK_LOG:-$build/memcheck}")
 mkdir -p "$log"
 rm -f "$log"/valgrind.*.log
 "$here/need-build.sh" "$build" app_tst_monkey
-echo "memcheck: the wallet walk, every bar button, then seeds $seeds, $events events each, chaos $chaos"
+echo "memcheck: the wallet walk, every bar button two screens deep, then seeds $seeds, $events events each, chaos $chaos"
 
 # The web engine's Chromium, the graphics driver and the loader are not ours (memcheck.supp);
 # uninitialised values are not looked for (Mesa and Chromium are full of them, and the faults

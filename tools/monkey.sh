@@ -2,7 +2,8 @@
 # tools/monkey.sh [EVENTS] [SEEDS] [CHAOS]: the random-use run of the whole application for as
 # long as asked: EVENTS per seed (default 10000), SEEDS a comma list (default a new random one),
 # CHAOS the share of spoilt replies (default 0.2). Builds the test first; a failure prints the
-# seed and the last events, so `tools/monkey.sh N SEED` replays it. A seed has no time limit.
+# seed, the whole trace and the command that replays it step for step (the same EVENTS and CHAOS,
+# the seeds of its run up to the failing one). A seed has no time limit.
 # BROKER_MONKEY_TRACE=1 and BROKER_MONKEY_FORCE (see docs/sandbox.md) pass through.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -3,6 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrlQuery>
+#include <algorithm>
+
+#include "sandbox/lib/RandomStream.h"
 
 namespace sandbox {
 
@@ -10,8 +14,7 @@ namespace {
 constexpr int kLogSize = 200;
 }  // namespace
 
-Chaos::Chaos(quint64 seed, double share)
-    : m_rng(quint32(seed ^ (seed >> 32))), m_seed(seed), m_share(qBound(0.0, share, 1.0)) {}
+Chaos::Chaos(quint64 seed, double share) : m_seed(seed), m_share(qBound(0.0, share, 1.0)) {}
 
 QString Chaos::faultName(Fault fault) {
     static const char* const names[kFaultCount] = {
@@ -62,8 +65,18 @@ JsonSpoiler::Kind Chaos::spoilerKind(Fault fault) {
 
 Response Chaos::apply(const RecordedRequest& request, const Response& response) {
     // A reply written later or bit by bit is the test's own business.
-    if (response.never || response.deferred || response.stream || m_share <= 0 ||
-        m_rng.generateDouble() >= m_share) {
+    if (response.never || response.deferred || response.stream || m_share <= 0) {
+        return response;
+    }
+    // The query too: a screen may ask for two pages or kinds of one path at once.
+    QList<QPair<QString, QString>> items = request.query.queryItems(QUrl::FullyDecoded);
+    std::sort(items.begin(), items.end());
+    QString key = request.path;
+    for (const auto& [name, value] : std::as_const(items)) {
+        key += QLatin1Char('&') + name + QLatin1Char('=') + value;
+    }
+    m_rng = randomStream(m_seed, key, m_served[key]++);
+    if (m_rng.generateDouble() >= m_share) {
         return response;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(response.body);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
@@ -10,8 +11,9 @@
 namespace sandbox {
 
 // Bad replies on purpose: for a share of the requests, the reply a handler gave is replaced by
-// one the application must survive. Seeded, so a run can be replayed: the same seed and the same
-// requests in the same order give the same faults.
+// one the application must survive. Seeded, so a run can be replayed: the requests of each path
+// and query draw on a stream of their own, so the same seed gives the n-th of them the same fault
+// whatever came in between (requests sent together reach the service in any order).
 class Chaos {
 public:
     enum class Fault {
@@ -58,7 +60,8 @@ private:
     Fault pick(bool upload);
     static JsonSpoiler::Kind spoilerKind(Fault fault);
 
-    QRandomGenerator m_rng;
+    QRandomGenerator m_rng;            // the stream of the request being answered
+    QHash<QString, quint64> m_served;  // requests of each path and query so far
     quint64 m_seed;
     double m_share;
     bool m_stalls = true;

@@ -80,8 +80,20 @@ RecordedRequest HttpBackend::record(const QHttpServerRequest& request) {
     return r;
 }
 
+QStringList HttpBackend::stalledPaths() {
+    stalled_.removeIf([](const QPair<QString, QPointer<QTcpSocket>>& entry) {
+        return !entry.second || entry.second->state() != QAbstractSocket::ConnectedState;
+    });
+    QStringList paths;
+    for (const auto& entry : std::as_const(stalled_)) {
+        paths.append(entry.first);
+    }
+    return paths;
+}
+
 bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const Response response = dispatcher_(record(request));
+    const RecordedRequest recorded = record(request);
+    const Response response = dispatcher_(recorded);
     if (response.deferred) {
         QPointer<QTcpSocket> connection(socket);
         response.deferred([connection](const Response& later) {
@@ -94,7 +106,11 @@ bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         return true;
     }
     if (response.never || !socket->isOpen()) {
-        return true;  // a stalled reply: the connection stays open and nothing is written
+        // A stalled reply: the connection stays open and nothing is written.
+        if (response.never) {
+            stalled_.append({recorded.path, QPointer<QTcpSocket>(socket)});
+        }
+        return true;
     }
     if (response.dropped) {
         socket->disconnectFromHost();

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QAbstractHttpServer>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+#include <QTcpSocket>
 #include <functional>
 
 #include "sandbox/lib/Server.h"
@@ -19,6 +24,8 @@ public:
     explicit HttpBackend(Dispatcher dispatcher, QObject* parent = nullptr);
 
     static RecordedRequest record(const QHttpServerRequest& request);
+    // The paths of the requests answered with a stall whose connection is still open.
+    QStringList stalledPaths();
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -26,6 +33,7 @@ protected:
 
 private:
     Dispatcher dispatcher_;
+    QList<QPair<QString, QPointer<QTcpSocket>>> stalled_;
 };
 
 }  // namespace sandbox

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "sandbox/lib/JsonSpoiler.h"
+#include "sandbox/lib/RandomStream.h"
 
 namespace sandbox {
 
@@ -47,7 +48,7 @@ const QStringList RelayChaos::kOwnObjectNames = {
     QStringLiteral("RBK:PhoneReject"), QStringLiteral("RBK:ProductMessage")};
 
 RelayChaos::RelayChaos(quint64 seed, double share)
-    : m_rng(quint32(seed ^ (seed >> 32))), m_seed(seed), m_share(qBound(0.0, share, 1.0)) {}
+    : m_seed(seed), m_share(qBound(0.0, share, 1.0)) {}
 
 QString RelayChaos::faultName(Fault fault) {
     static const char* const names[kFaultCount] = {
@@ -95,7 +96,11 @@ QString RelayChaos::oneOf(const QStringList& texts) {
 }
 
 QString RelayChaos::apply(Channel channel, const QJsonObject& frame) {
-    if (m_share <= 0 || m_rng.generateDouble() >= m_share) {
+    if (m_share <= 0) {
+        return compact(frame);
+    }
+    m_rng = randomStream(m_seed, channelName(channel), m_sent[int(channel)]++);
+    if (m_rng.generateDouble() >= m_share) {
         return compact(frame);
     }
     const QList<Fault> faults = faultsFor(channel);

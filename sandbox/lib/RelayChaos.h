@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QRandomGenerator>
@@ -12,7 +13,8 @@ namespace sandbox {
 // Bad messages on purpose: for a share of the messages the kits' relay hands to the apps (IM
 // messages, push notifications, support-chat messages), the frame is replaced by one the
 // application must survive. The relay's side of the chaos mode (Chaos spoils the service's
-// replies); seeded the same way, so the same seed and the same messages give the same faults.
+// replies); seeded the same way: each channel's messages draw on a stream of their own, so the
+// same seed gives the n-th message of a channel the same fault whatever the other channels did.
 class RelayChaos {
 public:
     using Channel = KitRelay::Channel;
@@ -69,7 +71,8 @@ private:
     QJsonObject spoilEnvelope(const QJsonObject& frame);
     QString oneOf(const QStringList& texts);
 
-    QRandomGenerator m_rng;
+    QRandomGenerator m_rng;      // the stream of the message being sent
+    QHash<int, quint64> m_sent;  // messages of each channel so far
     quint64 m_seed;
     double m_share;
     QList<Entry> m_log;

@@ -279,6 +279,10 @@ int Server::openConnections() const {
     }));
 }
 
+QStringList Server::stalledPaths() const {
+    return d->backend ? d->backend->stalledPaths() : QStringList();
+}
+
 Response Server::dispatch(const RecordedRequest& request) {
     d->requests.append(request);
     // Listeners hear of the request after the reply has been written, from the event loop, so

@@ -132,6 +132,9 @@ public:
     void clearRequests();
     // Clients' connections still open, idle keep-alive ones included.
     int openConnections() const;
+    // The paths of the requests answered with a stall whose client still waits (its connection
+    // is open), one entry a request.
+    QStringList stalledPaths() const;
 
 Q_SIGNALS:
     // Emitted from the event loop after the request was recorded and answered.

@@ -1,11 +1,13 @@
 // The whole application used at random over a service that answers badly part of the time:
 // no crash, no overlay left blocking the window, no empty screen. The kits' relay spoils the same
 // share of the IM, push and support-chat messages that arrive meanwhile. Each seed is a row; a
-// failure prints the seed and the last events. BROKER_MONKEY_SEEDS ("1,2,3"), BROKER_MONKEY_EVENTS
-// (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies and messages) make longer runs
-// (tools/monkey.sh); BROKER_MONKEY_TRACE=1 prints every event as it happens, for a crash;
-// BROKER_MONKEY_FORCE makes chosen paths fail on every request.
+// failure prints the seed and the whole trace: every event and what was spoilt after it. A seed
+// at a chaos share replays alone: the same events and the same spoilt replies. BROKER_MONKEY_SEEDS
+// ("1,2,3"), BROKER_MONKEY_EVENTS (per seed) and BROKER_MONKEY_CHAOS (the share of spoilt replies
+// and messages) make longer runs (tools/monkey.sh); BROKER_MONKEY_TRACE=1 prints the trace as it
+// happens, for a crash; BROKER_MONKEY_FORCE makes chosen paths fail on every request.
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +15,9 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/PageController.h"
@@ -26,11 +30,14 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TabBar.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
 #include "platform/TapRecognizer.h"
 #include "platform/Window.h"
 #include "sandbox/lib/Chaos.h"
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoService.h"
+#include "sandbox/lib/DemoWallet.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/RelayChaos.h"
 #include "sandbox/lib/Server.h"
@@ -47,8 +54,8 @@ constexpr double kDefaultChaos = 0.15;
 constexpr int kChunk = 50;  // events between sign-in checks
 
 // What the bar-button walk must reach: each tab's first screen (the centre button's choices for
-// the middle tab), the screens whose bar buttons it taps, and the screens presented over the
-// tabs that it closes again.
+// the middle tab), the screens whose bar buttons it taps (those the tabs open, then those one
+// screen further), and the screens presented over the tabs that it closes again.
 const QStringList kBarWalkRoots = {
     QStringLiteral("home::HomeViewController"),
     QStringLiteral("products::ProductViewController"),
@@ -56,23 +63,44 @@ const QStringList kBarWalkRoots = {
     QStringLiteral("messages::MessageViewController"),  // the chat list
     QStringLiteral("account::MyViewController"),
 };
-const QStringList kBarWalkScreens = {
-    QStringLiteral("account::MyViewController"),  // 设置 in its bar
-    QStringLiteral("wallet::MyMoneyViewController"),
-    QStringLiteral("account::SettingViewController"),
-    QStringLiteral("orders::OrderViewController"),  // the order lists
-    QStringLiteral("products::ProductListViewController"),
-    QStringLiteral("transfers::FindViewController"),  // the transfer lists
-    QStringLiteral("declarations::DeclarationViewController"),
-    QStringLiteral("messages::systemMsgViewController"),
-    QStringLiteral("activities::ActivityViewController"),
-    QStringLiteral("kits::supportchat::SupportChatViewController"),
-    QStringLiteral("ui::webViewController"),
-    QStringLiteral("account::SafeViewController"),
-    QStringLiteral("account::UserInfoViewController"),
-    QStringLiteral("account::RealNameverifyViewController"),
-    QStringLiteral("account::OpinionViewController"),
-    QStringLiteral("account::MyCompanyViewController"),
+const QStringList kBarWalkScreens[2] = {
+    {
+        QStringLiteral("account::MyViewController"),  // 设置 in its bar
+        QStringLiteral("wallet::MyMoneyViewController"),
+        QStringLiteral("account::SettingViewController"),
+        QStringLiteral("orders::OrderViewController"),  // the order lists
+        QStringLiteral("products::ProductListViewController"),
+        QStringLiteral("transfers::FindViewController"),  // the transfer lists
+        QStringLiteral("declarations::DeclarationViewController"),
+        QStringLiteral("messages::systemMsgViewController"),
+        QStringLiteral("activities::ActivityViewController"),
+        QStringLiteral("kits::supportchat::SupportChatViewController"),
+        QStringLiteral("ui::webViewController"),
+        QStringLiteral("account::SafeViewController"),
+        QStringLiteral("account::UserInfoViewController"),
+        QStringLiteral("account::RealNameverifyViewController"),
+        QStringLiteral("account::OpinionViewController"),
+        QStringLiteral("account::MyCompanyViewController"),
+    },
+    {
+        QStringLiteral("orders::OrderInfoViewController"),
+        QStringLiteral("products::ProductInfoViewController"),  // 分享 and 极速申请 in its bar
+        QStringLiteral("transfers::FindInfoViewController"),    // 分享 and 收藏
+        QStringLiteral("wallet::MybindViewController"),         // the bank cards' 编辑
+        QStringLiteral("messages::MyMessageViewController"),    // 编辑
+        QStringLiteral("activities::NewInfoViewController"),    // 分享
+        QStringLiteral("activities::FindPageViewController"),
+        QStringLiteral("messages::ConversationViewController"),
+        QStringLiteral("wallet::WithdrawalsViewController"),
+        QStringLiteral("wallet::TradingFlowViewController"),
+        QStringLiteral("wallet::CouponViewController"),
+        QStringLiteral("wallet::SetPwdViewController"),
+        QStringLiteral("account::SetUserInfoViewController"),  // 取消
+        QStringLiteral("account::UserLevelViewController"),
+        QStringLiteral("account::ConsultantverifyViewController"),
+        QStringLiteral("account::RecommendViewController"),
+        QStringLiteral("account::AboutUsViewController"),
+    },
 };
 const QStringList kBarWalkClosed = {
     QStringLiteral("home::LocationViewController"),  // the city chooser
@@ -97,6 +125,22 @@ double chaosShare() {
     bool ok = false;
     const double share = qEnvironmentVariable("BROKER_MONKEY_CHAOS").toDouble(&ok);
     return ok ? share : kDefaultChaos;
+}
+
+// How to take the same steps again: the seeds that ran before this one in the process leave what
+// they stored (the IM store, the local database), so they run again first.
+QString replayCommand(quint64 seed) {
+    QStringList upTo;
+    for (quint64 s : seeds()) {
+        upTo.append(QString::number(s));
+        if (s == seed) {
+            break;
+        }
+    }
+    return QStringLiteral("\nreplay: tools/monkey.sh %1 %2 %3")
+        .arg(events())
+        .arg(upTo.join(u','))
+        .arg(chaosShare());
 }
 
 // Replies forced on every request of a path, after a failure seen once:
@@ -176,7 +220,9 @@ void tapAndSettle(QWidget* target) {
 // Back to screen by the bar's back button, as a person goes back; by the stack if that fails.
 void backTo(platform::ViewController* screen) {
     platform::NavigationController* nav = shownNavigation();
-    for (int i = 0; nav && screen && shownTop() != screen && i < 6; ++i) {
+    for (int i = 0;
+         nav && screen && shownTop() != screen && nav->viewControllers().contains(screen) && i < 6;
+         ++i) {
         QToolButton* back = nav->navigationBar()->backButton();
         if (!back || !back->isVisible()) {
             break;
@@ -273,6 +319,22 @@ QList<QWidget*> screenControls(platform::ViewController* screen) {
     return controls;
 }
 
+// What a person may open from screen: its controls and the first shown row of each of its
+// lists (the other rows open the same screen).
+QList<QWidget*> screenEntries(platform::ViewController* screen) {
+    platform::Window* window = platform::Window::keyWindow();
+    QList<QWidget*> entries = screenControls(screen);
+    for (platform::TableView* table : screen->findChildren<platform::TableView*>()) {
+        for (platform::TableViewCell* cell : table->visibleCells()) {
+            if (shownOn(cell, window)) {
+                entries.append(cell);
+                break;
+            }
+        }
+    }
+    return entries;
+}
+
 // The same control on a screen built anew: its kind, names and place.
 QString controlKey(const QWidget* control) {
     const QPoint at = control->mapTo(control->window(), QPoint());
@@ -283,6 +345,17 @@ QString controlKey(const QWidget* control) {
         .arg(at.y());
 }
 
+// The first of controls whose key is not in done (those tapped already).
+template <typename Controls>
+QWidget* firstUntapped(const Controls& controls, const QSet<QString>& done) {
+    for (QWidget* control : controls) {
+        if (control && !done.contains(controlKey(control))) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
 // Back to screen, closing what the last tap presented over it first.
 void returnTo(platform::ViewController* screen, qsizetype presented,
               QStringList* closed = nullptr) {
@@ -290,17 +363,21 @@ void returnTo(platform::ViewController* screen, qsizetype presented,
     backTo(screen);
 }
 
-// The bar's buttons in the order a person may tap them all: the back button, which leaves the
-// screen, last.
-QList<QPointer<QWidget>> barButtonsBackLast() {
-    QList<QPointer<QWidget>> buttons = barButtons();
-    platform::NavigationController* nav = shownNavigation();
-    QWidget* back = nav ? nav->navigationBar()->backButton() : nullptr;
-    if (back && buttons.removeAll(back) > 0) {
-        buttons.append(back);
+// Turns every close of the widget it watches down, as a window that will not close does.
+class RefuseClose : public QObject {
+public:
+    int refused = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            ++refused;
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
-    return buttons;
-}
+};
 
 }  // namespace
 
@@ -318,19 +395,22 @@ class TestMonkey : public QObject {
     bool signIn() {
         m_server.setReplyFilter({});
         core::Session::shared().apiBaseURL = m_server.baseUrl();
-        for (int waits = 0; core::ApiRequest::inFlight() > 0 && waits < 10; ++waits) {
-            platform::Clock::advance(core::ApiRequest::kTimeoutMs + 1000);
-            QCoreApplication::processEvents();
-        }
+        testsupport::Monkey::settle();
         testsupport::signInThroughService(sandbox::DemoAccounts::kDemoMobile,
                                           sandbox::DemoAccounts::kDemoCode);
+        // What the application does on signing in, done before the person goes on.
+        testsupport::Monkey::settle();
         return !QTest::currentTestFailed() && core::Session::shared().isLogin;
     }
 
-    // A fresh demo service and a launched, signed-in application in virtual time.
-    void launch() {
+    // A fresh demo service and a launched, signed-in application in virtual time; prepare (when
+    // given) changes the demo's data first.
+    void launch(const std::function<void()>& prepare = {}) {
         m_server.setReplyFilter({});
         QVERIFY(testsupport::installDemo(m_server, m_relay, m_demo));
+        if (prepare) {
+            prepare();
+        }
         platform::Clock::useVirtualTime();
 
         m_app = std::make_unique<app::AppDelegate>();
@@ -340,17 +420,42 @@ class TestMonkey : public QObject {
         QVERIFY(signIn());
     }
 
+    // Whatever a run left up, the window closes as a window manager closes it; a window that
+    // stays fails the run.
+    void endRun() {
+        if (m_app) {
+            const bool closed = testsupport::closeAndEnd(m_app);
+            QVERIFY2(closed, "the window did not close at the end of the run");
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_server.start());
         QVERIFY(m_relay.start());
+        testsupport::Monkey::setService(&m_server);
     }
 
+    void cleanupTestCase() { testsupport::Monkey::setService(nullptr); }
+
     void cleanup() {
-        // Whatever a run left up, the window is closed as a window manager closes it.
-        testsupport::closeAndEnd(m_app);
+        endRun();
         testsupport::ScreenFixture::dismissAlerts();
         platform::Clock::useRealTime();
+    }
+
+    // The end of every run fails when the window turns its close down.
+    void windowThatStaysFailsTheRun() {
+        launch();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        RefuseClose refuse;
+        m_app->window()->installEventFilter(&refuse);
+        QEXPECT_FAIL("", "the window turned the close down", Continue);
+        endRun();
+        QVERIFY(!m_app);
+        QCOMPARE(refuse.refused, 1);
     }
 
     // A session that ends while stalled replies hold every connection the client keeps to the
@@ -371,15 +476,28 @@ private Q_SLOTS:
         QVERIFY(signIn());
     }
 
-    // Every kind of bar button tapped through the window, as a person does: on each tab's first
-    // screen every button of the screen and of its bar, the centre button's choices, and on each
-    // screen so reached every button of its bar (left and right buttons, custom views, the back
-    // button), each screen left again by its back button and what a tap presented closed by its
-    // own cancel button (the city chooser). A bar rebuilt by its own button's push or pop must
-    // not free that button under its click (tools/memcheck.sh runs this under valgrind). Prints
-    // what it tapped, screen by screen; fails when a tab or a screen of the table is not reached.
+    // Every kind of bar button tapped through the window, as a person does, two screens deep:
+    // on each tab's first screen every button of the screen and of its bar, the centre button's
+    // choices; on each screen so reached every button of its bar (left and right buttons, custom
+    // views, the back button last); and from each of those, every entry of the screen and the
+    // first row of each list, and on each screen they open every button of its bar. Each screen
+    // is left again by its back button and what a tap presented closed by its own cancel button
+    // (the city chooser). A bar rebuilt by its own button's push or pop must not free that button
+    // under its click (tools/memcheck.sh runs this under valgrind). Prints what it tapped, screen
+    // by screen at each depth; fails when a tab or a screen of the tables is not reached.
     void everyBarButton() {
-        launch();
+        // The consultant has a payment password and an account with the payment provider, as
+        // after setting them up, so that 我的钱包 opens the bank cards.
+        launch([this] {
+            auto* wallet = m_demo->module<sandbox::DemoWallet>();
+            QVERIFY(wallet);
+            const QString user =
+                m_demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
+            wallet->setProviderAccount(user, true);
+            wallet->setPayPasswordHash(
+                user, QString::fromLatin1(
+                          QCryptographicHash::hash("123456", QCryptographicHash::Md5).toHex()));
+        });
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -387,10 +505,18 @@ private Q_SLOTS:
         platform::Window* window = platform::Window::keyWindow();
         app::PageController* page = m_app->pageController();
         QVERIFY(page);
-        QMap<QString, QStringList> tapped;  // screen → the bar buttons tapped on it
-        QStringList roots;                  // each tab's first screen, as reached
-        QStringList closed;                 // the screens presented over the tabs, closed again
+        // Screen → the bar buttons tapped on it: the tabs' first screens and the screens they
+        // open, then the screens those open.
+        QMap<QString, QStringList> tapped[2];
+        QStringList roots;   // each tab's first screen, as reached
+        QStringList closed;  // the screens presented over the tabs, closed again
         const qsizetype presented = window->presentedControllers().size();
+        const auto className = [](const QObject* o) {
+            return QString::fromLatin1(o->metaObject()->className());
+        };
+        const auto reached = [&](const QString& name) {
+            return tapped[0].contains(name) || tapped[1].contains(name);
+        };
 
         // The tab's first screen, as a person gets there: its tab button, the guide a first
         // visit lays over it taken away, back to its root; 首页 with its entries loaded (a
@@ -410,26 +536,80 @@ private Q_SLOTS:
             }
             return shownTop() == root ? root : nullptr;
         };
-        // The bar buttons of the shown screen, each tapped and its screen come back to.
-        const auto tapBar = [&](platform::ViewController* screen) {
-            QStringList& names = tapped[QLatin1String(screen->metaObject()->className())];
-            for (const QPointer<QWidget>& button : barButtonsBackLast()) {
-                if (button && shownOn(button, window) && shownTop() == screen &&
-                    window->presentedControllers().size() == presented) {
-                    names << controlName(button);
-                    tapAndSettle(button);
-                    returnTo(screen, presented, &closed);
-                }
+        // The shown screen left by its bar's back button, as the last of its bar buttons.
+        const auto leave = [&](platform::ViewController* screen, int depth) {
+            platform::NavigationController* nav = shownNavigation();
+            QToolButton* back = nav ? nav->navigationBar()->backButton() : nullptr;
+            if (back && shownOn(back, window) && shownTop() == screen &&
+                window->presentedControllers().size() == presented) {
+                tapped[depth][className(screen)] << controlName(back);
+                tapAndSettle(back);
             }
         };
+        // The bar buttons of the shown screen but its back button, each tapped and the screen
+        // come back to; on a screen one of them pushed that no walk reached yet, one screen
+        // further, its bar's buttons too.
+        std::function<void(platform::ViewController*, int)> tapBar =
+            [&](platform::ViewController* screen, int depth) {
+                QStringList& names = tapped[depth][className(screen)];
+                for (const QPointer<QWidget>& button : barButtons()) {
+                    platform::NavigationController* nav = shownNavigation();
+                    if (!button || (nav && button == nav->navigationBar()->backButton()) ||
+                        !shownOn(button, window) || shownTop() != screen ||
+                        window->presentedControllers().size() != presented) {
+                        continue;
+                    }
+                    names << controlName(button);
+                    tapAndSettle(button);
+                    QPointer<platform::ViewController> pushed = shownTop();
+                    if (depth == 0 && pushed && pushed != screen &&
+                        shownNavigation()->viewControllers().contains(screen) &&
+                        window->presentedControllers().size() == presented &&
+                        !reached(className(pushed))) {
+                        tapBar(pushed, 1);
+                        leave(pushed, 1);
+                    }
+                    returnTo(screen, presented, &closed);
+                }
+            };
+        // One screen further from screen: each of its entries and the first shown row of each
+        // of its lists tapped once; on a screen so pushed that no walk reached yet, its bar's
+        // buttons, then back to screen. False when screen cannot be come back to.
+        const auto goDeeper = [&](platform::ViewController* screen) {
+            QSet<QString> done;
+            for (int n = 0; n < 60 && !QTest::currentTestFailed(); ++n) {
+                QWidget* next = firstUntapped(screenEntries(screen), done);
+                if (!next) {
+                    break;
+                }
+                done.insert(controlKey(next));
+                tapAndSettle(next);
+                QPointer<platform::ViewController> pushed = shownTop();
+                platform::NavigationController* nav = shownNavigation();
+                if (pushed && pushed != screen && nav && nav->viewControllers().contains(screen) &&
+                    window->presentedControllers().size() == presented &&
+                    !reached(className(pushed))) {
+                    tapBar(pushed, 1);
+                    leave(pushed, 1);
+                }
+                returnTo(screen, presented, &closed);
+                if (shownTop() != screen) {
+                    return false;
+                }
+            }
+            return true;
+        };
         // What a tap opened from the tab's root: the bar buttons of a screen it pushed, the first
-        // time that screen is reached; then back to the root (the tab again, where the tap chose
-        // another).
+        // time that screen is reached, and one screen further from it; then back to the root
+        // (the tab again, where the tap chose another).
         const auto visit = [&](platform::ViewController* root, int tab) {
             QPointer<platform::ViewController> pushed = shownTop();
             if (pushed && pushed != root && window->presentedControllers().size() == presented &&
-                !tapped.contains(QLatin1String(pushed->metaObject()->className()))) {
-                tapBar(pushed);
+                !tapped[0].contains(className(pushed))) {
+                tapBar(pushed, 0);
+                if (pushed && shownTop() == pushed && goDeeper(pushed)) {
+                    leave(pushed, 0);
+                }
             }
             returnTo(root, presented, &closed);
             if (shownTop() != root) {
@@ -465,31 +645,23 @@ private Q_SLOTS:
             }
             platform::ViewController* root = showTab(tab);
             QVERIFY2(root, qPrintable(QStringLiteral("tab %1").arg(tab)));
-            const QString rootName = QLatin1String(root->metaObject()->className());
+            const QString rootName = className(root);
             roots << rootName;
             // Its bar's buttons, then its own, each once (a screen may build its views anew as
             // it shows again).
             QSet<QString> done;
             for (int n = 0; n < 100 && !QTest::currentTestFailed(); ++n) {
-                QWidget* next = nullptr;
-                bool inBar = false;
-                for (const QPointer<QWidget>& control : barButtons()) {
-                    if (!next && !done.contains(controlKey(control))) {
-                        next = control;
-                        inBar = true;
-                    }
-                }
-                for (QWidget* control : screenControls(root)) {
-                    if (!next && !done.contains(controlKey(control))) {
-                        next = control;
-                    }
+                QWidget* next = firstUntapped(barButtons(), done);
+                const bool inBar = next != nullptr;
+                if (!next) {
+                    next = firstUntapped(screenControls(root), done);
                 }
                 if (!next) {
                     break;
                 }
                 done.insert(controlKey(next));
                 if (inBar) {
-                    tapped[rootName] << controlName(next);
+                    tapped[0][rootName] << controlName(next);
                 }
                 tapAndSettle(next);
                 visit(root, tab);
@@ -498,21 +670,29 @@ private Q_SLOTS:
         if (QTest::currentTestFailed()) {
             return;
         }
-        int taps = 0;
-        for (auto it = tapped.cbegin(); it != tapped.cend(); ++it) {
-            if (!it.value().isEmpty()) {
-                qInfo("%s → %s", qPrintable(it.key()), qPrintable(it.value().join(u", ")));
-                taps += int(it.value().size());
+        static const char* const kDepths[] = {"the tabs and the screens they open",
+                                              "one screen further"};
+        for (int depth = 0; depth < 2; ++depth) {
+            int taps = 0;
+            int screens = 0;
+            for (auto it = tapped[depth].cbegin(); it != tapped[depth].cend(); ++it) {
+                if (!it.value().isEmpty()) {
+                    qInfo("%s → %s", qPrintable(it.key()), qPrintable(it.value().join(u", ")));
+                    taps += int(it.value().size());
+                    ++screens;
+                }
             }
+            qInfo("%s: %d bar buttons tapped on %d screens", kDepths[depth], taps, screens);
         }
         closed.removeDuplicates();
         qInfo("closed again: %s", qPrintable(closed.join(u", ")));
-        qInfo("%d bar buttons tapped on %lld screens from %s", taps, qlonglong(tapped.size()),
-              qPrintable(roots.join(u", ")));
+        qInfo("from %s", qPrintable(roots.join(u", ")));
         QCOMPARE(roots, kBarWalkRoots);
-        for (const QString& screen : kBarWalkScreens) {
-            QVERIFY2(!tapped.value(screen).isEmpty(),
-                     qPrintable(QStringLiteral("no bar button tapped on ") + screen));
+        for (int depth = 0; depth < 2; ++depth) {
+            for (const QString& screen : kBarWalkScreens[depth]) {
+                QVERIFY2(!tapped[0].value(screen).isEmpty() || !tapped[1].value(screen).isEmpty(),
+                         qPrintable(QStringLiteral("no bar button tapped on ") + screen));
+            }
         }
         for (const QString& screen : kBarWalkClosed) {
             QVERIFY2(closed.contains(screen), qPrintable(screen + QStringLiteral(" not closed")));
@@ -625,46 +805,67 @@ private Q_SLOTS:
             }
         };
         hooks.requestCount = [this](const QString& path) { return m_server.requestCount(path); };
+        // The replies spoilt since the last event, for the trace; those to the web engine's own
+        // requests apart (it sends them in its own time, not at the events').
+        QStringList spoiltReplies;
+        QStringList spoiltForPages;
+        int messagesSeen = 0;
+        hooks.spoilt = [&spoiltReplies, &relayChaos, &messagesSeen] {
+            QStringList out = std::exchange(spoiltReplies, {});
+            const auto& messages = relayChaos.log();
+            const int newMessages =
+                relayChaos.spoiltCount() - std::exchange(messagesSeen, relayChaos.spoiltCount());
+            for (qsizetype i = qMax<qsizetype>(0, messages.size() - newMessages);
+                 i < messages.size(); ++i) {
+                out.append(QStringLiteral("relay %1: %2")
+                               .arg(sandbox::RelayChaos::channelName(messages.at(i).channel),
+                                    sandbox::RelayChaos::faultName(messages.at(i).fault)));
+            }
+            // Requests sent together reach the service in any order.
+            out.sort();
+            return out;
+        };
         testsupport::Monkey monkey(seed, hooks);
         const int total = events();
         const QHash<QString, QString> forced = forcedReplies();
+        const auto spoil = [&](const sandbox::RecordedRequest& request,
+                               const sandbox::Response& response) {
+            const QString how = forced.value(request.path);
+            if (how == QLatin1String("stall")) {
+                return sandbox::Response::stall();
+            }
+            if (!how.isEmpty()) {
+                return sandbox::Response::raw("down", "text/plain", how.toInt());
+            }
+            const int before = chaos.spoiltCount();
+            const sandbox::Response out = chaos.apply(request, response);
+            if (chaos.spoiltCount() > before) {
+                const bool page = request.headers.value("user-agent").contains("QtWebEngine");
+                (page ? spoiltForPages : spoiltReplies)
+                    .append(request.path + QStringLiteral(": ") +
+                            sandbox::Chaos::faultName(chaos.log().constLast().fault));
+            }
+            return out;
+        };
         while (monkey.eventsRun() < total) {
-            chaos.install(m_server);
-            if (!forced.isEmpty()) {
-                m_server.setReplyFilter([&chaos, forced](const sandbox::RecordedRequest& request,
-                                                         const sandbox::Response& response) {
-                    const QString how = forced.value(request.path);
-                    if (how == QLatin1String("stall")) {
-                        return sandbox::Response::stall();
-                    }
-                    if (!how.isEmpty()) {
-                        return sandbox::Response::raw("down", "text/plain", how.toInt());
-                    }
-                    return chaos.apply(request, response);
-                });
+            if (chaos.share() > 0 || !forced.isEmpty()) {
+                m_server.setReplyFilter(spoil);
             }
             const bool ok = monkey.run(qMin(kChunk, total - monkey.eventsRun()));
             m_server.setReplyFilter({});
             if (!ok) {
                 m_relay.setMessageFilter({});
-                QStringList faults;
-                for (const auto& entry :
-                     chaos.log().mid(qMax<qsizetype>(0, chaos.log().size() - 10))) {
-                    faults.append(entry.path + QStringLiteral(": ") +
-                                  sandbox::Chaos::faultName(entry.fault));
+                QString failure = monkey.report() + replayCommand(seed);
+                if (!spoiltForPages.isEmpty()) {
+                    failure +=
+                        QStringLiteral("\nspoilt replies to the web pages' own requests:\n  ") +
+                        spoiltForPages.join(QStringLiteral("\n  "));
                 }
-                for (const auto& entry :
-                     relayChaos.log().mid(qMax<qsizetype>(0, relayChaos.log().size() - 5))) {
-                    faults.append(QStringLiteral("relay %1: %2")
-                                      .arg(sandbox::RelayChaos::channelName(entry.channel),
-                                           sandbox::RelayChaos::faultName(entry.fault)));
-                }
-                QFAIL(qPrintable(monkey.report() + QStringLiteral("\nlast spoilt replies:\n  ") +
-                                 faults.join(QStringLiteral("\n  "))));
+                QFAIL(qPrintable(failure));
             }
             // A session the chaos ended comes back, as the person would sign in again.
             if (!core::Session::shared().isLogin) {
-                QVERIFY2(signIn(), qPrintable(monkey.report()));
+                QVERIFY2(signIn(), qPrintable(monkey.report() + replayCommand(seed)));
             }
         }
         m_relay.setMessageFilter({});

@@ -141,6 +141,7 @@ private Q_SLOTS:
         server->replies.insert(QStringLiteral("/error.png"), {500, a});
     }
     void cleanup() {
+        platform::Clock::useRealTime();
         loader.reset();
         server.reset();
         dir.reset();
@@ -281,6 +282,27 @@ private Q_SLOTS:
         QCOMPARE(view.image(), placeholder);
         QCOMPARE(loader->cacheSize(), 0);
         QCOMPARE(server->hits.size(), requested ? 1 : 0);
+    }
+
+    // A server that takes the request and never answers: the download fails once it has been
+    // idle for the time-out, and the connection is let go.
+    void silentServerFailsTheDownload() {
+        platform::Clock::useVirtualTime();
+        server->held.insert(QStringLiteral("/a.png"));
+        RemoteImageView view;
+        view.setImageLoader(loader.get());
+        QSignalSpy loaded(&view, &RemoteImageView::imageLoaded);
+        view.setImageURL(server->url(QStringLiteral("/a.png")), solid(Qt::red));
+        QTRY_COMPARE(server->hits.value("/a.png"), 1);
+        platform::Clock::advance(ImageLoader::kIdleTimeoutMs - 1000);
+        QCoreApplication::processEvents();
+        QVERIFY(loaded.isEmpty());
+        platform::Clock::advance(2000);
+        QTRY_COMPARE(loaded.size(), 1);
+        platform::Clock::useRealTime();
+        QCOMPARE(loaded.first().first().toBool(), false);
+        QVERIFY(view.isShowingPlaceholder());
+        QVERIFY(!loader->isLoading(server->url(QStringLiteral("/a.png"))));
     }
 
     void goneViewIsNotCalled() {

@@ -1,5 +1,6 @@
 // The chaos mode: which replies it spoils, how, and that a seed replays the same faults. The
 // hostile texts: which texts of a reply they replace, and which kind each gets.
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,6 +150,42 @@ private Q_SLOTS:
             differs = differs || fingerprint(other.apply(request(path), richReply())) != a;
         }
         QVERIFY(differs);
+    }
+
+    // Requests sent together reach the service in any order: a path's n-th request gets the
+    // same reply whatever other paths came in between.
+    void pathsDoNotShiftEachOther() {
+        Chaos inOrder(42, 0.5);
+        Chaos shuffled(42, 0.5);
+        QHash<QString, QStringList> first;
+        QHash<QString, QStringList> second;
+        for (int i = 0; i < 60; ++i) {
+            const QString path = QStringLiteral("/p%1").arg(i % 3);
+            first[path].append(fingerprint(inOrder.apply(request(path), richReply())));
+        }
+        for (int i = 59; i >= 0; --i) {
+            const QString path = QStringLiteral("/p%1").arg(i % 3);
+            second[path].append(fingerprint(shuffled.apply(request(path), richReply())));
+        }
+        QCOMPARE(second, first);
+    }
+
+    // Two kinds of one path asked for at once (a screen's lists): each kind keeps its faults
+    // whichever arrives first.
+    void queriesDoNotShiftEachOther() {
+        const auto kind = [](int type) {
+            RecordedRequest r = request(QStringLiteral("/list"));
+            r.query.addQueryItem(QStringLiteral("type"), QString::number(type));
+            return r;
+        };
+        Chaos oneFirst(42, 0.5);
+        Chaos twoFirst(42, 0.5);
+        for (int i = 0; i < 40; ++i) {
+            const QString one = fingerprint(oneFirst.apply(kind(1), richReply()));
+            const QString two = fingerprint(oneFirst.apply(kind(2), richReply()));
+            QCOMPARE(fingerprint(twoFirst.apply(kind(2), richReply())), two);
+            QCOMPARE(fingerprint(twoFirst.apply(kind(1), richReply())), one);
+        }
     }
 
     void stallsCanBeLeftOut() {

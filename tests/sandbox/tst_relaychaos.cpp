@@ -126,6 +126,21 @@ private Q_SLOTS:
         QVERIFY(differ > 0);
     }
 
+    // A channel's messages get the same faults whatever the other channels carried between
+    // them.
+    void channelsDoNotShiftEachOther() {
+        RelayChaos alone(8, 0.5);
+        RelayChaos mixed(8, 0.5);
+        for (int i = 0; i < 100; ++i) {
+            mixed.apply(Channel::Push, frameFor(Channel::Push));
+            if (i % 3 == 0) {
+                mixed.apply(Channel::SupportChat, frameFor(Channel::SupportChat));
+            }
+            QCOMPARE(mixed.apply(Channel::Im, frameFor(Channel::Im)),
+                     alone.apply(Channel::Im, frameFor(Channel::Im)));
+        }
+    }
+
     // Each fault spoils the message the way its name says.
     void faultsSpoilWhatTheySay_data() { channels(); }
     void faultsSpoilWhatTheySay() {

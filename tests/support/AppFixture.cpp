@@ -28,6 +28,7 @@
 #include "kits/supportchat/SupportChat.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/ImageLoader.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -133,6 +134,8 @@ bool installDemo(sandbox::Server& server, sandbox::KitRelay& relay,
     }
     demo->install();
     resetApp(server.baseUrl(), relay.baseUrl());
+    // No picture kept from an earlier run: what a run downloads is the same each time.
+    platform::ImageLoader::instance()->clearCache();
     relay.setAcceptDemoTokens(true);
     kits::location::LocationKit::shared().setFix(QStringLiteral("fail"));
     return true;

@@ -55,7 +55,8 @@ void listenToHomePages();
 bool closeAndEnd(std::unique_ptr<app::AppDelegate>& delegate);
 
 // The whole demo service on server, its data loaded, and the process reset to a fresh install
-// against it and relay (the relay takes the demo's tokens; location finds no fix). False when
+// against it and relay (the relay takes the demo's tokens; location finds no fix; no picture
+// cached). False when
 // the demo's data does not load.
 bool installDemo(sandbox::Server& server, sandbox::KitRelay& relay,
                  std::unique_ptr<sandbox::DemoService>& demo);

@@ -1,22 +1,31 @@
 #include "support/Monkey.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
+#include <QThreadPool>
 
 #include "core/ApiRequest.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
+#include "platform/Keychain.h"
+#include "platform/Network.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "sandbox/lib/RandomStream.h"
+#include "sandbox/lib/Server.h"
 #include "support/Gestures.h"
 #include "support/ScreenFixture.h"
 
@@ -24,10 +33,23 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kKeptEvents = 40;
-constexpr int kSettleRealMs = 4000;
+// How long settle() waits in real time at most (then it moves the clock on anyway, and the
+// trace says so: a seed may not replay past that point).
+constexpr int kSettleRealMs = 30000;
+// Without a service to ask: how long the requests have to come back before stalls are assumed.
+constexpr int kStallGuessMs = 400;
+// The stalls seen must hold this long, unchanged, before the clock moves on: a connection the
+// client just gave up on, or a request on its way, shows in the meantime.
+constexpr int kStallQuietMs = 60;
+// How long the event loop must have had nothing to do for drain() to end.
+constexpr int kIdleMs = 3;
 // Past the requests' 10-second idle time-out: a stalled reply ends.
 constexpr qint64 kTimeoutStepMs = 11000;
+// Connections the client keeps to one service: with every one stalled, the rest wait in line.
+constexpr int kConnectionsPerHost = 6;
+
+const sandbox::Server* g_service = nullptr;
+bool g_settleGaveUp = false;
 
 const QStringList kTexts = {
     QString(),
@@ -64,6 +86,89 @@ void pump(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (t.elapsed() < ms);
+}
+
+// Runs the event loop until it has found nothing to do for a moment: what the local service and
+// relay write on this thread (replies, frames, a connection's handshake) is read and handled,
+// however long it takes, and a connection the system completes a moment later counts too.
+void drain() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QElapsedTimer idle;
+    for (int rounds = 0; dispatcher && rounds < 20000; ++rounds) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (dispatcher->processEvents(QEventLoop::AllEvents)) {
+            idle.invalidate();
+        } else if (!idle.isValid()) {
+            idle.start();
+        } else if (idle.elapsed() >= kIdleMs) {
+            break;
+        } else {
+            QThread::usleep(200);
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The paths of the application's requests still running, sorted.
+QStringList runningRequests() {
+    QStringList paths;
+    for (QNetworkReply* reply :
+         platform::Network::manager()->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+        if (reply->isRunning()) {
+            paths.append(reply->url().path());
+        }
+    }
+    paths.sort();
+    return paths;
+}
+
+// Web pages still loading: a page's progress bar stays until its load ends.
+int pagesLoading() {
+    int loading = 0;
+    if (platform::Window* window = platform::Window::keyWindow()) {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            loading += w->inherits("ui::WebProgressBar") && !w->isHidden() ? 1 : 0;
+        }
+    }
+    return loading;
+}
+
+// Work that goes on off the GUI thread or in another process: pictures being read, writes to
+// the secret store.
+bool workingAside() {
+    return QThreadPool::globalInstance()->activeThreadCount() > 0 ||
+           platform::Keychain::instance().pendingJobs() > 0;
+}
+
+// Requests running, work going on aside, or web pages loading.
+bool busy() {
+    return core::ApiRequest::inFlight() > 0 || !runningRequests().isEmpty() || workingAside() ||
+           pagesLoading() > 0;
+}
+
+// What the clock waits on: the running requests and the service's stalls, sorted; empty while
+// some request still goes its way (to the service, or back with a reply).
+QString stallsOnly() {
+    const QStringList running = runningRequests();
+    QStringList stalled = g_service->stalledPaths();
+    stalled.sort();
+    const int pages = pagesLoading();
+    const QString state =
+        QStringLiteral("%1|%2|%3").arg(running.join(u' '), stalled.join(u' ')).arg(pages);
+    if (stalled.size() >= kConnectionsPerHost) {
+        return state;  // every connection held: the others wait in line behind them
+    }
+    if (stalled.isEmpty() || core::ApiRequest::inFlight() > running.size() || workingAside()) {
+        return QString();  // a request whose body is being made or one ending, or work aside
+    }
+    QStringList left = stalled;
+    for (const QString& path : running) {
+        if (!left.removeOne(path)) {
+            return QString();
+        }
+    }
+    // A loading page waits on a stall of the web engine's own (its requests are not ours).
+    return left.size() >= pages ? state : QString();
 }
 
 }  // namespace
@@ -114,7 +219,7 @@ private:
 };
 
 Monkey::Monkey(quint64 seed, Hooks hooks)
-    : m_rng(quint32(seed ^ (seed >> 32))), m_seed(seed), m_hooks(std::move(hooks)) {
+    : m_rng(sandbox::randomStream(seed, u"monkey")), m_seed(seed), m_hooks(std::move(hooks)) {
     m_moneyBase = moneyRequests();
     m_checkBase = passwordChecks();
 }
@@ -160,21 +265,40 @@ void Monkey::watchBehindPopups(const std::function<void()>& event) {
     }
 }
 
+void Monkey::setService(const sandbox::Server* server) {
+    g_service = server;
+}
+
 void Monkey::settle() {
     QElapsedTimer t;
     t.start();
-    pump(10);
-    while (core::ApiRequest::inFlight() > 0 && t.elapsed() < kSettleRealMs) {
-        pump(20);
-        if (core::ApiRequest::inFlight() > 0 && t.elapsed() > 400) {
+    QElapsedTimer quiet;
+    QString stalls;
+    drain();
+    while (busy()) {
+        if (t.elapsed() > kSettleRealMs) {
+            g_settleGaveUp = true;
             platform::Clock::advance(kTimeoutStepMs);
+            drain();
+            break;
+        } else if (!g_service) {
+            if (t.elapsed() > kStallGuessMs) {
+                platform::Clock::advance(kTimeoutStepMs);
+            }
+        } else if (const QString now = stallsOnly(); now.isEmpty() || now != stalls) {
+            stalls = now;
+            quiet.start();
+        } else if (quiet.elapsed() >= kStallQuietMs) {
+            platform::Clock::advance(kTimeoutStepMs);
+            stalls.clear();
         }
+        pump(5);
+        drain();
     }
-    pump(10);
 }
 
 QString Monkey::report() const {
-    return QStringLiteral("seed %1, event %2: %3\nlast events:\n  %4")
+    return QStringLiteral("seed %1, event %2: %3\nevents:\n  %4")
         .arg(m_seed)
         .arg(m_done)
         .arg(m_failure, m_events.join(QStringLiteral("\n  ")));
@@ -187,16 +311,24 @@ void Monkey::note(const QString& event) {
     if (trace) {
         qInfo("monkey %s", qPrintable(m_events.last()));
     }
-    if (m_events.size() > kKeptEvents) {
-        m_events.removeFirst();
-    }
 }
 
 bool Monkey::run(int count) {
     for (int i = 0; i < count; ++i) {
         step();
-        ++m_done;
+        g_settleGaveUp = false;
         settle();
+        if (g_settleGaveUp) {
+            note(
+                QStringLiteral("(a request neither came back nor stalled in time: the clock "
+                               "moved on anyway)"));
+        }
+        if (m_hooks.spoilt) {
+            for (const QString& fault : m_hooks.spoilt()) {
+                note(QStringLiteral("spoilt ") + fault);
+            }
+        }
+        ++m_done;
         if (!check()) {
             return false;
         }

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace sandbox {
+class Server;
+}
+
 namespace testsupport {
 
 // A person using the application at random, reproducibly: taps on whatever is shown (through
@@ -18,7 +22,9 @@ namespace testsupport {
 // and support-chat messages arriving. After every event it lets the replies come and checks what
 // a person would notice: an overlay that blocks the window with no request running, a screen with
 // nothing on it, a control behind an open pop-up that took a key or a click, a money request sent
-// twice for one password confirmation.
+// twice for one password confirmation. Its choices draw on a random stream of its own, and it
+// moves the clock on by itself only where every running request waits on a stalled reply, so a
+// seed replays its steps.
 class Monkey {
 public:
     struct Hooks {
@@ -33,6 +39,8 @@ public:
         std::function<void()> supportMessage;
         // How many requests of path the service has received so far.
         std::function<int(const QString& path)> requestCount;
+        // What the service and the relay spoilt since the last call, for the trace.
+        std::function<QStringList()> spoilt;
     };
 
     Monkey(quint64 seed, Hooks hooks);
@@ -40,17 +48,21 @@ public:
     // Runs count events; false with failure() set at the first check that fails.
     bool run(int count);
     QString failure() const { return m_failure; }
-    // The last events, oldest first, to replay a failure by hand.
-    QStringList lastEvents() const { return m_events; }
+    // Every event so far, oldest first, with what was spoilt after each: the trace to replay a
+    // failure by.
+    QStringList trace() const { return m_events; }
     int eventsRun() const { return m_done; }
     // The screens (class names) shown after some event so far.
     QSet<QString> screensSeen() const { return m_seen; }
-    // A report for a failure: the seed, how far it got, the last events.
+    // A report for a failure: the seed, how far it got, the whole trace.
     QString report() const;
 
-    // Lets the replies come: events run until no request is in flight (stalled ones end by the
-    // virtual clock's time-outs).
+    // Lets the replies come: events run until no request is in flight. Stalled ones end by the
+    // virtual clock's time-outs: with a service set, the clock moves on only while every running
+    // request waits on a reply it stalls; without, after a moment of real time.
     static void settle();
+    // The service settle() asks which replies it stalls (null: none known).
+    static void setService(const sandbox::Server* server);
 
 private:
     void step();
