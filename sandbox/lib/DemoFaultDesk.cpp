@@ -10,25 +10,13 @@ const QString kFaultPath = QStringLiteral("/demo/fault");
 const QByteArray kBusyPage = "<html><body><h1>502 Bad Gateway</h1></body></html>";
 }  // namespace
 
-DemoFaultDesk::DemoFaultDesk(Server* server, QObject* parent) : QObject(parent), server_(server) {}
+DemoFaultDesk::DemoFaultDesk(Server* server, QObject* parent)
+    : QObject(parent), routes_(server, this) {}
 
-DemoFaultDesk::~DemoFaultDesk() {
-    if (server_) {
-        for (const QString& path : std::as_const(installed_)) {
-            server_->removeHandler(path);
-        }
-    }
-}
+DemoFaultDesk::~DemoFaultDesk() = default;
 
 void DemoFaultDesk::install() {
-    if (!server_) {
-        return;
-    }
-    QPointer<DemoFaultDesk> self(this);
-    server_->setHandler(kFaultPath, [self](const RecordedRequest& request) {
-        return self ? self->arm(request) : Response::raw("Not Found", "text/plain", 404);
-    });
-    installed_ = {kFaultPath};
+    routes_.add(kFaultPath, [this](const RecordedRequest& request) { return arm(request); });
 }
 
 Response DemoFaultDesk::spoilt(const QString& reply, const Response& response, bool* ok) {
@@ -66,7 +54,7 @@ Response DemoFaultDesk::arm(const RecordedRequest& request) {
             1, QJsonValue(),
             QStringLiteral("用法：/demo/fault?path=/withdraw/apply&reply=502|drop|html|nomsg"));
     }
-    server_->spoilNextReply(path, [reply](const Response& response) {
+    routes_.server()->spoilNextReply(path, [reply](const Response& response) {
         bool ok = false;
         return spoilt(reply, response, &ok);
     });

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include "sandbox/lib/DeskRoutes.h"
 #include "sandbox/lib/Server.h"
 
 namespace sandbox {
@@ -34,8 +34,7 @@ public:
 private:
     Response arm(const RecordedRequest& request);
 
-    QPointer<Server> server_;
-    QStringList installed_;
+    DeskRoutes routes_;
 };
 
 }  // namespace sandbox

@@ -18,29 +18,13 @@ QString field(const RecordedRequest& request, const QString& key) {
 }  // namespace
 
 DemoPushDesk::DemoPushDesk(Server* server, KitRelay* relay, QObject* parent)
-    : QObject(parent), server_(server), relay_(relay) {}
+    : QObject(parent), routes_(server, this), relay_(relay) {}
 
-DemoPushDesk::~DemoPushDesk() {
-    if (!server_) {
-        return;
-    }
-    for (const QString& path : std::as_const(installed_)) {
-        server_->removeHandler(path);
-    }
-}
+DemoPushDesk::~DemoPushDesk() = default;
 
 void DemoPushDesk::install() {
-    if (!server_) {
-        return;
-    }
-    QPointer<DemoPushDesk> self(this);
-    server_->setHandler(kPushPath, [self](const RecordedRequest& request) {
-        return self ? self->push(request) : Response::raw("Not Found", "text/plain", 404);
-    });
-    server_->setHandler(kPushPagePath, [self](const RecordedRequest& request) {
-        return self ? self->page(request) : Response::raw("Not Found", "text/plain", 404);
-    });
-    installed_ = {kPushPath, kPushPagePath};
+    routes_.add(kPushPath, [this](const RecordedRequest& request) { return push(request); });
+    routes_.add(kPushPagePath, [this](const RecordedRequest& request) { return page(request); });
 }
 
 QJsonObject DemoPushDesk::payloadFor(const RecordedRequest& request) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "sandbox/lib/DeskRoutes.h"
 #include "sandbox/lib/Server.h"
 
 namespace sandbox {
@@ -31,9 +32,8 @@ private:
     Response push(const RecordedRequest& request);
     Response page(const RecordedRequest& request);
 
-    QPointer<Server> server_;
+    DeskRoutes routes_;
     QPointer<KitRelay> relay_;
-    QStringList installed_;
 };
 
 }  // namespace sandbox

@@ -16,33 +16,18 @@ const QString kStartPath = QStringLiteral("/demo/relay/start");
 DemoRelayDesk::DemoRelayDesk(Server* server, KitRelay* relay, const QString& certFile,
                              const QString& keyFile, QObject* parent)
     : QObject(parent),
-      server_(server),
+      routes_(server, this),
       relay_(relay),
       port_(relay ? relay->port() : 0),
       certFile_(certFile),
       keyFile_(keyFile) {}
 
-DemoRelayDesk::~DemoRelayDesk() {
-    if (server_) {
-        for (const QString& path : std::as_const(installed_)) {
-            server_->removeHandler(path);
-        }
-    }
-}
+DemoRelayDesk::~DemoRelayDesk() = default;
 
 void DemoRelayDesk::install() {
-    if (!server_) {
-        return;
-    }
-    QPointer<DemoRelayDesk> self(this);
-    auto gone = [] { return Response::raw("Not Found", "text/plain", 404); };
-    server_->setHandler(
-        kStatePath, [self, gone](const RecordedRequest&) { return self ? self->state() : gone(); });
-    server_->setHandler(
-        kStopPath, [self, gone](const RecordedRequest&) { return self ? self->stop() : gone(); });
-    server_->setHandler(
-        kStartPath, [self, gone](const RecordedRequest&) { return self ? self->start() : gone(); });
-    installed_ = {kStatePath, kStopPath, kStartPath};
+    routes_.add(kStatePath, [this](const RecordedRequest&) { return state(); });
+    routes_.add(kStopPath, [this](const RecordedRequest&) { return stop(); });
+    routes_.add(kStartPath, [this](const RecordedRequest&) { return start(); });
 }
 
 Response DemoRelayDesk::stop() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "sandbox/lib/DeskRoutes.h"
 #include "sandbox/lib/Server.h"
 
 namespace sandbox {
@@ -34,12 +35,11 @@ public:
     Response state() const;
 
 private:
-    QPointer<Server> server_;
+    DeskRoutes routes_;
     QPointer<KitRelay> relay_;
     quint16 port_ = 0;
     QString certFile_;
     QString keyFile_;
-    QStringList installed_;
 };
 
 }  // namespace sandbox

@@ -9,36 +9,16 @@ namespace {
 const QString kReviewPagePath = QStringLiteral("/demo/review");
 const QString kDecidePath = QStringLiteral("/demo/review/decide");
 
-Response notFound() {
-    return Response::raw("Not Found", "text/plain", 404);
-}
-
 }  // namespace
 
 DemoReviewDesk::DemoReviewDesk(Server* server, DemoAccounts* accounts, QObject* parent)
-    : QObject(parent), server_(server), accounts_(accounts) {}
+    : QObject(parent), routes_(server, this), accounts_(accounts) {}
 
-DemoReviewDesk::~DemoReviewDesk() {
-    if (!server_) {
-        return;
-    }
-    for (const QString& path : std::as_const(installed_)) {
-        server_->removeHandler(path);
-    }
-}
+DemoReviewDesk::~DemoReviewDesk() = default;
 
 void DemoReviewDesk::install() {
-    if (!server_) {
-        return;
-    }
-    QPointer<DemoReviewDesk> self(this);
-    server_->setHandler(kReviewPagePath, [self](const RecordedRequest& request) {
-        return self ? self->page(request) : notFound();
-    });
-    server_->setHandler(kDecidePath, [self](const RecordedRequest& request) {
-        return self ? self->decide(request) : notFound();
-    });
-    installed_ = {kReviewPagePath, kDecidePath};
+    routes_.add(kReviewPagePath, [this](const RecordedRequest& request) { return page(request); });
+    routes_.add(kDecidePath, [this](const RecordedRequest& request) { return decide(request); });
 }
 
 // Every value from the accounts is escaped; the buttons post, so a link never decides.

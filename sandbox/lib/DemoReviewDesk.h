@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
+#include "sandbox/lib/DeskRoutes.h"
 #include "sandbox/lib/Server.h"
 
 namespace sandbox {
@@ -26,9 +26,8 @@ private:
     Response page(const RecordedRequest& request);
     Response decide(const RecordedRequest& request);
 
-    QPointer<Server> server_;
+    DeskRoutes routes_;
     DemoAccounts* accounts_;
-    QStringList installed_;
 };
 
 }  // namespace sandbox

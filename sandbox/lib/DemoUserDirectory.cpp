@@ -10,23 +10,12 @@ const QString kPath = QStringLiteral("/userbase/getuserbaseinfo");
 }
 
 DemoUserDirectory::DemoUserDirectory(Server* server, QObject* parent)
-    : QObject(parent), server_(server) {}
+    : QObject(parent), routes_(server, this) {}
 
-DemoUserDirectory::~DemoUserDirectory() {
-    if (server_ && installed_) {
-        server_->removeHandler(kPath);
-    }
-}
+DemoUserDirectory::~DemoUserDirectory() = default;
 
 void DemoUserDirectory::install() {
-    if (!server_) {
-        return;
-    }
-    QPointer<DemoUserDirectory> self(this);
-    server_->setHandler(kPath, [self](const RecordedRequest& request) {
-        return self ? self->userBaseInfo(request) : Response::raw("Not Found", "text/plain", 404);
-    });
-    installed_ = true;
+    routes_.add(kPath, [this](const RecordedRequest& request) { return userBaseInfo(request); });
 }
 
 Response DemoUserDirectory::userBaseInfo(const RecordedRequest& request) {

@@ -2,9 +2,9 @@
 
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
+#include "sandbox/lib/DeskRoutes.h"
 #include "sandbox/lib/Server.h"
 
 namespace sandbox {
@@ -28,9 +28,8 @@ public:
 private:
     Response userBaseInfo(const RecordedRequest& request);
 
-    QPointer<Server> server_;
+    DeskRoutes routes_;
     Lookup lookup_;
-    bool installed_ = false;
 };
 
 }  // namespace sandbox
