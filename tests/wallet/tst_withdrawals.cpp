@@ -505,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(shown, WithdrawalsViewController::kUnknownText);
         QVERIFY(shown.contains(QStringLiteral("交易明细")));
         QVERIFY(!shown.contains(core::kNetworkErrorText));
-        QCOMPARE(h.f.server->heldCount(mybind), 1);
+        QTRY_COMPARE(h.f.server->heldCount(mybind), 1);
         QTRY_COMPARE(h.f.server->requestCount(mywallet), 1);
         QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), WithdrawalsViewController::kUnknownText);
 
