@@ -18,7 +18,7 @@ chaos=${3:-0.15}
 log=$(realpath -m "${MEMCHECK_LOG:-$build/memcheck}")
 mkdir -p "$log"
 rm -f "$log"/valgrind.*.log
-"$here/need-build.sh" "$build" app_tst_monkey
+"$here/need-build.sh" "$build" app_tst_monkey app_tst_closewindow
 echo "memcheck: the wallet walk, every bar button two screens deep, then seeds $seeds, $events events each, chaos $chaos"
 
 # The web engine's Chromium, the graphics driver and the loader are not ours (memcheck.supp);
@@ -37,7 +37,6 @@ status=0
 
 # Then the window closed over each filter picker, as a window manager closes it, and the
 # application ended as main() ends it (tests/app/tst_closewindow.cpp, in this process).
-"$here/need-build.sh" "$build" app_tst_closewindow
 echo "memcheck: the window closed with the product list's and the transfer list's filter up"
 (
     cd "$build"
