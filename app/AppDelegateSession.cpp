@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
 
 #include "app/AppDelegate.h"
 #include "app/AppKits.h"
@@ -154,7 +153,7 @@ void AppDelegate::logout() {
     session.userHeaders = QJsonObject();
     core::SessionDefaults::setObject(QString(), core::SessionDefaults::kHeaderDe);
     core::SessionDefaults::setUserCookies(QByteArray());
-    platform::Network::manager()->setCookieJar(new QNetworkCookieJar());
+    platform::Network::resetCookies();
 
     AppKits::setPushAlias(QString());
     session.profileInfo = QJsonObject();

@@ -4,8 +4,10 @@
 #include <QJsonParseError>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <cstring>
 #include <memory>
 
+#include "core/ActingRequests.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
@@ -51,8 +53,13 @@ QString withoutAddress(QString text, const QList<QUrl>& urls) {
 // Why a request was cut short by the client itself.
 enum class Cut { None, TimedOut, TooLarge };
 
+// Set on a reply once the network stack has written its request.
+constexpr const char* kWritten = "brokerWritten";
+// Set on a reply that went out on the at-most-once road.
+constexpr const char* kOnce = "brokerOnce";
+
 // Failures that prove the request never left: no connection was made, or none that could carry
-// it. Every other failure may have come after the service read the request.
+// it.
 bool neverLeft(QNetworkReply::NetworkError error) {
     switch (error) {
         case QNetworkReply::ConnectionRefusedError:
@@ -71,30 +78,61 @@ bool neverLeft(QNetworkReply::NetworkError error) {
     }
 }
 
-// Whether the service may have read the request: someone answered, or the failure does not
-// prove that nothing left. A time-out cannot tell a request never written from one that got no
-// answer.
+// Whether the service may have read the request: someone answered, or the request was written
+// before the failure. Qt says so (requestSent) for a request without a body; for one with a body
+// device (the at-most-once road) Qt 6.4 never does, so there only a failure that proves nothing
+// left (a refused connection, no host, TLS) counts as never sent, and a time-out may have come
+// after the writing.
 bool mayHaveArrived(QNetworkReply* reply, Cut cut) {
-    if (cut != Cut::None || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() ||
+        reply->property(kWritten).toBool()) {
         return true;
     }
-    return !neverLeft(reply->error());
+    if (!reply->property(kOnce).toBool()) {
+        return false;
+    }
+    return cut != Cut::None || !neverLeft(reply->error());
 }
 
-// An empty body the network stack cannot read a second time. Qt writes a request again when its
+// A body the network stack cannot read a second time. Qt writes a request again when its
 // connection closed before any answer came (the first copy may well have been read), and rewinds
 // the body to do so; this one refuses, so the request ends there (ContentReSendError).
 class UnrepeatableBody : public QIODevice {
 public:
-    UnrepeatableBody() { open(QIODevice::ReadOnly); }
+    explicit UnrepeatableBody(QByteArray data) : m_data(std::move(data)) {
+        open(QIODevice::ReadOnly);
+    }
     bool isSequential() const override { return false; }
-    qint64 size() const override { return 0; }
+    qint64 size() const override { return m_data.size(); }
     bool reset() override { return false; }
+    // Forward only: going back would be writing some of it again.
+    bool seek(qint64 to) override { return to >= pos() && QIODevice::seek(to); }
 
 protected:
-    qint64 readData(char*, qint64) override { return 0; }
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 from = pos();
+        const qint64 n = qBound<qint64>(0, m_data.size() - from, max);
+        std::memcpy(out, m_data.constData() + from, size_t(n));
+        return n;
+    }
     qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
 };
+
+QNetworkReply* sendAtMostOnce(const QNetworkRequest& request, const QByteArray& verb,
+                              const QByteArray& body) {
+    // A new connection each time: an idle one the service closed meanwhile would fail after the
+    // request was written, and with no second writing that is a request of unknown fate.
+    platform::Network::dropIdleFreshConnections();
+    auto* device = new UnrepeatableBody(body);
+    QNetworkReply* reply =
+        platform::Network::freshConnectionManager()->sendCustomRequest(request, verb, device);
+    device->setParent(reply);
+    reply->setProperty(kOnce, true);
+    return reply;
+}
 
 ApiReply finishedReply(QNetworkReply* reply, Cut cut) {
     ApiReply result;
@@ -224,15 +262,23 @@ QNetworkRequest ApiRequest::request(const QUrl& url, bool withCityCode) {
     return request;
 }
 
-QNetworkReply* ApiRequest::getAtMostOnce(QNetworkRequest request) {
-    // A new connection each time: an idle one the service closed meanwhile would fail after the
-    // request was written, and with no second writing that is a request of unknown fate.
-    platform::Network::dropIdleFreshConnections();
-    auto* body = new UnrepeatableBody;
-    QNetworkReply* reply = platform::Network::freshConnectionManager()->sendCustomRequest(
-        request, QByteArrayLiteral("GET"), body);
-    body->setParent(reply);
-    return reply;
+QNetworkReply* ApiRequest::get(const QString& path, const QNetworkRequest& request) {
+    if (ActingRequests::acts(path)) {
+        return sendAtMostOnce(request, QByteArrayLiteral("GET"), {});
+    }
+    return platform::Network::manager()->get(request);
+}
+
+QNetworkReply* ApiRequest::post(const QString& path, const QNetworkRequest& request,
+                                const QByteArray& body) {
+    if (ActingRequests::acts(path)) {
+        return sendAtMostOnce(request, QByteArrayLiteral("POST"), body);
+    }
+    return platform::Network::manager()->post(request, body);
+}
+
+bool ApiRequest::sentAtMostOnce(const QNetworkReply* reply) {
+    return reply && reply->property(kOnce).toBool();
 }
 
 namespace {
@@ -313,6 +359,9 @@ void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)
                          }
                          stillMoving(received, total);
                      });
+
+    QObject::connect(reply, &QNetworkReply::requestSent, reply,
+                     [reply] { reply->setProperty(kWritten, true); });
 
     auto finished = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::finished, reply,

@@ -24,9 +24,9 @@ struct ApiReply {
     };
     Outcome outcome = Outcome::TransportError;
     // The request may have reached the service: an answer came (whatever it holds), or the
-    // failure does not prove that nothing left (a time-out, a connection closed). False only when
-    // nothing can have arrived: the connection was refused, the host or the network was not
-    // there, TLS failed.
+    // network stack wrote it (QNetworkReply::requestSent) before it failed. False when it was
+    // never written. On the at-most-once road, where Qt does not report the writing, false only
+    // when the failure proves it: the connection was refused, no host, TLS failed.
     bool mayHaveArrived = false;
     QJsonDocument document;
     // A short description of the failure for getHttpRequest's callers. Never holds the request's
@@ -62,12 +62,18 @@ public:
     static QList<QPair<QByteArray, QByteArray>> headerFields(bool withCityCode);
     static QNetworkRequest request(const QUrl& url, bool withCityCode);
 
-    // Sends request as a GET the network stack writes at most once: Qt would write it again,
-    // unasked, when its connection closes before any answer (so a service that acted and whose
-    // answer was lost would see it twice). Its body is empty and cannot be read again, which
-    // ends such a request with an error instead; and it goes on a new connection, never on an
-    // idle one the service may have closed. The query and header fields are request's.
-    static QNetworkReply* getAtMostOnce(QNetworkRequest request);
+    // The one place that chooses a request's road. A path of ActingRequests (the request asks
+    // the service to act) goes out at most once: Qt would write it again, unasked, when its
+    // connection closes before any answer, so a service that acted and whose answer was lost
+    // would see it twice. Such a request carries a body the network stack cannot read a second
+    // time (empty for a GET), which ends it with an error instead, and goes on a new
+    // connection, never on an idle one the service may have closed. Any other request only
+    // reads and goes on the shared manager. path is the one given to url().
+    static QNetworkReply* get(const QString& path, const QNetworkRequest& request);
+    static QNetworkReply* post(const QString& path, const QNetworkRequest& request,
+                               const QByteArray& body);
+    // Whether reply went out on the at-most-once road.
+    static bool sentAtMostOnce(const QNetworkReply* reply);
 
     // Follows reply to its end and calls done exactly once, unless it was cancelled. An idle
     // time-out (idleTimeoutMs, 10 seconds unless told; 0 for none), a 60-second overall deadline

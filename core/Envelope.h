@@ -24,6 +24,9 @@ public:
     std::optional<qint32> code() const { return m_code; }
     // The code is exactly value (a number with a fraction is never exactly anything).
     bool hasCode(qint32 value) const { return m_code && m_codeIsWhole && *m_code == value; }
+    // A code that is a whole number: only such a reply says what the service did (0 accepted,
+    // anything else refused).
+    bool hasWholeCode() const { return m_code && m_codeIsWhole; }
     // Code 0: the service accepted the request.
     bool isSuccess() const { return hasCode(0); }
     // Codes -18 to -1: the service no longer accepts the session.

@@ -11,7 +11,6 @@
 #include "core/Envelope.h"
 #include "core/GuardedCall.h"
 #include "core/RequestGate.h"
-#include "platform/Network.h"
 
 Q_LOGGING_CATEGORY(lcGlobal, "broker.global")
 
@@ -54,8 +53,7 @@ RequestHandle Global::getData(const QString& path, const QVariantMap& params,
 
 RequestHandle Global::submit(const QString& path, const QVariantMap& params,
                              const QObject* receiver, Back back, FailureBack failed) {
-    return sendEnveloped(path, params, receiver, std::move(back), std::move(failed), true,
-                         Sending::AtMostOnce);
+    return sendEnveloped(path, params, receiver, std::move(back), std::move(failed), true);
 }
 
 RequestHandle Global::getDataWithoutCityCode(const QString& path, const QVariantMap& params,
@@ -67,14 +65,13 @@ RequestHandle Global::getDataWithoutCityCode(const QString& path, const QVariant
 
 RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& params,
                                     const QObject* receiver, Back back, FailureBack failed,
-                                    bool withCityCode, Sending sending) {
+                                    bool withCityCode) {
     if (!RequestGate::isOpen()) {
         // The launch has not restored the session's header fields yet: sent once it has.
         return RequestHandle::held([=](const RequestHandle::Forward& forward) {
             RequestGate::whenOpen(receiver, [=] {
                 forward([=] {
-                    return sendEnveloped(path, params, receiver, back, failed, withCityCode,
-                                         sending)
+                    return sendEnveloped(path, params, receiver, back, failed, withCityCode)
                         .reply();
                 });
             });
@@ -82,9 +79,7 @@ RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& para
     }
     const QNetworkRequest request =
         ApiRequest::request(ApiRequest::url(path, params), withCityCode);
-    QNetworkReply* reply = sending == Sending::AtMostOnce
-                               ? ApiRequest::getAtMostOnce(request)
-                               : platform::Network::manager()->get(request);
+    QNetworkReply* reply = ApiRequest::get(path, request);
     const Receiver target(receiver);
     ApiRequest::watch(reply, [target, back = std::move(back),
                               failed = std::move(failed)](const ApiReply& result) {
@@ -118,6 +113,12 @@ RequestHandle Global::sendEnveloped(const QString& path, const QVariantMap& para
             }
             return;
         }
+        // Without a whole code the reply says nothing of what the service did: no refusal, an
+        // answer that was lost.
+        if (!envelope.hasWholeCode()) {
+            fail(RequestFailure::Kind::Unknown, kNetworkErrorText);
+            return;
+        }
         fail(RequestFailure::Kind::Refused, envelope.refusalText());
     });
     ApiRequest::cancelWithOwner(reply, receiver);
@@ -137,8 +138,8 @@ RequestHandle Global::getHttpRequest(const QString& path, const QVariantMap& par
             });
         });
     }
-    QNetworkReply* reply = platform::Network::manager()->get(
-        ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
+    QNetworkReply* reply = ApiRequest::get(
+        path, ApiRequest::request(ApiRequest::url(path, params), /*withCityCode=*/true));
     const Receiver target(receiver);
     ApiRequest::watch(reply, [target, back = std::move(back),
                               errorback = std::move(errorback)](const ApiReply& result) {

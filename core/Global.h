@@ -17,10 +17,11 @@ namespace core {
 // Why a request that asks the service to act did not succeed.
 struct RequestFailure {
     enum class Kind {
-        Refused,    // the service answered with a refusal: it did not act
-        NeverSent,  // nothing reached the service (connection refused, no network, no host)
-        Unknown,    // it went out and no readable answer came (a time-out, a connection closed
-                    // after sending, an HTTP error, a body that is no envelope): it may have acted
+        Refused,    // the service answered with a whole non-zero code: it did not act
+        NeverSent,  // the request was never written (connection refused, no host, TLS failed)
+        Unknown,    // it was written and no readable answer came (a time-out, a connection
+                    // closed, an HTTP error, a body that is no envelope or has no whole code):
+                    // the service may have acted
     };
     Kind kind = Kind::Unknown;
     // What getData's errorback hears for the same failure.
@@ -36,9 +37,11 @@ public:
 
     // GET apiBaseURL+path with params as the query string and the device / user / city headers.
     // The reply's envelope (core::Envelope): code 0 calls back with "data"; -18..-1 end the
-    // session (neither callback); another code calls errorback with "msg" (Envelope::refusalText:
-    // a default text when the service gave none); a transport failure, an HTTP error, a body that
-    // is not a JSON object or the 10-second time-out call errorback with kNetworkErrorText.
+    // session (neither callback); another whole code calls errorback with "msg"
+    // (Envelope::refusalText: a default text when the service gave none); a transport failure,
+    // an HTTP error, a body that is not a JSON object, an object without a whole code or the
+    // 10-second time-out call errorback with kNetworkErrorText. A path of ActingRequests goes
+    // out at most once (ApiRequest::get), whichever of these sends it.
     // The request belongs to receiver: when receiver is destroyed it is aborted and nothing
     // runs (a null receiver binds it to nothing: the callbacks run whenever the reply comes). At
     // most one callback runs, on the GUI thread. Addresses, queries and codes are never logged.
@@ -46,12 +49,10 @@ public:
     // the handle is empty.
     static RequestHandle getData(const QString& path, const QVariantMap& params,
                                  const QObject* receiver, Back back, ErrorBack errorback);
-    // getData for a request that asks the service to act (money, an application), whose screen
-    // must not invite a retry when the service may have acted: failed hears which failure it was
-    // (RequestFailure), with the message getData would give. It goes out at most once
-    // (ApiRequest::getAtMostOnce): the network stack never sends it again by itself. The
-    // service's API has no request id, so nothing makes a second send harmless; the screen has
-    // to say so.
+    // getData for a request that asks the service to act, whose screen must not invite a retry
+    // when the service may have acted: failed hears which failure it was (RequestFailure), with
+    // the message getData would give. The service's API has no request id, so nothing makes a
+    // second send harmless; the screen has to say so.
     static RequestHandle submit(const QString& path, const QVariantMap& params,
                                 const QObject* receiver, Back back, FailureBack failed);
     // getData without the "citycode" header field (requests that are about no city).
@@ -78,10 +79,9 @@ public:
     static QString dataTOjsonString(const QJsonValue& object);  // null QString on failure
 
 private:
-    enum class Sending { Usual, AtMostOnce };
     static RequestHandle sendEnveloped(const QString& path, const QVariantMap& params,
                                        const QObject* receiver, Back back, FailureBack failed,
-                                       bool withCityCode, Sending sending = Sending::Usual);
+                                       bool withCityCode);
     static FailureBack messageOnly(ErrorBack errorback);
 };
 

@@ -2,12 +2,12 @@
 
 #include <QBuffer>
 #include <QFutureWatcher>
-#include <QHttpMultiPart>
 #include <QImageWriter>
 #include <QJsonValue>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QUuid>
 #include <QtConcurrent>
 #include <exception>
 
@@ -15,7 +15,6 @@
 #include "core/Envelope.h"
 #include "core/GuardedCall.h"
 #include "core/RequestGate.h"
-#include "platform/Network.h"
 
 Q_LOGGING_CATEGORY(lcUpload, "broker.upload")
 
@@ -104,17 +103,20 @@ void PhotoUpload::send(const QByteArray& jpeg, const QString& requiredField,
         return;
     }
 
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"upfile\"; filename=\"image.jpg\""));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/jpeg"));
-    part.setBody(jpeg);
-    multipart->append(part);
+    // One form-data part, written out here so that the upload goes on the request road like any
+    // other (a photo upload goes out at most once).
+    const QByteArray boundary = "boundary_.oOo._" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    QByteArray body;
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"upfile\"; filename=\"image.jpg\"\r\n";
+    body += "Content-Type: image/jpeg\r\n\r\n";
+    body += jpeg;
+    body += "\r\n--" + boundary + "--\r\n";
 
     QNetworkRequest request = ApiRequest::request(ApiRequest::url(kPath), /*withCityCode=*/false);
-    QNetworkReply* reply = platform::Network::manager()->post(request, multipart);
-    multipart->setParent(reply);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray("multipart/form-data; boundary=\"" + boundary + '"'));
+    QNetworkReply* reply = ApiRequest::post(kPath, request, body);
 
     ApiRequest::watch(
         reply, [alive = std::move(alive), requiredField, onSuccess = std::move(onSuccess),

@@ -15,7 +15,6 @@
 #include "core/RequestGate.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
-#include "platform/Network.h"
 
 Q_LOGGING_CATEGORY(lcIMRequests, "broker.im.requests")
 
@@ -132,9 +131,9 @@ core::RequestHandle AFHttpTool::send(int methodType, const QString& url, const Q
     if (post) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
-        reply = platform::Network::manager()->post(request, formEncode(params));
+        reply = core::ApiRequest::post(url, request, formEncode(params));
     } else {
-        reply = platform::Network::manager()->get(request);
+        reply = core::ApiRequest::get(url, request);
     }
 
     const IMRequestReceiver target(receiver);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSslCertificate>
@@ -43,8 +44,21 @@ QNetworkAccessManager* Network::manager() {
 QNetworkAccessManager* Network::freshConnectionManager() {
     if (!freshManager) {
         freshManager = makeManager(deleteFreshManager);
+        // One jar for both, owned by the shared manager: a sign-out empties it for both.
+        QNetworkCookieJar* jar = manager()->cookieJar();
+        freshManager->setCookieJar(jar);
+        jar->setParent(manager());
     }
     return freshManager;
+}
+
+void Network::resetCookies() {
+    auto* jar = new QNetworkCookieJar;
+    // The fresh manager lets go of the old jar first: the shared manager deletes it.
+    if (freshManager) {
+        freshManager->setCookieJar(jar);
+    }
+    manager()->setCookieJar(jar);
 }
 
 void Network::dropIdleFreshConnections() {

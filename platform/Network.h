@@ -17,6 +17,8 @@ public:
     static QNetworkAccessManager* freshConnectionManager();
     // Drops the idle connections of freshConnectionManager() while none of its requests runs.
     static void dropIdleFreshConnections();
+    // Both managers keep their cookies in one jar; this empties it (a sign-out).
+    static void resetCookies();
     // Trusts the PEM certificates in file besides the system's; certificate checks stay on.
     static bool addTrustedCaFile(const QString& file);
 };

@@ -1,5 +1,6 @@
 #include "ui/FormRequest.h"
 
+#include "platform/Timer.h"
 #include "platform/Window.h"
 #include "ui/Form.h"
 
@@ -70,23 +71,43 @@ bool FormRequest::getHttpRequest(const QString& path, const QVariantMap& params,
                 failure, core::kNetworkErrorText);
 }
 
-bool FormRequest::submit(const QString& path, const QVariantMap& params, Back back,
-                         const QString& unknownText, core::Global::FailureBack failed) {
+bool FormRequest::submit(const QString& path, const QVariantMap& params, Back back, Lost lost,
+                         core::Global::FailureBack failed) {
     return start(
         [this, path, params](Back b, core::Global::FailureBack f) {
             return core::Global::submit(path, params, this, std::move(b), std::move(f));
         },
         std::move(back),
-        [unknownText, failed = std::move(failed)](const core::RequestFailure& f) {
+        [this, lost = std::move(lost), failed = std::move(failed)](const core::RequestFailure& f) {
+            using Kind = core::RequestFailure::Kind;
+            const bool unknown = f.kind == Kind::Unknown;
             // What the failure starts (a re-read, with its overlay) goes under the alert, which
             // shows at once.
+            if (unknown || (lost.afterRefusal && f.kind == Kind::Refused)) {
+                readAgain(lost);
+            }
             if (failed) {
                 failed(f);
             }
-            form::alert(f.kind == core::RequestFailure::Kind::Unknown ? unknownText : f.message,
-                        nullptr);
+            form::alert(unknown && !lost.text.isEmpty() ? lost.text : f.message, nullptr);
         },
         Failure::Quiet, {});
+}
+
+void FormRequest::readAgain(const Lost& lost) {
+    if (!lost.readAgain || m_inFlight) {
+        return;
+    }
+    m_inFlight = true;
+    const quint64 serial = ++m_serial;
+    auto release = [self = QPointer<FormRequest>(this), serial] {
+        if (self && self->m_serial == serial && self->m_inFlight) {
+            self->m_inFlight = false;
+        }
+    };
+    // A read that never reports its end must not hold the form for good.
+    platform::Timer::singleShot(kReadAgainMs, this, release);
+    lost.readAgain(release);
 }
 
 bool FormRequest::send(Sender sender, const QString& path, const QVariantMap& params, Back back,

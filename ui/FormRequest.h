@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "core/ApiRequest.h"
 #include "core/Global.h"
 #include "core/RequestHandle.h"
 #include "ui/WindowLoading.h"
@@ -49,12 +50,30 @@ public:
     bool getHttpRequest(const QString& path, const QVariantMap& params, WholeBack back,
                         ErrorBack errorback = {}, Failure failure = Failure::Alert);
 
+    // What a screen does when the answer to its action was lost.
+    struct Lost {
+        Lost(QString text = {}) : text(std::move(text)) {}  // NOLINT: a text alone is common
+        // The alert: the action may have been made, and where to see it. Empty: the message.
+        QString text;
+        // Reads again what the action changes (the detail, the list, the wallet) and calls done
+        // once that read has ended, whatever its outcome. Until then the form stays busy: no
+        // second press acts twice on a state the screen does not show yet.
+        std::function<void(std::function<void()> done)> readAgain;
+        // Also read again after a refusal: one can follow an action already made
+        // ("您已报名本活动").
+        bool afterRefusal = false;
+    };
+
     // For a request that asks the service to act (core::Global::submit): as getData, but when the
     // request went out and no readable answer came, the service may have acted, so the alert says
-    // unknownText in place of the text that invites a retry. failed hears every failure, with its
-    // kind, just before the alert shows (so what it starts stays under the alert).
-    bool submit(const QString& path, const QVariantMap& params, Back back,
-                const QString& unknownText, core::Global::FailureBack failed = {});
+    // lost.text in place of the text that invites a retry, and lost.readAgain runs. failed hears
+    // every failure, with its kind, just before the alert shows (so what it starts stays under
+    // the alert).
+    bool submit(const QString& path, const QVariantMap& params, Back back, Lost lost,
+                core::Global::FailureBack failed = {});
+    // The longest a re-read may hold the form: the request road's own deadline ends any read
+    // well before.
+    static constexpr int kReadAgainMs = 2 * core::ApiRequest::kDeadlineMs;
 
     // Gives up the attempt in flight: the request is aborted, the overlay goes, nothing is called.
     void cancel();
@@ -72,6 +91,8 @@ private:
     bool start(const Start& sender, Back back, core::Global::FailureBack failed, Failure failure,
                const std::function<QString(const core::RequestFailure&)>& alertText);
     quint64 begin();
+    // Keeps the form busy (no overlay) while lost.readAgain runs.
+    void readAgain(const Lost& lost);
     // Ends attempt serial: not busy, overlay off. False when it is not the current attempt.
     bool finish(quint64 serial);
     void overlayRemoved(QWidget* overlay);

@@ -191,6 +191,12 @@ void Server::removeHandler(const QString& path) {
     d->handlers.remove(path);
 }
 
+QStringList Server::handledPaths() const {
+    QStringList paths = d->handlers.keys();
+    paths.sort();
+    return paths;
+}
+
 bool Server::hasHandler(const QString& path) const {
     return d->handlers.contains(path);
 }

@@ -114,6 +114,8 @@ public:
     // when there is none.
     bool releaseHeld(const QString& path, int index = 0);
     bool hasHandler(const QString& path) const;
+    // The paths that have a handler, sorted.
+    QStringList handledPaths() const;
     // Used when no handler matches the path (default: 404). An empty handler restores 404.
     void setFallback(Handler handler);
     // Sees the reply a handler or the fallback gives at once and returns the one to send: the

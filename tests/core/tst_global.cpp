@@ -173,17 +173,19 @@ private Q_SLOTS:
         QTest::newRow("code text 0 is success")
             << 200 << QByteArray(R"({"code":"0","msg":"m","data":[]})") << Expect::Back
             << QJsonValue(QJsonArray()) << QString();
-        QTest::newRow("code 0.5 is a refusal") << 200 << QByteArray(R"({"code":0.5,"msg":"half"})")
-                                               << Expect::Error << none << QStringLiteral("half");
+        // Without a whole code nothing tells what the service did: the network text, as for a
+        // lost answer.
+        QTest::newRow("code 0.5 is no answer")
+            << 200 << QByteArray(R"({"code":0.5,"msg":"half"})") << Expect::Error << none << net;
         QTest::newRow("2^32-1 is not wrapped to -1")
             << 200 << QByteArray(R"({"code":4294967295,"msg":"big"})") << Expect::Error << none
             << QStringLiteral("big");
-        QTest::newRow("missing code") << 200 << json({{"msg", "无权限"}}) << Expect::Error << none
-                                      << QStringLiteral("无权限");
+        QTest::newRow("missing code")
+            << 200 << json({{"msg", "无权限"}}) << Expect::Error << none << net;
         QTest::newRow("missing code and msg")
-            << 200 << QByteArray("{}") << Expect::Error << none << core::Envelope::kRefusalText;
-        QTest::newRow("null code") << 200 << QByteArray(R"({"code":null,"msg":"n"})")
-                                   << Expect::Error << none << QStringLiteral("n");
+            << 200 << QByteArray("{}") << Expect::Error << none << net;
+        QTest::newRow("null code")
+            << 200 << QByteArray(R"({"code":null,"msg":"n"})") << Expect::Error << none << net;
         QTest::newRow("msg as number") << 200 << json({{"code", 3}, {"msg", 404}}) << Expect::Error
                                        << none << QStringLiteral("404");
         QTest::newRow("msg as object") << 200 << QByteArray(R"({"code":3,"msg":{"a":1}})")

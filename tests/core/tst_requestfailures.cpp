@@ -107,8 +107,19 @@ private Q_SLOTS:
         QTest::newRow("refusal with msg a number")
             << int(Reply) << 200 << QByteArray(R"({"code":1,"msg":404})") << refused
             << QStringLiteral("404");
-        QTest::newRow("no code, no msg")
-            << int(Reply) << 200 << QByteArray("{}") << refused << none;
+        // Without a whole code the reply tells nothing of what the service did.
+        QTest::newRow("no code, no msg") << int(Reply) << 200 << QByteArray("{}") << unknown << net;
+        QTest::newRow("data without code")
+            << int(Reply) << 200 << QByteArray(R"({"data":{}})") << unknown << net;
+        QTest::newRow("code null")
+            << int(Reply) << 200 << QByteArray(R"({"code":null,"msg":"x"})") << unknown << net;
+        QTest::newRow("code a word")
+            << int(Reply) << 200 << QByteArray(R"({"code":"ok","msg":"x"})") << unknown << net;
+        QTest::newRow("code with a fraction")
+            << int(Reply) << 200 << QByteArray(R"({"code":1.5,"msg":"x"})") << unknown << net;
+        QTest::newRow("code a numeric text")
+            << int(Reply) << 200 << QByteArray(R"({"code":"7","msg":"x"})") << refused
+            << QStringLiteral("x");
     }
 
     // The kind, and the message getData gives for the same reply: screens that do not ask for

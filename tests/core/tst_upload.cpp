@@ -195,7 +195,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         m_server.reply(PhotoUpload::kPath,
                        sandbox::Response::raw(body, "application/json", status));
-        QSignalSpy finished(platform::Network::manager(), &QNetworkAccessManager::finished);
+        QSignalSpy finished(platform::Network::freshConnectionManager(),
+                            &QNetworkAccessManager::finished);
         auto result = uploadForm(form, testImage());
         QTRY_COMPARE(result->failures, 1);
         QTRY_COMPARE(finished.count(), 1);
@@ -239,8 +240,8 @@ private Q_SLOTS:
         m_server.holdReplies(PhotoUpload::kPath);
         QObject watcher;
         QList<QNetworkReply::NetworkError> errors;
-        connect(platform::Network::manager(), &QNetworkAccessManager::finished, &watcher,
-                [&errors](QNetworkReply* reply) { errors << reply->error(); });
+        connect(platform::Network::freshConnectionManager(), &QNetworkAccessManager::finished,
+                &watcher, [&errors](QNetworkReply* reply) { errors << reply->error(); });
         auto* screen = new QObject;
         auto result = uploadForm("key", testImage(), screen);
         // The encoding counts as a request in flight: no loading view looks forgotten meanwhile.

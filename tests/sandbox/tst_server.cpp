@@ -407,7 +407,8 @@ void TestServer::faultDeskSpoilsOneReplyAfterActing() {
     QVERIFY(server.hasSpoiltReply(QStringLiteral("/withdraw/apply")));
     // As the application sends it: a dropped request is not written again by Qt.
     std::unique_ptr<QNetworkReply> spoilt(
-        core::ApiRequest::getAtMostOnce(QNetworkRequest(base.resolved(QUrl("/withdraw/apply")))));
+        core::ApiRequest::get(QStringLiteral("/withdraw/apply"),
+                              QNetworkRequest(base.resolved(QUrl("/withdraw/apply")))));
     QSignalSpy finished(spoilt.get(), &QNetworkReply::finished);
     QVERIFY(spoilt->isFinished() || finished.wait(15000));
     QCOMPARE(acted, 1);
