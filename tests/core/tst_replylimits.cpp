@@ -59,12 +59,14 @@ private:
         return outcome;
     }
 
-    // The client's reply in flight (the manager owns it until it is done).
+    // The client's reply in flight (a manager owns it until it is done), on either road.
     static QNetworkReply* replyInFlight() {
-        const auto replies = platform::Network::manager()->findChildren<QNetworkReply*>();
-        for (QNetworkReply* reply : replies) {
-            if (!reply->isFinished()) {
-                return reply;
+        for (QNetworkAccessManager* manager :
+             {platform::Network::manager(), platform::Network::freshConnectionManager()}) {
+            for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
+                if (!reply->isFinished()) {
+                    return reply;
+                }
             }
         }
         return nullptr;

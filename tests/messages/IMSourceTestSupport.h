@@ -100,6 +100,9 @@ public:
             signedIn ? QJsonObject{{QStringLiteral("userid"), userId}} : QJsonObject();
         finished = std::make_unique<QSignalSpy>(platform::Network::manager(),
                                                 &QNetworkAccessManager::finished);
+        // Requests that act end on the at-most-once road.
+        finishedOnce = std::make_unique<QSignalSpy>(platform::Network::freshConnectionManager(),
+                                                    &QNetworkAccessManager::finished);
     }
 
     // What is really in the user's file.
@@ -114,11 +117,12 @@ public:
 
     // Waits until n replies (counted from reset) have ended and been handled.
     void settle(int n = 1) {
-        QTRY_COMPARE_WITH_TIMEOUT(finished->count(), n, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished->count() + finishedOnce->count(), n, 10000);
         QCoreApplication::processEvents();
     }
 
     std::unique_ptr<QSignalSpy> finished;
+    std::unique_ptr<QSignalSpy> finishedOnce;
 };
 
 }  // namespace imsource
