@@ -4,7 +4,8 @@
 // a decimal comma, and any other blank, tab or line break may part two numbers ("200 50", two
 // cells of a sheet), so the paste is refused whole with the field's hint and the field keeps what
 // it had: no amount goes out ten to a thousand times what was meant. A leading "¥" is left out
-// only before an amount in yuan; a field of 万, a rate or an area refuses it.
+// only before an amount in yuan; a field of 万, a rate or an area refuses it, and a number longer
+// than the field's limit is refused whole.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -87,14 +88,15 @@ class TestAmountPaste : public QObject {
     QPointer<platform::ViewController> m_screen;
 
     // An amount or a count field of the screens: the screen that has it, its name, what a person
-    // does to have it shown (a choice that brings its row), whether it holds a whole count and
-    // whether it holds yuan (not 万, a rate or an area).
+    // does to have it shown (a choice that brings its row), whether it holds a whole count,
+    // whether it holds yuan (not 万, a rate or an area) and its length limit (0: none of its own).
     struct Kind {
         std::function<platform::ViewController*()> make;
         QString field;
         std::function<void(accounttest::Fixture&, platform::ViewController*)> reveal = {};
         bool count = false;
         bool yuan = false;
+        int limit = 0;
     };
 
     // Takes the row the picker sheet up now offers after turning it down rows, as a person does
@@ -115,7 +117,8 @@ class TestAmountPaste : public QObject {
               .yuan = true}},
             {"quick application amount",
              {.make = [] { return ui::routes::quickApplyProduct(firstProduct()); },
-              .field = "moneyNum"}},
+              .field = "moneyNum",
+              .limit = 12}},
             {"calculator amount",
              {[] { return ui::routes::productInfo(firstProduct()); }, "moneyD", {}}},
             {"calculator rate",
@@ -125,7 +128,7 @@ class TestAmountPaste : public QObject {
             {"order amount", {orderEdit, "moneyD", {}}},
             {"order rate or fee", {orderEdit, "cpD|serviceD", {}}},
             {"declaration amount",
-             {.make = [] { return ui::routes::declaration(); }, .field = "moneyD"}},
+             {.make = [] { return ui::routes::declaration(); }, .field = "moneyD", .limit = 12}},
             {"declaration rate",
              {.make = [] { return ui::routes::declaration(); },
               .field = "serverT",
@@ -134,7 +137,8 @@ class TestAmountPaste : public QObject {
                       // 房产抵押 一押, the first type, asks for the deal rate.
                       f.click(screen->findChild<QWidget*>(QStringLiteral("typeS")));
                       pickWithKeys(f, 0);
-                  }}},
+                  },
+              .limit = 8}},
             {"activity fee (AA)",
              {.make = [] { return new activities::AddActivityViewController; },
               .field = "moneyField",
@@ -146,14 +150,19 @@ class TestAmountPaste : public QObject {
               .yuan = true}},
             {"floor area",
              {[] { return new valuation::noneRoomCerViewController; }, "floorageTextField", {}}},
-            {"transfer amount", {.make = [] { return ui::routes::addShuai(); }, .field = "money"}},
+            {"transfer amount",
+             {.make = [] { return ui::routes::addShuai(); }, .field = "money", .limit = 12}},
             {"customer turnover", {[] { return ui::routes::addShuai(); }, "liushui", {}}},
             {"activity people limit",
              {.make = [] { return new activities::AddActivityViewController; },
               .field = "peopleNum",
-              .count = true}},
+              .count = true,
+              .limit = 6}},
             {"quick application term",
-             {.make = [] { return ui::routes::quickApply(); }, .field = "dateNum", .count = true}},
+             {.make = [] { return ui::routes::quickApply(); },
+              .field = "dateNum",
+              .count = true,
+              .limit = 4}},
         };
     }
 
@@ -243,6 +252,20 @@ private Q_SLOTS:
                 }
                 QTest::addRow("%s: %s", qPrintable(kind), qPrintable(pasted))
                     << kind << QString() << pasted << held << QString();
+            }
+            // As many digits as the limit are taken; a longer number (thirty digits a double
+            // cannot carry) is refused whole.
+            if (k->limit > 0) {
+                const QString fits(k->limit, u'9');
+                QTest::addRow("%s: %d digits", qPrintable(kind), k->limit)
+                    << kind << QString() << fits << fits << QString();
+                QTest::addRow("%s: %d digits", qPrintable(kind), k->limit + 1)
+                    << kind << QString() << fits + u'9' << QString()
+                    << QStringLiteral("最多输入%1位").arg(k->limit);
+                QTest::addRow("%s: 30 digits", qPrintable(kind))
+                    << kind << QStringLiteral("12")
+                    << QStringLiteral("123456789012345678901234567890") << QStringLiteral("12")
+                    << QStringLiteral("最多输入%1位").arg(k->limit);
             }
             for (const QString& pasted : k->count ? notCounts : notAmounts) {
                 QTest::addRow("%s: %s", qPrintable(kind), qPrintable(pasted))
