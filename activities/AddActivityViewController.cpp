@@ -145,6 +145,7 @@ void AddActivityViewController::viewDidLoad() {
     // An amount in yuan: digits and one point, at most two decimals, typed or pasted.
     auto* amount = new platform::PatternTextField;
     amount->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
+    amount->setHoldsYuan(true);
     amount->setPattern(QStringLiteral("^\\d{0,7}(\\.\\d{0,2})?$"));
     amount->setPatternHint(QStringLiteral("最多七位整数和两位小数"));
     moneyField = fieldRow(m_content, QStringLiteral("moneyField"), y += kRowHeight,

@@ -93,10 +93,11 @@ bool isCurrencySign(QChar c) {
 // the point. Elsewhere a comma may be a decimal comma ("1 000,50", "0,68", "1.000,5") and a
 // blank, a tab or a line break may part two numbers ("200 50", two cells of a sheet): the number
 // would mean something else without it. Blanks around the number and a currency sign before an
-// amount are left out. The number without its separators; none when they separate no thousands.
-std::optional<QString> withoutThousandsSeparators(const QString& text, bool amount) {
+// amount in yuan are left out. The number without its separators; none when they separate no
+// thousands.
+std::optional<QString> withoutThousandsSeparators(const QString& text, bool yuan) {
     QString number = text.trimmed();
-    while (amount && !number.isEmpty() && isCurrencySign(number.front())) {
+    while (yuan && !number.isEmpty() && isCurrencySign(number.front())) {
         number = number.mid(1).trimmed();
     }
     const auto isSeparator = [](QChar c) { return c == QLatin1Char(',') || c.isSpace(); };
@@ -288,17 +289,18 @@ void TextField::typed(const std::function<void()>& apply) {
 
 // Separators are left out: the blanks of a code or a phone number and a phone number's dashes
 // ("138 0013-8000"), the thousands separators of an amount or a count, blanks around it and "¥"
-// before an amount ("¥1 234.50"); anything else, a second point, or a separator that does not
-// separate thousands refuses the paste whole: "1e9", "12万", "-500", "0,68" or "200 50" never loses
-// its meaning silently. A dash is a separator only in a phone number: elsewhere it is a sign.
+// before an amount in yuan ("¥1 234.50"); anything else, a second point, or a separator that does
+// not separate thousands refuses the paste whole: "1e9", "12万", "-500", "0,68", "200 50" or "¥500"
+// into a field of 万 never loses its meaning silently. A dash is a separator only in a phone
+// number: elsewhere it is a sign.
 bool TextField::pasteCharacters(const QString& text, QString& kept) const {
     if (!digitsOnly() && !decimal()) {
-        kept = text;
+        kept = m_trimsPaste ? text.trimmed() : text;
         return true;
     }
     QString number = text;
     if (holdsQuantity()) {
-        std::optional<QString> plain = withoutThousandsSeparators(text, decimal());
+        std::optional<QString> plain = withoutThousandsSeparators(text, decimal() && m_holdsYuan);
         if (!plain) {
             return false;
         }

@@ -22,12 +22,14 @@ class KeyboardAccessoryBar;
 // goes at the next accepted edit, a click or when editing ends.
 // A paste goes through the same rule, whole: the blanks of a code or a phone number (and a phone
 // number's dashes, "138-0013-8000"), and the thousands commas or blanks of an amount or a count
-// (with the blanks around it and an amount's "¥": "¥1,234.50", "1 234.50") are left out of a
-// paste into a number field; anything else in it (a sign: "-500" is not 500; a comma or a blank
-// that does not separate thousands: "1 000,50", "0,68", "200 50", a tab between two cells), or a
-// text too long for the limit, refuses it whole (LongInput::Cut keeps what fits instead). A
-// refused paste costs only itself: the keys typed after it are the person's own. A field may
-// take no paste at all (setAcceptsPaste).
+// (with the blanks around it and, before an amount in yuan, its "¥": "¥1,234.50", "1 234.50")
+// are left out of a paste into a number field; anything else in it ("¥" before an amount in 万,
+// a rate or an area; a sign: "-500" is not 500; a comma or a blank that does not separate
+// thousands: "1 000,50", "0,68", "200 50", a tab between two cells), or a text too long for the
+// limit, refuses it whole (LongInput::Cut keeps what fits instead). A text field takes a paste as
+// it is, or without the blanks and line breaks at its ends (setTrimsPaste). A refused paste costs
+// only itself: the keys typed after it are the person's own. A field may take no paste at all
+// (setAcceptsPaste).
 // Emits editingDidBegin / editingDidEnd as its editing begins and ends (platform/Editing.h); an
 // accessory bar set on it shows while it edits.
 class TextField : public QLineEdit {
@@ -71,6 +73,12 @@ public:
     // A number field that holds a count (people, months), not the digits of a code or a phone
     // number: a paste keeps its separators only between thousands, as an amount's.
     void setHoldsCount(bool count) { m_holdsCount = count; }
+    // A decimal field that holds an amount in yuan: a paste may start with "¥" / "￥", which is
+    // left out. Any other decimal field refuses it: "¥500,000" in a field of 万 would be 50 亿元.
+    void setHoldsYuan(bool yuan) { m_holdsYuan = yuan; }
+    // A text field of one number written with blanks (a card number): a paste is taken as a copied
+    // line, the blanks, tabs and line breaks at its ends left out before the field's rule.
+    void setTrimsPaste(bool trims) { m_trimsPaste = trims; }
     // A key the field cannot act on now (Return before it is complete) is refused and says so,
     // as a refused paste: the keys after it are the person's own.
     void refuseKey() { sayRefused(Refusal::Rule); }
@@ -134,6 +142,8 @@ private:
     QPointer<KeyboardAccessoryBar> m_accessory;
     bool m_acceptsPaste = true;
     bool m_holdsCount = false;
+    bool m_holdsYuan = false;
+    bool m_trimsPaste = false;
     bool m_ownRule = false;
     QString m_ruleHint;
     QPointer<FieldHint> m_hint;

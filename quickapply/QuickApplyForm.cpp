@@ -30,6 +30,10 @@ namespace {
 constexpr int kFieldLeft = 100;
 constexpr int kUnitWidth = 40;
 constexpr int kButtonHeight = 44;
+// As the other amount fields of 万 (a declaration's, a transfer's): the digits sent are the digits
+// typed, with room for any loan. A term of months needs no more than four.
+constexpr int kAmountLimit = 12;
+constexpr int kTermLimit = 4;
 
 platform::TextField* rowField(ui::item* row, const QString& name, const QString& accessible,
                               const QString& unit) {
@@ -75,12 +79,14 @@ void QuickApplyForm::viewDidLoad() {
     moneyNum = rowField(moneyRow, QStringLiteral("moneyNum"), QStringLiteral("贷款金额"),
                         QStringLiteral("万"));
     moneyNum->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
+    moneyNum->setLengthLimit(kAmountLimit);
     dateRow = new ui::item(QStringLiteral("贷款期限"), false, this);
     dateRow->setObjectName(QStringLiteral("dateRow"));
     dateNum = rowField(dateRow, QStringLiteral("dateNum"), QStringLiteral("贷款期限"),
                        QStringLiteral("个月"));
     dateNum->setKeyboardType(platform::TextField::KeyboardType::Number);  // whole months
     dateNum->setHoldsCount(true);
+    dateNum->setLengthLimit(kTermLimit);
     for (platform::TextField* f : {moneyNum, dateNum}) {
         f->setInputAccessoryView(m_keyboardBar);
     }

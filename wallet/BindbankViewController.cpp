@@ -34,6 +34,7 @@ void BindbankViewController::viewDidLoad() {
     carNum->setObjectName(QStringLiteral("carNum"));
     carNum->setPattern(kCardPattern);
     carNum->setPatternHint(QStringLiteral("卡号每四位数字空一格"));
+    carNum->setTrimsPaste(true);  // a number copied as a line of text
     carNum->setPlaceholder(QStringLiteral("银行卡号（每四位数字空一格）"));
     carNum->setInputAccessoryView(topView);
     carNum->setStyleSheet(QStringLiteral("background: white;"));

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QPushButton>
+#include <QUrl>
 
 #include "core/JsonText.h"
 #include "core/Session.h"
@@ -13,6 +14,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
+#include "ui/BannerRoutes.h"
 #include "ui/Form.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -339,8 +341,15 @@ void MyMoneyViewController::setPwd() {
 
 void MyMoneyViewController::openHuifuBind() {
     m_regist.getData(QStringLiteral("/chinapnr/regist"), {}, [this](const QJsonValue& data) {
+        // A reply without an address a web page may open (https, or http on the service's host)
+        // would push a blank page whose loading never ends.
+        const QJsonValue address = data.toObject().value(QLatin1String("url"));
+        const QString url = address.toString();
+        if (!address.isString() || !ui::BannerRoutes::mayOpen(QUrl(url, QUrl::StrictMode))) {
+            ui::form::alert(kNoRegistPage, nullptr);
+            return;
+        }
         core::Session::shared().webPageMode = QStringLiteral("home");
-        const QString url = core::jsonText(data.toObject(), "url");
         ui::WebModuleLoader::openWebViewController(
             this, QStringLiteral("注册绑定汇付号"), url, QStringLiteral("huifu"),
             [this](platform::ViewController* page) {

@@ -31,6 +31,9 @@ class MyMoneyViewController : public platform::ViewController,
 public:
     static inline const QString kPage = QStringLiteral("MyMoneyView");
     static constexpr int kRealNameTag = 209;
+    // The alert of a registration reply that names no page the web screen may open.
+    static inline const QString kNoRegistPage =
+        QStringLiteral("开通汇付账号的页面地址有误，请稍后重试");
 
     explicit MyMoneyViewController(QWidget* parent = nullptr);
     ~MyMoneyViewController() override;

@@ -87,6 +87,7 @@ void WithdrawalsViewController::viewDidLoad() {
     tixianT = new platform::PatternTextField(this);
     tixianT->setObjectName(QStringLiteral("tixianT"));
     tixianT->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
+    tixianT->setHoldsYuan(true);
     tixianT->setPattern(QStringLiteral("^\\d{1,9}(\\.\\d{0,2})?$"));
     tixianT->setPatternHint(QStringLiteral("最多九位整数和两位小数"));
     tixianT->setPlaceholder(QStringLiteral("请输入提现金额（不低于200元）"));

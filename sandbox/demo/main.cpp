@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
     relayDesk.install();
     sandbox::DemoReviewDesk reviewDesk(&server, &demo.accounts());
     reviewDesk.install();
-    // One reply spoilt after the service acted: /demo/fault?path=...&reply=502|drop|html|nomsg.
+    // One reply spoilt after the service acted:
+    // /demo/fault?path=...&reply=502|drop|html|nomsg|nodata.
     sandbox::DemoFaultDesk faultDesk(&server);
     faultDesk.install();
     sandbox::DemoUserDirectory users(&server);

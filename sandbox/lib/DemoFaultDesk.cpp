@@ -30,12 +30,13 @@ Response DemoFaultDesk::spoilt(const QString& reply, const Response& response, b
     if (reply == QLatin1String("html")) {
         return Response::raw(kBusyPage, "text/html", 200);
     }
-    if (reply == QLatin1String("nomsg")) {
+    if (reply == QLatin1String("nomsg") || reply == QLatin1String("nodata")) {
         QJsonObject envelope = QJsonDocument::fromJson(response.body).object();
         if (envelope.isEmpty()) {
             return response;  // not an envelope: nothing to take out
         }
-        envelope.remove(QStringLiteral("msg"));
+        envelope.remove(reply == QLatin1String("nomsg") ? QStringLiteral("msg")
+                                                        : QStringLiteral("data"));
         Response without = response;
         without.body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
         return without;
@@ -52,7 +53,8 @@ Response DemoFaultDesk::arm(const RecordedRequest& request) {
     if (!path.startsWith(QLatin1Char('/')) || path.startsWith(kFaultPath) || !known) {
         return Response::envelope(
             1, QJsonValue(),
-            QStringLiteral("用法：/demo/fault?path=/withdraw/apply&reply=502|drop|html|nomsg"));
+            QStringLiteral(
+                "用法：/demo/fault?path=/withdraw/apply&reply=502|drop|html|nomsg|nodata"));
     }
     routes_.server()->spoilNextReply(path, [reply](const Response& response) {
         bool ok = false;

@@ -17,6 +17,8 @@ namespace sandbox {
 //   drop     the connection closed without a byte of answer (a proxy that dropped it)
 //   html     a 200 whose body is an HTML page, not the envelope
 //   nomsg    the envelope as the service gave it, without its "msg"
+//   nodata   the envelope as the service gave it, without its "data" (a success that names
+//            nothing: no page, no list)
 // and answers {"code":0,"data":{"path","reply"}}. Only the next request of the path is spoilt.
 // Only in demo mode, on 127.0.0.1.
 class DemoFaultDesk : public QObject {
@@ -27,7 +29,8 @@ public:
 
     void install();
 
-    // The spoilt form of response for the kind of reply ("502", "drop", "html", "nomsg"); an
+    // The spoilt form of response for the kind of reply ("502", "drop", "html", "nomsg",
+    // "nodata"); an
     // unknown kind gives nothing (ok false).
     static Response spoilt(const QString& reply, const Response& response, bool* ok);
 

@@ -3,11 +3,14 @@
 // separates thousands ("1,234.5", "12 345"); any other comma ("1 000,50", "50,5", "0,68") may be
 // a decimal comma, and any other blank, tab or line break may part two numbers ("200 50", two
 // cells of a sheet), so the paste is refused whole with the field's hint and the field keeps what
-// it had: no amount goes out ten to a thousand times what was meant.
+// it had: no amount goes out ten to a thousand times what was meant. A leading "¥" is left out
+// only before an amount in yuan; a field of 万, a rate or an area refuses it, and a number longer
+// than the field's limit is refused whole.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -85,12 +88,15 @@ class TestAmountPaste : public QObject {
     QPointer<platform::ViewController> m_screen;
 
     // An amount or a count field of the screens: the screen that has it, its name, what a person
-    // does to have it shown (a choice that brings its row), and whether it holds a whole count.
+    // does to have it shown (a choice that brings its row), whether it holds a whole count,
+    // whether it holds yuan (not 万, a rate or an area) and its length limit (0: none of its own).
     struct Kind {
         std::function<platform::ViewController*()> make;
         QString field;
-        std::function<void(accounttest::Fixture&, platform::ViewController*)> reveal;
+        std::function<void(accounttest::Fixture&, platform::ViewController*)> reveal = {};
         bool count = false;
+        bool yuan = false;
+        int limit = 0;
     };
 
     // Takes the row the picker sheet up now offers after turning it down rows, as a person does
@@ -106,9 +112,13 @@ class TestAmountPaste : public QObject {
     static QMap<QString, Kind> kinds() {
         return {
             {"withdrawal amount",
-             {[] { return new wallet::WithdrawalsViewController; }, "tixianT", {}}},
+             {.make = [] { return new wallet::WithdrawalsViewController; },
+              .field = "tixianT",
+              .yuan = true}},
             {"quick application amount",
-             {[] { return ui::routes::quickApplyProduct(firstProduct()); }, "moneyNum", {}}},
+             {.make = [] { return ui::routes::quickApplyProduct(firstProduct()); },
+              .field = "moneyNum",
+              .limit = 12}},
             {"calculator amount",
              {[] { return ui::routes::productInfo(firstProduct()); }, "moneyD", {}}},
             {"calculator rate",
@@ -117,28 +127,42 @@ class TestAmountPaste : public QObject {
              {[] { return ui::routes::productInfo(firstProduct()); }, "serviceD", {}}},
             {"order amount", {orderEdit, "moneyD", {}}},
             {"order rate or fee", {orderEdit, "cpD|serviceD", {}}},
-            {"declaration amount", {[] { return ui::routes::declaration(); }, "moneyD", {}}},
+            {"declaration amount",
+             {.make = [] { return ui::routes::declaration(); }, .field = "moneyD", .limit = 12}},
             {"declaration rate",
-             {[] { return ui::routes::declaration(); }, "serverT",
-              [](accounttest::Fixture& f, platform::ViewController* screen) {
-                  // 房产抵押 一押, the first type, asks for the deal rate.
-                  f.click(screen->findChild<QWidget*>(QStringLiteral("typeS")));
-                  pickWithKeys(f, 0);
-              }}},
+             {.make = [] { return ui::routes::declaration(); },
+              .field = "serverT",
+              .reveal =
+                  [](accounttest::Fixture& f, platform::ViewController* screen) {
+                      // 房产抵押 一押, the first type, asks for the deal rate.
+                      f.click(screen->findChild<QWidget*>(QStringLiteral("typeS")));
+                      pickWithKeys(f, 0);
+                  },
+              .limit = 8}},
             {"activity fee (AA)",
-             {[] { return new activities::AddActivityViewController; }, "moneyField",
-              [](accounttest::Fixture& f, platform::ViewController* screen) {
-                  f.click(screen->findChild<QWidget*>(QStringLiteral("tap117")));
-                  pickWithKeys(f, 1);  // AA制
-              }}},
+             {.make = [] { return new activities::AddActivityViewController; },
+              .field = "moneyField",
+              .reveal =
+                  [](accounttest::Fixture& f, platform::ViewController* screen) {
+                      f.click(screen->findChild<QWidget*>(QStringLiteral("tap117")));
+                      pickWithKeys(f, 1);  // AA制
+                  },
+              .yuan = true}},
             {"floor area",
              {[] { return new valuation::noneRoomCerViewController; }, "floorageTextField", {}}},
-            {"transfer amount", {[] { return ui::routes::addShuai(); }, "money", {}}},
+            {"transfer amount",
+             {.make = [] { return ui::routes::addShuai(); }, .field = "money", .limit = 12}},
             {"customer turnover", {[] { return ui::routes::addShuai(); }, "liushui", {}}},
             {"activity people limit",
-             {[] { return new activities::AddActivityViewController; }, "peopleNum", {}, true}},
+             {.make = [] { return new activities::AddActivityViewController; },
+              .field = "peopleNum",
+              .count = true,
+              .limit = 6}},
             {"quick application term",
-             {[] { return ui::routes::quickApply(); }, "dateNum", {}, true}},
+             {.make = [] { return ui::routes::quickApply(); },
+              .field = "dateNum",
+              .count = true,
+              .limit = 4}},
         };
     }
 
@@ -203,6 +227,8 @@ private Q_SLOTS:
                                                          {" 500 ", "500"},
                                                          {"500\r\n", "500"},
                                                          {"¥ 1 234", "1234"},
+                                                         {"¥500,000", "500000"},
+                                                         {"￥12.5", "12.5"},
                                                          {QStringLiteral("1\u00A0234.5"), "1234.5"},
                                                          {QStringLiteral("1\u2009234"), "1234"}};
         const QStringList notAmounts{"1 000,50", "50,5",    "0,68",      "1.000,5",   "1,00",
@@ -216,8 +242,30 @@ private Q_SLOTS:
         for (auto k = all.cbegin(); k != all.cend(); ++k) {
             const QString& kind = k.key();
             for (const auto& [pasted, held] : k->count ? counts : amounts) {
+                // "¥" is no part of an amount in 万, a rate or an area: "¥500,000" in 万 would
+                // be 50 亿元.
+                if (!k->yuan && pasted.contains(QRegularExpression(QStringLiteral("[¥￥]")))) {
+                    QTest::addRow("%s: %s", qPrintable(kind), qPrintable(pasted))
+                        << kind << QStringLiteral("12") << pasted << QStringLiteral("12")
+                        << kDecimalHint;
+                    continue;
+                }
                 QTest::addRow("%s: %s", qPrintable(kind), qPrintable(pasted))
                     << kind << QString() << pasted << held << QString();
+            }
+            // As many digits as the limit are taken; a longer number (thirty digits a double
+            // cannot carry) is refused whole.
+            if (k->limit > 0) {
+                const QString fits(k->limit, u'9');
+                QTest::addRow("%s: %d digits", qPrintable(kind), k->limit)
+                    << kind << QString() << fits << fits << QString();
+                QTest::addRow("%s: %d digits", qPrintable(kind), k->limit + 1)
+                    << kind << QString() << fits + u'9' << QString()
+                    << QStringLiteral("最多输入%1位").arg(k->limit);
+                QTest::addRow("%s: 30 digits", qPrintable(kind))
+                    << kind << QStringLiteral("12")
+                    << QStringLiteral("123456789012345678901234567890") << QStringLiteral("12")
+                    << QStringLiteral("最多输入%1位").arg(k->limit);
             }
             for (const QString& pasted : k->count ? notCounts : notAmounts) {
                 QTest::addRow("%s: %s", qPrintable(kind), qPrintable(pasted))

@@ -36,12 +36,15 @@ TextField* checkedField(ViewController* screen, const QString& kind) {
     TextField* field = nullptr;
     if (kind.startsWith(QLatin1String("pattern"))) {
         auto* pattern = new platform::PatternTextField(screen);
-        if (kind == QLatin1String("pattern amount")) {
+        if (kind == QLatin1String("pattern amount")) {  // in yuan, as a withdrawal's
             pattern->setKeyboardType(K::DecimalPad);
+            pattern->setHoldsYuan(true);
             pattern->setPattern(QStringLiteral("^\\d{1,9}(\\.\\d{0,2})?$"));
             pattern->setPatternHint(QStringLiteral("最多九位整数和两位小数"));
         } else if (kind == QLatin1String("pattern card")) {
+            pattern->setTrimsPaste(true);
             pattern->setPattern(QStringLiteral("^(\\d{4} ){3,4}\\d{4}$"));
+            pattern->setPatternHint(QStringLiteral("卡号每四位数字空一格"));
         } else {
             pattern->setKeyboardType(K::Number);
             pattern->setPattern(QStringLiteral("^\\d{6}$"));
@@ -49,8 +52,11 @@ TextField* checkedField(ViewController* screen, const QString& kind) {
         field = pattern;
     } else {
         field = new TextField(screen);
-        if (kind == QLatin1String("decimal")) {
+        if (kind == QLatin1String("decimal")) {  // in 万, a rate, an area
             field->setKeyboardType(K::DecimalPad);
+        } else if (kind == QLatin1String("yuan")) {
+            field->setKeyboardType(K::DecimalPad);
+            field->setHoldsYuan(true);
         } else if (kind == QLatin1String("number")) {
             field->setKeyboardType(K::Number);
             field->setLengthLimit(9);
@@ -302,11 +308,25 @@ private Q_SLOTS:
                                             << "12.50"
                                             << "12.50"
                                             << "";
-        QTest::newRow("decimal: separators") << "decimal"
-                                             << ""
-                                             << "¥1,234.50"
-                                             << "1234.50"
-                                             << "";
+        QTest::newRow("yuan: separators") << "yuan"
+                                          << ""
+                                          << "¥1,234.50"
+                                          << "1234.50"
+                                          << "";
+        // "¥" is left out only before an amount in yuan: "¥500,000" into 万 would be 50 亿元.
+        for (const char* yuan : {"¥500,000", "¥500", "￥12.5", "¥ 1,234.50"}) {
+            QTest::addRow("yuan: \"%s\"", yuan)
+                << "yuan"
+                << "" << QString::fromUtf8(yuan)
+                << QString::fromUtf8(yuan).remove(u'¥').remove(u'￥').remove(u',').trimmed() << "";
+            QTest::addRow("decimal: \"%s\"", yuan)
+                << "decimal"
+                << "12" << QString::fromUtf8(yuan) << "12" << decimal;
+        }
+        QTest::newRow("yuan: a sign after the amount") << "yuan"
+                                                       << "12"
+                                                       << "500¥"
+                                                       << "12" << decimal;
         QTest::newRow("decimal: a word") << "decimal"
                                          << "7"
                                          << "1,234.5万"
@@ -338,9 +358,9 @@ private Q_SLOTS:
         for (const char* grouped : {"1,234.50", "12,345,678", "¥ 1,234", "1,234."}) {
             QString kept = QString::fromUtf8(grouped).remove(QLatin1Char(','));
             kept.remove(QStringLiteral("¥ "));
-            QTest::addRow("decimal: thousands \"%s\"", grouped)
-                << "decimal"
-                << "" << QString::fromUtf8(grouped) << kept << "";
+            const char* kind = QString::fromUtf8(grouped).contains(u'¥') ? "yuan" : "decimal";
+            QTest::addRow("%s: thousands \"%s\"", kind, grouped)
+                << kind << "" << QString::fromUtf8(grouped) << kept << "";
         }
         for (const char* other :
              {"1 000,50", "50,5", "0,68", "1.000,5", "1,00", ",5", "5,", "1,2345", "1234,567",
@@ -370,22 +390,27 @@ private Q_SLOTS:
             "200\r\n50", "1 234,567", "1,234 567",  "1  234",
             "1 23",      "1234 567",  "0 500",      "1 234.5 6",
             "1 234. 5",  "1\t234",    "1 234\t567", QStringLiteral("1\u3000234")};
-        for (const QString& kind : {QStringLiteral("decimal"), QStringLiteral("count")}) {
+        for (const QString& kind :
+             {QStringLiteral("decimal"), QStringLiteral("yuan"), QStringLiteral("count")}) {
+            const bool count = kind == QLatin1String("count");
             for (const auto& [pasted, kept] : thousands) {
-                if (kind == QLatin1String("count") &&
-                    (kept.contains(u'.') || pasted.contains(u'¥'))) {
+                if (count && (kept.contains(u'.') || pasted.contains(u'¥'))) {
+                    continue;
+                }
+                if (kind == QLatin1String("decimal") && pasted.contains(u'¥')) {
+                    QTest::addRow("decimal: a currency sign in \"%s\"", qPrintable(pasted))
+                        << kind << "12" << pasted << "12" << decimal;
                     continue;
                 }
                 QTest::addRow("%s: thousands \"%s\"", qPrintable(kind), qPrintable(pasted))
                     << kind << "" << pasted << kept << "";
             }
             for (const QString& pasted : apart) {
-                if (kind == QLatin1String("count") && pasted.contains(u'.')) {
+                if (count && pasted.contains(u'.')) {
                     continue;
                 }
                 QTest::addRow("%s: a blank in \"%s\"", qPrintable(kind), qPrintable(pasted))
-                    << kind << "12" << pasted << "12"
-                    << (kind == QLatin1String("decimal") ? decimal : number);
+                    << kind << "12" << pasted << "12" << (count ? number : decimal);
             }
         }
         QTest::newRow("count: a sign") << "count"
@@ -424,6 +449,25 @@ private Q_SLOTS:
                                                 << "6222 0210 0100 1234"
                                                 << "6222 0210 0100 1234"
                                                 << "";
+        // A card number copied as a line of text: the blanks and line breaks at its ends are no
+        // part of it; those inside still take the card's rule.
+        const QString card = QStringLiteral("卡号每四位数字空一格");
+        const QList<std::pair<QString, QString>> cardLines{
+            {"6222 0210 0100 1234\n", "6222 0210 0100 1234"},
+            {" 6222 0210 0100 1234", "6222 0210 0100 1234"},
+            {"\t6222 0210 0100 1234 567\r\n", "6222 0210 0100 1234 567"},
+            {QStringLiteral("\u3000 6222 0210 0100 1234\u00A0"), "6222 0210 0100 1234"}};
+        for (const auto& [pasted, kept] : cardLines) {
+            QTest::addRow("pattern: a card line \"%s\"", qPrintable(pasted))
+                << "pattern card"
+                << "" << pasted << kept << "";
+        }
+        for (const char* other : {" 6222021001001234 ", "6222 0210\n0100 1234", "6222  0210",
+                                  "\n6222 0210 0100 1234 5678 9", "6222-0210-0100-1234\n"}) {
+            QTest::addRow("pattern: not a card line \"%s\"", other)
+                << "pattern card"
+                << "" << QString::fromUtf8(other) << "" << card;
+        }
         QTest::newRow("pattern: a decimal comma") << "pattern amount"
                                                   << ""
                                                   << "1 000,50"

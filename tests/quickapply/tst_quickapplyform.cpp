@@ -315,7 +315,8 @@ private Q_SLOTS:
     }
 
     // A pasted amount is the amount meant: "1,234.5" (万) goes out as 1234.5 万; "50,5" is no
-    // 505 万: it is refused with the hint, and the form asks for the amount, sending nothing.
+    // 505 万, "¥500,000" no 500,000 万, thirty digits are past the field's limit: each is refused
+    // with the hint, and the form asks for the amount, sending nothing.
     void aPastedAmountGoesOutAsMeant_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("sent");  // i_money; empty: nothing sent
@@ -323,6 +324,10 @@ private Q_SLOTS:
                                    << "1234500000.00";
         QTest::newRow("a decimal comma") << "50,5" << QString();
         QTest::newRow("a decimal comma after blanks") << "1 000,50" << QString();
+        // "¥" belongs to an amount in yuan: in 万 "¥500,000" would be 50 亿元.
+        QTest::newRow("a yuan sign") << "¥500,000" << QString();
+        // Thirty digits would go out through a double as other digits.
+        QTest::newRow("thirty digits") << "123456789012345678901234567890" << QString();
     }
     void aPastedAmountGoesOutAsMeant() {
         QFETCH(QString, pasted);

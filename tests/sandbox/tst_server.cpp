@@ -379,7 +379,9 @@ void TestServer::faultDeskSpoilsOneReplyAfterActing_data() {
     QTest::newRow("a page") << "html" << int(QNetworkReply::NoError) << 200
                             << QByteArray("<html><body><h1>502 Bad Gateway</h1></body></html>");
     QTest::newRow("no msg") << "nomsg" << int(QNetworkReply::NoError) << 200
-                            << QByteArray(R"({"code":1})");
+                            << QByteArray(R"({"code":1,"data":{"balance":"0"}})");
+    QTest::newRow("no data") << "nodata" << int(QNetworkReply::NoError) << 200
+                             << QByteArray(R"({"code":1,"msg":"余额不足"})");
     QTest::newRow("dropped") << "drop" << int(QNetworkReply::RemoteHostClosedError) << 0
                              << QByteArray();
 }
@@ -395,7 +397,8 @@ void TestServer::faultDeskSpoilsOneReplyAfterActing() {
     int acted = 0;
     server.setHandler(QStringLiteral("/withdraw/apply"), [&acted](const auto&) {
         ++acted;
-        return Response::envelope(1, QJsonValue(), QStringLiteral("余额不足"));
+        return Response::envelope(1, QJsonObject{{QStringLiteral("balance"), QStringLiteral("0")}},
+                                  QStringLiteral("余额不足"));
     });
     sandbox::DemoFaultDesk desk(&server);
     desk.install();

@@ -122,13 +122,22 @@ private Q_SLOTS:
     }
 
     // A card number pasted with its blanks keeps its digits: the blanks of a number that counts
-    // nothing are no thousands separators.
+    // nothing are no thousands separators. Copied as a line of text, the blanks, tabs and line
+    // breaks at its ends are left out.
+    void aPastedCardNumberKeepsItsDigits_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("as shown") << "6222 0210 0100 1234";
+        QTest::newRow("a line") << "6222 0210 0100 1234\n";
+        QTest::newRow("a blank before") << " 6222 0210 0100 1234";
+        QTest::newRow("a cell of a sheet") << "\t6222 0210 0100 1234\r\n";
+    }
     void aPastedCardNumberKeepsItsDigits() {
+        QFETCH(QString, pasted);
         openStepOne();
         h.type(top(), "name", "王演示");
         auto* field = top()->findChild<platform::TextField*>("carNum");
         h.f.click(field);
-        QGuiApplication::clipboard()->setText(QStringLiteral("6222 0210 0100 1234"));
+        QGuiApplication::clipboard()->setText(pasted);
         h.f.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QStringLiteral("6222 0210 0100 1234"));
         QCOMPARE(field->shownHint(), QString());

@@ -412,6 +412,47 @@ private Q_SLOTS:
         QVERIFY(h.f.overlaysClear());
     }
 
+    // A registration reply that names no page the web screen may open would push a blank page
+    // that never finishes loading: "注册绑定汇付账号" alerts instead and pushes nothing.
+    void providerReplyWithoutAPage_data() {
+        QTest::addColumn<QJsonValue>("data");
+        const auto url = [](const QJsonValue& value) { return QJsonObject{{"url", value}}; };
+        QTest::newRow("no data") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("data is text") << QJsonValue("https://127.0.0.1/regist");
+        QTest::newRow("no url") << QJsonValue(QJsonObject{{"page", "https://127.0.0.1/"}});
+        QTest::newRow("null") << QJsonValue(url(QJsonValue::Null));
+        QTest::newRow("empty") << QJsonValue(url(""));
+        QTest::newRow("a number") << QJsonValue(url(1));
+        QTest::newRow("an object") << QJsonValue(url(QJsonObject{{"href", "https://a.cn/"}}));
+        QTest::newRow("a list") << QJsonValue(url(QJsonArray{"https://a.cn/regist"}));
+        QTest::newRow("words") << QJsonValue(url("开通页面"));
+        QTest::newRow("a path") << QJsonValue(url("/demo/chinapnr/regist"));
+        QTest::newRow("no host") << QJsonValue(url("https://"));
+        QTest::newRow("ftp") << QJsonValue(url("ftp://127.0.0.1/regist"));
+        QTest::newRow("a script") << QJsonValue(url("javascript:alert(1)"));
+        QTest::newRow("blanks") << QJsonValue(url("https://a b.cn/regist"));
+        QTest::newRow("plain http elsewhere") << QJsonValue(url("http://example.com/regist"));
+    }
+    void providerReplyWithoutAPage() {
+        QFETCH(QJsonValue, data);
+        State noAccount;
+        noAccount.account = false;
+        apply(noAccount);
+        open(info(noAccount));
+        const int depth = int(h.nav->viewControllers().size());
+        h.f.server->replyEnvelope("/chinapnr/regist", 0, data);
+        QVERIFY(row()->huifuBtn->isVisible());
+        h.f.tap(row()->huifuBtn);
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.server->requestCount("/chinapnr/regist"), 1);
+        QCOMPARE(h.f.topAlert()->title(), QStringLiteral("提示"));
+        QCOMPARE(h.f.answerAlert(QStringLiteral("确定")), MyMoneyViewController::kNoRegistPage);
+        h.f.settleRequests();
+        QCOMPARE(h.top(), QStringLiteral("MyMoneyViewController"));
+        QCOMPARE(int(h.nav->viewControllers().size()), depth);
+        QVERIFY(h.f.overlaysClear());
+    }
+
 private:
     void entry_(const QString& name) { entry(name); }
 };
