@@ -476,6 +476,52 @@ private Q_SLOTS:
         QVERIFY(signIn());
     }
 
+    // Requests that ask the service to act go out at most once, on a network manager of their
+    // own: the settle step sees them and the stalls the service made for them as it sees the
+    // others, and moves the clock past those stalls at once (a wait in real time instead makes a
+    // seed's trace drift), also with more of them than a manager's connections, or with the
+    // other manager's connections all held.
+    void settleSeesEveryManager_data() {
+        QTest::addColumn<int>("usual");
+        QTest::addColumn<int>("once");
+        QTest::newRow("sent once") << 0 << 1;
+        QTest::newRow("sent once, more than the connections") << 0 << 8;
+        QTest::newRow("both") << 3 << 2;
+        QTest::newRow("usual ones holding every connection") << 8 << 1;
+    }
+    void settleSeesEveryManager() {
+        QFETCH(int, usual);
+        QFETCH(int, once);
+        launch();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QString usualPath = QStringLiteral("/stalled/usual");
+        const QString oncePath = QStringLiteral("/stalled/once");
+        m_server.replyNever(usualPath);
+        m_server.replyNever(oncePath);
+        const int usualBefore = m_server.requestCount(usualPath);
+        const int onceBefore = m_server.requestCount(oncePath);
+        QObject screen;
+        int failed = 0;
+        for (int i = 0; i < usual; ++i) {
+            core::Global::getData(usualPath, {{QStringLiteral("n"), i}}, &screen, {},
+                                  [&failed](const QString&) { ++failed; });
+        }
+        for (int i = 0; i < once; ++i) {
+            core::Global::submit(oncePath, {{QStringLiteral("n"), i}}, &screen, {},
+                                 [&failed](const core::RequestFailure&) { ++failed; });
+        }
+        QTRY_COMPARE(m_server.requestCount(usualPath) - usualBefore, qMin(usual, 6));
+        QTRY_COMPARE(m_server.requestCount(oncePath) - onceBefore, qMin(once, 6));
+        testsupport::Monkey::settle();
+        QVERIFY(!testsupport::Monkey::settleGaveUp());
+        QCOMPARE(failed, usual + once);
+        QCOMPARE(m_server.requestCount(usualPath) - usualBefore, usual);
+        QCOMPARE(m_server.requestCount(oncePath) - onceBefore, once);
+        QCOMPARE(core::ApiRequest::inFlight(), 0);
+    }
+
     // Every kind of bar button tapped through the window, as a person does, two screens deep:
     // on each tab's first screen every button of the screen and of its bar, the centre button's
     // choices; on each screen so reached every button of its bar (left and right buttons, custom
