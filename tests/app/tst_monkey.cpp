@@ -570,9 +570,9 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server.requestCount(oncePath) - onceBefore, qMin(once, 6));
         testsupport::Monkey::settle();
         QVERIFY(!testsupport::Monkey::settleGaveUp());
+        // Every one ended (those waiting in line time out with the stalled ones, on the service
+        // or not yet).
         QCOMPARE(failed, usual + once);
-        QCOMPARE(m_server.requestCount(usualPath) - usualBefore, usual);
-        QCOMPARE(m_server.requestCount(oncePath) - onceBefore, once);
         QCOMPARE(core::ApiRequest::inFlight(), 0);
     }
 
