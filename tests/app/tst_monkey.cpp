@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -52,6 +54,7 @@ namespace {
 constexpr int kDefaultEvents = 400;
 constexpr double kDefaultChaos = 0.15;
 constexpr int kChunk = 50;  // events between sign-in checks
+const QString kNotClosed = QStringLiteral("the window did not close at the end of the run");
 
 // What the bar-button walk must reach: each tab's first screen (the centre button's choices for
 // the middle tab), the screens whose bar buttons it taps (those the tabs open, then those one
@@ -127,9 +130,35 @@ double chaosShare() {
     return ok ? share : kDefaultChaos;
 }
 
+// A word as the shell reads it back.
+QString shellWord(const QString& word) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:,=+@%-]+$"));
+    if (plain.match(word).hasMatch()) {
+        return word;
+    }
+    return u'\'' + QString(word).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+// The test functions (with their rows) this run was given, as given: a replay runs the same.
+QStringList chosenFunctions(const QMetaObject& test) {
+    QStringList out;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        const QString name = argument.section(u':', 0, 0);
+        if (!argument.startsWith(u'-') &&
+            test.indexOfMethod(QByteArray(name.toLatin1() + "()").constData()) >= 0) {
+            out.append(argument);
+        }
+    }
+    return out;
+}
+
 // How to take the same steps again: the seeds that ran before this one in the process leave what
-// they stored (the IM store, the local database), so they run again first.
-QString replayCommand(quint64 seed) {
+// they stored (the IM store, the local database), so they run again first; in the build folder
+// of this program (tools/monkey.sh would otherwise build its own), with the test functions the
+// run was given.
+QString replayCommand(quint64 seed, const QMetaObject& test) {
     QStringList upTo;
     for (quint64 s : seeds()) {
         upTo.append(QString::number(s));
@@ -137,10 +166,15 @@ QString replayCommand(quint64 seed) {
             break;
         }
     }
-    return QStringLiteral("\nreplay: tools/monkey.sh %1 %2 %3")
-        .arg(events())
-        .arg(upTo.join(u','))
-        .arg(chaosShare());
+    QStringList words = {QStringLiteral("BUILD_DIR=") +
+                             shellWord(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                       QStringLiteral("/.."))),
+                         QStringLiteral("tools/monkey.sh"), QString::number(events()),
+                         upTo.join(u','), QString::number(chaosShare())};
+    for (const QString& function : chosenFunctions(test)) {
+        words.append(shellWord(function));
+    }
+    return QStringLiteral("\nreplay: ") + words.join(u' ');
 }
 
 // Replies forced on every request of a path, after a failure seen once:
@@ -421,12 +455,19 @@ class TestMonkey : public QObject {
     }
 
     // Whatever a run left up, the window closes as a window manager closes it; a window that
-    // stays fails the run.
-    void endRun() {
+    // stays fails the run with failure (a random-use run's report).
+    void endRun(const QString& failure = kNotClosed) {
         if (m_app) {
             const bool closed = testsupport::closeAndEnd(m_app);
-            QVERIFY2(closed, "the window did not close at the end of the run");
+            QVERIFY2(closed, qPrintable(failure));
         }
+    }
+
+    // What a random-use run prints when it fails: why, the seed's whole trace and the command
+    // that replays it.
+    static QString failureReport(const testsupport::Monkey& monkey, quint64 seed,
+                                 const QString& why = {}) {
+        return monkey.report(why) + replayCommand(seed, staticMetaObject);
     }
 
 private Q_SLOTS:
@@ -444,16 +485,29 @@ private Q_SLOTS:
         platform::Clock::useRealTime();
     }
 
-    // The end of every run fails when the window turns its close down.
+    // The end of every run fails when the window turns its close down; a random-use run then
+    // prints its trace and the command that replays it, as for any other failure.
     void windowThatStaysFailsTheRun() {
         launch();
         if (QTest::currentTestFailed()) {
             return;
         }
+        testsupport::Monkey monkey(1, {});
+        QVERIFY(monkey.run(3));
         RefuseClose refuse;
         m_app->window()->installEventFilter(&refuse);
+        const QString report = failureReport(monkey, 1, kNotClosed);
+        QVERIFY2(report.startsWith(QStringLiteral("seed 1, event 3: ") + kNotClosed),
+                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("\n  ") + monkey.trace().constLast()),
+                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("\nreplay: BUILD_DIR=") +
+                                 shellWord(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                           QStringLiteral("/.."))) +
+                                 QStringLiteral(" tools/monkey.sh ")),
+                 qPrintable(report));
         QEXPECT_FAIL("", "the window turned the close down", Continue);
-        endRun();
+        endRun(report);
         QVERIFY(!m_app);
         QCOMPARE(refuse.refused, 1);
     }
@@ -474,6 +528,52 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(m_server.requestCount(stalled), 6);  // every connection to the service
         QVERIFY(signIn());
+    }
+
+    // Requests that ask the service to act go out at most once, on a network manager of their
+    // own: the settle step sees them and the stalls the service made for them as it sees the
+    // others, and moves the clock past those stalls at once (a wait in real time instead makes a
+    // seed's trace drift), also with more of them than a manager's connections, or with the
+    // other manager's connections all held.
+    void settleSeesEveryManager_data() {
+        QTest::addColumn<int>("usual");
+        QTest::addColumn<int>("once");
+        QTest::newRow("sent once") << 0 << 1;
+        QTest::newRow("sent once, more than the connections") << 0 << 8;
+        QTest::newRow("both") << 3 << 2;
+        QTest::newRow("usual ones holding every connection") << 8 << 1;
+    }
+    void settleSeesEveryManager() {
+        QFETCH(int, usual);
+        QFETCH(int, once);
+        launch();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QString usualPath = QStringLiteral("/stalled/usual");
+        const QString oncePath = QStringLiteral("/stalled/once");
+        m_server.replyNever(usualPath);
+        m_server.replyNever(oncePath);
+        const int usualBefore = m_server.requestCount(usualPath);
+        const int onceBefore = m_server.requestCount(oncePath);
+        QObject screen;
+        int failed = 0;
+        for (int i = 0; i < usual; ++i) {
+            core::Global::getData(usualPath, {{QStringLiteral("n"), i}}, &screen, {},
+                                  [&failed](const QString&) { ++failed; });
+        }
+        for (int i = 0; i < once; ++i) {
+            core::Global::submit(oncePath, {{QStringLiteral("n"), i}}, &screen, {},
+                                 [&failed](const core::RequestFailure&) { ++failed; });
+        }
+        QTRY_COMPARE(m_server.requestCount(usualPath) - usualBefore, qMin(usual, 6));
+        QTRY_COMPARE(m_server.requestCount(oncePath) - onceBefore, qMin(once, 6));
+        testsupport::Monkey::settle();
+        QVERIFY(!testsupport::Monkey::settleGaveUp());
+        // Every one ended (those waiting in line time out with the stalled ones, on the service
+        // or not yet).
+        QCOMPARE(failed, usual + once);
+        QCOMPARE(core::ApiRequest::inFlight(), 0);
     }
 
     // Every kind of bar button tapped through the window, as a person does, two screens deep:
@@ -847,6 +947,15 @@ private Q_SLOTS:
             }
             return out;
         };
+        // Why the run failed, the trace, the replay command and what the pages' own requests met.
+        const auto failure = [&](const QString& why = {}) {
+            QString out = failureReport(monkey, seed, why);
+            if (!spoiltForPages.isEmpty()) {
+                out += QStringLiteral("\nspoilt replies to the web pages' own requests:\n  ") +
+                       spoiltForPages.join(QStringLiteral("\n  "));
+            }
+            return out;
+        };
         while (monkey.eventsRun() < total) {
             if (chaos.share() > 0 || !forced.isEmpty()) {
                 m_server.setReplyFilter(spoil);
@@ -855,17 +964,11 @@ private Q_SLOTS:
             m_server.setReplyFilter({});
             if (!ok) {
                 m_relay.setMessageFilter({});
-                QString failure = monkey.report() + replayCommand(seed);
-                if (!spoiltForPages.isEmpty()) {
-                    failure +=
-                        QStringLiteral("\nspoilt replies to the web pages' own requests:\n  ") +
-                        spoiltForPages.join(QStringLiteral("\n  "));
-                }
-                QFAIL(qPrintable(failure));
+                QFAIL(qPrintable(failure()));
             }
             // A session the chaos ended comes back, as the person would sign in again.
             if (!core::Session::shared().isLogin) {
-                QVERIFY2(signIn(), qPrintable(monkey.report() + replayCommand(seed)));
+                QVERIFY2(signIn(), qPrintable(failure(QStringLiteral("signing in again failed"))));
             }
         }
         m_relay.setMessageFilter({});
@@ -874,6 +977,8 @@ private Q_SLOTS:
         qInfo("seed %llu: %d events, %d replies and %d relay messages spoilt, %lld screens: %s",
               seed, monkey.eventsRun(), chaos.spoiltCount(), relayChaos.spoiltCount(),
               qlonglong(screens.size()), qPrintable(screens.join(QLatin1Char(' '))));
+        // The run ends as every run ends, with the window closed over whatever it left up.
+        endRun(failure(kNotClosed));
     }
 };
 

@@ -16,6 +16,9 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 #include "core/ApiRequest.h"
 #include "platform/AlertView.h"
@@ -45,7 +48,8 @@ constexpr int kStallQuietMs = 60;
 constexpr int kIdleMs = 3;
 // Past the requests' 10-second idle time-out: a stalled reply ends.
 constexpr qint64 kTimeoutStepMs = 11000;
-// Connections the client keeps to one service: with every one stalled, the rest wait in line.
+// Connections a network manager keeps to one service: with every one stalled, the rest of its
+// requests wait in line.
 constexpr int kConnectionsPerHost = 6;
 
 const sandbox::Server* g_service = nullptr;
@@ -109,14 +113,43 @@ void drain() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The paths of the application's requests still running, sorted.
+// The application's network managers: the shared one, the one that sends requests at most once
+// (ApiRequest::getAtMostOnce) and any other made beside them. Each keeps its own connections to
+// the service, so a stall holds a connection of its own manager only.
+QList<QNetworkAccessManager*> networkManagers() {
+    QList<QNetworkAccessManager*> out = {platform::Network::manager(),
+                                         platform::Network::freshConnectionManager()};
+    for (auto* made : QCoreApplication::instance()->findChildren<QNetworkAccessManager*>(
+             Qt::FindDirectChildrenOnly)) {
+        if (!out.contains(made)) {
+            out.append(made);
+        }
+    }
+    return out;
+}
+
+// The paths of the application's requests still running on each manager, sorted.
+QList<QStringList> runningByManager() {
+    QList<QStringList> out;
+    for (QNetworkAccessManager* manager : networkManagers()) {
+        QStringList paths;
+        for (QNetworkReply* reply :
+             manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+            if (reply->isRunning()) {
+                paths.append(reply->url().path());
+            }
+        }
+        paths.sort();
+        out.append(paths);
+    }
+    return out;
+}
+
+// The paths of the application's requests still running, whatever their manager, sorted.
 QStringList runningRequests() {
     QStringList paths;
-    for (QNetworkReply* reply :
-         platform::Network::manager()->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
-        if (reply->isRunning()) {
-            paths.append(reply->url().path());
-        }
+    for (const QStringList& running : runningByManager()) {
+        paths += running;
     }
     paths.sort();
     return paths;
@@ -147,28 +180,75 @@ bool busy() {
 }
 
 // What the clock waits on: the running requests and the service's stalls, sorted; empty while
-// some request still goes its way (to the service, or back with a reply).
+// some request still goes its way (to the service, or back with a reply), is being made, or work
+// goes on aside.
 QString stallsOnly() {
-    const QStringList running = runningRequests();
+    const QList<QStringList> running = runningByManager();
+    QStringList all;
+    for (const QStringList& paths : running) {
+        all += paths;
+    }
+    all.sort();
     QStringList stalled = g_service->stalledPaths();
     stalled.sort();
     const int pages = pagesLoading();
     const QString state =
-        QStringLiteral("%1|%2|%3").arg(running.join(u' '), stalled.join(u' ')).arg(pages);
-    if (stalled.size() >= kConnectionsPerHost) {
-        return state;  // every connection held: the others wait in line behind them
+        QStringLiteral("%1|%2|%3").arg(all.join(u' '), stalled.join(u' ')).arg(pages);
+    if (stalled.isEmpty() || core::ApiRequest::inFlight() > all.size() || workingAside()) {
+        return QString();
     }
-    if (stalled.isEmpty() || core::ApiRequest::inFlight() > running.size() || workingAside()) {
-        return QString();  // a request whose body is being made or one ending, or work aside
-    }
+    // Each manager's requests wait on a stall of theirs, or in line behind as many stalls as it
+    // keeps connections; a stall no request of ours holds is a loading page's.
     QStringList left = stalled;
-    for (const QString& path : running) {
-        if (!left.removeOne(path)) {
+    for (const QStringList& paths : running) {
+        int held = 0;
+        bool waiting = false;
+        for (const QString& path : paths) {
+            if (held < kConnectionsPerHost && left.removeOne(path)) {
+                ++held;
+            } else {
+                waiting = true;
+            }
+        }
+        if (waiting && held < kConnectionsPerHost) {
             return QString();
         }
     }
-    // A loading page waits on a stall of the web engine's own (its requests are not ours).
     return left.size() >= pages ? state : QString();
+}
+
+// Widgets in the order of where they stand and what they are called, not of when they were made:
+// which of a window's children came first depends on when replies came and screens were built
+// again, so the same draw of a seed would pick another control. Top to bottom, left to right,
+// then by size, kind, names and text, and by the same of their ancestors.
+void inStableOrder(QList<QWidget*>& widgets, const QWidget* window) {
+    struct Keyed {
+        int y, x, height, width;
+        QString names;
+        QWidget* widget;
+    };
+    const auto describe = [](const QObject* o) {
+        return QStringLiteral("%1:%2:%3")
+            .arg(QLatin1String(o->metaObject()->className()), o->objectName(),
+                 o->isWidgetType() ? static_cast<const QWidget*>(o)->accessibleName() : QString());
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(widgets.size()));
+    for (QWidget* w : std::as_const(widgets)) {
+        const QPoint at = window && window->isAncestorOf(w) ? w->mapTo(window, QPoint()) : w->pos();
+        QString names = describe(w) + u'=' + w->property("text").toString();
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+            names += u'/' + describe(p);
+        }
+        keyed.push_back({at.y(), at.x(), w->height(), w->width(), names, w});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.y, a.x, a.height, a.width, a.names) <
+               std::tie(b.y, b.x, b.height, b.width, b.names);
+    });
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+        widgets[i] = keyed[size_t(i)].widget;
+    }
 }
 
 }  // namespace
@@ -269,7 +349,12 @@ void Monkey::setService(const sandbox::Server* server) {
     g_service = server;
 }
 
+bool Monkey::settleGaveUp() {
+    return g_settleGaveUp;
+}
+
 void Monkey::settle() {
+    g_settleGaveUp = false;
     QElapsedTimer t;
     t.start();
     QElapsedTimer quiet;
@@ -297,11 +382,11 @@ void Monkey::settle() {
     }
 }
 
-QString Monkey::report() const {
+QString Monkey::report(const QString& why) const {
     return QStringLiteral("seed %1, event %2: %3\nevents:\n  %4")
         .arg(m_seed)
         .arg(m_done)
-        .arg(m_failure, m_events.join(QStringLiteral("\n  ")));
+        .arg(why.isEmpty() ? m_failure : why, m_events.join(QStringLiteral("\n  ")));
 }
 
 void Monkey::note(const QString& event) {
@@ -316,7 +401,6 @@ void Monkey::note(const QString& event) {
 bool Monkey::run(int count) {
     for (int i = 0; i < count; ++i) {
         step();
-        g_settleGaveUp = false;
         settle();
         if (g_settleGaveUp) {
             note(
@@ -336,8 +420,12 @@ bool Monkey::run(int count) {
     return true;
 }
 
-QWidget* Monkey::pick(const QList<QWidget*>& widgets) {
-    return widgets.isEmpty() ? nullptr : widgets.at(m_rng.bounded(int(widgets.size())));
+QWidget* Monkey::pick(QList<QWidget*> widgets) {
+    if (widgets.isEmpty()) {
+        return nullptr;
+    }
+    inStableOrder(widgets, platform::Window::keyWindow());
+    return widgets.at(m_rng.bounded(int(widgets.size())));
 }
 
 void Monkey::step() {

@@ -54,13 +54,17 @@ public:
     int eventsRun() const { return m_done; }
     // The screens (class names) shown after some event so far.
     QSet<QString> screensSeen() const { return m_seen; }
-    // A report for a failure: the seed, how far it got, the whole trace.
-    QString report() const;
+    // A report for a failure: the seed, how far it got, why (failure() unless given), the whole
+    // trace.
+    QString report(const QString& why = {}) const;
 
     // Lets the replies come: events run until no request is in flight. Stalled ones end by the
     // virtual clock's time-outs: with a service set, the clock moves on only while every running
     // request waits on a reply it stalls; without, after a moment of real time.
     static void settle();
+    // Whether the last settle() gave up waiting in real time and moved the clock on anyway, with
+    // some request neither come back nor seen stalled (a seed may not replay past that point).
+    static bool settleGaveUp();
     // The service settle() asks which replies it stalls (null: none known).
     static void setService(const sandbox::Server* server);
 
@@ -68,7 +72,9 @@ private:
     void step();
     bool check();
     void note(const QString& event);
-    QWidget* pick(const QList<QWidget*>& widgets);
+    // One of widgets, drawn from the seed's stream; the same draw picks the same control
+    // however the widgets were listed.
+    QWidget* pick(QList<QWidget*> widgets);
 
     void tapButton();
     void tapAnything();
