@@ -551,7 +551,8 @@ private Q_SLOTS:
             return;
         }
         const QString usualPath = QStringLiteral("/stalled/usual");
-        const QString oncePath = QStringLiteral("/stalled/once");
+        // A request that acts (it goes out at most once, chosen by its path).
+        const QString oncePath = QStringLiteral("/app/feedback");
         m_server.replyNever(usualPath);
         m_server.replyNever(oncePath);
         const int usualBefore = m_server.requestCount(usualPath);
