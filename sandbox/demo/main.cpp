@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     sandbox::DemoReviewDesk reviewDesk(&server, &demo.accounts());
     reviewDesk.install();
     // One reply spoilt after the service acted:
-    // /demo/fault?path=...&reply=502|drop|html|nomsg|nodata.
+    // /demo/fault?path=...&reply=502|drop|html|nomsg|nodata|nocode.
     sandbox::DemoFaultDesk faultDesk(&server);
     faultDesk.install();
     sandbox::DemoUserDirectory users(&server);

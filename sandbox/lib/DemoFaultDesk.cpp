@@ -30,13 +30,20 @@ Response DemoFaultDesk::spoilt(const QString& reply, const Response& response, b
     if (reply == QLatin1String("html")) {
         return Response::raw(kBusyPage, "text/html", 200);
     }
-    if (reply == QLatin1String("nomsg") || reply == QLatin1String("nodata")) {
+    if (reply == QLatin1String("nomsg") || reply == QLatin1String("nodata") ||
+        reply == QLatin1String("nocode")) {
         QJsonObject envelope = QJsonDocument::fromJson(response.body).object();
         if (envelope.isEmpty()) {
             return response;  // not an envelope: nothing to take out
         }
-        envelope.remove(reply == QLatin1String("nomsg") ? QStringLiteral("msg")
-                                                        : QStringLiteral("data"));
+        if (reply == QLatin1String("nodata")) {
+            envelope.remove(QStringLiteral("data"));
+        } else {
+            envelope.remove(QStringLiteral("msg"));
+        }
+        if (reply == QLatin1String("nocode")) {
+            envelope.remove(QStringLiteral("code"));
+        }
         Response without = response;
         without.body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
         return without;
@@ -54,7 +61,7 @@ Response DemoFaultDesk::arm(const RecordedRequest& request) {
         return Response::envelope(
             1, QJsonValue(),
             QStringLiteral(
-                "用法：/demo/fault?path=/withdraw/apply&reply=502|drop|html|nomsg|nodata"));
+                "用法：/demo/fault?path=/withdraw/apply&reply=502|drop|html|nomsg|nodata|nocode"));
     }
     routes_.server()->spoilNextReply(path, [reply](const Response& response) {
         bool ok = false;

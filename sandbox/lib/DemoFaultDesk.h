@@ -19,6 +19,7 @@ namespace sandbox {
 //   nomsg    the envelope as the service gave it, without its "msg"
 //   nodata   the envelope as the service gave it, without its "data" (a success that names
 //            nothing: no page, no list)
+//   nocode   only its "data", as {"data":{}}: a reply that says nothing of what was done
 // and answers {"code":0,"data":{"path","reply"}}. Only the next request of the path is spoilt.
 // Only in demo mode, on 127.0.0.1.
 class DemoFaultDesk : public QObject {
@@ -30,8 +31,7 @@ public:
     void install();
 
     // The spoilt form of response for the kind of reply ("502", "drop", "html", "nomsg",
-    // "nodata"); an
-    // unknown kind gives nothing (ok false).
+    // "nodata", "nocode"); an unknown kind gives nothing (ok false).
     static Response spoilt(const QString& reply, const Response& response, bool* ok);
 
 private:

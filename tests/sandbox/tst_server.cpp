@@ -382,6 +382,8 @@ void TestServer::faultDeskSpoilsOneReplyAfterActing_data() {
                             << QByteArray(R"({"code":1,"data":{"balance":"0"}})");
     QTest::newRow("no data") << "nodata" << int(QNetworkReply::NoError) << 200
                              << QByteArray(R"({"code":1,"msg":"余额不足"})");
+    QTest::newRow("no code") << "nocode" << int(QNetworkReply::NoError) << 200
+                             << QByteArray(R"({"data":{"balance":"0"}})");
     QTest::newRow("dropped") << "drop" << int(QNetworkReply::RemoteHostClosedError) << 0
                              << QByteArray();
 }
