@@ -140,7 +140,7 @@ void DeclarationApplyViewController::viewDidLoad() {
     startBtn = ui::form::button(this, QStringLiteral("startBtn"), QStringLiteral("提交报单"),
                                 ui::theme::kAccent, kButtonHeight / 2);
     connect(startBtn, &QPushButton::clicked, this, [this] { startApply(); });
-    m_submit = new ui::PhotoFormSubmit(this, m_section, kPath);
+    m_submit = new ui::PhotoFormSubmit(this, m_section, kPath, kLostText);
     layOut();
 }
 

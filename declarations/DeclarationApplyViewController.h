@@ -23,12 +23,16 @@ namespace declarations {
 
 // The declaration's last step ("上传材料"): the chosen products and the loan summed up, the
 // photos of the customer's documents the service asks for, and "/quick2/createorder" with the
-// products' "orderinfo". On success the consultant lands on the order lists.
+// products' "orderinfo". On success the consultant lands on the order lists; with the answer
+// lost the declaration may have been made, and the alert sends the consultant to "我的订单".
 class DeclarationApplyViewController : public platform::ViewController {
     Q_OBJECT
 public:
     static inline const QString kPage = QStringLiteral("DeclarationApplyView");
     static inline const QString kPath = QStringLiteral("/quick2/createorder");
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到报单结果，这笔报单可能已经提交。请先到我的订单查看，"
+        "确认没有这笔订单后再重新提交。");
     static constexpr int kOneProductHeight = 150;
     static constexpr int kRowHeight = 50;
     static constexpr int kButtonHeight = 50;

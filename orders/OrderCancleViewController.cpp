@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/JsonText.h"
+#include "core/LoanInput.h"
 #include "kits/analytics/Analytics.h"
 #include "orders/AllOrderViewController.h"
 #include "orders/OrderInfoViewController.h"
@@ -74,30 +75,73 @@ void OrderCancleViewController::cancle() {
 }
 
 void OrderCancleViewController::sendCancel() {
-    m_request.getData(
+    ui::FormRequest::Lost lost(kLostText);
+    lost.readAgain = [this](const std::function<void()>& done) { readOrder(done); };
+    // "该订单已无法取消" may answer a cancel that was already made.
+    lost.afterRefusal = true;
+    m_request.submit(
         kPath,
         {{QStringLiteral("orderid"), core::jsonText(m_orderInfo, "orderid")},
          {QStringLiteral("cancelreason"), m_textView ? m_textView->text() : QString()}},
-        [this](const QJsonValue&) { cancelled(); });
+        [this](const QJsonValue&) { cancelled(); }, std::move(lost));
+}
+
+void OrderCancleViewController::readOrder(const std::function<void()>& done) {
+    // The alert already says what happened: the read itself alerts nothing.
+    core::Global::getData(
+        kDetailPath, {{QStringLiteral("orderid"), core::jsonText(m_orderInfo, "orderid")}}, this,
+        [this, done](const QJsonValue& data) {
+            done();
+            orderRead(data.toObject());
+        },
+        [done](const QString&) { done(); });
+}
+
+void OrderCancleViewController::orderRead(const QJsonObject& record) {
+    if (core::jsonText(record, "orderid") != core::jsonText(m_orderInfo, "orderid")) {
+        return;
+    }
+    m_orderInfo = record;
+    const bool over = core::jsonText(record, "iscancel") == QLatin1String("0") ||
+                      core::loaninput::leadingNumber(core::jsonText(record, "status")) < 0;
+    if (over) {
+        leave();
+        return;
+    }
+    if (OrderInfoViewController* detail = detailBelow()) {
+        detail->setOrderInfo(m_orderInfo);
+        detail->setJinDu();
+    }
+}
+
+OrderInfoViewController* OrderCancleViewController::detailBelow() {
+    platform::NavigationController* stack = navigationController();
+    if (!stack) {
+        return nullptr;
+    }
+    const QList<platform::ViewController*> screens = stack->viewControllers();
+    return qobject_cast<OrderInfoViewController*>(screens.value(screens.indexOf(this) - 1));
 }
 
 void OrderCancleViewController::cancelled() {
     m_orderInfo.insert(QStringLiteral("iscancel"), QStringLiteral("0"));
     m_orderInfo.insert(QStringLiteral("status"), QStringLiteral("-2"));
-    QPointer<platform::NavigationController> stack = navigationController();
-    if (!stack) {
-        return;
-    }
-    const QList<platform::ViewController*> screens = stack->viewControllers();
-    const int me = int(screens.indexOf(this));
-    auto* detail = qobject_cast<OrderInfoViewController*>(screens.value(me - 1));
-    if (detail) {
+    leave();
+}
+
+void OrderCancleViewController::leave() {
+    if (OrderInfoViewController* detail = detailBelow()) {
         detail->setOrderInfo(m_orderInfo);
         detail->setJinDu();
     }
+    QPointer<platform::NavigationController> stack = navigationController();
+    if (!stack || stack->topViewController() != this) {
+        return;
+    }
     // What lies under the detail loads again when it is an order list; another opener (a
     // notification, the valuation records, an edit) has nothing to reload.
-    QPointer<platform::ViewController> under = screens.value(me - 2);
+    const QList<platform::ViewController*> screens = stack->viewControllers();
+    QPointer<platform::ViewController> under = screens.value(screens.indexOf(this) - 2);
     stack->popViewController(true);
     if (auto* lists = qobject_cast<OrderViewController*>(under.data())) {
         lists->reloadData();

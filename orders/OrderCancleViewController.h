@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 
 #include "platform/ViewController.h"
 #include "ui/FormRequest.h"
@@ -14,9 +15,14 @@ class TextView;
 
 namespace orders {
 
+class OrderInfoViewController;
+
 // "取消原因": cancels one loan order with an optional reason ("/neworder/cancel"), after
 // "确定取消该订单么？". The detail under it then shows the order as cancelled, and the screen
-// under the detail (the order lists) loads again.
+// under the detail (the order lists) loads again. The cancel goes out once: with its answer lost
+// the order may have been cancelled, and after a refusal it may have been already; the order is
+// then read again ("/neworder/detail"). An order no longer to be cancelled goes back to its
+// detail, which shows it so; an open one keeps this screen and its reason.
 class OrderCancleViewController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -24,6 +30,10 @@ public:
     static inline const QString kPath = QStringLiteral("/neworder/cancel");
     static inline const QString kPlaceholder = QStringLiteral("填写取消原因(非必填)");
     static inline const QString kConfirm = QStringLiteral("确定取消该订单么？");
+    static inline const QString kDetailPath = QStringLiteral("/neworder/detail");
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到取消结果，这笔订单可能已经取消。请先在订单详情查看订单状态，"
+        "确认订单没有取消后再重新取消。");
 
     explicit OrderCancleViewController(QWidget* parent = nullptr);
 
@@ -47,6 +57,15 @@ protected:
 
 private:
     void cancelled();
+    // Reads the order again; done runs once that read has ended.
+    void readOrder(const std::function<void()>& done);
+    // The order as the service holds it: the detail under this screen shows it, and when it can
+    // no longer be cancelled this screen goes.
+    void orderRead(const QJsonObject& record);
+    // Back to the detail, which shows m_orderInfo, the lists under it loaded again.
+    void leave();
+    // The detail this screen was opened from, if it lies right under it.
+    OrderInfoViewController* detailBelow();
 
     QJsonObject m_orderInfo;
     platform::TextView* m_textView = nullptr;

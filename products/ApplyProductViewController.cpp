@@ -45,7 +45,7 @@ void ApplyProductViewController::viewDidLoad() {
     comfirBtn = ui::form::button(this, QStringLiteral("comfirBtn"), QStringLiteral("提交申请"),
                                  ui::theme::kAccent, kButtonHeight / 2);
     connect(comfirBtn, &QPushButton::clicked, this, [this] { applyProduct(); });
-    m_submit = new ui::PhotoFormSubmit(this, m_section, kPath);
+    m_submit = new ui::PhotoFormSubmit(this, m_section, kPath, kLostText);
     layoutViews();
 }
 

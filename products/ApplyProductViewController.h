@@ -18,7 +18,8 @@ namespace products {
 
 // The last step of applying for one product on a customer's behalf: the photos of the
 // documents the product asks for ("imgverify"), uploaded at once, then "/order2/add" with the
-// product detail's values. On success the consultant lands on the order lists.
+// product detail's values. On success the consultant lands on the order lists; with the answer
+// lost the application may have been made, and the alert sends the consultant to "我的订单".
 class ApplyProductViewController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
     static inline const QString kEvent = ui::PhotoFormSubmit::kEvent;
     static inline const QString kPath = QStringLiteral("/order2/add");
     static inline const QString kSuccessText = ui::PhotoFormSubmit::kSuccessText;
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到申请结果，这笔申请可能已经提交。请先到我的订单查看，"
+        "确认没有这笔订单后再重新提交。");
     static constexpr int kButtonHeight = 44;
     static constexpr int kEmptyContentHeight = 30;
 

@@ -117,6 +117,10 @@ void PagedList::reload(const QVariantMap& params) {
     start(core::Pager::Load::Reload, Origin::Code, params);
 }
 
+void PagedList::reloadQuietly() {
+    start(core::Pager::Load::Reload, Origin::Code, std::nullopt, true);
+}
+
 void PagedList::loadMore() {
     if (m_footer && !m_footer->isRefreshing()) {
         m_footer->beginRefreshing();
@@ -126,7 +130,7 @@ void PagedList::loadMore() {
 }
 
 void PagedList::start(core::Pager::Load load, Origin origin,
-                      const std::optional<QVariantMap>& params) {
+                      const std::optional<QVariantMap>& params, bool quiet) {
     const bool hadPending = m_pager.isPending();
     const Origin previous = m_pendingOrigin;
     const core::Pager::Request request = m_pager.begin(load);
@@ -139,17 +143,18 @@ void PagedList::start(core::Pager::Load load, Origin origin,
     if (hadPending && previous != origin) {
         endControl(previous, false);  // the load it was showing was replaced
     }
-    send(request, params.value_or(m_params));
+    send(request, params.value_or(m_params), quiet);
 }
 
-void PagedList::send(const core::Pager::Request& request, const QVariantMap& listParams) {
+void PagedList::send(const core::Pager::Request& request, const QVariantMap& listParams,
+                     bool quiet) {
     QVariantMap params = listParams;
     for (auto it = request.params.cbegin(); it != request.params.cend(); ++it) {
         params.insert(it.key(), it.value());
     }
     core::Global::getData(
         m_path, params, this, [this, request](const QJsonValue& data) { loaded(request, data); },
-        [this, request](const QString& message) { failed(request, message); });
+        [this, request, quiet](const QString& message) { failed(request, message, quiet); });
 }
 
 void PagedList::loaded(const core::Pager::Request& request, const QJsonValue& data) {
@@ -169,12 +174,14 @@ void PagedList::loaded(const core::Pager::Request& request, const QJsonValue& da
     Q_EMIT pageLoaded(request.load, data);
 }
 
-void PagedList::failed(const core::Pager::Request& request, const QString& message) {
+void PagedList::failed(const core::Pager::Request& request, const QString& message, bool quiet) {
     if (!m_pager.fail(request)) {
         return;
     }
     endControl(m_pendingOrigin, false);
-    platform::AlertView::showAlert(QStringLiteral("提示"), message, {QStringLiteral("确定")});
+    if (!quiet) {
+        platform::AlertView::showAlert(QStringLiteral("提示"), message, {QStringLiteral("确定")});
+    }
     Q_EMIT pageFailed(request.load, message);
 }
 

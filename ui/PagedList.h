@@ -100,6 +100,9 @@ public:
     // The same with these parameters in place of the list's own, for this load only (a filter
     // change that sends a parameter set of its own).
     void reload(const QVariantMap& params);
+    // The first page again as reload(), but a failure shows no alert: a re-read under an alert
+    // that already says what happened. pageFailed still tells.
+    void reloadQuietly();
     // The next page, as the footer's load-more does (a first load while the list is empty).
     void loadMore();
 
@@ -128,7 +131,7 @@ Q_SIGNALS:
     // A page arrived and the rows show it; data is the reply's whole data (for fields beside
     // "list").
     void pageLoaded(core::Pager::Load load, const QJsonValue& data);
-    // A page failed; its alert is up.
+    // A page failed; its alert is up (none for reloadQuietly).
     void pageFailed(core::Pager::Load load, const QString& message);
 
 protected:
@@ -138,10 +141,10 @@ private:
     enum class Origin { Header, Footer, Code };
 
     void start(core::Pager::Load load, Origin origin,
-               const std::optional<QVariantMap>& params = std::nullopt);
-    void send(const core::Pager::Request& request, const QVariantMap& params);
+               const std::optional<QVariantMap>& params = std::nullopt, bool quiet = false);
+    void send(const core::Pager::Request& request, const QVariantMap& params, bool quiet);
     void loaded(const core::Pager::Request& request, const QJsonValue& data);
-    void failed(const core::Pager::Request& request, const QString& message);
+    void failed(const core::Pager::Request& request, const QString& message, bool quiet);
     void endControl(Origin origin, bool reachedEnd);
     void watch(platform::RefreshControl* control);
     void releaseOrigin(Origin origin);

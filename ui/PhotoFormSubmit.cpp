@@ -13,11 +13,12 @@
 namespace ui {
 
 PhotoFormSubmit::PhotoFormSubmit(platform::ViewController* screen, PhotoSection* section,
-                                 QString path)
+                                 QString path, QString lostText)
     : QObject(screen),
       m_screen(screen),
       m_section(section),
       m_path(std::move(path)),
+      m_lostText(std::move(lostText)),
       m_request(this),
       m_upload(new PhotoSlotUpload(this, &m_loading)) {}
 
@@ -44,18 +45,35 @@ void PhotoFormSubmit::submit(const QVariantMap& fixed) {
 void PhotoFormSubmit::addRequirement(const QVariantMap& params) {
     // The request keeps its own overlay up from here on.
     m_loading.endLoading();
-    m_request.getData(m_path, params, [this](const QJsonValue&) {
-        form::alert(kSuccessText, nullptr);
-        platform::ViewController* orders = routes::orders();
-        if (!orders || !m_screen) {
-            delete orders;
-            return;
-        }
-        orders->setTitle(kOrdersTitle);
-        // Its back button goes to the stack's second screen, past this finished form.
-        orders->setProperty("flag", QStringLiteral("backtop"));
-        ScreenPush::push(m_screen, orders, ScreenPush::backTitled(QString()));
-    });
+    FormRequest::Lost lost(m_lostText);
+    lost.readAgain = [this](const std::function<void()>& done) { readOrders(done); };
+    // Photos and typed values stay: after a look at the orders the person may send again.
+    m_request.submit(
+        m_path, params,
+        [this](const QJsonValue&) {
+            form::alert(kSuccessText, nullptr);
+            platform::ViewController* orders = routes::orders();
+            if (!orders || !m_screen) {
+                delete orders;
+                return;
+            }
+            orders->setTitle(kOrdersTitle);
+            // Its back button goes to the stack's second screen, past this finished form.
+            orders->setProperty("flag", QStringLiteral("backtop"));
+            ScreenPush::push(m_screen, orders, ScreenPush::backTitled(QString()));
+        },
+        std::move(lost));
+}
+
+void PhotoFormSubmit::readOrders(const std::function<void()>& done) {
+    // The alert already says what happened: the read itself alerts nothing.
+    core::Global::getData(
+        kOrdersPath,
+        {{QStringLiteral("searchstatus"), QStringLiteral("0")},
+         {QStringLiteral("cursor"), QString()},
+         {QStringLiteral("size"), QStringLiteral("6")},
+         {QStringLiteral("action"), QString()}},
+        this, [done](const QJsonValue&) { done(); }, [done](const QString&) { done(); });
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 #include "ui/FormRequest.h"
 #include "ui/WindowLoading.h"
@@ -24,7 +25,9 @@ class PhotoSlotUpload;
 // group (the addresses in slot order). On success "提示" / kSuccessText / "确定" and the order
 // lists ("我的订单", flag "backtop": its back button skips the finished form) pushed over the
 // form. A failure leaves everything in place for another attempt, which uploads every photo
-// again.
+// again. The request goes out once: when its answer is lost the order may have been made, so
+// the alert is the form's lost text (pointing to "我的订单"), and the form takes no second
+// press until the order lists' first page has been read again.
 class PhotoFormSubmit : public QObject {
     Q_OBJECT
 public:
@@ -32,9 +35,13 @@ public:
     static inline const QString kSuccessText =
         QStringLiteral("恭喜你提交成功，请耐心等待审核结果。");
     static inline const QString kOrdersTitle = QStringLiteral("我的订单");
+    // The order lists' first page, read again after a lost answer.
+    static inline const QString kOrdersPath = QStringLiteral("/order2/list");
 
-    // screen: the form (owner and opener of the order lists); path: the form's request.
-    PhotoFormSubmit(platform::ViewController* screen, PhotoSection* section, QString path);
+    // screen: the form (owner and opener of the order lists); path: the form's request;
+    // lostText: the alert when the request went out and no readable answer came.
+    PhotoFormSubmit(platform::ViewController* screen, PhotoSection* section, QString path,
+                    QString lostText);
     ~PhotoFormSubmit() override;
 
     // The submit button's action, with the form's fixed parameters.
@@ -46,10 +53,13 @@ public:
 
 private:
     void addRequirement(const QVariantMap& params);
+    // Reads the order lists' first page again; done runs once that read has ended.
+    void readOrders(const std::function<void()>& done);
 
     QPointer<platform::ViewController> m_screen;
     PhotoSection* m_section;
     QString m_path;
+    QString m_lostText;
     WindowLoading m_loading;
     FormRequest m_request;
     PhotoSlotUpload* m_upload = nullptr;

@@ -180,6 +180,10 @@ void evaluationResultListViewController::pushToViewController(bool hasPhotos,
 }
 
 void evaluationResultListViewController::deleteCellAction(const QString& acode) {
+    // A delete on its way, or the records being read again after one, come first.
+    if (m_delete.isBusy()) {
+        return;
+    }
     acodeStr = acode;
     auto* alert = new platform::AlertView(ui::form::kTitle, QStringLiteral("确定删除吗"), this,
                                           QStringLiteral("取消"), {QStringLiteral("确定")});
@@ -194,14 +198,31 @@ void evaluationResultListViewController::clickedButtonAtIndex(platform::AlertVie
         return;
     }
     const QString acode = acodeStr;
-    core::Global::getData(
-        kDeletePath, {{QStringLiteral("acode"), acode}}, this,
+    ui::FormRequest::Lost lost(kDeleteLostText);
+    lost.readAgain = [this](const std::function<void()>& done) { readRecords(done); };
+    // "评估记录不存在" may answer a record already deleted.
+    lost.afterRefusal = true;
+    m_delete.submit(
+        kDeletePath, {{QStringLiteral("acode"), acode}},
         [this, acode](const QJsonValue&) {
             platform::NotificationCenter::defaultCenter().postNotification(notifications::kDeleted,
                                                                            acode);
             platform::Hud::showText(QStringLiteral("删除成功！"), {}, this);
         },
-        [this](const QString& message) { ui::form::alert(message, this); });
+        std::move(lost));
+}
+
+void evaluationResultListViewController::readRecords(const std::function<void()>& done) {
+    // The list's next outcome ends the read.
+    auto* read = new QObject(this);
+    const auto ended = [this, read, done] {
+        disconnect(m_list, nullptr, read, nullptr);
+        read->deleteLater();
+        done();
+    };
+    connect(m_list, &ui::PagedList::pageLoaded, read, ended);
+    connect(m_list, &ui::PagedList::pageFailed, read, ended);
+    m_list->reloadQuietly();
 }
 
 void evaluationResultListViewController::lookMyOrderInfo(const QString& orderid) {

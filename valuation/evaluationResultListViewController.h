@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/TableViewDelegate.h"
@@ -25,7 +26,8 @@ class evaluationModel;
 // ("searchstatus"), ten a page, newest first. It loads nothing until the valuation home asks
 // ("NEEDREFRESHVIEW") or the user pulls. A row opens the request's detail (failed ones do
 // nothing), and its buttons delete, edit, open the loan order or book a follow-up in the
-// support chat.
+// support chat. A delete goes out once: with its answer lost (or refused, as a record already
+// deleted is) the list reads its first page again, and no other delete is taken until it ends.
 class evaluationResultListViewController : public platform::ViewController,
                                            public platform::TableViewDelegate,
                                            public platform::AlertViewDelegate,
@@ -37,6 +39,9 @@ public:
     static inline const QString kDeletePath = QStringLiteral("/assess/del");
     static inline const QString kOrderPath = QStringLiteral("/order2/detail");
     static inline const QString kEmptyText = QStringLiteral("您暂时还没有评估记录哦～");
+    static inline const QString kDeleteLostText = QStringLiteral(
+        "未能收到删除结果，这条评估记录可能已经删除。请先在评估记录中查看，"
+        "确认记录还在后再重新删除。");
     static constexpr int kDeleteTag = 3333;
 
     explicit evaluationResultListViewController(QWidget* parent = nullptr);
@@ -74,9 +79,12 @@ private:
     enum class Kind { Running, Finished, Failed };
     Kind kindOf(const evaluationModel& model) const;
     void push(platform::ViewController* screen);
+    // Reads the list's first page again, quietly; done runs once that read has ended.
+    void readRecords(const std::function<void()>& done);
 
     ui::PagedList* m_list = nullptr;
     ui::FormRequest m_request;
+    ui::FormRequest m_delete;
     QString acodeStr;
 };
 

@@ -107,13 +107,17 @@ void haveRoomCerViewController::addRequirement(const QVariantMap& photos) {
         {QStringLiteral("imgs"), photos.value(haveRoomCerView::kSlotKey).toString()},
         {QStringLiteral("atype"), QStringLiteral("2")},
     };
-    m_request.getData(noneRoomCerViewController::kAddPath, params, [this](const QJsonValue&) {
-        auto* alert = new platform::AlertView(noneRoomCerViewController::kSuccessTitle,
-                                              noneRoomCerViewController::kSuccessText, this,
-                                              QStringLiteral("继续添加"), {QStringLiteral("完成")});
-        alert->setTag(kSuccessTag);
-        alert->show();
-    });
+    // A lost answer keeps the photos and the texts (noneRoomCerViewController::addLost).
+    m_request.submit(
+        noneRoomCerViewController::kAddPath, params,
+        [this](const QJsonValue&) {
+            auto* alert = new platform::AlertView(
+                noneRoomCerViewController::kSuccessTitle, noneRoomCerViewController::kSuccessText,
+                this, QStringLiteral("继续添加"), {QStringLiteral("完成")});
+            alert->setTag(kSuccessTag);
+            alert->show();
+        },
+        noneRoomCerViewController::addLost(this));
 }
 
 void haveRoomCerViewController::clickedButtonAtIndex(platform::AlertView* alertView,

@@ -25,7 +25,8 @@ class haveRoomCerView;
 
 // A valuation from one to four photos of the property certificate: the "有房本" tab of the
 // valuation home. "开始评估" uploads every photo at once, then sends "/assess/add" with their
-// addresses in thumbnail order and "atype" "2".
+// addresses in thumbnail order and "atype" "2". A lost answer is told and read again as on the
+// address form.
 class haveRoomCerViewController : public platform::ViewController,
                                   public platform::AlertViewDelegate {
     Q_OBJECT

@@ -30,6 +30,21 @@ noneRoomCerViewController::noneRoomCerViewController(QWidget* parent)
     setObjectName(QStringLiteral("noneRoomCerViewController"));
 }
 
+ui::FormRequest::Lost noneRoomCerViewController::addLost(QObject* owner) {
+    ui::FormRequest::Lost lost(kLostText);
+    lost.readAgain = [owner = QPointer<QObject>(owner)](const std::function<void()>& done) {
+        // The alert already says what happened: the read itself alerts nothing.
+        core::Global::getData(
+            kRecordsPath,
+            {{QStringLiteral("searchstatus"), QString()},
+             {QStringLiteral("cursor"), QString()},
+             {QStringLiteral("size"), QStringLiteral("10")},
+             {QStringLiteral("action"), QStringLiteral("new")}},
+            owner, [done](const QJsonValue&) { done(); }, [done](const QString&) { done(); });
+    };
+    return lost;
+}
+
 void noneRoomCerViewController::viewDidLoad() {
     ui::form::fillBackground(this);
     startEvaluationButton =
@@ -150,12 +165,16 @@ void noneRoomCerViewController::startEvaluationAction() {
         return;
     }
     params.insert(QStringLiteral("atype"), QStringLiteral("1"));
-    m_request.getData(kAddPath, params, [this](const QJsonValue&) {
-        auto* alert = new platform::AlertView(kSuccessTitle, kSuccessText, this,
-                                              QStringLiteral("继续添加"), {QStringLiteral("完成")});
-        alert->setTag(kSuccessTag);
-        alert->show();
-    });
+    m_request.submit(
+        kAddPath, params,
+        [this](const QJsonValue&) {
+            auto* alert =
+                new platform::AlertView(kSuccessTitle, kSuccessText, this,
+                                        QStringLiteral("继续添加"), {QStringLiteral("完成")});
+            alert->setTag(kSuccessTag);
+            alert->show();
+        },
+        addLost(this));
 }
 
 void noneRoomCerViewController::clickedButtonAtIndex(platform::AlertView* alertView,

@@ -21,6 +21,9 @@ class noneRoomCerView;
 // A valuation from the property's address data. Add mode is the "无房本" tab of the valuation
 // home ("/assess/add", then "继续添加" or "完成" to the records); edit mode ("编辑评估", fromPage
 // "edit") corrects a failed request from its detail ("/assess/edt", then back to the records).
+// "/assess/add" goes out once: with its answer lost the request may have been made, so the alert
+// sends the consultant to "评估记录", the form keeps what was typed and takes no second press
+// until the records' first page has been read again.
 class noneRoomCerViewController : public platform::ViewController,
                                   public platform::AlertViewDelegate {
     Q_OBJECT
@@ -28,6 +31,10 @@ public:
     static constexpr int kSuccessTag = 2003;
     static inline const QString kAddPath = QStringLiteral("/assess/add");
     static inline const QString kEditPath = QStringLiteral("/assess/edt");
+    static inline const QString kRecordsPath = QStringLiteral("/assess/list");
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到评估申请结果，这次评估可能已经提交。请先到评估记录查看，"
+        "确认没有这条评估后再重新提交。");
     static inline const QString kSuccessTitle = QStringLiteral("提交成功");
     static inline const QString kSuccessText =
         QStringLiteral("您的房产信息我们已经收到，请耐心等待评估结果。是否继续添加？");
@@ -35,6 +42,10 @@ public:
         QStringLiteral("房产信息更改成功，请耐心等待您的评估结果。");
 
     explicit noneRoomCerViewController(QWidget* parent = nullptr);
+
+    // What a lost "/assess/add" says and reads again, for both request forms; the read belongs
+    // to owner.
+    static ui::FormRequest::Lost addLost(QObject* owner);
 
     // "edit": edit mode over dataDic (the "data" of the record's "/assess/detail").
     QString fromPage;

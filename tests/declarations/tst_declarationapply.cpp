@@ -4,12 +4,14 @@
 #include <QScrollArea>
 
 #include "core/PhotoUpload.h"
+#include "core/Session.h"
 #include "declarations/DeclarationApplyViewController.h"
 #include "declarations/DeclarationsTestSupport.h"
 #include "platform/ActionSheet.h"
 #include "platform/AttributedLabel.h"
 #include "platform/Camera.h"
 #include "platform/PlainLabel.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/TestEnvironment.h"
 #include "ui/PhotoFormSubmit.h"
 #include "ui/PhotoSection.h"
@@ -24,6 +26,7 @@ namespace {
 
 const QString kCreate = QStringLiteral("/quick2/createorder");
 const QString kUpload = QStringLiteral("/upload/static");
+const QString kOrders = QStringLiteral("/order2/list");
 
 QJsonObject entry(const char* num, const char* cpname = "银行", const char* productCp = "1.2%",
                   const char* isservice = "0", const char* scp = "0.50") {
@@ -329,6 +332,86 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kUpload), 6);
         QTRY_VERIFY(f.topAlert());
         f.answerAlert();
+    }
+
+    // The service made the order and its answer was lost: one request, one order, no success
+    // alert but the lost text, the photos kept; until the order lists have been read again a
+    // press (a click, the keyboard) sends nothing; then the form takes a press again.
+    void lostAnswerPointsToTheOrders_data() {
+        QTest::addColumn<QString>("reply");  // what reaches the app after the service acted
+        QTest::newRow("502") << "502";
+        QTest::newRow("connection closed") << "drop";
+        QTest::newRow("a page, not the envelope") << "html";
+    }
+    void lostAnswerPointsToTheOrders() {
+        QFETCH(QString, reply);
+        open({demoEntry("1001")}, {"60.00", "12月", "2", "fangdi", "fd_yz", "1.20"});
+        addCameraPhoto(slotAt(0));
+        addCameraPhoto(slotAt(1));
+        addCameraPhoto(slotAt(2));
+        f.server->spoilNextReply(kCreate, [reply](const sandbox::Response& made) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(reply, made, &ok);
+        });
+        // The re-read waits until the test lets it answer.
+        f.server->holdReplies(kOrders);
+        f.tap(submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{DeclarationApplyViewController::kLostText});
+        QVERIFY(DeclarationApplyViewController::kLostText.contains(QStringLiteral("我的订单")));
+        QTRY_COMPARE(f.server->heldCount(kOrders), 1);
+        QCOMPARE(f.server->lastRequest(kOrders).queryValue("searchstatus"), QStringLiteral("0"));
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), DeclarationApplyViewController::kLostText);
+
+        f.click(submitButton());
+        f.tapAgain(submitButton());
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kUpload), 3);
+        QCOMPARE(f.server->requestCount(kCreate), 1);
+        QCOMPARE(f.demo->module<sandbox::DemoOrders>()->orderCount(), 1);
+        QCOMPARE(f.nav->topViewController(), screen.data());
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(slotAt(i)->count(), 1);
+        }
+
+        f.server->holdReplies(kOrders, false);
+        QVERIFY(f.server->releaseHeld(kOrders));
+        f.settleRequests();
+        QVERIFY(f.overlaysClear());
+        f.tap(submitButton());
+        QTRY_COMPARE(f.server->requestCount(kCreate), 2);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), ui::PhotoFormSubmit::kSuccessText);
+    }
+
+    // The order request never reached the service: the network text, nothing read again.
+    void unsentOrderKeepsTheNetworkText() {
+        open({demoEntry("1001")}, {"60.00", "12月", "2", "fangdi", "fd_yz", "1.20"});
+        addCameraPhoto(slotAt(0));
+        addCameraPhoto(slotAt(1));
+        addCameraPhoto(slotAt(2));
+        QUrl nowhere;
+        {
+            sandbox::Server gone;
+            QVERIFY(gone.start());
+            nowhere = gone.baseUrl();
+        }  // nothing listens on that port any more
+        // The network goes away while the photos are on their way up.
+        f.server->holdReplies(kUpload);
+        f.tap(submitButton());
+        QTRY_COMPARE(f.server->heldCount(kUpload), 3);
+        core::Session::shared().apiBaseURL = nowhere;
+        while (f.server->releaseHeld(kUpload)) {
+        }
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), core::kNetworkErrorText);
+        QTRY_VERIFY(f.overlaysClear());
+        core::Session::shared().apiBaseURL = f.server->baseUrl();
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCreate), 0);
+        QCOMPARE(f.server->requestCount(kOrders), 0);
+        QCOMPARE(slotAt(2)->count(), 1);
     }
 };
 

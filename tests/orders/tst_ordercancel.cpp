@@ -9,6 +9,7 @@
 #include "orders/OrdersTestSupport.h"
 #include "platform/NavigationItem.h"
 #include "platform/TextView.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 
 using orders::OrderCancleViewController;
 using orders::OrderInfoViewController;
@@ -17,6 +18,7 @@ using orders::OrderViewController;
 namespace {
 const QString kCancel = QStringLiteral("/neworder/cancel");
 const QString kList = QStringLiteral("/order2/list");
+const QString kDetail = QStringLiteral("/neworder/detail");
 // The demo consultant's newest order, which may still be edited and cancelled.
 const QString kOpenOrder = QStringLiteral("1016");
 }  // namespace
@@ -138,7 +140,91 @@ private Q_SLOTS:
         QVERIFY(f.overlaysClear());
         QCOMPARE(f.top<OrderCancleViewController>(), cancel);
         QCOMPARE(cancel->myUITextView()->text(), QString("重复下单"));
+        // The order is read again; still open, it keeps this screen.
+        QTRY_COMPARE(f.server->requestCount(kDetail), 1);
+        QCOMPARE(f.server->lastRequest(kDetail).queryValue("orderid"), kOpenOrder);
+        f.settleRequests();
+        QCOMPARE(f.top<OrderCancleViewController>(), cancel);
         QVERIFY(!m_detail->cancelView()->isVisible());
+    }
+
+    // The answer to the cancel was lost: one request went, the alert says the order may have
+    // been cancelled, and until the order has been read again the button asks nothing. Then the
+    // screen follows the service: a cancelled order is back on its detail with the banner and
+    // the lists loaded again; one still open keeps this screen and its reason.
+    void lostAnswerReadsTheOrder_data() {
+        QTest::addColumn<bool>("acted");  // the service cancelled before the answer was lost
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("still open") << false;
+    }
+    void lostAnswerReadsTheOrder() {
+        QFETCH(bool, acted);
+        OrderCancleViewController* cancel = openCancel();
+        if (acted) {
+            f.server->spoilNextReply(kCancel, [](const sandbox::Response& made) {
+                bool ok = false;
+                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("502"), made, &ok);
+            });
+        } else {
+            f.server->reply(kCancel, sandbox::Response::drop());
+        }
+        f.server->holdReplies(kDetail);
+        cancel->myUITextView()->setText("客户已在别处贷款");
+        const int listsBefore = f.server->requestCount(kList);
+        f.tap("cancleBtn");
+        f.answerAlert("确定取消");
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{OrderCancleViewController::kLostText});
+        QTRY_COMPARE(f.server->heldCount(kDetail), 1);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), OrderCancleViewController::kLostText);
+        f.click(cancel->cancleBtn());
+        QVERIFY(!f.topAlert());
+        f.server->removeHandler(kCancel);
+        f.demo->install();
+
+        f.server->holdReplies(kDetail, false);
+        QVERIFY(f.server->releaseHeld(kDetail));
+        const QString user = f.demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
+        if (acted) {
+            QTRY_COMPARE(f.top<OrderInfoViewController>(), m_detail.data());
+            QCOMPARE(m_detail->cancelBanner()->text(), OrderInfoViewController::kCancelledText);
+            QVERIFY(!m_detail->navigationItem()->rightBarButtonItem());
+            QTRY_COMPARE(f.server->requestCount(kList), listsBefore + 3);
+            QCOMPARE(core::jsonText(f.orders()->detail(user, kOpenOrder), "statusname"),
+                     sandbox::DemoOrders::kStateCancelled);
+        } else {
+            f.settleRequests();
+            QCOMPARE(f.top<OrderCancleViewController>(), cancel);
+            QCOMPARE(cancel->myUITextView()->text(), QString("客户已在别处贷款"));
+            QVERIFY(!m_detail->cancelView()->isVisible());
+            QCOMPARE(f.server->requestCount(kList), listsBefore);
+            // The button asks again.
+            f.click(cancel->cancleBtn());
+            QCOMPARE(f.alertMessages(), QStringList{OrderCancleViewController::kConfirm});
+            f.answerAlert("再想想");
+        }
+        QCOMPARE(f.server->requestCount(kCancel), 1);
+        QVERIFY(f.overlaysClear());
+    }
+
+    // Cancelled meanwhile (the answer to an earlier press lost, another device): the refusal
+    // shows as the service wrote it, and the order read again takes the screen back to its
+    // detail, which shows it cancelled.
+    void refusalAfterACancelShowsTheOrder() {
+        OrderCancleViewController* cancel = openCancel();
+        bool done = false;
+        core::Global::getData(kCancel, {{"orderid", kOpenOrder}, {"cancelreason", ""}}, nullptr,
+                              [&](const QJsonValue&) { done = true; }, {});
+        QTRY_VERIFY(done);
+        f.tap("cancleBtn");
+        f.answerAlert("确定取消");
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{sandbox::DemoOrders::kCannotCancel});
+        QTRY_COMPARE(f.top<OrderInfoViewController>(), m_detail.data());
+        QCOMPARE(f.answerAlert(), sandbox::DemoOrders::kCannotCancel);
+        QCOMPARE(m_detail->cancelBanner()->text(), OrderInfoViewController::kCancelledText);
+        QVERIFY(!cancel || !cancel->isVisible());
+        QCOMPARE(f.server->requestCount(kDetail), 1);
     }
 
     // The demo service refuses to cancel an order a second time.

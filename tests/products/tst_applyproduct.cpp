@@ -7,6 +7,7 @@
 #include "platform/Camera.h"
 #include "products/ApplyProductViewController.h"
 #include "products/ProductsTestSupport.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "sandbox/lib/DemoOrders.h"
 #include "ui/PhotoSection.h"
 #include "ui/PhotoSlot.h"
@@ -19,6 +20,7 @@ using products::ApplyProductViewController;
 namespace {
 const QString kAdd = QStringLiteral("/order2/add");
 const QString kUpload = QStringLiteral("/upload/static");
+const QString kOrders = QStringLiteral("/order2/list");
 }  // namespace
 
 class ApplyProductTest : public QObject {
@@ -225,6 +227,40 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), sandbox::DemoOrders::kAmountRefused);
         QCOMPARE(f.demo->module<sandbox::DemoOrders>()->orderCount(), 0);
+    }
+
+    // The service made the order and its answer was lost: the application went once, the alert
+    // sends the consultant to "我的订单" in place of the success, the form stays with its photos
+    // and sends nothing until the order lists have been read again.
+    void lostAnswerPointsToTheOrders() {
+        open("1001", param("1001", "60000000.000000"));
+        fillEveryGroup();
+        f.server->spoilNextReply(kAdd, [](const sandbox::Response& made) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
+        });
+        f.server->holdReplies(kOrders);
+        f.tap(submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), ApplyProductViewController::kLostText);
+        QTRY_COMPARE(f.server->heldCount(kOrders), 1);
+        f.tapAgain(submitButton());
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kAdd), 1);
+        QCOMPARE(f.server->requestCount(kUpload), 3);
+        QCOMPARE(f.demo->module<sandbox::DemoOrders>()->orderCount(), 1);
+        QCOMPARE(f.nav->topViewController(), screen.data());
+        QCOMPARE(slotAt(0)->count(), 1);
+
+        f.server->holdReplies(kOrders, false);
+        QVERIFY(f.server->releaseHeld(kOrders));
+        f.settleRequests();
+        QVERIFY(f.overlaysClear());
+        f.tap(submitButton());
+        QTRY_COMPARE(f.server->requestCount(kAdd), 2);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), ApplyProductViewController::kSuccessText);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "ui/PagedList.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/PlaceholderScreen.h"
@@ -33,6 +34,7 @@ namespace n = valuation::notifications;
 namespace {
 const QString kList = QStringLiteral("/assess/list");
 const QString kDetail = QStringLiteral("/assess/detail");
+const QString kDelete = QStringLiteral("/assess/del");
 }  // namespace
 
 class EvaluationRecordsTest : public QObject {
@@ -239,6 +241,67 @@ private Q_SLOTS:
         QCOMPARE(list(3)->list()->count(), inFailed - 1);
         QCOMPARE(list(2)->list()->count(), inValued);
         QCOMPARE(rowWhere(0, [&](const auto& m) { return m.acode == acode; }), -1);
+    }
+
+    // A delete whose answer was lost, or refused because the record is gone already: the alert
+    // (the lost text, or the refusal as the service wrote it), and the list reads its first
+    // page again, quietly; until then no trash button asks anything. The list then shows what
+    // the service holds: the record gone.
+    void deleteReadsTheRecordsAgain_data() {
+        QTest::addColumn<bool>("deletedBefore");  // elsewhere, before this press
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("answer lost")
+            << false << evaluationResultListViewController::kDeleteLostText;
+        QTest::newRow("already deleted") << true << QStringLiteral("评估记录不存在");
+    }
+    void deleteReadsTheRecordsAgain() {
+        QFETCH(bool, deletedBefore);
+        QFETCH(QString, alert);
+        open();
+        const int row = rowWhere(0, [](const auto& m) { return m.isFailed(); });
+        const QString acode = list(0)->record(row).acode;
+        if (deletedBefore) {
+            bool done = false;
+            core::Global::getData(kDelete, {{"acode", acode}}, nullptr,
+                                  [&](const QJsonValue&) { done = true; }, {});
+            QTRY_VERIFY(done);
+        } else {
+            f.server->spoilNextReply(kDelete, [](const sandbox::Response& made) {
+                bool ok = false;
+                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("502"), made, &ok);
+            });
+        }
+        const int deletes = f.server->requestCount(kDelete);
+        const int lists = f.server->requestCount(kList);
+        f.server->holdReplies(kList);
+        f.tap(cell(0, row)->deleteButton);
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(f.alertMessages(), QStringList{alert});
+        QTRY_COMPARE(f.server->heldCount(kList), 1);
+        const sandbox::RecordedRequest read = f.server->lastRequest(kList);
+        QCOMPARE(read.queryValue("searchstatus"), QString());
+        QCOMPARE(read.queryValue("cursor"), QString());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), alert);
+        const int other = rowWhere(
+            0, [&](const auto& m) { return (m.isFailed() || m.isFinished()) && m.acode != acode; });
+        f.tap(cell(0, other)->deleteButton);
+        QVERIFY(!f.topAlert());
+
+        f.server->holdReplies(kList, false);
+        QVERIFY(f.server->releaseHeld(kList));
+        QTRY_COMPARE(rowWhere(0, [&](const auto& m) { return m.acode == acode; }), -1);
+        QCOMPARE(list(0)->list()->count(), 10);
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kDelete), deletes + 1);
+        QCOMPARE(f.server->requestCount(kList), lists + 1);
+        QCOMPARE(f.valuations()->records(user()).size(),
+                 sandbox::DemoValuation::kDemoRecordCount - 1);
+        f.settleRequests();
+        const int next = rowWhere(0, [](const auto& m) { return m.isFailed(); });
+        f.tap(cell(0, next)->deleteButton);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("取消")), QStringLiteral("确定删除吗"));
     }
 
     // "立即预约": the goods card of the record, its city's group or the built-in one.

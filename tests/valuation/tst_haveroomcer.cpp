@@ -10,6 +10,7 @@
 #include "platform/Permissions.h"
 #include "platform/PhotoPicker.h"
 #include "platform/TextField.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/LayoutCheck.h"
 #include "ui/LoginGate.h"
 #include "ui/PhotoBrowser.h"
@@ -328,6 +329,41 @@ private Q_SLOTS:
         QCOMPARE(f.answerAlert(QStringLiteral("继续添加")),
                  valuation::noneRoomCerViewController::kSuccessText);
         QCOMPARE(slot()->count(), 0);
+    }
+
+    // The request was made and its answer lost (the connection closed): one request, the alert
+    // sends the consultant to "评估记录", the photos and the community stay, and no press uploads
+    // or sends anything until the records have been read again.
+    void lostAnswerKeepsThePhotos() {
+        open();
+        addCameraPhoto(1);
+        addCameraPhoto(2);
+        f.type(screen->form()->inputTextField, QStringLiteral("陆家嘴花园"));
+        f.server->spoilNextReply(kAdd, [](const sandbox::Response& made) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
+        });
+        const QString records = valuation::noneRoomCerViewController::kRecordsPath;
+        f.server->holdReplies(records);
+        press();
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), valuation::noneRoomCerViewController::kLostText);
+        QTRY_COMPARE(f.server->heldCount(records), 1);
+        const int uploads = f.server->requestCount(kUpload);
+        f.tapAgain(screen->startButton());
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kUpload), uploads);
+        QCOMPARE(f.server->requestCount(kAdd), 1);
+        QCOMPARE(slot()->count(), 2);
+        QCOMPARE(screen->form()->inputTextField->text(), QStringLiteral("陆家嘴花园"));
+        f.server->holdReplies(records, false);
+        QVERIFY(f.server->releaseHeld(records));
+        f.settleRequests();
+        press();
+        QTRY_COMPARE(f.server->requestCount(kAdd), 2);
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("继续添加"));
     }
 
     // The community name stops at 25; the remarks cut to 140.

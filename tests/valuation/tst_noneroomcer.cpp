@@ -6,6 +6,7 @@
 
 #include "platform/Hud.h"
 #include "platform/TextField.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/LayoutCheck.h"
 #include "ui/SheetMask.h"
 #include "valuation/RemarksTextView.h"
@@ -419,6 +420,56 @@ private Q_SLOTS:
         QVERIFY(f.overlaysClear());
         QCOMPARE(form()->cityLabel->text(), QStringLiteral("上海市"));
         QCOMPARE(form()->floorNumberTextField->text(), QStringLiteral("12"));
+    }
+
+    // The request was made and its answer lost: one record at the service, the alert sends the
+    // consultant to "评估记录" (no success, nothing posted), every typed value stays, and until
+    // the records have been read again a press sends nothing.
+    void lostAnswerPointsToTheRecords_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("502") << "502";
+        QTest::newRow("a page, not the envelope") << "html";
+    }
+    void lostAnswerPointsToTheRecords() {
+        QFETCH(QString, reply);
+        open();
+        Fixture::Posted posted(
+            {valuation::notifications::kJumpToSegment, valuation::notifications::kReloadData});
+        fillRequired();
+        f.type(form()->communityNameTextField, QStringLiteral("陆家嘴花园"));
+        const QString user = f.demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
+        const qsizetype before = f.valuations()->records(user).size();
+        f.server->spoilNextReply(kAdd, [reply](const sandbox::Response& made) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(reply, made, &ok);
+        });
+        const QString records = noneRoomCerViewController::kRecordsPath;
+        f.server->holdReplies(records);
+        press();
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{noneRoomCerViewController::kLostText});
+        QTRY_COMPARE(f.server->heldCount(records), 1);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), noneRoomCerViewController::kLostText);
+        press();
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kAdd), 1);
+        QCOMPARE(f.valuations()->records(user).size(), before + 1);
+        QCOMPARE(posted.names, QStringList());
+        QCOMPARE(form()->cityLabel->text(), QStringLiteral("上海市"));
+        QCOMPARE(form()->detailAddressTextField->text(), QStringLiteral("世纪大道100号"));
+        QCOMPARE(form()->communityNameTextField->text(), QStringLiteral("陆家嘴花园"));
+        QCOMPARE(form()->floorNumberTextField->text(), QStringLiteral("12"));
+
+        f.server->holdReplies(records, false);
+        QVERIFY(f.server->releaseHeld(records));
+        f.settleRequests();
+        QVERIFY(f.overlaysClear());
+        press();
+        QTRY_COMPARE(f.server->requestCount(kAdd), 2);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.topAlert()->title(), noneRoomCerViewController::kSuccessTitle);
+        f.answerAlert(QStringLiteral("继续添加"));
     }
 
     // Signed out, a press only asks the tab bar controller for the sign-in: no alert, nothing
