@@ -312,14 +312,21 @@ void ChoosePeopleViewController::readAgain(const std::function<void()>& done) {
         QStringLiteral("/shuai2/detail"),
         {{QStringLiteral("orderid"), TransferRecord::text(infoDictionary, "orderid")}}, this,
         [this, done](const QJsonValue& data) {
-            if (TransferRecord::text(data.toObject(), "status") == QLatin1String("30") &&
-                !isCompleted()) {
+            const bool over =
+                TransferRecord::text(data.toObject(), "status") == QLatin1String("30") &&
+                !isCompleted();
+            if (over) {
                 m_buttonStatus = QStringLiteral("30");
-                // The detail below shows the transfer as over.
-                platform::NotificationCenter::defaultCenter().postNotification(kStatusNotification,
-                                                                               m_buttonStatus);
             }
-            load(Load::Again, done);
+            load(Load::Again, [this, done, over] {
+                // Then the detail below shows the transfer as over and reads its takers again
+                // (after this list has told its own count).
+                if (over) {
+                    platform::NotificationCenter::defaultCenter().postNotification(
+                        kStatusNotification, m_buttonStatus);
+                }
+                done();
+            });
         },
         [this, done](const QString&) { load(Load::Again, done); });
 }

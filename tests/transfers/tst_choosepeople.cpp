@@ -30,6 +30,7 @@ class ChoosePeopleTest : public QObject {
     QPointer<ChoosePeopleViewController> screen;
     QStringList counts;
     QStringList statuses;
+    int countsAtStatus = 0;  // counts told before the last status
 
     void open(bool page, const QString& orderid = sandbox::DemoTransfers::kTakenTransfer) {
         f.setUpMarket();
@@ -40,9 +41,11 @@ class ChoosePeopleTest : public QObject {
         centre.addObserver(
             this, ChoosePeopleViewController::kCountNotification,
             [this](const platform::Notification& n) { counts.append(n.object.toString()); });
-        centre.addObserver(
-            this, ChoosePeopleViewController::kStatusNotification,
-            [this](const platform::Notification& n) { statuses.append(n.object.toString()); });
+        centre.addObserver(this, ChoosePeopleViewController::kStatusNotification,
+                           [this](const platform::Notification& n) {
+                               statuses.append(n.object.toString());
+                               countsAtStatus = int(counts.size());
+                           });
         screen = new ChoosePeopleViewController;
         screen->infoDictionary = QJsonObject{{"orderid", orderid}};
         if (page) {
@@ -294,6 +297,9 @@ private Q_SLOTS:
         QTRY_COMPARE(statuses, QStringList{"30"});
         QTRY_COMPARE(f.server->requestCount(ChoosePeopleViewController::kPath), listReads + 1);
         QTRY_COMPARE(cell(0)->status->text(), QStringLiteral("已成交"));
+        // The detail below hears the completion after the chooser's count, so the takers it
+        // reads then give its tab the last count.
+        QCOMPARE(countsAtStatus, int(counts.size()));
         QCOMPARE(screen->confirmButton()->text(), QStringLiteral("返回"));
         QVERIFY(f.overlaysClear());
         QCOMPARE(f.nav->topViewController(), screen.data());
