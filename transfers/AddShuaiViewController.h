@@ -38,8 +38,8 @@ public:
     static constexpr int kDescriptionLimit = 140;
     // The publish went out and its answer was lost: it may have been published.
     static inline const QString kPublishLostText = QStringLiteral(
-        "未能收到发布结果，这条转单可能已经发布。请先到我的转单查看，确认没有这条转单后再重新发布"
-        "。");
+        "未能收到发布结果，这条转单可能已经发布。请先到我的转单查看，"
+        "确认没有这条转单后再重新发布。");
     enum Picker { TypePicker, PlacePicker, AgePicker, MarriagePicker, AssetsPicker, CreditPicker };
 
     explicit AddShuaiViewController(QWidget* parent = nullptr);
