@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "core/Global.h"
+#include "core/Pager.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
@@ -474,14 +476,33 @@ void AddShuaiViewController::sendPublish() {
                              {QStringLiteral("zx"), zx},
                              {QStringLiteral("is_nm"), is_nm},
                              {QStringLiteral("content"), xiangqing->text()}};
-    m_submit.getData(QStringLiteral("/shuai2/publish"), params, [this](const QJsonValue&) {
-        ui::form::alert(QStringLiteral("发布成功。"), nullptr);
-        if (findViewController) {
-            findViewController->setPage(2, true);
-        }
-        platform::NotificationCenter::defaultCenter().postNotification(
-            FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
-    });
+    ui::FormRequest::Lost lost(kPublishLostText);
+    lost.readAgain = [this](std::function<void()> done) { readPublishedAgain(done); };
+    m_submit.submit(
+        QStringLiteral("/shuai2/publish"), params,
+        [this](const QJsonValue&) {
+            ui::form::alert(QStringLiteral("发布成功。"), nullptr);
+            if (findViewController) {
+                findViewController->setPage(2, true);
+            }
+            platform::NotificationCenter::defaultCenter().postNotification(
+                FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
+        },
+        lost);
+}
+
+void AddShuaiViewController::readPublishedAgain(const std::function<void()>& done) {
+    // The form keeps what was typed. The read is quiet: the alert has said what happened.
+    const core::Pager firstPage(core::Pager::Rule::offsetPages());
+    core::Global::getData(
+        QStringLiteral("/shuai2/mypublish"), firstPage.params(core::Pager::Load::First), this,
+        [this, done](const QJsonValue&) {
+            // The service answers: "我的" shows one's transfers as they now stand.
+            platform::NotificationCenter::defaultCenter().postNotification(
+                FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
+            done();
+        },
+        [done](const QString&) { done(); });
 }
 
 void AddShuaiViewController::sendEdit() {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "core/ProductTypeMenu.h"
 #include "platform/ViewController.h"
@@ -35,6 +36,10 @@ public:
     static inline const QString kChoose = QStringLiteral("请选择");
     static inline const QString kDescriptionPlaceholder = QStringLiteral("请输入(不多于140字)");
     static constexpr int kDescriptionLimit = 140;
+    // The publish went out and its answer was lost: it may have been published.
+    static inline const QString kPublishLostText = QStringLiteral(
+        "未能收到发布结果，这条转单可能已经发布。请先到我的转单查看，"
+        "确认没有这条转单后再重新发布。");
     enum Picker { TypePicker, PlacePicker, AgePicker, MarriagePicker, AssetsPicker, CreditPicker };
 
     explicit AddShuaiViewController(QWidget* parent = nullptr);
@@ -96,6 +101,9 @@ private:
     void getProductType();
     void sendEdit();
     void sendPublish();
+    // After a publish whose outcome is not known: one's transfers are read again, and the
+    // "我的" lists with them; done runs when the read has ended.
+    void readPublishedAgain(const std::function<void()>& done);
 
     QScrollArea* m_scrollView = nullptr;
     QWidget* m_content = nullptr;

@@ -85,15 +85,26 @@ void ChoosePeopleViewController::reload() {
     load(Load::Reload);
 }
 
-void ChoosePeopleViewController::load(Load kind) {
+void ChoosePeopleViewController::load(Load kind, const std::function<void()>& ended) {
     core::Global::getData(
         kPath, {{QStringLiteral("orderid"), TransferRecord::text(infoDictionary, "orderid")}}, this,
-        [this, kind](const QJsonValue& data) { loaded(kind, data); },
-        [this, kind](const QString& message) {
+        [this, kind, ended](const QJsonValue& data) {
+            loaded(kind, data);
+            if (ended) {
+                ended();
+            }
+        },
+        [this, kind, ended](const QString& message) {
             if (kind == Load::Pull && m_table->refreshHeader()) {
                 m_table->refreshHeader()->endRefreshing();
             }
-            ui::form::alert(message, nullptr);  // its "确定" does nothing more
+            // After a lost completion its own alert is up: no second one over it.
+            if (kind != Load::Again) {
+                ui::form::alert(message, nullptr);  // its "确定" does nothing more
+            }
+            if (ended) {
+                ended();
+            }
         });
 }
 
@@ -136,8 +147,8 @@ int ChoosePeopleViewController::numberOfRowsInSection(platform::TableView*, int)
     platform::NotificationCenter::defaultCenter().postNotification(kCountNotification,
                                                                    QString::number(count));
     if (m_confirmButton) {
-        ui::form::setTitle(m_confirmButton,
-                           count > 0 ? QStringLiteral("确定") : QStringLiteral("返回"));
+        ui::form::setTitle(m_confirmButton, count > 0 && !isCompleted() ? QStringLiteral("确定")
+                                                                        : QStringLiteral("返回"));
     }
     return count;
 }
@@ -202,7 +213,7 @@ QWidget* ChoosePeopleViewController::viewForHeaderInSection(platform::TableView*
     header->setPalette(palette);
     header->setFont(ui::theme::systemFont(11));
     header->setTextColor(ui::theme::headerGrey());
-    header->setText(m_userArr.isEmpty() ? QString() : kHeaderText);
+    header->setText(m_userArr.isEmpty() || isCompleted() ? QString() : kHeaderText);
     header->resize(width(), kChooserHeader);
     return header;
 }
@@ -246,7 +257,10 @@ void ChoosePeopleViewController::openConversation(int row) {
 }
 
 void ChoosePeopleViewController::confirm() {
-    if (m_userArr.isEmpty()) {
+    if (m_complete.isBusy()) {
+        return;  // no question for a completion that cannot go out
+    }
+    if (m_userArr.isEmpty() || isCompleted()) {
         if (navigationController()) {
             navigationController()->popViewController(true);
         }
@@ -272,7 +286,11 @@ void ChoosePeopleViewController::complete() {
         return;
     }
     m_userId = m_chosenId;
-    m_complete.getData(
+    ui::FormRequest::Lost lost(kCompleteLostText);
+    lost.readAgain = [this](std::function<void()> done) { readAgain(done); };
+    // "只能修改自己待接单的转单" can follow a completion already made.
+    lost.afterRefusal = true;
+    m_complete.submit(
         QStringLiteral("/shuai2/complete"),
         {{QStringLiteral("orderid"), TransferRecord::text(infoDictionary, "orderid")},
          {QStringLiteral("userid"), m_userId}},
@@ -284,7 +302,33 @@ void ChoosePeopleViewController::complete() {
             if (navigationController()) {
                 navigationController()->popViewController(true);
             }
-        });
+        },
+        lost);
+}
+
+void ChoosePeopleViewController::readAgain(const std::function<void()>& done) {
+    // The alert has said what happened; failed reads add none over it.
+    core::Global::getData(
+        QStringLiteral("/shuai2/detail"),
+        {{QStringLiteral("orderid"), TransferRecord::text(infoDictionary, "orderid")}}, this,
+        [this, done](const QJsonValue& data) {
+            const bool over =
+                TransferRecord::text(data.toObject(), "status") == QLatin1String("30") &&
+                !isCompleted();
+            if (over) {
+                m_buttonStatus = QStringLiteral("30");
+            }
+            load(Load::Again, [this, done, over] {
+                // Then the detail below shows the transfer as over and reads its takers again
+                // (after this list has told its own count).
+                if (over) {
+                    platform::NotificationCenter::defaultCenter().postNotification(
+                        kStatusNotification, m_buttonStatus);
+                }
+                done();
+            });
+        },
+        [this, done](const QString&) { load(Load::Again, done); });
 }
 
 }  // namespace transfers

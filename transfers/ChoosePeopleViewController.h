@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
@@ -42,6 +43,10 @@ public:
     static inline const QString kChooserEmptyText = QStringLiteral("您暂时还没有接单人～");
     static inline const QString kCompleteQuestion = QStringLiteral("确定要完结本单交易吗");
     static inline const QString kChooseFirst = QStringLiteral("请先选择接单人");
+    // The completion went out and its answer was lost: it may have been made.
+    static inline const QString kCompleteLostText = QStringLiteral(
+        "未能收到完结结果，本单可能已经完结。请到本单详情或我的转单的转单列表查看，确认没有完结后"
+        "再重新完结。");
 
     explicit ChoosePeopleViewController(QWidget* parent = nullptr);
     ~ChoosePeopleViewController() override;
@@ -59,7 +64,9 @@ public:
     // leaves them out chooses nobody. The first taker listed is chosen until a tap.
     QString chosenUserId() const { return m_chosenId; }
     QString userId() const { return m_userId; }
+    // "30" once the transfer is known to be completed: "确定" then only goes back.
     QString buttonStatus() const { return m_buttonStatus; }
+    bool isCompleted() const { return m_buttonStatus == QLatin1String("30"); }
     QPushButton* confirmButton() const { return m_confirmButton; }
     platform::TableView* peopleListTableview() const { return m_table; }
     ui::EmptyStateView* emptyState() const { return m_empty; }
@@ -84,10 +91,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    enum class Load { First, Reload, Pull };
-    void load(Load kind);
+    // Again: after a completion whose outcome is not known, without an alert of its own.
+    enum class Load { First, Reload, Pull, Again };
+    void load(Load kind, const std::function<void()>& ended = {});
     void loaded(Load kind, const QJsonValue& data);
     void complete();
+    // Reads the transfer and its takers again after a completion whose outcome is not known;
+    // done runs when both reads have ended.
+    void readAgain(const std::function<void()>& done);
     void layOut();
 
     platform::TableView* m_table = nullptr;

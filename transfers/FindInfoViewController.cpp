@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QUrl>
 
+#include "core/Global.h"
 #include "core/RCDataBaseManager.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
@@ -254,23 +255,57 @@ void FindInfoViewController::showButtons() {
 
 void FindInfoViewController::qiang() {
     kits::analytics::Analytics::shared().event(QStringLiteral("jie_detail_jie"));
-    m_take.getData(QStringLiteral("/shuai2/qiang"),
-                   {{QStringLiteral("orderid"), TransferRecord::text(findInfo, "orderid")}},
-                   [this](const QJsonValue&) {
-                       QPointer<FindInfoViewController> self(this);
-                       platform::AlertView::showAlert(ui::form::kTitle, kTakenText, {ui::form::kOk},
-                                                      this, [self](int) {
-                                                          // Then the take overlay.
-                                                          if (self) {
-                                                              self->openQiang();
-                                                          }
-                                                      });
-                       platform::NotificationCenter::defaultCenter().postNotification(
-                           FindViewController::kReloadNotification,
-                           QVariant::fromValue<QObject*>(this));
-                       findInfo.insert(QStringLiteral("isjie"), QStringLiteral("1"));
-                       fill();
-                   });
+    m_take.submit(
+        QStringLiteral("/shuai2/qiang"),
+        {{QStringLiteral("orderid"), TransferRecord::text(findInfo, "orderid")}},
+        [this](const QJsonValue&) {
+            QPointer<FindInfoViewController> self(this);
+            platform::AlertView::showAlert(ui::form::kTitle, kTakenText, {ui::form::kOk}, this,
+                                           [self](int) {
+                                               // Then the take overlay.
+                                               if (self) {
+                                                   self->openQiang();
+                                               }
+                                           });
+            platform::NotificationCenter::defaultCenter().postNotification(
+                FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
+            findInfo.insert(QStringLiteral("isjie"), QStringLiteral("1"));
+            fill();
+        },
+        lost(kTakeLostText));
+}
+
+ui::FormRequest::Lost FindInfoViewController::lost(const QString& text) {
+    ui::FormRequest::Lost lost(text);
+    lost.readAgain = [this](std::function<void()> done) { readDetailAgain(done); };
+    // "您已接过此单" and "您没有接这一单" can follow a take or a cancel already made.
+    lost.afterRefusal = true;
+    return lost;
+}
+
+void FindInfoViewController::readDetailAgain(const std::function<void()>& done) {
+    core::Global::getData(
+        QStringLiteral("/shuai2/detail"),
+        {{QStringLiteral("orderid"), TransferRecord::text(findInfo, "orderid")}}, this,
+        [this, done](const QJsonValue& data) {
+            const QJsonObject fresh = data.toObject();
+            const auto take = [](const QJsonObject& info) {
+                return TransferRecord::text(info, "isjie") + TransferRecord::text(info, "jcancel");
+            };
+            const QString before = take(findInfo);
+            for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+                findInfo.insert(it.key(), it.value());
+            }
+            fill();
+            // My takes list shows the take as it now stands.
+            if (take(findInfo) != before) {
+                platform::NotificationCenter::defaultCenter().postNotification(
+                    FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
+            }
+            done();
+        },
+        // The alert has said what happened; a failed read adds none over it.
+        [done](const QString&) { done(); });
 }
 
 void FindInfoViewController::openQiang() {
@@ -282,13 +317,16 @@ void FindInfoViewController::openQiang() {
 
 void FindInfoViewController::cancel() {
     kits::analytics::Analytics::shared().event(QStringLiteral("jie_detail_cancle"));
+    if (m_cancel.isBusy()) {
+        return;  // no question for a cancel that cannot go out
+    }
     platform::AlertView::showAlert(
         ui::form::kTitle, kCancelQuestion, {QStringLiteral("再考虑一下"), ui::form::kOk}, this,
         [this](int index) {
             if (index != 1) {
                 return;
             }
-            m_cancel.getData(
+            m_cancel.submit(
                 QStringLiteral("/shuai2/cancel"),
                 {{QStringLiteral("orderid"), TransferRecord::text(findInfo, "orderid")}},
                 [this](const QJsonValue&) {
@@ -298,7 +336,8 @@ void FindInfoViewController::cancel() {
                                 navigationController()->popViewController(true);
                             }
                         });
-                });
+                },
+                lost(kCancelLostText));
         });
 }
 

@@ -35,6 +35,13 @@ public:
     static inline const QString kTakenText = QStringLiteral("您已接单，请及时联系转单人。");
     static inline const QString kCancelQuestion = QStringLiteral("确定要取消本单交易吗");
     static inline const QString kCancelledText = QStringLiteral("取消接单成功。");
+    // A take or a cancel went out and its answer was lost: it may have been made.
+    static inline const QString kTakeLostText = QStringLiteral(
+        "未能收到接单结果，本单可能已经接下。请到我的转单的接单列表或本单详情查看，确认没有接下后"
+        "再重新接单。");
+    static inline const QString kCancelLostText = QStringLiteral(
+        "未能收到取消接单结果，本单可能已经取消。请到我的转单的接单列表或本单详情查看，确认没有"
+        "取消后再重新取消接单。");
     static inline const QString kSavedIcon = QStringLiteral("qx_zd_icon_love_2");
     static inline const QString kUnsavedIcon = QStringLiteral("qx_zd_icon_love_1");
 
@@ -94,6 +101,10 @@ private:
     void fill();
     void showButtons();
     void setSaved(bool saved);
+    // Reads the detail again after a take or a cancel whose outcome is not known, and shows
+    // what the service holds; done runs when the read has ended.
+    void readDetailAgain(const std::function<void()>& done);
+    ui::FormRequest::Lost lost(const QString& text);
 
     QScrollArea* m_scrollView = nullptr;
     QWidget* m_content = nullptr;

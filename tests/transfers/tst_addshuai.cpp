@@ -14,8 +14,12 @@
 #include "platform/Switch.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "transfers/AddShuaiViewController.h"
 #include "transfers/FindViewController.h"
+#include "transfers/MyShuaiListViewController.h"
+#include "transfers/ShuaiListViewController.h"
+#include "ui/PagedList.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 
@@ -24,6 +28,7 @@ using transfers::AddShuaiViewController;
 namespace {
 const QString kPublish = QStringLiteral("/shuai2/publish");
 const QString kEdit = QStringLiteral("/shuai2/edit");
+const QString kMine = QStringLiteral("/shuai2/mypublish");
 using Turns = QList<QPair<int, int>>;
 
 // What a person fills in, step by step, in the order of the checks.
@@ -265,20 +270,29 @@ private Q_SLOTS:
         QCOMPARE(view->placeholder(), AddShuaiViewController::kDescriptionPlaceholder);
     }
 
-    void theContainerShowsMyTransfersAfterAPublication() {
+    // The market container opened on the publish page, as "我要转单" on the tab bar opens it.
+    transfers::FindViewController* openMarket() {
         f.setUpMarket();
         f.signIn();
         observe();
         auto* market = qobject_cast<transfers::FindViewController*>(
             ui::routes::transferMarket(QStringLiteral("1")));
-        QVERIFY(market);
-        ui::ScreenPush::push(f.nav->topViewController(), market);
-        QTRY_VERIFY(market->isViewLoaded());
-        screen = qobject_cast<AddShuaiViewController*>(market->page(1));
+        [&] {
+            QVERIFY(market);
+            ui::ScreenPush::push(f.nav->topViewController(), market);
+            QTRY_VERIFY(market->isViewLoaded());
+            screen = qobject_cast<AddShuaiViewController*>(market->page(1));
+            QVERIFY(screen);
+            QCOMPARE(screen->findViewController.data(), market);
+            QTRY_VERIFY(!screen->typeTree().isEmpty());
+            QTRY_VERIFY(f.overlaysClear());
+        }();
+        return market;
+    }
+
+    void theContainerShowsMyTransfersAfterAPublication() {
+        transfers::FindViewController* market = openMarket();
         QVERIFY(screen);
-        QCOMPARE(screen->findViewController.data(), market);
-        QTRY_VERIFY(!screen->typeTree().isEmpty());
-        QTRY_VERIFY(f.overlaysClear());
         QCOMPARE(reloads, 1);  // the container's own
         fill(AllSteps);
         f.tap(screen->comfirBtn);
@@ -293,6 +307,61 @@ private Q_SLOTS:
         QCOMPARE(screen->xiangqing->text(), QString());
         QCOMPARE(screen->catk, QString());
         QCOMPARE(screen->is_nm, QStringLiteral("1"));
+    }
+
+    // One press sent one publication, and the service published it, but the form never got its
+    // answer: the alert says it may have been published and to look in 我的转单, the form keeps
+    // what was typed and stays, one's transfers are read again and "我的" shows the new one.
+    // Until that read has ended, "发布" sends nothing.
+    void aPublicationWhoseAnswerIsLostPointsToMyTransfers_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("connection closed") << "drop";
+        QTest::newRow("502") << "502";
+        QTest::newRow("a page, not the envelope") << "html";
+    }
+    void aPublicationWhoseAnswerIsLostPointsToMyTransfers() {
+        QFETCH(QString, reply);
+        transfers::FindViewController* market = openMarket();
+        QVERIFY(screen);
+        auto* mine = qobject_cast<transfers::MyShuaiListViewController*>(market->page(2));
+        QVERIFY(mine);
+        f.settleRequests();
+        fill(AllSteps);
+        const QString typeShown = screen->rowLabel(AddShuaiViewController::TypePicker)->text();
+        const int before = f.market()->transfers().size();
+        f.server->spoilNextReply(kPublish, [reply](const sandbox::Response& response) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(reply, response, &ok);
+        });
+        f.server->clearRequests();
+        f.server->holdReplies(kMine);
+        f.tap(screen->comfirBtn);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{AddShuaiViewController::kPublishLostText});
+        QTRY_COMPARE(f.server->heldCount(kMine), 1);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), AddShuaiViewController::kPublishLostText);
+
+        f.tap(screen->comfirBtn);
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kPublish), 1);
+        QCOMPARE(f.market()->transfers().size(), before + 1);
+
+        f.server->holdReplies(kMine, false);
+        QVERIFY(f.server->releaseHeld(kMine));
+        // "我的" is read again with the form's read, and its list shows the new transfer first.
+        QTRY_COMPARE(reloads, 2);
+        QTRY_VERIFY(!mine->page1()->list()->rows().isEmpty());
+        QTRY_COMPARE(mine->page1()->list()->row(0).value("content").toString(),
+                     QStringLiteral("客户急需资金"));
+        QVERIFY(f.overlaysClear());
+        // The form stays, with what was typed.
+        QCOMPARE(market->nowPage(), 1);
+        QCOMPARE(screen->rowLabel(AddShuaiViewController::TypePicker)->text(), typeShown);
+        QCOMPARE(screen->money->text(), QStringLiteral("12.5"));
+        QCOMPARE(screen->xiangqing->text(), QStringLiteral("客户急需资金"));
+        QCOMPARE(screen->zx, QStringLiteral("2"));
+        QCOMPARE(f.server->requestCount(kPublish), 1);
     }
 
     void editSendsOnlyTheDescription_data() {

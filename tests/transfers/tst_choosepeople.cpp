@@ -3,11 +3,13 @@
 #include <QPushButton>
 
 #include "TransfersTestSupport.h"
+#include "core/Global.h"
 #include "core/RCDataBaseManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/Gestures.h"
 #include "transfers/ChoosePeopleViewController.h"
 #include "transfers/ChooseTableViewCell.h"
@@ -19,6 +21,7 @@ using transfers::ChoosePeopleViewController;
 namespace {
 const QString kComplete = QStringLiteral("/shuai2/complete");
 const QString kNoTakers = QStringLiteral("5019");  // the demo consultant's, open, not taken
+const QString kDetail = QStringLiteral("/shuai2/detail");
 }  // namespace
 
 class ChoosePeopleTest : public QObject {
@@ -27,6 +30,7 @@ class ChoosePeopleTest : public QObject {
     QPointer<ChoosePeopleViewController> screen;
     QStringList counts;
     QStringList statuses;
+    int countsAtStatus = 0;  // counts told before the last status
 
     void open(bool page, const QString& orderid = sandbox::DemoTransfers::kTakenTransfer) {
         f.setUpMarket();
@@ -37,9 +41,11 @@ class ChoosePeopleTest : public QObject {
         centre.addObserver(
             this, ChoosePeopleViewController::kCountNotification,
             [this](const platform::Notification& n) { counts.append(n.object.toString()); });
-        centre.addObserver(
-            this, ChoosePeopleViewController::kStatusNotification,
-            [this](const platform::Notification& n) { statuses.append(n.object.toString()); });
+        centre.addObserver(this, ChoosePeopleViewController::kStatusNotification,
+                           [this](const platform::Notification& n) {
+                               statuses.append(n.object.toString());
+                               countsAtStatus = int(counts.size());
+                           });
         screen = new ChoosePeopleViewController;
         screen->infoDictionary = QJsonObject{{"orderid", orderid}};
         if (page) {
@@ -233,6 +239,80 @@ private Q_SLOTS:
         f.answerAlert(QStringLiteral("确定"));
         QTRY_COMPARE(f.server->requestCount(kComplete), 1);
         QCOMPARE(f.query(f.server->lastRequest(kComplete), "userid"), userid);
+    }
+
+    // One press sent one completion, and the service made it, but the chooser never got its
+    // answer (or got the refusal that follows a completion already made): the alert says so
+    // and where to look; the transfer and its takers are read again, the detail below is told
+    // the transfer is over, the chosen taker shows "已成交" and the button only goes back.
+    // Until the transfer is back, "确定" asks nothing and sends nothing.
+    void aCompletionWhoseAnswerIsLostShowsItOver_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("connection closed")
+            << "drop" << ChoosePeopleViewController::kCompleteLostText;
+        QTest::newRow("a page, not the envelope")
+            << "html" << ChoosePeopleViewController::kCompleteLostText;
+        QTest::newRow("already completed, refused")
+            << "refused" << sandbox::DemoTransfers::kNotOwnMessage;
+    }
+    void aCompletionWhoseAnswerIsLostShowsItOver() {
+        QFETCH(QString, reply);
+        QFETCH(QString, message);
+        open(false);
+        QTRY_COMPARE(names(), (QStringList{"李经理", "许经理"}));
+        if (reply == QLatin1String("refused")) {
+            bool done = false;
+            core::Global::getData(
+                kComplete,
+                {{"orderid", sandbox::DemoTransfers::kTakenTransfer}, {"userid", "20001"}}, nullptr,
+                [&](const QJsonValue&) { done = true; }, [&](const QString&) { done = true; });
+            QTRY_VERIFY(done);
+            f.server->clearRequests();
+        } else {
+            f.server->spoilNextReply(kComplete, [reply](const sandbox::Response& response) {
+                bool ok = false;
+                return sandbox::DemoFaultDesk::spoilt(reply, response, &ok);
+            });
+        }
+        f.server->holdReplies(kDetail);
+        f.click(screen->confirmButton());
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(f.alertMessages(), QStringList{message});
+        QTRY_COMPARE(f.server->heldCount(kDetail), 1);
+        QCOMPARE(f.query(f.server->lastRequest(kDetail), "orderid"),
+                 sandbox::DemoTransfers::kTakenTransfer);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), message);
+
+        QCOMPARE(screen->confirmButton()->text(), QStringLiteral("确定"));
+        f.click(screen->confirmButton());
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kComplete), 1);
+
+        const int listReads = f.server->requestCount(ChoosePeopleViewController::kPath);
+        f.server->holdReplies(kDetail, false);
+        QVERIFY(f.server->releaseHeld(kDetail));
+        QTRY_COMPARE(statuses, QStringList{"30"});
+        QTRY_COMPARE(f.server->requestCount(ChoosePeopleViewController::kPath), listReads + 1);
+        QTRY_COMPARE(cell(0)->status->text(), QStringLiteral("已成交"));
+        // The detail below hears the completion after the chooser's count, so the takers it
+        // reads then give its tab the last count.
+        QCOMPARE(countsAtStatus, int(counts.size()));
+        QCOMPARE(screen->confirmButton()->text(), QStringLiteral("返回"));
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(f.nav->topViewController(), screen.data());
+        std::unique_ptr<QWidget> header(
+            screen->viewForHeaderInSection(screen->peopleListTableview(), 0));
+        QCOMPARE(static_cast<QLabel*>(header.get())->text(), QString());
+
+        // "返回" goes back without asking or sending.
+        f.click(screen->confirmButton());
+        QTRY_VERIFY(!screen || f.nav->topViewController() != screen.data());
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kComplete), 1);
     }
 
     void withoutTakers_data() {

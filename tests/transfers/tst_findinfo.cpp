@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "TransfersTestSupport.h"
+#include "core/Global.h"
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
@@ -14,6 +15,7 @@
 #include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/LayoutCheck.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
@@ -31,6 +33,7 @@ const QString kReview = QStringLiteral("5004");  // under review
 const QString kDone = QStringLiteral("5005");    // completed
 const QString kQiang = QStringLiteral("/shuai2/qiang");
 const QString kCancel = QStringLiteral("/shuai2/cancel");
+const QString kDetail = QStringLiteral("/shuai2/detail");
 }  // namespace
 
 class FindInfoTest : public QObject {
@@ -91,6 +94,29 @@ class FindInfoTest : public QObject {
         QTRY_VERIFY(qobject_cast<transfers::QiangViewController*>(f.nav->topViewController()));
         f.nav->popViewController(false);
         QTRY_COMPARE(f.nav->topViewController(), screen.data());
+    }
+
+    // What the market holds for this asker, as an earlier press would have left it.
+    void actDirectly(const QString& path, const QString& orderid) {
+        bool done = false;
+        core::Global::getData(
+            path, {{QStringLiteral("orderid"), orderid}}, nullptr,
+            [&](const QJsonValue&) { done = true; }, [&](const QString&) { done = true; });
+        [&] { QTRY_VERIFY(done); }();
+        f.server->clearRequests();
+    }
+
+    // How the answer to path comes back: spoilt after the service acted ("drop", "502",
+    // "html"), or as the service gave it ("refused") after an earlier press already acted.
+    void answerWith(const QString& path, const QString& reply) {
+        if (reply == QLatin1String("refused")) {
+            actDirectly(path, kOpen);
+            return;
+        }
+        f.server->spoilNextReply(path, [reply](const sandbox::Response& response) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(reply, response, &ok);
+        });
     }
 
     QString heart() const { return screen->saveButton()->property("imageName").toString(); }
@@ -315,6 +341,78 @@ private Q_SLOTS:
         QCOMPARE(screen->findInfo.value("isjie").toString(), QStringLiteral("0"));
     }
 
+    // One press sent one take, and the service took it, but the screen never got its answer
+    // (or got the refusal of a take it already holds): the alert says so, where to look, and
+    // the detail read again swaps the take button for cancel and chat. Until that read has
+    // come, "我要接单" sends nothing.
+    void aTakeWhoseAnswerIsLostShowsTheTake_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("connection closed") << "drop" << FindInfoViewController::kTakeLostText;
+        QTest::newRow("502") << "502" << FindInfoViewController::kTakeLostText;
+        QTest::newRow("a page, not the envelope")
+            << "html" << FindInfoViewController::kTakeLostText;
+        QTest::newRow("already taken, refused")
+            << "refused" << sandbox::DemoTransfers::kTakenMessage;
+    }
+    void aTakeWhoseAnswerIsLostShowsTheTake() {
+        QFETCH(QString, reply);
+        QFETCH(QString, message);
+        open(kOpen);
+        QVERIFY(screen->comfirBtn->isVisible());
+        answerWith(kQiang, reply);
+        f.server->holdReplies(kDetail);
+        f.click(screen->comfirBtn);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{message});
+        QVERIFY(!f.topAlert()->message().contains(core::kNetworkErrorText));
+        QTRY_COMPARE(f.server->heldCount(kDetail), 1);
+        QCOMPARE(f.query(f.server->lastRequest(kDetail), "orderid"), kOpen);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), message);
+
+        // The take button still shows until the detail is back, and takes nothing.
+        QVERIFY(screen->comfirBtn->isVisible());
+        f.click(screen->comfirBtn);
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kQiang), 1);
+
+        f.server->holdReplies(kDetail, false);
+        QVERIFY(f.server->releaseHeld(kDetail));
+        QTRY_VERIFY(!screen->comfirBtn->isVisible());
+        QVERIFY(screen->cancelBtn->isVisible());
+        QVERIFY(screen->chatBtn->isVisible());
+        QCOMPARE(screen->findInfo.value("isjie").toString(), QStringLiteral("1"));
+        QCOMPARE(screen->findInfo.value("status").toString(), QStringLiteral("25"));
+        QCOMPARE(f.nav->topViewController(), screen.data());  // no take overlay
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(reloads, 1);  // my takes list shows it too
+        QCOMPARE(f.server->requestCount(kQiang), 1);
+    }
+
+    // Nothing reached the service: the network text stays and nothing is read again.
+    void anUnsentTakeKeepsTheNetworkText() {
+        open(kOpen);
+        QUrl nowhere;
+        {
+            sandbox::Server gone;
+            QVERIFY(gone.start());
+            nowhere = gone.baseUrl();
+        }  // nothing listens on that port any more
+        const QUrl service = core::Session::shared().apiBaseURL;
+        core::Session::shared().apiBaseURL = nowhere;
+        f.click(screen->comfirBtn);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), core::kNetworkErrorText);
+        core::Session::shared().apiBaseURL = service;
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kQiang), 0);
+        QCOMPARE(f.server->requestCount(kDetail), 0);
+        QVERIFY(screen->comfirBtn->isVisible());
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(reloads, 0);
+    }
+
     void cancelAsksFirst_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("sent");
@@ -363,6 +461,52 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kCancel), 1);  // its "确定" sends nothing more
         QCOMPARE(f.nav->topViewController(), screen.data());
         QVERIFY(screen->cancelBtn->isVisible());
+    }
+
+    // One press sent one cancel, and the service made it, but the screen never got its answer
+    // (or got the refusal of a take already given up): the alert says so, and the detail read
+    // again shows "本单已被您取消" in place of the buttons, on the same screen.
+    void aCancelWhoseAnswerIsLostShowsItCancelled_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("connection closed") << "drop" << FindInfoViewController::kCancelLostText;
+        QTest::newRow("a page, not the envelope")
+            << "html" << FindInfoViewController::kCancelLostText;
+        QTest::newRow("already cancelled, refused")
+            << "refused" << QStringLiteral("您没有接这一单");
+    }
+    void aCancelWhoseAnswerIsLostShowsItCancelled() {
+        QFETCH(QString, reply);
+        QFETCH(QString, message);
+        open(kOpen);
+        takeAndComeBack();
+        f.server->clearRequests();
+        reloads = 0;
+        answerWith(kCancel, reply);
+        f.server->holdReplies(kDetail);
+        f.click(screen->cancelBtn);
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(f.alertMessages(), QStringList{message});
+        QTRY_COMPARE(f.server->heldCount(kDetail), 1);
+        f.answerAlert();
+        // Until the detail is back, "取消接单" asks nothing and sends nothing.
+        f.click(screen->cancelBtn);
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kCancel), 1);
+
+        f.server->holdReplies(kDetail, false);
+        QVERIFY(f.server->releaseHeld(kDetail));
+        QTRY_VERIFY(screen->tips->isVisible());
+        QCOMPARE(screen->tips->text(), QStringLiteral("本单已被您取消"));
+        QVERIFY(!screen->cancelBtn->isVisible());
+        QVERIFY(!screen->chatBtn->isVisible());
+        QVERIFY(!screen->comfirBtn->isVisible());
+        QCOMPARE(f.nav->topViewController(), screen.data());
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(reloads, 1);
+        QCOMPARE(f.server->requestCount(kCancel), 1);
     }
 
     void theChatStoresThePublisher_data() {
