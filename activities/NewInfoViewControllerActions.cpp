@@ -141,6 +141,8 @@ void NewInfoViewController::applyDecisionTable() {
     const QString expiredText = QStringLiteral("已过期");
     const QString cancelledText = QStringLiteral("已取消");
     countView->show();
+    // A record read again may have closed: an item of the earlier record does not stay.
+    setRightItem(nullptr);
 
     // A participant's view, in every open state.
     auto participant = [&](bool fromJoinedTab) {

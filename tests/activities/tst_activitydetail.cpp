@@ -456,6 +456,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.overlaysClear());
         QCOMPARE(buttonTitle(s), button);
         QCOMPARE(statusLine(s), status);
+        QCOMPARE(rightItem(s), status.isEmpty() ? QStringLiteral("share") : QStringLiteral("none"));
         QCOMPARE(s->pnumStatus->text(), QStringLiteral("已报名 %1 人").arg(before + people));
         QCOMPARE(f.server->requestCount(path), 1);
         QCOMPARE(f.alertMessages(), QStringList());
