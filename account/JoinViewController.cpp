@@ -3,6 +3,8 @@
 #include <QPushButton>
 
 #include "account/MyCompanyViewController.h"
+#include "core/Global.h"
+#include "core/JsonText.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
@@ -45,13 +47,39 @@ void JoinViewController::join() {
         ui::form::alert(QStringLiteral("合伙人编码不能为空。"), nullptr);
         return;
     }
+    ui::FormRequest::Lost lost(
+        QStringLiteral("未能收到加入结果，您可能已经加入合伙人团队。请到合伙人计划查看，"
+                       "确认没有加入后再重新提交。"));
+    lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
+    // "您已加入合伙人团队。" may answer a join that went through unseen.
+    lost.afterRefusal = true;
     // Sent as typed: the service decides what a code is.
-    m_join.getData(QStringLiteral("/partner/join"), {{QStringLiteral("regcode"), typed}},
-                   [this](const QJsonValue&) { joined(); });
+    m_join.submit(
+        QStringLiteral("/partner/join"), {{QStringLiteral("regcode"), typed}},
+        [this](const QJsonValue&) {
+            ui::form::alert(QStringLiteral("加入合伙人成功。"), nullptr);
+            joined();
+        },
+        std::move(lost));
+}
+
+void JoinViewController::readAgain(std::function<void()> done) {
+    // Quiet: the alert about the join stays the one shown. Joined after all: back to the
+    // programme, as after a join; otherwise the code stays typed for another try.
+    core::Global::getData(
+        QStringLiteral("/partner/my"),
+        {{QStringLiteral("cursor"), QString()}, {QStringLiteral("size"), QStringLiteral("0")}},
+        this,
+        [this, done](const QJsonValue& data) {
+            done();
+            if (!core::jsonText(data.toObject().value(QStringLiteral("isjoin"))).isEmpty()) {
+                joined();
+            }
+        },
+        [done](const QString&) { done(); });
 }
 
 void JoinViewController::joined() {
-    ui::form::alert(QStringLiteral("加入合伙人成功。"), nullptr);
     platform::NavigationController* nav = navigationController();
     if (!nav) {
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/ViewController.h"
 #include "ui/FormRequest.h"
 
@@ -12,7 +14,8 @@ class TextField;
 namespace account {
 
 // "成为合伙人": joins the team of the partner whose code is typed ("/partner/join"). After the
-// service accepts, the partner programme screen below learns of it and the stack returns there.
+// service accepts, the partner programme screen below learns of it and the stack returns there;
+// after a lost answer or a refusal, the same happens when the summary says joined.
 class JoinViewController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -26,7 +29,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The service holds the join: the programme below is told and the stack returns there.
     void joined();
+    // After a lost answer or a refusal: the programme's summary again; done when it ended.
+    void readAgain(std::function<void()> done);
 
     platform::TextField* code = nullptr;
     QPushButton* joinBtn = nullptr;

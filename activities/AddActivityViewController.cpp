@@ -2,10 +2,13 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <memory>
+#include <utility>
 
 #include "activities/ActivityRecord.h"
 #include "activities/ActivityViewController.h"
 #include "activities/MyActivityViewController.h"
+#include "activities/MyListViewController.h"
 #include "core/JsonText.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
@@ -21,6 +24,7 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "ui/Form.h"
+#include "ui/PagedList.h"
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
 
@@ -365,7 +369,11 @@ void AddActivityViewController::publishBtn() {
                              {QStringLiteral("content"), detailTextView->text()},
                              {QStringLiteral("citycode"), m_chengshi},
                              {QStringLiteral("category"), m_leixing}};
-    m_create.getData(
+    ui::FormRequest::Lost lost(
+        QStringLiteral("未能收到发布结果，这个活动可能已经发起。请先到我的活动查看，"
+                       "确认没有这个活动后再重新发布。"));
+    lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
+    m_create.submit(
         QStringLiteral("/activity/create"), params,
         [this](const QJsonValue&) {
             QWidget* nav = parentnavigationController
@@ -379,13 +387,44 @@ void AddActivityViewController::publishBtn() {
             platform::NotificationCenter::defaultCenter().postNotification(
                 MyActivityViewController::kPublishNotification, QVariant(), {}, this);
         },
-        [this](const QString& message) {
+        std::move(lost),
+        [this](const core::RequestFailure& failure) {
+            if (failure.kind == core::RequestFailure::Kind::Unknown) {
+                return;  // not a failure: the activity may have been created
+            }
             QWidget* nav = parentnavigationController
                                ? static_cast<QWidget*>(parentnavigationController.data())
                                : navigationController();
-            platform::Hud::showText(QStringLiteral("发布失败！"), message, nav);
-        },
-        ui::FormRequest::Failure::Quiet);
+            platform::Hud::showText(QStringLiteral("发布失败！"), failure.message, nav);
+        });
+}
+
+void AddActivityViewController::readAgain(std::function<void()> done) {
+    // The lists of "我的" load again where they are; the form stays on this page with what was
+    // typed (leaving it would empty it). The form is free once "发起活动" has its first page.
+    MyActivityViewController* my =
+        findViewController ? findViewController->myActivityViewController() : nullptr;
+    MyListViewController* published = my ? my->page(2) : nullptr;
+    ui::PagedList* list = published ? published->list() : nullptr;
+    if (!list) {
+        done();
+        return;
+    }
+    auto* watch = new QObject(this);  // the two connections end with it
+    auto ended = [watch, done, once = std::make_shared<bool>(false)] {
+        if (std::exchange(*once, true)) {
+            return;
+        }
+        watch->deleteLater();
+        done();
+    };
+    connect(list, &ui::PagedList::pageLoaded, watch, ended);
+    connect(list, &ui::PagedList::pageFailed, watch, ended);
+    for (int i = 0; i < 3; ++i) {
+        if (MyListViewController* page = my->page(i)) {
+            page->reload();
+        }
+    }
 }
 
 void AddActivityViewController::leavePage() {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/ViewController.h"
 #include "ui/FormRequest.h"
@@ -86,6 +87,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // After a lost answer: the lists of "我的" again; done when "发起活动" has its first page.
+    void readAgain(std::function<void()> done);
     QWidget* pickerRow(QWidget* content, int tag, int y, const QString& caption);
     // field: a field of a kind of its own (a plain text field when null).
     platform::TextField* fieldRow(QWidget* content, const QString& name, int y,

@@ -4,7 +4,9 @@
 #include <QPushButton>
 
 #include "activities/ActivityHeader.h"
+#include "activities/ActivityRecord.h"
 #include "activities/NewInfoViewController.h"
+#include "core/Global.h"
 #include "core/JsonText.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
@@ -135,23 +137,51 @@ void EditActivityViewController::clickedButtonAtIndex(platform::AlertView*, int 
     if (buttonIndex != 1 || m_save.isBusy() || m_cancel.isBusy()) {
         return;
     }
-    m_cancel.getData(
+    ui::FormRequest::Lost lost(QStringLiteral(
+        "未能收到取消活动结果，这个活动可能已经取消。请到活动详情或我的活动查看活动状态，"
+        "确认没有取消后再重新取消。"));
+    lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
+    // A second press is refused: the refusal may follow one that went through unseen.
+    lost.afterRefusal = true;
+    m_cancel.submit(
         QStringLiteral("/activity/creatorcancle"),
         {{QStringLiteral("aid"), core::jsonText(m_record, "aid")}},
         [this](const QJsonValue&) {
-            QPointer<platform::NavigationController> nav = navigationController();
-            platform::Hud::showText(QStringLiteral("活动已成功取消！"), QString(), nav);
-            if (nav) {
-                nav->popViewController(true);
-            }
-            platform::NotificationCenter::defaultCenter().postNotification(
-                NewInfoViewController::kChangeNotification);
-        },
-        [this](const QString& message) {
-            platform::Hud::showText(QStringLiteral("活动取消失败！"), message,
+            platform::Hud::showText(QStringLiteral("活动已成功取消！"), QString(),
                                     navigationController());
+            cancelled();
         },
-        ui::FormRequest::Failure::Quiet);
+        std::move(lost),
+        [this](const core::RequestFailure& failure) {
+            if (failure.kind != core::RequestFailure::Kind::Unknown) {
+                platform::Hud::showText(QStringLiteral("活动取消失败！"), failure.message,
+                                        navigationController());
+            }
+        });
+}
+
+void EditActivityViewController::cancelled() {
+    QPointer<platform::NavigationController> nav = navigationController();
+    if (nav) {
+        nav->popViewController(true);
+    }
+    platform::NotificationCenter::defaultCenter().postNotification(
+        NewInfoViewController::kChangeNotification);
+}
+
+void EditActivityViewController::readAgain(std::function<void()> done) {
+    // Quiet: the alert about the cancellation stays the one shown. A record that reads
+    // cancelled ends the screen as the success does; otherwise the screen stays as it is.
+    core::Global::getData(
+        QStringLiteral("/activity/detail"),
+        {{QStringLiteral("aid"), core::jsonText(m_record, "aid")}}, this,
+        [this, done](const QJsonValue& data) {
+            done();
+            if (core::jsonText(data.toObject(), "status") == record::kStatusCancelled) {
+                cancelled();
+            }
+        },
+        [done](const QString&) { done(); });
 }
 
 }  // namespace activities

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
@@ -57,6 +58,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The activity is cancelled: back to the detail, which is told.
+    void cancelled();
+    // After a lost answer or a refusal: the record again; done when the read ended.
+    void readAgain(std::function<void()> done);
+
     QJsonObject m_record;
     QString m_confirmStr;
     ActivityHeader* m_header = nullptr;

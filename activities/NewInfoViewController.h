@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/BarButtonItem.h"
@@ -133,6 +134,8 @@ private:
     void setScrollHeight(bool buttonBarShown);
     void greyBand();
     void refetch();
+    // After a lost answer or a refusal: the record again, quietly; done when the read ended.
+    void readAgain(std::function<void()> done);
     void showHud(const QString& title, const QString& detail = QString());
 
     QJsonObject m_findInfo;

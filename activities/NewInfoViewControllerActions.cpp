@@ -39,15 +39,22 @@ struct Action {
     const char* done;
     const char* doneDetail;
     const char* failed;
+    // The alert when the answer was lost: the action may have been made.
+    const char* lost;
 };
 
 const Action kActions[] = {
     {kCancelAct, kOfferCancelAct, "确定要取消本活动吗", "/activity/creatorcancle",
-     "活动已成功取消！", "", "活动取消失败！"},
+     "活动已成功取消！", "", "活动取消失败！",
+     "未能收到取消活动结果，这个活动可能已经取消。请查看本页刷新后的活动状态，或到我的活动查看。"},
     {kJoinAct, kOfferJoin, "确定要报名本活动吗", "/activity/pi", "报名成功！", "请您按时参加活动~",
-     "报名失败！"},
+     "报名失败！",
+     "未能收到报名结果，您可能已经报名成功。请查看本页刷新后的报名按钮和已报名人数，"
+     "或到我的活动查看。"},
     {kCancelJoin, kOfferCancelJoin, "确定要取消报名本活动吗", "/activity/cancle", "您已取消报名！",
-     "去看看其他活动吧~", "取消报名失败！"},
+     "去看看其他活动吧~", "取消报名失败！",
+     "未能收到取消报名结果，您的报名可能已经取消。请查看本页刷新后的报名按钮和已报名人数，"
+     "或到我的活动查看。"},
 };
 
 const Action* actionOfType(const QString& type) {
@@ -134,6 +141,8 @@ void NewInfoViewController::applyDecisionTable() {
     const QString expiredText = QStringLiteral("已过期");
     const QString cancelledText = QStringLiteral("已取消");
     countView->show();
+    // A record read again may have closed: an item of the earlier record does not stay.
+    setRightItem(nullptr);
 
     // A participant's view, in every open state.
     auto participant = [&](bool fromJoinedTab) {
@@ -232,7 +241,12 @@ void NewInfoViewController::clickedButtonAtIndex(platform::AlertView*, int butto
         params.insert(QStringLiteral("ishowmobile"), QStringLiteral("1"));
     }
     const QString type = action->type;
-    m_action.getData(
+    ui::FormRequest::Lost lost(QString::fromUtf8(action->lost));
+    lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
+    // A second press of any of the three is refused: the refusal may follow one that went
+    // through unseen.
+    lost.afterRefusal = true;
+    m_action.submit(
         QString::fromLatin1(action->path), params,
         [this, action, type](const QJsonValue&) {
             showHud(QString::fromUtf8(action->done), QString::fromUtf8(action->doneDetail));
@@ -247,10 +261,31 @@ void NewInfoViewController::clickedButtonAtIndex(platform::AlertView*, int butto
                 ui::form::setTitle(conformBtn, type == kCancelJoin ? kOfferJoin : kOfferCancelJoin);
             }
         },
-        [this, action](const QString& message) {
-            showHud(QString::fromUtf8(action->failed), message);
+        std::move(lost),
+        [this, action](const core::RequestFailure& failure) {
+            // A lost answer is no failure: the action may have been made.
+            if (failure.kind != core::RequestFailure::Kind::Unknown) {
+                showHud(QString::fromUtf8(action->failed), failure.message);
+            }
+        });
+}
+
+void NewInfoViewController::readAgain(std::function<void()> done) {
+    // Quiet: the alert about the action stays the one shown.
+    const bool sent = m_refetch.getData(
+        QStringLiteral("/activity/detail"),
+        {{QStringLiteral("aid"), core::jsonText(m_findInfo, "aid")}},
+        [this, done](const QJsonValue& data) {
+            if (data.isObject()) {
+                m_findInfo = data.toObject();
+                updateView();
+            }
+            done();
         },
-        ui::FormRequest::Failure::Quiet);
+        [done](const QString&) { done(); }, ui::FormRequest::Failure::Quiet);
+    if (!sent) {
+        done();
+    }
 }
 
 void NewInfoViewController::refetch() {

@@ -180,6 +180,10 @@ private Q_SLOTS:
             QCOMPARE(f.visible<QLineEdit>("code")->text(), code);
         }
 
+        // Each refusal read the summary again (the code may have gone through unseen): not
+        // joined, the screen stays.
+        f.settleRequests();
+        QCOMPARE(f.nav->topViewController(), join);
         const int summaries = f.partnerRequests().size();
         const QString leader = f.userId(DemoAccounts::kDemoMobile);
         Fixture::type(f.visible<QLineEdit>("code"), f.partners()->regcodeOf(leader));
@@ -206,17 +210,100 @@ private Q_SLOTS:
         Fixture::tap(f.visible<QPushButton>("joinBtn"));
         QTRY_VERIFY(Fixture::topAlert());
         QCOMPARE(Fixture::answerAlert(), QString("您已加入合伙人团队。"));
+        // The summary read again says joined: back to the programme.
+        QTRY_COMPARE(f.nav->topViewController(), screen);
     }
 
+    // The join went out and its answer never came readable. The alert says it may have been
+    // made and where to look instead of inviting a retry; the summary is read again at once and
+    // until it has answered "加入" sends nothing. Joined after all: back to the programme,
+    // which shows it; not joined: the code stays typed and "加入" sends it again.
+    void joinWithTheAnswerLost_data() {
+        QTest::addColumn<bool>("acted");
+        QTest::newRow("the service took it") << true;
+        QTest::newRow("the service never saw it") << false;
+    }
+    void joinWithTheAnswerLost() {
+        QFETCH(bool, acted);
+        const QString path = QStringLiteral("/partner/join");
+        const QString summary = QStringLiteral("/partner/my");
+        MyCompanyViewController* screen = programme(DemoAccounts::kDemoNewUserMobile);
+        QVERIFY(screen);
+        JoinViewController* join = openJoin();
+        QVERIFY(join);
+        const QString leader = f.userId(DemoAccounts::kDemoMobile);
+        const QString code = f.partners()->regcodeOf(leader);
+        Fixture::type(f.visible<QLineEdit>("code"), code);
+        if (acted) {
+            f.server->spoilNextReply(
+                path, [](const sandbox::Response&) { return sandbox::Response::drop(); });
+        } else {
+            f.server->reply(path, sandbox::Response::drop());
+        }
+        f.settleRequests();
+        const int summaries = f.partnerRequests().size();
+        f.server->holdReplies(summary);
+        Fixture::tap(f.visible<QPushButton>("joinBtn"));
+        QTRY_VERIFY(Fixture::topAlert());
+        const QString shown = Fixture::topAlert()->message();
+        QVERIFY2(shown.startsWith(QStringLiteral("未能收到加入结果")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("合伙人计划")));
+        QTRY_COMPARE(f.server->heldCount(summary), 1);
+        QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), shown);
+
+        // The summary is not back: "加入" sends nothing.
+        Fixture::tap(f.visible<QPushButton>("joinBtn"));
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(path), 1);
+        QVERIFY(!Fixture::topAlert());
+
+        f.server->holdReplies(summary, false);
+        QVERIFY(f.server->releaseHeld(summary));
+        f.settleRequests();
+        QCOMPARE(f.partnerRequests().size(), summaries + 1);
+        QVERIFY(!Fixture::topAlert());
+        if (acted) {
+            QTRY_COMPARE(f.nav->topViewController(), screen);
+            QCOMPARE(screen->invitationPage()->state(), InvitationViewController::State::Joined);
+            QCOMPARE(f.partners()->teamOf(f.userId(DemoAccounts::kDemoNewUserMobile)), leader);
+            return;
+        }
+        QCOMPARE(f.nav->topViewController(), join);
+        QCOMPARE(f.visible<QLineEdit>("code")->text(), code);
+        QCOMPARE(screen->invitationPage()->state(), InvitationViewController::State::NotJoined);
+        // Free again: "加入" sends the code once more.
+        f.server->removeHandler(path);
+        f.demo->install();
+        Fixture::tap(f.visible<QPushButton>("joinBtn"));
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("加入合伙人成功。"));
+        QCOMPARE(f.server->requestCount(path), 2);
+    }
+
+    // One join at a time: while the service holds it, the window is covered and another tap
+    // sends nothing. Sent and never answered, it may have been made: the time-out ends it with
+    // the alert saying so, and the overlay goes.
     void oneJoinAtATime() {
+        const QString path = QStringLiteral("/partner/join");
         f.signIn(DemoAccounts::kDemoNewUserMobile);
         auto* join = new JoinViewController;
         ui::ScreenPush::push(f.nav->topViewController(), join);
         Fixture::type(f.visible<QLineEdit>("code"), "R1");
         QPushButton* button = f.visible<QPushButton>("joinBtn");
-        f.checkOneSubmit(
-            "/partner/join", [button] { Fixture::tap(button); },
-            [this, button] { f.tapAgain(button); });
+        f.server->replyNever(path);
+        Fixture::tap(button);
+        QTRY_COMPARE(f.server->requestCount(path), 1);
+        QVERIFY(!f.overlaysClear());
+        f.tapAgain(button);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(path), 1);
+        platform::Clock::advance(10000);
+        QTRY_VERIFY(Fixture::topAlert());
+        QVERIFY(Fixture::answerAlert().startsWith(QStringLiteral("未能收到加入结果")));
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.nav->topViewController(), join);
+        f.server->removeHandler(path);
+        f.demo->install();
     }
 
     // Below another screen the join tells nobody and still returns there.

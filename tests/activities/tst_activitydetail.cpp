@@ -385,6 +385,107 @@ private Q_SLOTS:
         QCOMPARE(platform::Hud::visibleText(), QString());
     }
 
+    // The action went out and its answer never came readable: it may have been made. The alert
+    // says so and where to look instead of inviting a retry, the record is read again at once,
+    // and until that read has ended a second confirmation sends nothing; then the button and the
+    // count are the service's. One press sent one request.
+    void lostAnswerReadsTheDetailAgain_data() {
+        QTest::addColumn<QString>("aid");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reply");  // what reaches the app after the service acted
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("button");  // after the re-read
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("people");  // the count after the re-read, from before's + this
+        QTest::newRow("join, connection closed") << DemoActivities::kManyPeople << "/activity/pi"
+                                                 << "drop"
+                                                 << "我要报名"
+                                                 << "取消报名"
+                                                 << "" << 1;
+        QTest::newRow("leave, 502") << DemoActivities::kJoined << "/activity/cancle"
+                                    << "502"
+                                    << "取消报名"
+                                    << "我要报名"
+                                    << "" << -1;
+        QTest::newRow("cancel, a page") << DemoActivities::kOwnOpen << "/activity/creatorcancle"
+                                        << "html"
+                                        << "取消活动"
+                                        << ""
+                                        << "已取消" << 0;
+    }
+    void lostAnswerReadsTheDetailAgain() {
+        QFETCH(QString, aid);
+        QFETCH(QString, path);
+        QFETCH(QString, reply);
+        QFETCH(QString, offered);
+        QFETCH(QString, button);
+        QFETCH(QString, status);
+        QFETCH(int, people);
+        f.signIn();
+        NewInfoViewController* s = openDemo(aid);
+        QCOMPARE(buttonTitle(s), offered);
+        const int before = core::jsonText(s->findInfo(), "pnum").toInt();
+        f.server->spoilNextReply(path, [reply](const sandbox::Response&) {
+            if (reply == QLatin1String("drop")) {
+                return sandbox::Response::drop();
+            }
+            return sandbox::Response::raw("<html>Bad Gateway</html>", "text/html",
+                                          reply == QLatin1String("502") ? 502 : 200);
+        });
+        f.server->holdReplies(kDetail);  // the re-read answers when the test lets it
+        f.tap(s->conformBtn);
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_VERIFY(f.topAlert());
+        const QString shown = f.topAlert()->message();
+        QVERIFY2(shown.startsWith(QStringLiteral("未能收到")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("我的活动")));
+        QVERIFY(!shown.contains(core::kNetworkErrorText));
+        // No "failed" notice: the action may well have been made.
+        QCOMPARE(platform::Hud::visibleText(), QString());
+        QTRY_COMPARE(f.server->heldCount(kDetail), 1);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), shown);
+
+        // Until the record is back, a second confirmation sends nothing.
+        s->clickedButtonAtIndex(nullptr, 1);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(path), 1);
+        QCOMPARE(f.alertMessages(), QStringList());
+
+        f.server->holdReplies(kDetail, false);
+        QVERIFY(f.server->releaseHeld(kDetail));
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(buttonTitle(s), button);
+        QCOMPARE(statusLine(s), status);
+        QCOMPARE(rightItem(s), status.isEmpty() ? QStringLiteral("share") : QStringLiteral("none"));
+        QCOMPARE(s->pnumStatus->text(), QStringLiteral("已报名 %1 人").arg(before + people));
+        QCOMPARE(f.server->requestCount(path), 1);
+        QCOMPARE(f.alertMessages(), QStringList());
+    }
+
+    // The screen still offers "我要报名" while the service already has the sign-up (made from
+    // elsewhere, or by a press whose answer was lost): the refusal is shown as written, and the
+    // record read again puts the button and the count right.
+    void refusalAfterTheActionReadsAgain() {
+        f.signIn();
+        NewInfoViewController* s = openDemo(DemoActivities::kManyPeople);
+        QCOMPARE(s->pnumStatus->text(), QStringLiteral("已报名 25 人"));
+        bool joined = false;
+        core::Global::getData("/activity/pi", {{"aid", DemoActivities::kManyPeople}}, nullptr,
+                              [&joined](const QJsonValue&) { joined = true; }, {});
+        QTRY_VERIFY(joined);
+        f.tap(s->conformBtn);
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), DemoActivities::kJoinedMessage);
+        QCOMPARE(platform::Hud::visibleText(), QStringLiteral("报名失败！"));
+        QCOMPARE(platform::Hud::visibleHuds().last()->detailText(), DemoActivities::kJoinedMessage);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.server->requestCount(kDetail), 1);
+        QCOMPARE(buttonTitle(s), QStringLiteral("取消报名"));
+        QCOMPARE(s->pnumStatus->text(), QStringLiteral("已报名 26 人"));
+        QCOMPARE(f.server->requestCount("/activity/pi"), 2);
+    }
+
     // A refused action keeps the record and the button; the notice carries the service's text.
     void failedActions_data() {
         QTest::addColumn<QJsonObject>("fields");
@@ -415,10 +516,13 @@ private Q_SLOTS:
         f.answerAlert(QStringLiteral("确定"));
         QTRY_COMPARE(platform::Hud::visibleText(), hud);
         QCOMPARE(platform::Hud::visibleHuds().last()->detailText(), QStringLiteral("名额已满"));
-        QVERIFY(f.overlaysClear());
+        // The alert says it as well, and the record is asked for again (this one the service
+        // does not know: the screen keeps what it had).
+        QTRY_COMPARE(f.server->requestCount(kDetail), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.answerAlert(), QStringLiteral("名额已满"));
         QCOMPARE(buttonTitle(s), button);
         QCOMPARE(s->findInfo(), before);
-        QCOMPARE(f.server->requestCount(kDetail), 0);
         QCOMPARE(f.alertMessages(), QStringList());
     }
 
@@ -661,6 +765,54 @@ private Q_SLOTS:
         QCOMPARE(rightItem(s), QStringLiteral("none"));
         QCOMPARE(f.activities()->activity(DemoActivities::kOwnPending).value("status").toString(),
                  QStringLiteral("20"));
+    }
+
+    // Cancelling from the edit screen with the answer lost: the alert says it may have been
+    // done and where to look; the record read again decides. Cancelled: back to the detail,
+    // which shows it; not cancelled: the screen stays with the text as typed.
+    void lostCancelFromEdit_data() {
+        QTest::addColumn<bool>("acted");
+        QTest::newRow("the service cancelled it") << true;
+        QTest::newRow("the service never saw it") << false;
+    }
+    void lostCancelFromEdit() {
+        QFETCH(bool, acted);
+        const QString path = QStringLiteral("/activity/creatorcancle");
+        f.signIn();
+        NewInfoViewController* s = openDemo(DemoActivities::kOwnPending, "mydetail", "2");
+        s->editButton()->triggered();
+        auto* edit =
+            qobject_cast<activities::EditActivityViewController*>(f.nav->topViewController());
+        QVERIFY(edit);
+        edit->editTextview->setText(QStringLiteral("改过的说明"));
+        if (acted) {
+            f.server->spoilNextReply(
+                path, [](const sandbox::Response&) { return sandbox::Response::drop(); });
+        } else {
+            f.server->reply(path, sandbox::Response::drop());
+        }
+        f.tap(edit->deleteButton);
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), QStringLiteral("确定要取消本活动吗"));
+        QTRY_VERIFY(f.topAlert());
+        const QString shown = f.answerAlertWithKey(Qt::Key_Return);
+        QVERIFY2(shown.startsWith(QStringLiteral("未能收到取消活动结果")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("我的活动")));
+        QTRY_COMPARE(f.server->requestCount(kDetail), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(path), 1);
+        QCOMPARE(f.alertMessages(), QStringList());
+        QCOMPARE(platform::Hud::visibleText(), QString());
+        if (acted) {
+            QTRY_COMPARE(f.nav->topViewController(), s);
+            QCOMPARE(statusLine(s), QStringLiteral("已取消"));
+            QCOMPARE(buttonTitle(s), QString());
+            QCOMPARE(rightItem(s), QStringLiteral("none"));
+        } else {
+            QCOMPARE(f.nav->topViewController(), edit);
+            QCOMPARE(edit->editTextview->text(), QStringLiteral("改过的说明"));
+            QCOMPARE(statusLine(s), QStringLiteral("待审核"));
+        }
     }
 
     // Saving an emptied description hands the empty text back; the detail fetches the record.

@@ -291,6 +291,57 @@ private Q_SLOTS:
         QCOMPARE(hall->nowPage(), 1);
     }
 
+    // The activity went out and its answer never came readable: it may have been created. The
+    // alert points to 我的活动 instead of inviting a retry, the form keeps what was typed and
+    // stays, the lists of 我的 load again at once, and until "发起活动" has its page a second
+    // press sends nothing. One press created one activity, which the list then shows.
+    void publishWithTheAnswerLost() {
+        f.signIn();
+        open();
+        hall->setPage(1, true);
+        fillForm();
+        f.server->spoilNextReply(
+            kCreate, [](const sandbox::Response&) { return sandbox::Response::drop(); });
+        f.server->holdReplies(kMy);
+        const int before = f.server->requestCount(kMy);
+        f.tap(form()->confirmBtn);
+        QTRY_VERIFY(f.topAlert());
+        const QString shown = f.topAlert()->message();
+        QVERIFY2(shown.startsWith(QStringLiteral("未能收到发布结果")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("我的活动")));
+        QVERIFY(!shown.contains(core::kNetworkErrorText));
+        QCOMPARE(platform::Hud::visibleText(), QString());
+        QTRY_COMPARE(f.server->heldCount(kMy), 3);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), shown);
+
+        // The re-read is not over: "发布活动" sends nothing.
+        f.tap(form()->confirmBtn);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kCreate), 1);
+        QCOMPARE(f.alertMessages(), QStringList());
+
+        f.server->holdReplies(kMy, false);
+        while (f.server->heldCount(kMy) > 0) {
+            QVERIFY(f.server->releaseHeld(kMy));
+        }
+        MyListViewController* published = hall->myActivityViewController()->page(2);
+        QTRY_VERIFY(published->list()->count() > 0);
+        QCOMPARE(core::jsonText(published->list()->row(0), "title"), QStringLiteral("周五聚餐"));
+        QCOMPARE(f.server->requestCount(kMy), before + 3);
+        // Still on the form, with every value as typed.
+        QCOMPARE(hall->nowPage(), 1);
+        QCOMPARE(form()->zhuti->text(), QStringLiteral("周五聚餐"));
+        QCOMPARE(form()->didianP->text(), QStringLiteral("人民广场"));
+        QCOMPARE(form()->valueLabel(AddActivityViewController::TypeRow)->text(),
+                 QStringLiteral("聚餐"));
+        QCOMPARE(form()->detailTextView->text(), QStringLiteral("一起吃饭。"));
+        QVERIFY(f.overlaysClear());
+
+        // Free again: a second press is sent (the service takes it as another activity).
+        f.tap(form()->confirmBtn);
+        QTRY_COMPARE(f.server->requestCount(kCreate), 2);
+    }
+
     void limits() {
         f.signIn();
         open();
