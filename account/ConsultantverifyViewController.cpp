@@ -6,6 +6,9 @@
 #include <QVBoxLayout>
 #include <QVariantMap>
 
+#include "account/SafeViewController.h"
+#include "account/VerifyStatus.h"
+#include "core/JsonText.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
@@ -239,8 +242,19 @@ void ConsultantverifyViewController::uploadVerify(const QVariantMap& photos) {
     const QVariantMap params{{QStringLiteral("company"), m_company},
                              {QStringLiteral("adcode"), m_adcode},
                              {kCardPhoto, photos.value(kCardPhoto)}};
+    ui::FormRequest::Lost lost(kLostText);
+    lost.readAgain = [this](const std::function<void()>& done) {
+        readVerifyStatus(
+            this,
+            [this](const QJsonObject& data) {
+                showState(core::jsonText(data.value(QStringLiteral("consultantstatus"))));
+            },
+            done);
+    };
+    // "顾问认证审核中" can answer a second press after a first that went through.
+    lost.afterRefusal = true;
     // The upload's loading view stays until the application has its answer.
-    m_submit.getData(
+    m_submit.submit(
         QStringLiteral("/userbase/consultantverify"), params,
         [this](const QJsonValue&) {
             m_loading.endLoading();
@@ -252,7 +266,18 @@ void ConsultantverifyViewController::uploadVerify(const QVariantMap& photos) {
             ui::form::alert(QStringLiteral("恭喜您提交顾问审核成功，请耐心等待审核结果。"), this)
                 ->setTag(kSuccessAlertTag);
         },
-        [this](const QString&) { m_loading.endLoading(); });
+        std::move(lost), [this](const core::RequestFailure&) { m_loading.endLoading(); });
+}
+
+// An application under review ("2") or passed ("4") cannot be filed again: the button says so.
+// The rows and photos stay as they were.
+void ConsultantverifyViewController::showState(const QString& status) {
+    const bool filed = status == QLatin1String("2") || status == QLatin1String("4");
+    comfirBtn->setEnabled(!filed);
+    ui::form::setTitle(comfirBtn,
+                       filed ? SafeViewController::stateText(status) : QStringLiteral("提交审核"));
+    ui::form::setBackground(comfirBtn,
+                            ui::theme::hex(filed ? ui::theme::kDisabled : ui::theme::kAccent));
 }
 
 void ConsultantverifyViewController::clickedButtonAtIndex(platform::AlertView* alertView,

@@ -36,6 +36,10 @@ public:
     // The user default an institution typed in the one-field editor comes back in.
     static const QString kCompanyDefault;  // "consultantverify_company"
     static const QStringList& institutionKinds();
+    // The application went out and no answer came: it may have been filed.
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到顾问认证结果，顾问认证可能已经提交。请先到我的认证查看金融顾问认证状态，"
+        "确认未提交后再重新提交。");
 
     explicit ConsultantverifyViewController(QWidget* parent = nullptr);
     ~ConsultantverifyViewController() override;
@@ -62,6 +66,7 @@ protected:
 private:
     void openPicker(ui::ZHPickView* picker);
     void uploadVerify(const QVariantMap& photos);
+    void showState(const QString& status);
 
     QScrollArea* scroll = nullptr;
     ui::item* jigou = nullptr;

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "account/AccountForm.h"
+#include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
@@ -149,25 +150,63 @@ void HomePhoneViewController::next() {
     if (!ui::form::checkMobile(phone, this) || !ui::form::checkCode(typed, m_code, this)) {
         return;
     }
+    ui::FormRequest::Lost lost(kLostText);
+    // The account's record as the service holds it: its number and whether it is verified.
+    lost.readAgain = [this](const std::function<void()>& done) {
+        const QString sender = core::Session::shared().userId();
+        core::Global::getData(
+            QStringLiteral("/userbase/getuserinfo"), {}, this,
+            [this, sender](const QJsonValue& value) {
+                const core::Session& session = core::Session::shared();
+                if (!session.isLogin || session.userId() != sender) {
+                    return;  // its sender has signed out meanwhile
+                }
+                storeUser(value.toObject().value(QStringLiteral("userinfo")).toObject());
+                showState();
+            },
+            {})
+            .whenEnded(this, done);
+    };
+    // A used code is refused: a second press can follow a binding that went through.
+    lost.afterRefusal = true;
     // The number is not compared with the one the code went to: the service decides.
-    m_confirm.getData(
+    m_confirm.submit(
         QStringLiteral("/user2/authenticationmobile"),
         {{QStringLiteral("mobile"), phone}, {QStringLiteral("smscode"), typed}},
         [this](const QJsonValue& value) {
-            const QJsonObject user = value.toObject().value(QStringLiteral("userinfo")).toObject();
-            core::Session& session = core::Session::shared();
-            if (!user.isEmpty() && session.isLogin) {
-                const QJsonObject rongyun = user.value(core::SessionDefaults::kRongyun).toObject();
-                core::SessionDefaults::setAppUserId(
-                    core::jsonText(user.value(QStringLiteral("userid"))));
-                core::SessionDefaults::setUserInfo(user);
-                core::SessionDefaults::setRcinfo(rongyun);
-                session.userInfo = user;
-                session.imTokenInfo = rongyun;
-            }
+            storeUser(value.toObject().value(QStringLiteral("userinfo")).toObject());
             m_alertType = kTestSuccess;
             ui::form::alert(QStringLiteral("手机认证成功"), this)->setTag(kSuccessAlertTag);
-        });
+        },
+        std::move(lost));
+}
+
+void HomePhoneViewController::storeUser(const QJsonObject& user) {
+    core::Session& session = core::Session::shared();
+    if (user.isEmpty() || !session.isLogin) {
+        return;
+    }
+    const QJsonObject rongyun = user.value(core::SessionDefaults::kRongyun).toObject();
+    core::SessionDefaults::setAppUserId(core::jsonText(user.value(QStringLiteral("userid"))));
+    core::SessionDefaults::setUserInfo(user);
+    core::SessionDefaults::setRcinfo(rongyun);
+    session.userInfo = user;
+    session.imTokenInfo = rongyun;
+}
+
+// A verified number cannot be bound again from here: the button says it is bound, with the
+// number the service holds.
+void HomePhoneViewController::showState() {
+    const QJsonObject& user = core::Session::shared().userInfo;
+    if (core::jsonText(user.value(QStringLiteral("ismobile"))) != QLatin1String("2")) {
+        return;
+    }
+    nextStep->setEnabled(false);
+    ui::form::setTitle(
+        nextStep,
+        QStringLiteral("已绑定 %1")
+            .arg(ui::form::maskedMobile(core::jsonText(user.value(QStringLiteral("phone"))))));
+    ui::form::setBackground(nextStep, ui::theme::hex(ui::theme::kDisabled));
 }
 
 void HomePhoneViewController::clickedButtonAtIndex(platform::AlertView* alertView,

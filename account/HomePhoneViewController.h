@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include "platform/AlertViewDelegate.h"
@@ -30,6 +31,10 @@ public:
     static constexpr int kChoiceAlertTag = 1;   // "noCode": SMS or voice
     static constexpr int kFailedAlertTag = 2;   // "beenTest": back to the root
     static constexpr int kSuccessAlertTag = 3;  // "testSuccess": back to the opener
+    // The binding went out and no answer came: the number may be bound.
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到手机绑定结果，手机号可能已经绑定。请先到我的认证查看手机绑定，"
+        "确认未绑定后再重新提交。");
 
     explicit HomePhoneViewController(QWidget* parent = nullptr);
     ~HomePhoneViewController() override;
@@ -55,6 +60,9 @@ protected:
 private:
     void requestCode(const QString& type);
     void codeFailed(const QString& message);
+    // The user record of a reply replaces the stored one.
+    void storeUser(const QJsonObject& user);
+    void showState();
 
     platform::KeyboardAccessoryBar* topView = nullptr;
     platform::TextField* phoneNum = nullptr;

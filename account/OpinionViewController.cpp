@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "core/Global.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
@@ -92,9 +93,15 @@ void OpinionViewController::comfirData() {
 }
 
 void OpinionViewController::postData(const QString& path, const QVariantMap& params) {
-    // A refusal shows the service's "msg", a failed request the network text; the text stays
-    // for another try. A second tap meanwhile sends nothing.
-    m_send.getDataWithoutCityCode(path, params, [this](const QJsonValue&) { thank(); });
+    // A refusal shows the service's "msg"; a failed request may have delivered the feedback,
+    // which nothing can be read back to tell: the alert says so. The text stays either way. A
+    // second tap meanwhile sends nothing.
+    m_send.getDataWithoutCityCode(
+        path, params, [this](const QJsonValue&) { thank(); },
+        [this](const QString& message) {
+            ui::form::alert(message == core::kNetworkErrorText ? kLostText : message, nullptr);
+        },
+        ui::FormRequest::Failure::Quiet);
 }
 
 void OpinionViewController::thank() {

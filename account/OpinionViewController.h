@@ -13,11 +13,15 @@ class TextView;
 namespace account {
 
 // "意见反馈": free text sent to the service as "content" of "/app/feedback"; the service's
-// thanks closes the screen, its refusal or a failed request shows why and keeps the text.
+// thanks closes the screen, its refusal shows why, a failed request that the feedback may
+// have arrived; the text stays.
 class OpinionViewController : public platform::ViewController {
     Q_OBJECT
 public:
     static constexpr const char* kAnalyticsPage = "OpinionView";
+    // The feedback went out, or may have, and no answer came: it may have been received.
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到反馈结果，这条意见可能已经发送。内容已为您保留，需要时可稍后再次提交。");
 
     explicit OpinionViewController(QWidget* parent = nullptr);
     ~OpinionViewController() override;

@@ -6,6 +6,7 @@
 #include "account/EditorTransition.h"
 #include "account/RealNameEntries.h"
 #include "account/SetUserInfoViewController.h"
+#include "account/VerifyStatus.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/Session.h"
@@ -89,49 +90,51 @@ void RealNameBaseViewController::viewDidLoad() {
     number1->setAlignment(Qt::AlignCenter);
     number1->setGeometry(0, 214, 300, 24);
 
-    name->hide();
-    number->hide();
-    showResult->hide();
-    if (finishBtn) {
-        finishBtn->hide();
+    if (m_variant == Variant::Standing) {
+        auto* send = new platform::BarButtonItem(QStringLiteral("提交"));
+        send->setObjectName(QStringLiteral("submitButton"));
+        connect(send, &platform::BarButtonItem::triggered, this,
+                &RealNameBaseViewController::submit);
+        navigationItem()->setRightBarButtonItem(send);
     }
-
-    const QJsonObject& profile = core::Session::shared().profileInfo;
-    const QString status = core::jsonText(profile.value(QStringLiteral("realnameverify")));
-    if (status == QLatin1String("2") || status == QLatin1String("4")) {
-        m_showingResult = true;
-        showResult->show();
-        const bool verified = status == QLatin1String("4");
-        backimg->setPixmap(QPixmap(verified ? QStringLiteral(":/images/cardid1.png")
-                                            : QStringLiteral(":/images/cardid.png")));
-        backimg->setAccessibleName(verified ? QStringLiteral("认证成功")
-                                            : QStringLiteral("审核中"));
-        tips->setText(verified ? QStringLiteral("恭喜您实名认证成功!")
-                               : QStringLiteral("认证审核中,请耐心等待!"));
-        QString shownName;
-        QString shownNumber;
-        if (m_variant == Variant::Standing || verified) {
-            shownName = core::jsonText(profile.value(QStringLiteral("realname")));
-            shownNumber = core::jsonText(profile.value(QStringLiteral("idnum")));
-        }
-        name1->setText(shownName);
-        number1->setText(maskedIdNumber(shownNumber));
-        showResult->move((w - showResult->width()) / 2, 30);
-    } else {
-        name->show();
-        number->show();
-        if (finishBtn) {
-            finishBtn->show();
-        }
-        if (m_variant == Variant::Standing) {
-            auto* send = new platform::BarButtonItem(QStringLiteral("提交"));
-            send->setObjectName(QStringLiteral("submitButton"));
-            connect(send, &platform::BarButtonItem::triggered, this,
-                    &RealNameBaseViewController::submit);
-            navigationItem()->setRightBarButtonItem(send);
-        }
-    }
+    showState(core::jsonText(
+        core::Session::shared().profileInfo.value(QStringLiteral("realnameverify"))));
     m_entries->clear();
+}
+
+// "2" (under review) and "4" (verified) show the result; any other state the form, with what
+// was typed into it.
+void RealNameBaseViewController::showState(const QString& status) {
+    const bool result = status == QLatin1String("2") || status == QLatin1String("4");
+    m_showingResult = result;
+    name->setVisible(!result);
+    number->setVisible(!result);
+    if (finishBtn) {
+        finishBtn->setVisible(!result);
+    }
+    showResult->setVisible(result);
+    if (!result) {
+        return;
+    }
+    if (m_variant == Variant::Standing) {
+        navigationItem()->setRightBarButtonItem(nullptr);  // nothing left to submit
+    }
+    const QJsonObject& profile = core::Session::shared().profileInfo;
+    const bool verified = status == QLatin1String("4");
+    backimg->setPixmap(QPixmap(verified ? QStringLiteral(":/images/cardid1.png")
+                                        : QStringLiteral(":/images/cardid.png")));
+    backimg->setAccessibleName(verified ? QStringLiteral("认证成功") : QStringLiteral("审核中"));
+    tips->setText(verified ? QStringLiteral("恭喜您实名认证成功!")
+                           : QStringLiteral("认证审核中,请耐心等待!"));
+    QString shownName;
+    QString shownNumber;
+    if (m_variant == Variant::Standing || verified) {
+        shownName = core::jsonText(profile.value(QStringLiteral("realname")));
+        shownNumber = core::jsonText(profile.value(QStringLiteral("idnum")));
+    }
+    name1->setText(shownName);
+    number1->setText(maskedIdNumber(shownNumber));
+    showResult->move((platform::Device::screenSize().width() - showResult->width()) / 2, 30);
 }
 
 void RealNameBaseViewController::viewWillAppear(bool animated) {
@@ -191,7 +194,19 @@ void RealNameBaseViewController::submit() {
         ui::form::alert(QStringLiteral("请输入身份证号"), this);
         return;
     }
-    m_submit.getData(
+    ui::FormRequest::Lost lost(kLostText);
+    // The state the service holds is shown here, and mirrored for the security centre.
+    lost.readAgain = [this](const std::function<void()>& done) {
+        readVerifyStatus(
+            this,
+            [this](const QJsonObject& data) {
+                showState(core::jsonText(data.value(QStringLiteral("realnameverify"))));
+            },
+            done);
+    };
+    // "实名认证审核中" can answer a second press after a first that went through.
+    lost.afterRefusal = true;
+    m_submit.submit(
         QStringLiteral("/userbase/realverify"),
         {{QStringLiteral("realname"), realName}, {QStringLiteral("idnum"), idNumber}},
         [this](const QJsonValue&) {
@@ -202,7 +217,8 @@ void RealNameBaseViewController::submit() {
             auto* done = ui::form::alert(
                 QStringLiteral("恭喜您提交实名审核成功，请耐心等待审核结果。"), this);
             done->setTag(kSuccessAlertTag);
-        });
+        },
+        std::move(lost));
 }
 
 void RealNameBaseViewController::clickedButtonAtIndex(platform::AlertView* alertView,

@@ -25,6 +25,10 @@ public:
     enum class Variant { SignUp, Standing };
     static constexpr int kSuccessAlertTag = 1;
     static constexpr const char* kAnalyticsPage = "RealNameView";  // the standing variant's
+    // The application went out and no answer came: it may have been filed.
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到实名认证结果，实名认证可能已经提交。请先到我的认证查看实名认证状态，"
+        "确认未提交后再重新提交。");
 
     // "110***********451X": 15 or 18 characters keep their first and last 3; others unchanged.
     static QString maskedIdNumber(const QString& number);
@@ -56,6 +60,8 @@ protected:
 
 private:
     ui::item* makeRow(const QString& objectName, const QString& title, int y);
+    // The result for "2" and "4", the form for any other state.
+    void showState(const QString& status);
 
     Variant m_variant;
     RealNameEntries* m_entries;  // this form's own, filled in by the editor it opens

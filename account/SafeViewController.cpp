@@ -5,11 +5,10 @@
 
 #include "account/ConsultantverifyViewController.h"
 #include "account/HomePhoneViewController.h"
+#include "account/VerifyStatus.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
-#include "core/ProfileMerge.h"
 #include "core/Session.h"
-#include "core/SessionDefaults.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
@@ -225,11 +224,7 @@ void SafeViewController::statusArrived(const QJsonObject& data) {
         }
     }
 
-    core::Session& session = core::Session::shared();
-    const QStringList states{QStringLiteral("consultantstatus"), QStringLiteral("realnameverify")};
-    session.userInfo = core::copyFields(session.userInfo, data, states);
-    core::SessionDefaults::setUserInfo(session.userInfo);
-    session.profileInfo = core::copyFields(session.profileInfo, data, states);
+    storeVerifyStatus(data);
 }
 
 void SafeViewController::phoneRenzheng() {

@@ -169,28 +169,38 @@ void TestPhoneViewController::nextStepButtonAction() {
           QStringLiteral("nickname"), QStringLiteral("gender"), QStringLiteral("avatar")}) {
         params.insert(key, core::jsonText(m_thridPaltfromUserInfo.value(key)));
     }
-    m_bind.getHttpRequest(QStringLiteral("/open/bind"), params, [this](const QJsonValue& value) {
-        const core::Envelope reply = core::Envelope::read(value);
-        // "/open/..." codes count only as JSON numbers.
-        if (!form::replyCodeIs(value.toObject(), 0)) {
-            ui::form::alert(reply.refusalText(), this);
-            return;
-        }
-        if (!saveSignInSession(reply.data(), ProfileStep::Keep)) {
-            ui::form::alert(core::kNetworkErrorText, this);  // a reply no one can sign in with
-            return;
-        }
-        const int verified =
-            core::jsonText(core::Session::shared().userInfo.value(QStringLiteral("realnameverify")))
-                .toInt();
-        if (verified < 2 && navigationController()) {
-            auto* realName = new RealNameViewController;
-            realName->setTitle(QStringLiteral("实名认证"));
-            ui::ScreenPush::push(this, realName);
-        } else {
-            dismissViewController(true);
-        }
-    });
+    // The whole reply is read here: "/open/..." codes count only as JSON numbers, and none of
+    // them ends a session. A reply that went out and came back unreadable, or without a whole
+    // code, says nothing of what the service did: the binding may have been made.
+    const auto lostAnswer = [this] { ui::form::alert(kLostText, this); };
+    m_bind.getHttpRequest(
+        QStringLiteral("/open/bind"), params,
+        [this, lostAnswer](const QJsonValue& value) {
+            const core::Envelope reply = core::Envelope::read(value);
+            if (!reply.hasWholeCode()) {
+                lostAnswer();
+                return;
+            }
+            if (!form::replyCodeIs(value.toObject(), 0)) {
+                ui::form::alert(reply.refusalText(), this);
+                return;
+            }
+            if (!saveSignInSession(reply.data(), ProfileStep::Keep)) {
+                ui::form::alert(core::kNetworkErrorText, this);  // a reply no one can sign in with
+                return;
+            }
+            const int verified = core::jsonText(core::Session::shared().userInfo.value(
+                                                    QStringLiteral("realnameverify")))
+                                     .toInt();
+            if (verified < 2 && navigationController()) {
+                auto* realName = new RealNameViewController;
+                realName->setTitle(QStringLiteral("实名认证"));
+                ui::ScreenPush::push(this, realName);
+            } else {
+                dismissViewController(true);
+            }
+        },
+        [lostAnswer](const QString&) { lostAnswer(); }, ui::FormRequest::Failure::Quiet);
 }
 
 void TestPhoneViewController::otherLoginButtonAction() {

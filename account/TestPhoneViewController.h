@@ -26,6 +26,11 @@ class TestPhoneViewController : public platform::ViewController,
     Q_OBJECT
 public:
     static constexpr int kChoiceAlertTag = 999;
+    // The binding went out and no readable answer came: it may have been made, and a WeChat
+    // sign-in tells.
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到绑定结果，微信可能已经绑定这个手机号。请返回登录页重新用微信登录查看，"
+        "已绑定时会直接登录。");
 
     explicit TestPhoneViewController(QWidget* parent = nullptr);
     ~TestPhoneViewController() override;

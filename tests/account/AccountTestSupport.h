@@ -21,6 +21,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/Server.h"
 #include "support/ScreenFixture.h"
@@ -79,11 +80,22 @@ public:
         QTRY_VERIFY(answered);
     }
 
+    // The service acts on the next request of path, then its answer is lost as the demo's
+    // fault desk makes it ("502", "drop", "html", "nomsg").
+    void spoil(const QString& path, const QString& reply) {
+        server->spoilNextReply(path, [reply](const sandbox::Response& response) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(reply, response, &ok);
+        });
+    }
+
     // submit sends the form while the service holds path: one request goes, the window is
     // covered, and repeat (another tap, a key press) sends nothing more. The time-out then ends
-    // it with the network alert, the overlay goes, and the demo answers path again.
+    // it with the alert timedOut (the network text, or what a screen says when an action's answer
+    // was lost), the overlay goes, and the demo answers path again.
     void checkOneSubmit(const QString& path, const std::function<void()>& submit,
-                        const std::function<void()>& repeat) {
+                        const std::function<void()>& repeat,
+                        const QString& timedOut = core::kNetworkErrorText) {
         server->replyNever(path);
         const int before = server->requestCount(path);
         submit();
@@ -94,7 +106,7 @@ public:
         QCOMPARE(server->requestCount(path), before + 1);
         platform::Clock::advance(10000);
         QTRY_VERIFY(topAlert());
-        QCOMPARE(answerAlert(), core::kNetworkErrorText);
+        QCOMPARE(answerAlert(), timedOut);
         QVERIFY(overlaysClear());
         server->removeHandler(path);
         demo->install();

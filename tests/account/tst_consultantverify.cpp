@@ -28,6 +28,7 @@ namespace {
 
 const QString kVerify = QStringLiteral("/userbase/consultantverify");
 const QString kUpload = QStringLiteral("/upload/static");
+const QString kStatus = QStringLiteral("/userbase/getverifystatus");
 const QString kUploadFailed = QStringLiteral("上传图片失败，请检查您的网络设置，稍后重试");
 const QString kSubmitted = QStringLiteral("恭喜您提交顾问审核成功，请耐心等待审核结果。");
 
@@ -286,16 +287,80 @@ private Q_SLOTS:
         QVERIFY(!sent.contains("https://img.test/first.jpg"));
     }
 
-    // A refused application keeps the form; the review already running refuses a second one.
-    void refusedWhileUnderReview() {
-        f.demo->accounts().setConsultantState(userId, "2");
+    // The application went out and its answer was lost, or it was refused because one is under
+    // review already: the alert says so (where to look, or the service's words), the state is
+    // read again at once and the button shows it; until that read has ended nothing is uploaded
+    // or sent again, and the rows and the photo stay. One application reached the service.
+    void filedApplicationShowsTheReview_data() {
+        QTest::addColumn<QString>("reply");  // a lost answer, or "" for a refusal
+        QTest::addColumn<QString>("alert");
+        const QString lost = ConsultantverifyViewController::kLostText;
+        QTest::newRow("connection closed") << "drop" << lost;
+        QTest::newRow("502") << "502" << lost;
+        QTest::newRow("a page, not the envelope") << "html" << lost;
+        QTest::newRow("refused: under review") << "" << QString("顾问认证审核中，请耐心等待。");
+    }
+    void filedApplicationShowsTheReview() {
+        QFETCH(QString, reply);
+        QFETCH(QString, alert);
+        if (reply.isEmpty()) {
+            f.demo->accounts().setConsultantState(userId, "2");
+        } else {
+            f.spoil(kVerify, reply);
+        }
+        fillRows();
+        photograph("cardBtn");
+        f.server->holdReplies(kStatus);
+        submit();
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::topAlert()->message(), alert);
+        QVERIFY(alert.contains("我的认证") || reply.isEmpty());
+        QTRY_COMPARE(f.server->heldCount(kStatus), 1);
+        QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), alert);
+
+        auto* button = screen->findChild<QPushButton*>("comfirBtn");
+        submit();  // before the state is back: nothing goes
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kUpload), 1);
+        QCOMPARE(f.server->requestCount(kVerify), 1);
+        QVERIFY(!Fixture::topAlert());
+        QCOMPARE(button->text(), QStringLiteral("提交审核"));
+
+        f.server->holdReplies(kStatus, false);
+        QVERIFY(f.server->releaseHeld(kStatus));
+        QTRY_VERIFY(!button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("待审核"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("待审核"));
+        QCOMPARE(nav->topViewController(), screen.data());
+        QCOMPARE(rowText("jigou"), QStringLiteral("银行"));
+        QVERIFY(!rowText("city").isEmpty());
+        QCOMPARE(screen->findChild<ui::PhotoSlot*>("cardBtn")->count(), 1);
+        QCOMPARE(core::Session::shared().profileInfo.value("consultantstatus").toString(), "2");
+        QCOMPARE(core::Session::shared().userInfo.value("consultantstatus").toString(), "2");
+        QCOMPARE(f.demo->accounts().user(userId).value("consultantstatus").toString(), "2");
+        QVERIFY(f.overlaysClear());
+
+        // The button takes no press now.
+        f.tapAgain(button);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kUpload), 1);
+        QCOMPARE(f.server->requestCount(kVerify), 1);
+        QVERIFY(!Fixture::topAlert());
+    }
+
+    // Refused for what was sent, with nothing filed: the state read says so and the form stays.
+    void refusalWithNothingFiledKeepsTheForm() {
+        f.server->replyEnvelope(kVerify, 1, QJsonValue(), "名片照片无效，请重新上传");
         fillRows();
         photograph("cardBtn");
         submit();
         QTRY_VERIFY(Fixture::topAlert());
-        QCOMPARE(Fixture::answerAlert(), QStringLiteral("顾问认证审核中，请耐心等待。"));
-        QCOMPARE(f.server->requestCount(kVerify), 1);
-        QCOMPARE(nav->topViewController(), screen.data());
+        QCOMPARE(Fixture::answerAlert(), QStringLiteral("名片照片无效，请重新上传"));
+        QTRY_COMPARE(f.server->requestCount(kStatus), 1);
+        f.settleRequests();
+        auto* button = screen->findChild<QPushButton*>("comfirBtn");
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("提交审核"));
         QCOMPARE(rowText("jigou"), QStringLiteral("银行"));
         QVERIFY(f.overlaysClear());
     }

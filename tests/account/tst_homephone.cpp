@@ -18,6 +18,7 @@ namespace {
 
 const QString kSendCode = QStringLiteral("/sms2/authenticationmobile");
 const QString kBind = QStringLiteral("/user2/authenticationmobile");
+const QString kUserInfo = QStringLiteral("/userbase/getuserinfo");
 
 }  // namespace
 
@@ -33,7 +34,8 @@ private:
     QLineEdit* phone() { return screen->findChild<QLineEdit*>("phoneNum"); }
     QLineEdit* code() { return screen->findChild<QLineEdit*>("codeNum"); }
     QPushButton* codeButton() { return screen->findChild<QPushButton*>("getCodeBtn"); }
-    void confirm() { Fixture::tap(screen->findChild<QPushButton*>("nextStep")); }
+    QPushButton* confirmButton() { return screen->findChild<QPushButton*>("nextStep"); }
+    void confirm() { Fixture::tap(confirmButton()); }
 
     void open(const QString& mobile) {
         accounttest::signIn(f, mobile);
@@ -199,6 +201,58 @@ private Q_SLOTS:
         QCOMPARE(phone()->text(), QString("13712345678"));
         QCOMPARE(code()->text(), DemoAccounts::kDemoCode);
         QVERIFY(screen->isGetCode());
+        QVERIFY(f.overlaysClear());
+        // A used code is refused too, after a binding that went through: the record is read, and
+        // with the number still unbound the button stays.
+        QTRY_COMPARE(f.server->requestCount(kUserInfo), 1);
+        f.settleRequests();
+        QVERIFY(confirmButton()->isEnabled());
+        QCOMPARE(confirmButton()->text(), QString("确认绑定"));
+    }
+
+    // The binding went out and its answer was lost: the alert says the number may be bound and
+    // where to look, the record is read again at once and the button shows the number the
+    // service holds; until that read has ended a press sends nothing, and the fields stay. One
+    // binding reached the service.
+    void lostBindingShowsTheServiceNumber_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("connection closed") << "drop";
+        QTest::newRow("502") << "502";
+        QTest::newRow("a page, not the envelope") << "html";
+    }
+    void lostBindingShowsTheServiceNumber() {
+        QFETCH(QString, reply);
+        open(DemoAccounts::kDemoUnboundMobile);
+        const QString userId = core::Session::shared().userId();
+        askCode(DemoAccounts::kDemoUnboundMobile);
+        Fixture::type(code(), DemoAccounts::kDemoCode);
+        f.spoil(kBind, reply);
+        f.server->holdReplies(kUserInfo);
+        confirm();
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::topAlert()->message(), HomePhoneViewController::kLostText);
+        QVERIFY(HomePhoneViewController::kLostText.contains("我的认证"));
+        QTRY_COMPARE(f.server->heldCount(kUserInfo), 1);
+        QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), HomePhoneViewController::kLostText);
+
+        confirm();  // before the record is back: nothing goes
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kBind), 1);
+        QVERIFY(!Fixture::topAlert());
+
+        f.server->holdReplies(kUserInfo, false);
+        QVERIFY(f.server->releaseHeld(kUserInfo));
+        QTRY_VERIFY(!confirmButton()->isEnabled());
+        QCOMPARE(confirmButton()->text(), QString("已绑定 137****7000"));
+        QCOMPARE(nav->topViewController(), screen.data());
+        QCOMPARE(phone()->text(), DemoAccounts::kDemoUnboundMobile);
+        QCOMPARE(code()->text(), DemoAccounts::kDemoCode);
+        const core::Session& session = core::Session::shared();
+        QCOMPARE(session.userInfo.value("ismobile").toString(), QString("2"));
+        QCOMPARE(session.userInfo.value("phone").toString(), DemoAccounts::kDemoUnboundMobile);
+        QCOMPARE(core::SessionDefaults::userInfo().value("ismobile").toString(), QString("2"));
+        QCOMPARE(f.demo->accounts().user(userId).value("ismobile").toString(), QString("2"));
+        QCOMPARE(f.server->requestCount(kBind), 1);
         QVERIFY(f.overlaysClear());
     }
 

@@ -24,6 +24,13 @@ using accounttest::Fixture;
 using platform::Clock;
 using sandbox::DemoAccounts;
 
+namespace {
+
+const QString kVerify = QStringLiteral("/userbase/realverify");
+const QString kStatus = QStringLiteral("/userbase/getverifystatus");
+
+}  // namespace
+
 class TestRealName : public QObject {
     Q_OBJECT
 
@@ -179,9 +186,14 @@ private Q_SLOTS:
         auto* screen = openStanding();
         edit("name", "张三");
         edit("number", "110101900307451");
+        // The answer never came: the application may have been filed, and the state is read.
         f.checkOneSubmit(
-            "/userbase/realverify", [&] { tapRight(screen); }, [&] { tapRight(screen); });
+            "/userbase/realverify", [&] { tapRight(screen); }, [&] { tapRight(screen); },
+            RealNameBaseViewController::kLostText);
+        QTRY_COMPARE(f.server->requestCount(kStatus), 1);
+        f.settleRequests();
         QCOMPARE(nav->topViewController(), screen);
+        QVERIFY(!screen->isShowingResult());  // the held request did not reach the demo
         tapRight(screen);
         QTRY_VERIFY(Fixture::topAlert());
         QCOMPARE(Fixture::answerAlert(), QString("恭喜您提交实名审核成功，请耐心等待审核结果。"));
@@ -253,6 +265,71 @@ private Q_SLOTS:
         QCOMPARE(nav->topViewController(), screen);
         QCOMPARE(rowText(screen, "number"), QString("110101900307451"));
         QVERIFY(f.overlaysClear());
+        // The state read after the refusal is still "1": the form stays as typed.
+        QTRY_COMPARE(f.server->requestCount(kStatus), 1);
+        f.settleRequests();
+        QVERIFY(!screen->isShowingResult());
+        QVERIFY(screen->findChild<QWidget*>("name")->isVisible());
+        QCOMPARE(rowText(screen, "name"), QString("张三"));
+        QVERIFY(screen->navigationItem()->rightBarButtonItem());
+    }
+
+    // The application went out and its answer was lost, or a second one was refused because the
+    // first went through: the alert says so (where to look, or the service's words), the state
+    // is read again at once and the screen shows the review; until that read has ended "提交"
+    // sends nothing, and what was typed stays. One application reached the service.
+    void filedApplicationShowsTheReview_data() {
+        QTest::addColumn<QString>("reply");  // a lost answer, or "" for a refusal
+        QTest::addColumn<QString>("alert");
+        const QString lost = RealNameBaseViewController::kLostText;
+        QTest::newRow("connection closed") << "drop" << lost;
+        QTest::newRow("502") << "502" << lost;
+        QTest::newRow("a page, not the envelope") << "html" << lost;
+        QTest::newRow("refused: filed already") << "" << QString("实名认证审核中，请耐心等待");
+    }
+    void filedApplicationShowsTheReview() {
+        QFETCH(QString, reply);
+        QFETCH(QString, alert);
+        signIn();
+        auto* screen = openStanding();
+        edit("name", "张三");
+        edit("number", "110101900307451");
+        if (reply.isEmpty()) {
+            f.demo->accounts().setRealNameState(m_userId, "2");  // filed from elsewhere
+        } else {
+            f.spoil(kVerify, reply);
+        }
+        f.server->holdReplies(kStatus);
+        tapRight(screen);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::topAlert()->message(), alert);
+        QVERIFY(alert.contains("我的认证") || reply.isEmpty());
+        QTRY_COMPARE(f.server->heldCount(kStatus), 1);
+        QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), alert);
+
+        // Until the state is back, "提交" sends nothing.
+        tapRight(screen);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kVerify), 1);
+        QVERIFY(!Fixture::topAlert());
+        QVERIFY(!screen->isShowingResult());
+        QCOMPARE(rowText(screen, "name"), QString("张三"));
+        QCOMPARE(rowText(screen, "number"), QString("110101900307451"));
+
+        f.server->holdReplies(kStatus, false);
+        QVERIFY(f.server->releaseHeld(kStatus));
+        QTRY_VERIFY(screen->isShowingResult());
+        QCOMPARE(screen->findChild<QLabel*>("tips")->text(), QString("认证审核中,请耐心等待!"));
+        QVERIFY(screen->findChild<QWidget*>("showResult")->isVisible());
+        QVERIFY(!screen->findChild<QWidget*>("name")->isVisible());
+        QVERIFY(!screen->navigationItem()->rightBarButtonItem());
+        QCOMPARE(nav->topViewController(), screen);
+        QCOMPARE(core::Session::shared().profileInfo.value("realnameverify").toString(), "2");
+        QCOMPARE(core::SessionDefaults::userInfo().value("realnameverify").toString(), "2");
+        QCOMPARE(f.demo->accounts().user(m_userId).value("realnameverify").toString(), "2");
+        QCOMPARE(f.server->requestCount(kVerify), 1);
+        QVERIFY(f.overlaysClear());
+        QVERIFY(!Fixture::topAlert());
     }
 
     void result_data() {

@@ -17,6 +17,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
 #include "platform/UrlOpener.h"
+#include "sandbox/lib/DemoFeedback.h"
 #include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "ui/Routes.h"
@@ -287,7 +288,9 @@ private Q_SLOTS:
 
     void feedback_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("code");  // -100: the demo service answers; 500: an HTTP error
+        // -100: the demo service answers; 500: an HTTP error; 600: the demo takes the feedback
+        // and its answer is lost on the way
+        QTest::addColumn<int>("code");
         QTest::addColumn<QString>("alert");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("sessionEnds");
@@ -296,7 +299,10 @@ private Q_SLOTS:
             << "   " << -100 << "感谢您提供的宝贵意见。" << true << 0;
         QTest::newRow("refused") << "意见" << 3 << "内容过长" << false << 0;
         QTest::newRow("session ended") << "意见" << -1 << "" << false << 1;
-        QTest::newRow("offline") << "意见" << 500 << "请检查您的网络设置，稍后重试" << false << 0;
+        QTest::newRow("HTTP error")
+            << "意见" << 500 << OpinionViewController::kLostText << false << 0;
+        QTest::newRow("answer lost")
+            << "意见" << 600 << OpinionViewController::kLostText << false << 0;
     }
 
     void feedback() {
@@ -307,6 +313,8 @@ private Q_SLOTS:
         QFETCH(int, sessionEnds);
         if (code == 500) {
             f.server->reply("/app/feedback", sandbox::Response::raw("down", "text/plain", 500));
+        } else if (code == 600) {
+            f.spoil("/app/feedback", "drop");
         } else if (code != -100) {
             f.server->replyEnvelope("/app/feedback", code, QJsonValue(), "内容过长");
         }
@@ -330,16 +338,23 @@ private Q_SLOTS:
         if (!closes) {
             QCOMPARE(f.find<platform::TextView>("myUITextView")->text(), text);
         }
+        if (code == 600) {  // it did arrive, once
+            const auto received = f.demo->module<sandbox::DemoFeedback>()->received();
+            QCOMPARE(received.size(), 1);
+            QCOMPARE(received.first().content, text);
+            QCOMPARE(f.server->requests("/app/feedback").size(), 1);
+        }
     }
 
     // One feedback at a time: a second tap or key press while it runs sends nothing; the
-    // time-out ends it with the network alert and the text stays.
+    // time-out ends it with the alert that it may have been sent, and the text stays.
     void oneFeedbackAtATime() {
         open<OpinionViewController>();
         f.find<platform::TextView>("myUITextView")->setPlainText("很好用");
         auto* send = f.find<QPushButton>("comfirBtn");
         f.checkOneSubmit(
-            "/app/feedback", [&] { Fixture::tap(send); }, [&] { f.tapAgain(send); });
+            "/app/feedback", [&] { Fixture::tap(send); }, [&] { f.tapAgain(send); },
+            OpinionViewController::kLostText);
         QCOMPARE(f.find<platform::TextView>("myUITextView")->text(), QString("很好用"));
     }
 

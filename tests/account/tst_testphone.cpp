@@ -89,7 +89,8 @@ private Q_SLOTS:
         Fixture::type(code(), "123456");
         QPushButton* next = f.find<QPushButton>("nextStepButton");
         f.checkOneSubmit(
-            "/open/bind", [next] { Fixture::tap(next); }, [this, next] { f.tapAgain(next); });
+            "/open/bind", [next] { Fixture::tap(next); }, [this, next] { f.tapAgain(next); },
+            TestPhoneViewController::kLostText);
         QCOMPARE(f.logins, 0);
         QCOMPARE(nav->topViewController(), screen.data());
         Fixture::tap(next);
@@ -169,6 +170,52 @@ private Q_SLOTS:
         QVERIFY(f.overlaysClear());
         QCoreApplication::processEvents();
         QVERIFY(!core::SessionDefaults::login());
+    }
+
+    // The binding went out and no readable answer came: the alert says the WeChat account may
+    // be bound and how to find out, nobody is signed in on a guess, the screen and its fields
+    // stay, and one binding reached the service. The WeChat sign-in the alert points to then
+    // finds the account.
+    void lostBindingPointsToTheWeChatSignIn_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("connection closed") << "drop";
+        QTest::newRow("502") << "502";
+        QTest::newRow("a page, not the envelope") << "html";
+        QTest::newRow("no whole code") << "data";
+    }
+    void lostBindingPointsToTheWeChatSignIn() {
+        QFETCH(QString, reply);
+        if (reply == "data") {
+            f.server->spoilNextReply("/open/bind", [](const sandbox::Response&) {
+                return sandbox::Response::json(QJsonObject{{"data", QJsonObject()}});
+            });
+        } else {
+            f.spoil("/open/bind", reply);
+        }
+        askCode("18612345678");
+        Fixture::type(code(), "123456");
+        Fixture::tap(f.find<QPushButton>("nextStepButton"));
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), TestPhoneViewController::kLostText);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount("/open/bind"), 1);
+        QCOMPARE(f.logins, 0);
+        QVERIFY(!core::Session::shared().isLogin);
+        QCOMPARE(nav->topViewController(), screen.data());
+        QCOMPARE(phone()->text(), QString("18612345678"));
+        QCOMPARE(code()->text(), QString("123456"));
+        QVERIFY(f.overlaysClear());
+
+        // The service made the binding: signing in with WeChat finds the account.
+        QVERIFY(!f.demo->accounts().userIdForOpenId(DemoAccounts::kDemoWeChatOpenId).isEmpty());
+        QJsonValue signedIn;
+        core::Global::getData("/open/login",
+                              {{"source", "tencent_weixin"},
+                               {"openid", DemoAccounts::kDemoWeChatOpenId},
+                               {"access_token", DemoAccounts::kDemoWeChatToken}},
+                              nullptr, [&](const QJsonValue& data) { signedIn = data; }, {});
+        QTRY_VERIFY(signedIn.isObject());
+        QCOMPARE(signedIn["userinfo"]["phone"].toString(), QString("18612345678"));
     }
 
     void secondCodeOffersVoiceAndReturningAsksAgain() {
