@@ -540,11 +540,13 @@ private Q_SLOTS:
         QVERIFY(!h.f.topAlert());
         QCOMPARE(h.f.server->requestCount(kUpdate), 1);
 
+        QVERIFY(core::SessionDefaults::userInfo().value("paypassword").toString() != "1");
         h.f.server->holdReplies(profile, false);
         QVERIFY(h.f.server->releaseHeld(profile));
-        QTRY_COMPARE(payFlag(), QStringLiteral("1"));
-        QCOMPARE(core::SessionDefaults::userInfo().value("paypassword").toString(), "1");
-        QTRY_COMPARE(screen->title(), kChange);
+        // The read has ended once the stored user says so too.
+        QTRY_COMPARE(core::SessionDefaults::userInfo().value("paypassword").toString(), "1");
+        QCOMPARE(payFlag(), QStringLiteral("1"));
+        QCOMPARE(screen->title(), kChange);
         QVERIFY(h.f.showsText(kChange));
         for (const char* shownNow : {"defaulttextFiled", "tips", "forgotBtn"}) {
             QVERIFY2(screen->findChild<QWidget*>(shownNow)->isVisible(), shownNow);
