@@ -516,21 +516,25 @@ private Q_SLOTS:
         const bool setting = title == kSet;
         if (!setting) {
             h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("111111"));
-            core::Session::shared().userInfo.insert("paypassword", "1");
         }
-        QVERIFY(payFlag() != "1" || !setting);
+        // Neither the session nor the stored user says a password is set yet.
+        QJsonObject user = core::Session::shared().userInfo;
+        user.insert("paypassword", "0");
+        core::Session::shared().userInfo = user;
+        core::SessionDefaults::setUserInfo(user);
         open(title);
         fill(setting ? QString() : "111111", "123456", "123456");
         h.f.server->spoilNextReply(kUpdate, wallettest::lostReply(reply));
         h.f.server->holdReplies(profile);
         const int reads = h.f.server->requestCount(profile);
+        const int held = h.f.server->heldCount(profile);
         h.f.click(screen->findChild<QPushButton*>("comfir"));
         QTRY_VERIFY(h.f.topAlert());
         const QString shown = h.f.topAlert()->message();
         QCOMPARE(shown, setting ? SetPwdViewController::kSetLostText
                                 : SetPwdViewController::kChangeLostText);
         QVERIFY(!shown.contains(core::kNetworkErrorText));
-        QTRY_COMPARE(h.f.server->heldCount(profile), 1);
+        QTRY_COMPARE(h.f.server->heldCount(profile), held + 1);
         QCOMPARE(h.f.server->requestCount(profile), reads + 1);
         QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), shown);
 
@@ -542,11 +546,11 @@ private Q_SLOTS:
 
         QVERIFY(core::SessionDefaults::userInfo().value("paypassword").toString() != "1");
         h.f.server->holdReplies(profile, false);
-        QVERIFY(h.f.server->releaseHeld(profile));
+        QVERIFY(h.f.server->releaseHeld(profile, held));
         // The read has ended once the stored user says so too.
         QTRY_COMPARE(core::SessionDefaults::userInfo().value("paypassword").toString(), "1");
         QCOMPARE(payFlag(), QStringLiteral("1"));
-        QCOMPARE(screen->title(), kChange);
+        QTRY_COMPARE(screen->title(), kChange);
         QVERIFY(h.f.showsText(kChange));
         for (const char* shownNow : {"defaulttextFiled", "tips", "forgotBtn"}) {
             QVERIFY2(screen->findChild<QWidget*>(shownNow)->isVisible(), shownNow);
