@@ -3,7 +3,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
+#include "core/Global.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/Device.h"
@@ -15,6 +17,19 @@
 #include "wallet/MybindViewController.h"
 
 namespace wallet {
+
+namespace {
+
+QString digitsOf(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("\\D")));
+    return text;
+}
+
+}  // namespace
+
+const QString CheckSMSSceneViewController::kLostText = QStringLiteral(
+    "未能收到绑定结果，这张银行卡可能已经绑定。"
+    "请先到银行卡列表查看，确认没有这张卡后再重新绑定。");
 
 CheckSMSSceneViewController::CheckSMSSceneViewController(QWidget* parent)
     : platform::ViewController(parent) {
@@ -65,32 +80,67 @@ void CheckSMSSceneViewController::completeAdd() {
         ui::form::alert(QStringLiteral("请输入验证码"), nullptr);
         return;
     }
-    m_verify.getData(
+    const QString number =
+        digitsOf(core::Session::shared().bankBindInfo.value(QStringLiteral("bankNum")).toString());
+    ui::FormRequest::Lost lost(kLostText);
+    lost.readAgain = [this, number](const std::function<void()>& done) {
+        core::Global::getData(
+            QStringLiteral("/wallet/mybind"), {}, this,
+            [this, number](const QJsonValue& data) {
+                const QJsonArray list = data.toObject().value(QStringLiteral("list")).toArray();
+                for (const QJsonValue& card : list) {
+                    const QString account =
+                        card.toObject().value(QStringLiteral("bankaccount")).toString();
+                    if (!number.isEmpty() && digitsOf(account) == number) {
+                        returnToList(list);  // bound: as after a success
+                        return;
+                    }
+                }
+                // Not (yet) listed: the list below shows what the service holds.
+                if (platform::NavigationController* nav = navigationController()) {
+                    for (platform::ViewController* screen : nav->viewControllers()) {
+                        if (auto* cards = qobject_cast<MybindViewController*>(screen)) {
+                            cards->setBindInfo(list);
+                        }
+                    }
+                }
+            },
+            [](const QString&) {})
+            .whenEnded(this, done);
+    };
+    // A spent code ("验证信息已失效") can follow a binding already made.
+    lost.afterRefusal = true;
+    m_verify.submit(
         QStringLiteral("/wallet/bindverify"),
         {{QStringLiteral("id"), m_smsid}, {QStringLiteral("smscode"), smsCode->text()}},
         [this](const QJsonValue&) {
             ui::form::alert(QStringLiteral("恭喜您，绑定银行卡成功。"), nullptr);
             back();
-        });
+        },
+        std::move(lost));
 }
 
 // Back to the bank-card list the chain was started from, wherever it stands on the stack.
 void CheckSMSSceneViewController::back() {
     m_list.getData(QStringLiteral("/wallet/mybind"), {}, [this](const QJsonValue& data) {
-        platform::NavigationController* nav = navigationController();
-        if (!nav) {
+        returnToList(data.toObject().value(QStringLiteral("list")).toArray());
+    });
+}
+
+void CheckSMSSceneViewController::returnToList(const QJsonArray& cards) {
+    platform::NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    const QList<platform::ViewController*> stack = nav->viewControllers();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        if (auto* list = qobject_cast<MybindViewController*>(*it)) {
+            list->setBindInfo(cards);
+            nav->popToViewController(list, true);
             return;
         }
-        const QList<platform::ViewController*> stack = nav->viewControllers();
-        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
-            if (auto* list = qobject_cast<MybindViewController*>(*it)) {
-                list->setBindInfo(data.toObject().value(QStringLiteral("list")).toArray());
-                nav->popToViewController(list, true);
-                return;
-            }
-        }
-        nav->popViewController(true);
-    });
+    }
+    nav->popViewController(true);
 }
 
 }  // namespace wallet

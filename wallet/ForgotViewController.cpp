@@ -15,6 +15,10 @@
 
 namespace wallet {
 
+const QString ForgotViewController::kLostText = QStringLiteral(
+    "未能收到重置结果，支付密码可能已经重置为新密码。"
+    "下次支付时请先输入新密码，不正确时再重新获取验证码重置。");
+
 ForgotViewController::ForgotViewController(QWidget* parent) : platform::ViewController(parent) {
     setObjectName(QStringLiteral("ForgotViewController"));
 }
@@ -67,7 +71,11 @@ void ForgotViewController::setPwd() {
         !m_checks.passes(k.size() < 6 ? QStringLiteral("请输入正确验证码。") : QString())) {
         return;
     }
-    m_reset.getData(
+    ui::FormRequest::Lost lost(kLostText);
+    lost.readAgain = [this](const std::function<void()>& read) {
+        form::readPayPassword(this, [read](bool) { read(); });
+    };
+    m_reset.submit(
         QStringLiteral("/user/setpaypassword"),
         {{QStringLiteral("smscode"), k}, {QStringLiteral("password"), form::hashed(n)}},
         [this](const QJsonValue&) {
@@ -75,7 +83,7 @@ void ForgotViewController::setPwd() {
             m_checks.ok = true;
             ui::form::alert(QStringLiteral("支付密码重置成功。"), this);
         },
-        [this](const QString&) { m_checks.ok = false; });
+        std::move(lost), [this](const core::RequestFailure&) { m_checks.ok = false; });
 }
 
 void ForgotViewController::clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) {

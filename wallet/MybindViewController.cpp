@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 
+#include "core/Global.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/AlertView.h"
@@ -21,6 +22,10 @@
 #include "wallet/WalletForm.h"
 
 namespace wallet {
+
+const QString MybindViewController::kUnbindLostText = QStringLiteral(
+    "未能收到解除绑定结果，这张银行卡可能已经解除绑定。"
+    "请在银行卡列表中查看，列表中没有这张卡即已解除，无需再次解除。");
 
 MybindViewController::MybindViewController(QWidget* parent) : platform::ViewController(parent) {
     setObjectName(QStringLiteral("MybindViewController"));
@@ -124,6 +129,10 @@ void MybindViewController::commitEditingStyle(platform::TableView*,
                                               const platform::IndexPath& indexPath) {
     if (style != platform::TableViewCellEditingStyle::Delete ||
         indexPath.row >= m_bindInfo.size()) {
+        return;
+    }
+    // A removal whose outcome is still being read comes first.
+    if (m_next.isBusy()) {
         return;
     }
     m_deleteID = form::idText(m_bindInfo.at(indexPath.row).toObject().value(QStringLiteral("id")));
@@ -231,8 +240,23 @@ void MybindViewController::unbind() {
     if (m_deleteID.isEmpty()) {
         return;
     }
-    m_next.getData(QStringLiteral("/wallet/unbind"), {{QStringLiteral("id"), m_deleteID}},
-                   [this](const QJsonValue&) { reloadData(); });
+    ui::FormRequest::Lost lost(kUnbindLostText);
+    lost.readAgain = [this](const std::function<void()>& done) { readList(done); };
+    // "银行卡不存在" can follow a removal already made.
+    lost.afterRefusal = true;
+    m_next.submit(
+        QStringLiteral("/wallet/unbind"), {{QStringLiteral("id"), m_deleteID}},
+        [this](const QJsonValue&) { reloadData(); }, std::move(lost));
+}
+
+void MybindViewController::readList(const std::function<void()>& done) {
+    core::Global::getData(
+        QStringLiteral("/wallet/mybind"), {}, this,
+        [this](const QJsonValue& data) {
+            setBindInfo(data.toObject().value(QStringLiteral("list")).toArray());
+        },
+        [](const QString&) {})
+        .whenEnded(this, done);
 }
 
 void MybindViewController::viewWillDisappear(bool animated) {

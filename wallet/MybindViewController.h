@@ -16,12 +16,17 @@ class TableView;
 namespace wallet {
 
 // The bound bank cards: fetched on every appearance; a card is removed after "解除" and the
-// payment password, and added on the payment provider's page after the password.
+// payment password, and added on the payment provider's page after the password. When a removal
+// went out and no readable answer came (or the service refused it: the card may be gone
+// already), the alert says the card may be removed and the list is read again at once; no new
+// removal starts before that read has ended.
 class MybindViewController : public platform::ViewController,
                              public platform::TableViewDataSource,
                              public platform::TableViewDelegate {
     Q_OBJECT
 public:
+    static const QString kUnbindLostText;
+
     explicit MybindViewController(QWidget* parent = nullptr);
     ~MybindViewController() override;
 
@@ -64,6 +69,8 @@ private:
     void passwordGiven(quint64 attempt, PasswordFor what, const QString& card,
                        const QString& digits);
     void unbind();
+    // Reads the list again, quietly, and calls done when that read has ended.
+    void readList(const std::function<void()>& done);
     void setEditing(bool editing);
 
     platform::TableView* bindList = nullptr;

@@ -23,6 +23,12 @@ namespace wallet {
 const QString SetPwdViewController::kSetTitle = QStringLiteral("设置支付密码");
 const QString SetPwdViewController::kChangeTitle = QStringLiteral("修改支付密码");
 const QString SetPwdViewController::kResetTitle = QStringLiteral("重置支付密码");
+const QString SetPwdViewController::kSetLostText = QStringLiteral(
+    "未能收到设置结果，支付密码可能已经设置。"
+    "请先到我的认证查看支付密码一栏，显示修改支付密码即已设置，无需重新设置。");
+const QString SetPwdViewController::kChangeLostText = QStringLiteral(
+    "未能收到修改结果，支付密码可能已经改为新密码。"
+    "下次支付时请先输入新密码，不正确时再输入原始密码，或点击忘记支付密码重新设置。");
 
 namespace {
 
@@ -76,7 +82,9 @@ void SetPwdViewController::viewDidLoad() {
                                  .arg(ui::theme::css(ui::theme::kAccent)));
     forgotBtn->setGeometry(w / 2, 120, w / 2 - 20, 24);
     const form::NewPassword pair = form::newPasswordFields(this, 147, 172, 229, 256, topView);
+    newLabel = pair.label;
     textFiled = pair.field;
+    confirmLabel = pair.confirmLabel;
     comfirtextFiled = pair.confirm;
     comfir = ui::form::button(this, QStringLiteral("comfir"), QStringLiteral("确定"),
                               ui::theme::kAccent, 22);
@@ -96,16 +104,7 @@ void SetPwdViewController::viewDidLoad() {
     m_countdown->setFinishedLook(QStringLiteral("发送验证码"), ui::theme::kAccent);
 
     if (title() == kSetTitle) {
-        defaulttextFiled->hide();
-        tips->hide();
-        forgotBtn->hide();
-        // The phone stays on top; what the old field leaves free is taken by the rest.
-        for (QWidget* view :
-             {static_cast<QWidget*>(pair.label), static_cast<QWidget*>(textFiled),
-              static_cast<QWidget*>(pair.confirmLabel), static_cast<QWidget*>(comfirtextFiled),
-              static_cast<QWidget*>(comfir)}) {
-            view->move(view->x(), view->y() - kSetModeLift);
-        }
+        layOutMode(true);
     }
     if (title() == kResetTitle) {
         // The reset mode lifts its fields while the lower two edit, so they stay above the
@@ -126,6 +125,31 @@ void SetPwdViewController::viewDidLoad() {
     m_checks.setFields({defaulttextFiled, textFiled, comfirtextFiled});
     connect(comfir, &QPushButton::clicked, this, &SetPwdViewController::sendPwd);
     connect(forgotBtn, &QPushButton::clicked, this, &SetPwdViewController::getMessageCode);
+}
+
+void SetPwdViewController::layOutMode(bool setting) {
+    if (m_setLayout == setting) {
+        return;
+    }
+    m_setLayout = setting;
+    defaulttextFiled->setVisible(!setting);
+    tips->setVisible(!setting);
+    forgotBtn->setVisible(!setting);
+    // The phone stays on top; what the old field leaves free is taken by the rest.
+    const int by = setting ? -kSetModeLift : kSetModeLift;
+    for (QWidget* view : {static_cast<QWidget*>(newLabel), static_cast<QWidget*>(textFiled),
+                          static_cast<QWidget*>(confirmLabel),
+                          static_cast<QWidget*>(comfirtextFiled), static_cast<QWidget*>(comfir)}) {
+        view->move(view->x(), view->y() + by);
+    }
+}
+
+void SetPwdViewController::passwordFound() {
+    if (title() != kSetTitle) {
+        return;
+    }
+    setTitle(kChangeTitle);
+    layOutMode(false);
 }
 
 void SetPwdViewController::mousePressEvent(QMouseEvent* event) {
@@ -192,9 +216,21 @@ void SetPwdViewController::sendPwd() {
     }
     const QString done = title() == kSetTitle ? QStringLiteral("支付密码设置成功")
                                               : QStringLiteral("支付密码修改成功。");
-    m_update.getData(
+    const bool setting = title() == kSetTitle;
+    ui::FormRequest::Lost lost(setting ? kSetLostText : kChangeLostText);
+    lost.readAgain = [this](const std::function<void()>& read) {
+        form::readPayPassword(this, [this, read](bool set) {
+            if (set) {
+                passwordFound();
+            }
+            read();
+        });
+    };
+    // The service refuses a first password when one exists, perhaps set by this very form.
+    lost.afterRefusal = setting;
+    m_update.submit(
         QStringLiteral("/wallet/update"),
-        {{QStringLiteral("passwd"), title() == kSetTitle ? QString() : form::hashed(o)},
+        {{QStringLiteral("passwd"), setting ? QString() : form::hashed(o)},
          {QStringLiteral("newpasswd"), form::hashed(n)},
          {QStringLiteral("qrpasswd"), form::hashed(c)}},
         [this, done](const QJsonValue&) {
@@ -202,7 +238,7 @@ void SetPwdViewController::sendPwd() {
             m_checks.ok = true;
             ui::form::alert(done, this);
         },
-        [this](const QString&) { m_checks.ok = false; });
+        std::move(lost), [this](const core::RequestFailure&) { m_checks.ok = false; });
 }
 
 void SetPwdViewController::clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) {

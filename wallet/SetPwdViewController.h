@@ -24,12 +24,20 @@ class YLPasswordTextFiled;
 // Sets a first payment password, changes it, or resets it, by the title its opener gives:
 // "设置支付密码", "修改支付密码", "重置支付密码". The change checks the old password here and
 // the service checks it again; the forgot link asks for an SMS code and opens the reset by code.
+// When a save went out and no readable answer came, the password may have been saved: the alert
+// says so, the form keeps what was typed, and the service is asked again whether a password is
+// set; if it is, the set mode turns into the change mode (the old field and the forgot link),
+// and the wallet's entries lead there too. A first password refused by the service is asked
+// about the same way: the refusal says one exists.
 class SetPwdViewController : public platform::ViewController, public platform::AlertViewDelegate {
     Q_OBJECT
 public:
     static const QString kSetTitle;
     static const QString kChangeTitle;
     static const QString kResetTitle;
+    // The alerts of a save whose answer never came: a first password, a change (or a reset).
+    static const QString kSetLostText;
+    static const QString kChangeLostText;
     // How far the reset mode lifts its fields, at most, while the new or the confirm field edits.
     static constexpr int kResetShift = 124;
 
@@ -57,12 +65,20 @@ protected:
 
 private:
     void shiftTo(int y);
+    // The set mode's layout, or the change mode's (the old field, its tip and the forgot link
+    // shown, the rest below them).
+    void layOutMode(bool setting);
+    // The service says a password is set now: a form still in the set mode changes to the
+    // change mode.
+    void passwordFound();
 
     platform::TextField* phoneNum = nullptr;
     YLPasswordTextFiled* defaulttextFiled = nullptr;
     YLPasswordTextFiled* textFiled = nullptr;
     YLPasswordTextFiled* comfirtextFiled = nullptr;
     QLabel* tips = nullptr;
+    QLabel* newLabel = nullptr;
+    QLabel* confirmLabel = nullptr;
     QPushButton* forgotBtn = nullptr;
     QPushButton* comfir = nullptr;
     platform::TextField* smsCode = nullptr;
@@ -71,6 +87,7 @@ private:
     ui::CodeCountdown* m_countdown = nullptr;
     int m_shift = 0;
     int m_resetLift = kResetShift;
+    bool m_setLayout = false;  // laid out without the old field
 
     form::PasswordChecks m_checks{this};
     ui::FormRequest m_update;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
+#include <memory>
 
 #include "core/Global.h"
 #include "core/Session.h"
@@ -96,6 +97,30 @@ void markPayPasswordSet() {
 bool hasPayPassword() {
     return core::Session::shared().userInfo.value(QStringLiteral("paypassword")).toString() ==
            QLatin1String("1");
+}
+
+void readPayPassword(QObject* receiver, std::function<void(bool set)> done) {
+    const QString userId = core::Session::shared().userId();
+    auto said = std::make_shared<bool>(false);
+    core::Global::getData(
+        QStringLiteral("/user2/profile"), {{QStringLiteral("userid"), userId}}, receiver,
+        [said, userId](const QJsonValue& data) {
+            const core::Session& session = core::Session::shared();
+            if (!session.isLogin || session.userId() != userId) {
+                return;  // signed out (or another signed in) meanwhile
+            }
+            // Compared as text, as every reader of the flag does.
+            const QJsonValue flag = data.toObject()
+                                        .value(QStringLiteral("userinfo"))
+                                        .toObject()
+                                        .value(QStringLiteral("paypassword"));
+            if (flag.isString() && flag.toString() == QLatin1String("1")) {
+                *said = true;
+                markPayPasswordSet();
+            }
+        },
+        [](const QString&) {})
+        .whenEnded(receiver, [said, done = std::move(done)] { done(*said); });
 }
 
 QString idText(const QJsonValue& id) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,11 @@ platform::TextField* phoneField(QWidget* screen, int y);
 // in the stored one.
 void markPayPasswordSet();
 bool hasPayPassword();
+// Asks the service again whether the signed-in user has a payment password (the profile's
+// "paypassword"), after an answer about it was lost: when it says "1", markPayPasswordSet. done
+// runs once the read has ended, whatever its outcome (set: the service said "1"), while
+// receiver lives; a failure alerts nothing.
+void readPayPassword(QObject* receiver, std::function<void(bool set)> done);
 // The payment password as the service takes it.
 QString hashed(const QString& digits);
 // An amount in fen (a number or numeric text) as yuan with two decimals and thousands

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "platform/NavigationController.h"
 #include "sandbox/lib/DemoAccounts.h"
 #include "sandbox/lib/DemoWallet.h"
+#include "sandbox/lib/Server.h"
 
 namespace wallettest {
 
@@ -63,6 +65,23 @@ public:
 
     static QString md5(const QString& digits) { return core::md5Encrypt(digits); }
 };
+
+// The ways an answer is lost after the service acted: the connection closed, a gateway's page
+// with 502, and an object without a whole "code".
+inline const QStringList kLostReplies{"drop", "502", "no code"};
+
+// What spoilNextReply sends in place of the service's reply, by kind (kLostReplies).
+inline sandbox::Server::Spoil lostReply(const QString& kind) {
+    return [kind](const sandbox::Response&) {
+        if (kind == QLatin1String("drop")) {
+            return sandbox::Response::drop();
+        }
+        if (kind == QLatin1String("no code")) {
+            return sandbox::Response::json(QJsonObject{{"data", QJsonObject()}});
+        }
+        return sandbox::Response::raw("<html>Bad Gateway</html>", "text/html", 502);
+    };
+}
 
 // The roads of a paste, as a person takes them through the window.
 inline const QStringList kPasteRoads{"ctrl+v", "shift+insert", "middle button", "right button",

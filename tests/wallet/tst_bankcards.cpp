@@ -234,6 +234,66 @@ private Q_SLOTS:
         h.nav->popViewController(false);
         QTRY_COMPARE(h.f.server->requestCount(kList), lists + 1);
     }
+
+    // The removal went out and its answer never came readable, or the service refused it
+    // because the card is gone already (removed by an earlier press whose answer was lost): the
+    // alert says the card may be removed (a refusal as the service wrote it), the list is read
+    // again at once and shows what the service holds; no removal starts before that read has
+    // ended, and one was sent.
+    void lostRemoval_data() {
+        QTest::addColumn<QString>("reply");  // a lost reply's kind, or "gone already"
+        for (const QString& reply : wallettest::kLostReplies) {
+            QTest::newRow(qPrintable(reply)) << reply;
+        }
+        QTest::newRow("gone already") << "gone already";
+    }
+    void lostRemoval() {
+        QFETCH(QString, reply);
+        const bool gone = reply == QLatin1String("gone already");
+        open();
+        if (gone) {
+            // The service removed it, the list still shows it.
+            QJsonArray kept = h.wallet->cards(h.userId);
+            kept.removeLast();
+            h.wallet->setCards(h.userId, kept);
+        } else {
+            h.f.server->spoilNextReply(kUnbind, wallettest::lostReply(reply));
+        }
+        QCOMPARE(table()->numberOfRowsInSection(0), 3);
+        const int lists = h.f.server->requestCount(kList);
+        h.f.server->holdReplies(kList);
+        tapDelete(1);
+        h.f.answerAlert(QStringLiteral("解除"));
+        givePassword("123456");
+        QTRY_VERIFY(h.f.topAlert());
+        const QString shown = h.f.topAlert()->message();
+        QCOMPARE(shown,
+                 gone ? QStringLiteral("银行卡不存在") : MybindViewController::kUnbindLostText);
+        QTRY_COMPARE(h.f.server->heldCount(kList), 1);
+        QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), shown);
+
+        // Before the list is back, the row's removal asks nothing and sends nothing.
+        tapDelete(1);
+        QVERIFY(!h.f.topAlert());
+        QCOMPARE(h.f.server->requestCount(kUnbind), 1);
+
+        h.f.server->holdReplies(kList, false);
+        QVERIFY(h.f.server->releaseHeld(kList));
+        QTRY_COMPARE(table()->numberOfRowsInSection(0), 2);
+        QCOMPARE(h.f.server->requestCount(kList), lists + 1);
+        QCOMPARE(h.wallet->cards(h.userId).size(), 1);
+        for (const QJsonValue& card : screen->bindInfo()) {
+            QVERIFY(card.toObject().value("id").toString() != QStringLiteral("102"));
+        }
+        h.f.settleRequests();
+        QVERIFY(h.f.overlaysClear());
+
+        // Then the next removal is asked for again.
+        tapDelete(0);
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.answerAlert(QStringLiteral("取消")),
+                 QStringLiteral("确定删除该银行卡的绑定？"));
+    }
 };
 
 BROKER_TEST_MAIN(TestBankCards)

@@ -70,6 +70,16 @@ private:
         QTRY_COMPARE(h.top(), QStringLiteral("BindbankStepViewController"));
     }
 
+    // Steps 1 and 2 done: the code screen, its alert answered.
+    void openStepThree() {
+        openStepTwo();
+        chooseBank("招商", 0);
+        h.type(top(), "phoneNum", "13800138000");
+        h.tap(top(), "comfirBtn");
+        QTRY_COMPARE(h.top(), QStringLiteral("CheckSMSSceneViewController"));
+        h.f.answerAlert();
+    }
+
 private Q_SLOTS:
     void initTestCase() { wallet::registerScenes(); }
     void init() {
@@ -283,6 +293,64 @@ private Q_SLOTS:
                  QStringLiteral("6222020012345678"));
         QVERIFY(core::Session::shared().bankBindInfo.isEmpty());
         QCOMPARE(h.nav->viewControllers().size(), 3);
+    }
+
+    // The binding went out and its answer never came readable, or the service refused it: the
+    // alert says the card may be bound and where to look (a refusal as the service wrote it),
+    // the list is read again at once, and 确定 sends nothing until that has ended. A card the
+    // service now lists brings the chain back to the list, which shows it; otherwise the code
+    // screen stays with what was typed.
+    void lostBinding_data() {
+        QTest::addColumn<QString>("reply");  // a lost reply's kind, or "wrong code"
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("bound");
+        for (const QString& reply : wallettest::kLostReplies) {
+            QTest::newRow(qPrintable(reply))
+                << reply << wallet::CheckSMSSceneViewController::kLostText << true;
+        }
+        QTest::newRow("wrong code") << "wrong code"
+                                    << "验证码错误，请重新输入" << false;
+    }
+    void lostBinding() {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        QFETCH(bool, bound);
+        const QString list = QStringLiteral("/wallet/mybind");
+        openStepThree();
+        const bool wrong = reply == QLatin1String("wrong code");
+        if (!wrong) {
+            h.f.server->spoilNextReply(kVerify, wallettest::lostReply(reply));
+        }
+        h.f.server->holdReplies(list);
+        h.type(top(), "smsCode",
+               wrong ? QStringLiteral("000000") : sandbox::DemoAccounts::kDemoCode);
+        auto* step = top();
+        h.tap(step, "comfirBtn");
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.topAlert()->message(), shown);
+        QTRY_COMPARE(h.f.server->heldCount(list), 1);
+        QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), shown);
+
+        h.f.click(step->findChild<QPushButton*>("comfirBtn"));
+        testsupport::ScreenFixture::advance(400);
+        QVERIFY(!h.f.topAlert());
+        QCOMPARE(h.f.server->requestCount(kVerify), 1);
+
+        h.f.server->holdReplies(list, false);
+        QVERIFY(h.f.server->releaseHeld(list));
+        if (bound) {
+            QTRY_COMPARE(h.top(), QStringLiteral("MybindViewController"));
+            QCOMPARE(cards->bindInfo().size(), 3);
+            QCOMPARE(cards->bindInfo().last().toObject().value("bankaccount").toString(),
+                     QStringLiteral("6222020012345678"));
+        } else {
+            h.f.settleRequests();
+            QCOMPARE(h.top(), QStringLiteral("CheckSMSSceneViewController"));
+            QCOMPARE(step->findChild<QLineEdit*>("smsCode")->text(), QStringLiteral("000000"));
+            QCOMPARE(cards->bindInfo().size(), 2);
+        }
+        QTRY_VERIFY(h.f.overlaysClear());
+        QCOMPARE(h.wallet->cards(h.userId).size(), bound ? 3 : 2);
     }
 };
 

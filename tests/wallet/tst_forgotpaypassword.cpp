@@ -117,6 +117,52 @@ private Q_SLOTS:
         QCOMPARE(h.nav->viewControllers().size(), 2);
         QCOMPARE(h.wallet->payPasswordHash(h.userId), wallettest::Harness::md5("135790"));
     }
+
+    // The reset went out and its answer never came readable: the new password may be the one
+    // now. The alert says so, the service is asked again whether a password is set, 确定 sends
+    // nothing until that has ended, and what was typed stays.
+    void lostAnswer_data() {
+        QTest::addColumn<QString>("reply");
+        for (const QString& reply : wallettest::kLostReplies) {
+            QTest::newRow(qPrintable(reply)) << reply;
+        }
+    }
+    void lostAnswer() {
+        QFETCH(QString, reply);
+        const QString profile = QStringLiteral("/user2/profile");
+        open();
+        h.type(screen, "codeNum", "246810");
+        h.type(screen, "textFiled", "135790");
+        h.type(screen, "comfirtextFiled", "135790");
+        h.f.server->spoilNextReply(kReset, wallettest::lostReply(reply));
+        h.f.server->holdReplies(profile);
+        h.tap(screen, "comfir");
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.topAlert()->message(), ForgotViewController::kLostText);
+        QTRY_COMPARE(h.f.server->heldCount(profile), 1);
+        QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), ForgotViewController::kLostText);
+
+        h.f.click(screen->findChild<QPushButton*>("comfir"));
+        testsupport::ScreenFixture::advance(400);
+        QVERIFY(!h.f.topAlert());
+        QCOMPARE(h.f.server->requestCount(kReset), 1);
+
+        h.f.server->holdReplies(profile, false);
+        QVERIFY(h.f.server->releaseHeld(profile));
+        QTRY_COMPARE(payFlag(), QStringLiteral("1"));
+        QTRY_VERIFY(h.f.overlaysClear());
+        QCOMPARE(h.top(), QStringLiteral("ForgotViewController"));
+        QCOMPARE(screen->findChild<QLineEdit*>("codeNum")->text(), QStringLiteral("246810"));
+        QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), QStringLiteral("135790"));
+        QCOMPARE(h.wallet->payPasswordHash(h.userId), wallettest::Harness::md5("135790"));
+
+        // Once the read has ended, 确定 sends again (the spent code is refused as the service
+        // says).
+        h.tap(screen, "comfir");
+        QTRY_COMPARE(h.f.server->requestCount(kReset), 2);
+        QTRY_VERIFY(h.f.topAlert());
+        QVERIFY(h.f.answerAlert() != ForgotViewController::kLostText);
+    }
 };
 
 BROKER_TEST_MAIN(TestForgotPayPassword)

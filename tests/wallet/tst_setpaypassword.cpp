@@ -10,6 +10,7 @@
 #include "core/Envelope.h"
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
+#include "platform/Clock.h"
 #include "platform/FieldHint.h"
 #include "support/Drawn.h"
 #include "support/LayoutCheck.h"
@@ -378,12 +379,30 @@ private Q_SLOTS:
         QCOMPARE(sent.queryValue("qrpasswd"), wallettest::Harness::md5("135790"));
     }
 
+    // While the service holds the save, one request goes, the window is covered, and another
+    // tap sends nothing more. The time-out cannot tell whether the password was set: it ends
+    // with the alert that says so; the service, asked again, has none, so the set mode stays.
     void oneSubmit() {
         open(kSet);
         fill(QString(), "123456", "123456");
         auto* button = screen->findChild<QPushButton*>("comfir");
-        h.f.checkOneSubmit(
-            kUpdate, [&] { h.f.tap(button); }, [&] { h.f.tapAgain(button); });
+        h.f.server->replyNever(kUpdate);
+        h.f.tap(button);
+        QTRY_COMPARE(h.f.server->requestCount(kUpdate), 1);
+        QVERIFY(!h.f.overlaysClear());
+        h.f.tapAgain(button);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kUpdate), 1);
+        platform::Clock::advance(10000);
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.answerAlert(), SetPwdViewController::kSetLostText);
+        QTRY_VERIFY(h.f.overlaysClear());
+        h.f.settleRequests();
+        QCOMPARE(screen->title(), kSet);
+        QVERIFY(payFlag() != "1");
+        QVERIFY(!screen->findChild<QWidget*>("defaulttextFiled")->isVisible());
+        h.f.server->removeHandler(kUpdate);
+        h.f.demo->install();
     }
 
     // The forgot link asks for a code and opens the reset screen; a refusal stays.
@@ -475,6 +494,102 @@ private Q_SLOTS:
         for (auto it = places.cbegin(); it != places.cend(); ++it) {
             QCOMPARE(it.key()->geometry(), it.value());
         }
+    }
+
+    // The save went out and its answer never came readable: the password may have been saved.
+    // The alert says so (never the text that invites a retry), the service is asked again
+    // whether a password is set, and until that read has ended 确定 sends nothing. Then the
+    // flag is the service's: a first password turns the form into the change mode (the old
+    // field and the forgot link), and the wallet's entries lead there. What was typed stays.
+    void lostAnswer_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("reply");
+        for (const QString& reply : wallettest::kLostReplies) {
+            QTest::addRow("set, %s", qPrintable(reply)) << kSet << reply;
+        }
+        QTest::newRow("change, drop") << kChange << "drop";
+    }
+    void lostAnswer() {
+        QFETCH(QString, title);
+        QFETCH(QString, reply);
+        const QString profile = QStringLiteral("/user2/profile");
+        const bool setting = title == kSet;
+        if (!setting) {
+            h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("111111"));
+        }
+        // Neither the session nor the stored user says a password is set yet.
+        QJsonObject user = core::Session::shared().userInfo;
+        user.insert("paypassword", "0");
+        core::Session::shared().userInfo = user;
+        core::SessionDefaults::setUserInfo(user);
+        open(title);
+        fill(setting ? QString() : "111111", "123456", "123456");
+        h.f.server->spoilNextReply(kUpdate, wallettest::lostReply(reply));
+        h.f.server->holdReplies(profile);
+        const int reads = h.f.server->requestCount(profile);
+        const int held = h.f.server->heldCount(profile);
+        h.f.click(screen->findChild<QPushButton*>("comfir"));
+        QTRY_VERIFY(h.f.topAlert());
+        const QString shown = h.f.topAlert()->message();
+        QCOMPARE(shown, setting ? SetPwdViewController::kSetLostText
+                                : SetPwdViewController::kChangeLostText);
+        QVERIFY(!shown.contains(core::kNetworkErrorText));
+        QTRY_COMPARE(h.f.server->heldCount(profile), held + 1);
+        QCOMPARE(h.f.server->requestCount(profile), reads + 1);
+        QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), shown);
+
+        // Before the service has said, a second press sends nothing and says nothing.
+        h.f.click(screen->findChild<QPushButton*>("comfir"));
+        testsupport::ScreenFixture::advance(400);
+        QVERIFY(!h.f.topAlert());
+        QCOMPARE(h.f.server->requestCount(kUpdate), 1);
+
+        QVERIFY(core::SessionDefaults::userInfo().value("paypassword").toString() != "1");
+        h.f.server->holdReplies(profile, false);
+        QVERIFY(h.f.server->releaseHeld(profile, held));
+        // The read has ended once the stored user says so too.
+        QTRY_COMPARE(core::SessionDefaults::userInfo().value("paypassword").toString(), "1");
+        QCOMPARE(payFlag(), QStringLiteral("1"));
+        QTRY_COMPARE(screen->title(), kChange);
+        QVERIFY(h.f.showsText(kChange));
+        for (const char* shownNow : {"defaulttextFiled", "tips", "forgotBtn"}) {
+            QVERIFY2(screen->findChild<QWidget*>(shownNow)->isVisible(), shownNow);
+        }
+        QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), QStringLiteral("123456"));
+        QCOMPARE(screen->findChild<QLineEdit*>("comfirtextFiled")->text(),
+                 QStringLiteral("123456"));
+        QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
+        QCOMPARE(h.f.server->requestCount(kUpdate), 1);
+        QCOMPARE(h.wallet->payPasswordHash(h.userId), wallettest::Harness::md5("123456"));
+        QVERIFY(h.f.overlaysClear());
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    }
+
+    // The app still believes no password is set, the service has one (an earlier save whose
+    // answer was lost): the refusal shows as the service wrote it, then the form asks the
+    // service, turns into the change mode, and the change with that password goes through.
+    void firstPasswordRefusedBecauseOneExists() {
+        h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("123456"));
+        core::Session::shared().userInfo.insert("paypassword", "0");
+        open(kSet);
+        fill(QString(), "123456", "123456");
+        h.tap(screen, "comfir");
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.answerAlert(), QStringLiteral("原始支付密码错误"));
+        QTRY_COMPARE(screen->title(), kChange);
+        QCOMPARE(payFlag(), QStringLiteral("1"));
+        QVERIFY(screen->findChild<QWidget*>("defaulttextFiled")->isVisible());
+        QTRY_VERIFY(h.f.overlaysClear());
+
+        h.type(screen, "defaulttextFiled", QStringLiteral("123456"));
+        h.type(screen, "textFiled", QStringLiteral("135790"));
+        h.type(screen, "comfirtextFiled", QStringLiteral("135790"));
+        h.tap(screen, "comfir");
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.answerAlert(), QStringLiteral("支付密码修改成功。"));
+        QTRY_COMPARE(h.top(), QStringLiteral("Centre"));
+        QCOMPARE(h.wallet->payPasswordHash(h.userId), wallettest::Harness::md5("135790"));
     }
 };
 

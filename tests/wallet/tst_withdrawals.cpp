@@ -481,6 +481,7 @@ private Q_SLOTS:
         QTest::newRow("502") << "502";
         QTest::newRow("connection closed") << "drop";
         QTest::newRow("a page, not the envelope") << "html";
+        QTest::newRow("an object without a code") << "no code";
     }
     void lostAnswerPointsToTheAccountFlow() {
         QFETCH(QString, reply);
@@ -490,6 +491,9 @@ private Q_SLOTS:
         h.f.server->spoilNextReply(kApply, [reply](const sandbox::Response&) {
             if (reply == QLatin1String("drop")) {
                 return sandbox::Response::drop();
+            }
+            if (reply == QLatin1String("no code")) {
+                return sandbox::Response::json(QJsonObject{{"data", QJsonObject()}});
             }
             return sandbox::Response::raw("<html>Bad Gateway</html>", "text/html",
                                           reply == QLatin1String("502") ? 502 : 200);
