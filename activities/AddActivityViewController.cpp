@@ -373,6 +373,7 @@ void AddActivityViewController::publishBtn() {
         QStringLiteral("未能收到发布结果，这个活动可能已经发起。请先到我的活动查看，"
                        "确认没有这个活动后再重新发布。"));
     lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
+    lost.screenTellsFailures = true;  // its notice carries the service's text
     m_create.submit(
         QStringLiteral("/activity/create"), params,
         [this](const QJsonValue&) {

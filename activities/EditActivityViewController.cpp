@@ -143,6 +143,7 @@ void EditActivityViewController::clickedButtonAtIndex(platform::AlertView*, int 
     lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
     // A second press is refused: the refusal may follow one that went through unseen.
     lost.afterRefusal = true;
+    lost.screenTellsFailures = true;  // its notice carries the service's text
     m_cancel.submit(
         QStringLiteral("/activity/creatorcancle"),
         {{QStringLiteral("aid"), core::jsonText(m_record, "aid")}},

@@ -246,6 +246,7 @@ void NewInfoViewController::clickedButtonAtIndex(platform::AlertView*, int butto
     // A second press of any of the three is refused: the refusal may follow one that went
     // through unseen.
     lost.afterRefusal = true;
+    lost.screenTellsFailures = true;  // its notice carries the service's text
     m_action.submit(
         QString::fromLatin1(action->path), params,
         [this, action, type](const QJsonValue&) {

@@ -89,7 +89,9 @@ bool FormRequest::submit(const QString& path, const QVariantMap& params, Back ba
             if (failed) {
                 failed(f);
             }
-            form::alert(unknown && !lost.text.isEmpty() ? lost.text : f.message, nullptr);
+            if (unknown || !lost.screenTellsFailures) {
+                form::alert(unknown && !lost.text.isEmpty() ? lost.text : f.message, nullptr);
+            }
         },
         Failure::Quiet, {});
 }

@@ -62,6 +62,9 @@ public:
         // Also read again after a refusal: one can follow an action already made
         // ("您已报名本活动").
         bool afterRefusal = false;
+        // The screen tells a refusal or a request never sent its own way (a notice): the form
+        // alerts only a lost answer, so no alert covers that notice.
+        bool screenTellsFailures = false;
     };
 
     // For a request that asks the service to act (core::Global::submit): as getData, but when the

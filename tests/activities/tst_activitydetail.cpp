@@ -475,9 +475,8 @@ private Q_SLOTS:
         QTRY_VERIFY(joined);
         f.tap(s->conformBtn);
         f.answerAlert(QStringLiteral("确定"));
-        QTRY_VERIFY(f.topAlert());
-        QCOMPARE(f.answerAlert(), DemoActivities::kJoinedMessage);
-        QCOMPARE(platform::Hud::visibleText(), QStringLiteral("报名失败！"));
+        // The notice says it, as the service wrote it; no alert covers it.
+        QTRY_COMPARE(platform::Hud::visibleText(), QStringLiteral("报名失败！"));
         QCOMPARE(platform::Hud::visibleHuds().last()->detailText(), DemoActivities::kJoinedMessage);
         QTRY_VERIFY(f.overlaysClear());
         QCOMPARE(f.server->requestCount(kDetail), 1);
@@ -516,11 +515,10 @@ private Q_SLOTS:
         f.answerAlert(QStringLiteral("确定"));
         QTRY_COMPARE(platform::Hud::visibleText(), hud);
         QCOMPARE(platform::Hud::visibleHuds().last()->detailText(), QStringLiteral("名额已满"));
-        // The alert says it as well, and the record is asked for again (this one the service
+        // No alert covers the notice, and the record is asked for again (this one the service
         // does not know: the screen keeps what it had).
         QTRY_COMPARE(f.server->requestCount(kDetail), 1);
         QTRY_VERIFY(f.overlaysClear());
-        QCOMPARE(f.answerAlert(), QStringLiteral("名额已满"));
         QCOMPARE(buttonTitle(s), button);
         QCOMPARE(s->findInfo(), before);
         QCOMPARE(f.alertMessages(), QStringList());
