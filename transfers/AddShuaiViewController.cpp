@@ -326,6 +326,7 @@ void AddShuaiViewController::clearForm() {
     is_nm = QStringLiteral("1");
     isOpen->setChecked(false);
     ui::form::setTitle(comfirBtn, QStringLiteral("发布"));
+    m_submit.clearUnknown();  // a new transfer from here on
     resignKeyboard();
 }
 

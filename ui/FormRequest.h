@@ -114,6 +114,9 @@ public:
     // The outcome of the last submit is not known: its answer was lost and no re-read has shown
     // the state since.
     bool isUnknown() const { return m_unknown; }
+    // The form was emptied: what it sends next is a new action, not the one whose outcome is
+    // unknown, so no question is asked for it.
+    void clearUnknown() { m_unknown = false; }
     // The longest a re-read may hold the form: the request road's own deadline ends any read
     // well before.
     static constexpr int kReadAgainMs = 2 * core::ApiRequest::kDeadlineMs;
