@@ -137,7 +137,7 @@ private Q_SLOTS:
         f.tap("cancleBtn");
         f.answerAlert("确定取消");
         QTRY_COMPARE(f.alertMessages(), QStringList({sandbox::DemoOrders::kCannotCancel}));
-        QVERIFY(f.overlaysClear());
+        QTRY_VERIFY(f.overlaysClear());  // once the order read again has come
         QCOMPARE(f.top<OrderCancleViewController>(), cancel);
         QCOMPARE(cancel->myUITextView()->text(), QString("重复下单"));
         // The order is read again; still open, it keeps this screen.
