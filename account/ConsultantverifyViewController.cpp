@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantMap>
+#include <memory>
 
 #include "account/SafeViewController.h"
 #include "account/VerifyStatus.h"
@@ -243,13 +244,15 @@ void ConsultantverifyViewController::uploadVerify(const QVariantMap& photos) {
                              {QStringLiteral("adcode"), m_adcode},
                              {kCardPhoto, photos.value(kCardPhoto)}};
     ui::FormRequest::Lost lost(kLostText);
-    lost.readAgain = [this](const std::function<void()>& done) {
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) {
+        auto shown = std::make_shared<bool>(false);
         readVerifyStatus(
             this,
-            [this](const QJsonObject& data) {
+            [this, shown](const QJsonObject& data) {
+                *shown = true;
                 showState(core::jsonText(data.value(QStringLiteral("consultantstatus"))));
             },
-            done);
+            [done, shown] { *shown ? done() : done.failed(); });
     };
     // "顾问认证审核中" can answer a second press after a first that went through.
     lost.afterRefusal = true;

@@ -1,6 +1,7 @@
 #include "account/HomePhoneViewController.h"
 
 #include <QPushButton>
+#include <memory>
 
 #include "account/AccountForm.h"
 #include "core/Global.h"
@@ -152,20 +153,22 @@ void HomePhoneViewController::next() {
     }
     ui::FormRequest::Lost lost(kLostText);
     // The account's record as the service holds it: its number and whether it is verified.
-    lost.readAgain = [this](const std::function<void()>& done) {
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) {
         const QString sender = core::Session::shared().userId();
+        auto shown = std::make_shared<bool>(false);
         core::Global::getData(
             QStringLiteral("/userbase/getuserinfo"), {}, this,
-            [this, sender](const QJsonValue& value) {
+            [this, sender, shown](const QJsonValue& value) {
                 const core::Session& session = core::Session::shared();
                 if (!session.isLogin || session.userId() != sender) {
                     return;  // its sender has signed out meanwhile
                 }
                 storeUser(value.toObject().value(QStringLiteral("userinfo")).toObject());
                 showState();
+                *shown = true;
             },
             {})
-            .whenEnded(this, done);
+            .whenEnded(this, [done, shown] { *shown ? done() : done.failed(); });
     };
     // A used code is refused: a second press can follow a binding that went through.
     lost.afterRefusal = true;

@@ -50,7 +50,7 @@ void JoinViewController::join() {
     ui::FormRequest::Lost lost(
         QStringLiteral("未能收到加入结果，您可能已经加入合伙人团队。请到合伙人计划查看，"
                        "确认没有加入后再重新提交。"));
-    lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readAgain(done); };
     // "您已加入合伙人团队。" may answer a join that went through unseen.
     lost.afterRefusal = true;
     // Sent as typed: the service decides what a code is.
@@ -63,7 +63,7 @@ void JoinViewController::join() {
         std::move(lost));
 }
 
-void JoinViewController::readAgain(std::function<void()> done) {
+void JoinViewController::readAgain(const ui::FormRequest::ReadDone& done) {
     // Quiet: the alert about the join stays the one shown. Joined after all: back to the
     // programme, as after a join; otherwise the code stays typed for another try.
     core::Global::getData(
@@ -76,7 +76,7 @@ void JoinViewController::readAgain(std::function<void()> done) {
                 joined();
             }
         },
-        [done](const QString&) { done(); });
+        [done](const QString&) { done.failed(); });
 }
 
 void JoinViewController::joined() {

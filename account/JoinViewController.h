@@ -32,7 +32,7 @@ private:
     // The service holds the join: the programme below is told and the stack returns there.
     void joined();
     // After a lost answer or a refusal: the programme's summary again; done when it ended.
-    void readAgain(std::function<void()> done);
+    void readAgain(const ui::FormRequest::ReadDone& done);
 
     platform::TextField* code = nullptr;
     QPushButton* joinBtn = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 #include "account/EditorTransition.h"
 #include "account/RealNameEntries.h"
@@ -196,13 +197,15 @@ void RealNameBaseViewController::submit() {
     }
     ui::FormRequest::Lost lost(kLostText);
     // The state the service holds is shown here, and mirrored for the security centre.
-    lost.readAgain = [this](const std::function<void()>& done) {
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) {
+        auto shown = std::make_shared<bool>(false);
         readVerifyStatus(
             this,
-            [this](const QJsonObject& data) {
+            [this, shown](const QJsonObject& data) {
+                *shown = true;
                 showState(core::jsonText(data.value(QStringLiteral("realnameverify"))));
             },
-            done);
+            [done, shown] { *shown ? done() : done.failed(); });
     };
     // "实名认证审核中" can answer a second press after a first that went through.
     lost.afterRefusal = true;

@@ -372,7 +372,7 @@ void AddActivityViewController::publishBtn() {
     ui::FormRequest::Lost lost(
         QStringLiteral("未能收到发布结果，这个活动可能已经发起。请先到我的活动查看，"
                        "确认没有这个活动后再重新发布。"));
-    lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readAgain(done); };
     lost.screenTellsFailures = true;  // its notice carries the service's text
     m_create.submit(
         QStringLiteral("/activity/create"), params,
@@ -400,7 +400,7 @@ void AddActivityViewController::publishBtn() {
         });
 }
 
-void AddActivityViewController::readAgain(std::function<void()> done) {
+void AddActivityViewController::readAgain(const ui::FormRequest::ReadDone& done) {
     // The lists of "我的" load again where they are; the form stays on this page with what was
     // typed (leaving it would empty it). The form is free once "发起活动" has its first page.
     MyActivityViewController* my =
@@ -408,19 +408,19 @@ void AddActivityViewController::readAgain(std::function<void()> done) {
     MyListViewController* published = my ? my->page(2) : nullptr;
     ui::PagedList* list = published ? published->list() : nullptr;
     if (!list) {
-        done();
+        done.failed();  // nowhere to show what the service holds
         return;
     }
     auto* watch = new QObject(this);  // the two connections end with it
-    auto ended = [watch, done, once = std::make_shared<bool>(false)] {
+    auto ended = [watch, done, once = std::make_shared<bool>(false)](bool shown) {
         if (std::exchange(*once, true)) {
             return;
         }
         watch->deleteLater();
-        done();
+        shown ? done() : done.failed();
     };
-    connect(list, &ui::PagedList::pageLoaded, watch, ended);
-    connect(list, &ui::PagedList::pageFailed, watch, ended);
+    connect(list, &ui::PagedList::pageLoaded, watch, [ended] { ended(true); });
+    connect(list, &ui::PagedList::pageFailed, watch, [ended] { ended(false); });
     for (int i = 0; i < 3; ++i) {
         if (MyListViewController* page = my->page(i)) {
             page->reload();

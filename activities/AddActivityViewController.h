@@ -88,7 +88,7 @@ protected:
 
 private:
     // After a lost answer: the lists of "我的" again; done when "发起活动" has its first page.
-    void readAgain(std::function<void()> done);
+    void readAgain(const ui::FormRequest::ReadDone& done);
     QWidget* pickerRow(QWidget* content, int tag, int y, const QString& caption);
     // field: a field of a kind of its own (a plain text field when null).
     platform::TextField* fieldRow(QWidget* content, const QString& name, int y,

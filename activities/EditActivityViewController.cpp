@@ -140,7 +140,7 @@ void EditActivityViewController::clickedButtonAtIndex(platform::AlertView*, int 
     ui::FormRequest::Lost lost(QStringLiteral(
         "未能收到取消活动结果，这个活动可能已经取消。请到活动详情或我的活动查看活动状态，"
         "确认没有取消后再重新取消。"));
-    lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readAgain(done); };
     // A second press is refused: the refusal may follow one that went through unseen.
     lost.afterRefusal = true;
     lost.screenTellsFailures = true;  // its notice carries the service's text
@@ -170,7 +170,7 @@ void EditActivityViewController::cancelled() {
         NewInfoViewController::kChangeNotification);
 }
 
-void EditActivityViewController::readAgain(std::function<void()> done) {
+void EditActivityViewController::readAgain(const ui::FormRequest::ReadDone& done) {
     // Quiet: the alert about the cancellation stays the one shown. A record that reads
     // cancelled ends the screen as the success does; otherwise the screen stays as it is.
     core::Global::getData(
@@ -182,7 +182,7 @@ void EditActivityViewController::readAgain(std::function<void()> done) {
                 cancelled();
             }
         },
-        [done](const QString&) { done(); });
+        [done](const QString&) { done.failed(); });
 }
 
 }  // namespace activities

@@ -61,7 +61,7 @@ private:
     // The activity is cancelled: back to the detail, which is told.
     void cancelled();
     // After a lost answer or a refusal: the record again; done when the read ended.
-    void readAgain(std::function<void()> done);
+    void readAgain(const ui::FormRequest::ReadDone& done);
 
     QJsonObject m_record;
     QString m_confirmStr;

@@ -135,7 +135,7 @@ private:
     void greyBand();
     void refetch();
     // After a lost answer or a refusal: the record again, quietly; done when the read ended.
-    void readAgain(std::function<void()> done);
+    void readAgain(const ui::FormRequest::ReadDone& done);
     void showHud(const QString& title, const QString& detail = QString());
 
     QJsonObject m_findInfo;

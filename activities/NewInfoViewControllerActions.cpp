@@ -242,7 +242,7 @@ void NewInfoViewController::clickedButtonAtIndex(platform::AlertView*, int butto
     }
     const QString type = action->type;
     ui::FormRequest::Lost lost(QString::fromUtf8(action->lost));
-    lost.readAgain = [this](std::function<void()> done) { readAgain(std::move(done)); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readAgain(done); };
     // A second press of any of the three is refused: the refusal may follow one that went
     // through unseen.
     lost.afterRefusal = true;
@@ -271,21 +271,23 @@ void NewInfoViewController::clickedButtonAtIndex(platform::AlertView*, int butto
         });
 }
 
-void NewInfoViewController::readAgain(std::function<void()> done) {
+void NewInfoViewController::readAgain(const ui::FormRequest::ReadDone& done) {
     // Quiet: the alert about the action stays the one shown.
     const bool sent = m_refetch.getData(
         QStringLiteral("/activity/detail"),
         {{QStringLiteral("aid"), core::jsonText(m_findInfo, "aid")}},
         [this, done](const QJsonValue& data) {
-            if (data.isObject()) {
-                m_findInfo = data.toObject();
-                updateView();
+            if (!data.isObject()) {
+                done.failed();
+                return;
             }
+            m_findInfo = data.toObject();
+            updateView();
             done();
         },
-        [done](const QString&) { done(); }, ui::FormRequest::Failure::Quiet);
+        [done](const QString&) { done.failed(); }, ui::FormRequest::Failure::Quiet);
     if (!sent) {
-        done();
+        done();  // the read under way shows the state
     }
 }
 

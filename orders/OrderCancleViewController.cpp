@@ -76,7 +76,8 @@ void OrderCancleViewController::cancle() {
 
 void OrderCancleViewController::sendCancel() {
     ui::FormRequest::Lost lost(kLostText);
-    lost.readAgain = [this](const std::function<void()>& done) { readOrder(done); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readOrder(done); };
+    lost.confirmText = kConfirmText;
     // "该订单已无法取消" may answer a cancel that was already made.
     lost.afterRefusal = true;
     m_request.submit(
@@ -86,15 +87,20 @@ void OrderCancleViewController::sendCancel() {
         [this](const QJsonValue&) { cancelled(); }, std::move(lost));
 }
 
-void OrderCancleViewController::readOrder(const std::function<void()>& done) {
+void OrderCancleViewController::readOrder(const ui::FormRequest::ReadDone& done) {
     // The alert already says what happened: the read itself alerts nothing.
     core::Global::getData(
         kDetailPath, {{QStringLiteral("orderid"), core::jsonText(m_orderInfo, "orderid")}}, this,
         [this, done](const QJsonValue& data) {
+            const QJsonObject record = data.toObject();
+            if (core::jsonText(record, "orderid") != core::jsonText(m_orderInfo, "orderid")) {
+                done.failed();  // not the order: its state is still unknown
+                return;
+            }
             done();
-            orderRead(data.toObject());
+            orderRead(record);
         },
-        [done](const QString&) { done(); });
+        [done](const QString&) { done.failed(); });
 }
 
 void OrderCancleViewController::orderRead(const QJsonObject& record) {

@@ -34,6 +34,9 @@ public:
     static inline const QString kLostText = QStringLiteral(
         "未能收到取消结果，这笔订单可能已经取消。请先在订单详情查看订单状态，"
         "确认订单没有取消后再重新取消。");
+    // A press while that outcome is unknown.
+    static inline const QString kConfirmText =
+        QStringLiteral("这笔订单可能已经取消，确定仍要再取消一次吗？");
 
     explicit OrderCancleViewController(QWidget* parent = nullptr);
 
@@ -58,7 +61,7 @@ protected:
 private:
     void cancelled();
     // Reads the order again; done runs once that read has ended.
-    void readOrder(const std::function<void()>& done);
+    void readOrder(const ui::FormRequest::ReadDone& done);
     // The order as the service holds it: the detail under this screen shows it, and when it can
     // no longer be cancelled this screen goes.
     void orderRead(const QJsonObject& record);

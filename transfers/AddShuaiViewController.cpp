@@ -326,6 +326,7 @@ void AddShuaiViewController::clearForm() {
     is_nm = QStringLiteral("1");
     isOpen->setChecked(false);
     ui::form::setTitle(comfirBtn, QStringLiteral("发布"));
+    m_submit.clearUnknown();  // a new transfer from here on
     resignKeyboard();
 }
 
@@ -477,7 +478,8 @@ void AddShuaiViewController::sendPublish() {
                              {QStringLiteral("is_nm"), is_nm},
                              {QStringLiteral("content"), xiangqing->text()}};
     ui::FormRequest::Lost lost(kPublishLostText);
-    lost.readAgain = [this](std::function<void()> done) { readPublishedAgain(done); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readPublishedAgain(done); };
+    lost.confirmText = kPublishConfirmText;
     m_submit.submit(
         QStringLiteral("/shuai2/publish"), params,
         [this](const QJsonValue&) {
@@ -491,7 +493,7 @@ void AddShuaiViewController::sendPublish() {
         lost);
 }
 
-void AddShuaiViewController::readPublishedAgain(const std::function<void()>& done) {
+void AddShuaiViewController::readPublishedAgain(const ui::FormRequest::ReadDone& done) {
     // The form keeps what was typed. The read is quiet: the alert has said what happened.
     const core::Pager firstPage(core::Pager::Rule::offsetPages());
     core::Global::getData(
@@ -502,7 +504,7 @@ void AddShuaiViewController::readPublishedAgain(const std::function<void()>& don
                 FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
             done();
         },
-        [done](const QString&) { done(); });
+        [done](const QString&) { done.failed(); });
 }
 
 void AddShuaiViewController::sendEdit() {

@@ -40,6 +40,9 @@ public:
     static inline const QString kPublishLostText = QStringLiteral(
         "未能收到发布结果，这条转单可能已经发布。请先到我的转单查看，"
         "确认没有这条转单后再重新发布。");
+    // A press while that outcome is unknown.
+    static inline const QString kPublishConfirmText =
+        QStringLiteral("这条转单可能已经发布，确定仍要再发布一次吗？");
     enum Picker { TypePicker, PlacePicker, AgePicker, MarriagePicker, AssetsPicker, CreditPicker };
 
     explicit AddShuaiViewController(QWidget* parent = nullptr);
@@ -103,7 +106,7 @@ private:
     void sendPublish();
     // After a publish whose outcome is not known: one's transfers are read again, and the
     // "我的" lists with them; done runs when the read has ended.
-    void readPublishedAgain(const std::function<void()>& done);
+    void readPublishedAgain(const ui::FormRequest::ReadDone& done);
 
     QScrollArea* m_scrollView = nullptr;
     QWidget* m_content = nullptr;

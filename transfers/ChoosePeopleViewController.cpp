@@ -118,6 +118,10 @@ void ChoosePeopleViewController::loaded(Load kind, const QJsonValue& data) {
                 continue;  // gave up: not to be chosen
             }
             m_userArr.append(row);
+            // A taker who won tells the completion as the detail does.
+            if (TransferRecord::text(row, "step") == QLatin1String("30")) {
+                m_buttonStatus = QStringLiteral("30");
+            }
         }
     }
     // The choice is a person, not a row: first whoever is listed first, then whom a tap marks.
@@ -287,7 +291,8 @@ void ChoosePeopleViewController::complete() {
     }
     m_userId = m_chosenId;
     ui::FormRequest::Lost lost(kCompleteLostText);
-    lost.readAgain = [this](std::function<void()> done) { readAgain(done); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readAgain(done); };
+    lost.confirmText = kCompleteConfirmText;
     // "只能修改自己待接单的转单" can follow a completion already made.
     lost.afterRefusal = true;
     m_complete.submit(
@@ -306,29 +311,33 @@ void ChoosePeopleViewController::complete() {
         lost);
 }
 
-void ChoosePeopleViewController::readAgain(const std::function<void()>& done) {
-    // The alert has said what happened; failed reads add none over it.
+void ChoosePeopleViewController::readAgain(const ui::FormRequest::ReadDone& done) {
+    // The alert has said what happened; failed reads add none over it. The takers are read
+    // whatever the detail gives: a taker "已成交" tells the completion too.
+    const bool wasOver = isCompleted();
+    auto ended = [this, done, wasOver](bool detailRead) {
+        // Then the detail below shows the transfer as over and reads its takers again (after
+        // this list has told its own count).
+        if (isCompleted() && !wasOver) {
+            platform::NotificationCenter::defaultCenter().postNotification(kStatusNotification,
+                                                                           m_buttonStatus);
+        }
+        if (detailRead || isCompleted()) {
+            done();
+        } else {
+            done.failed();
+        }
+    };
     core::Global::getData(
         QStringLiteral("/shuai2/detail"),
         {{QStringLiteral("orderid"), TransferRecord::text(infoDictionary, "orderid")}}, this,
-        [this, done](const QJsonValue& data) {
-            const bool over =
-                TransferRecord::text(data.toObject(), "status") == QLatin1String("30") &&
-                !isCompleted();
-            if (over) {
+        [this, ended](const QJsonValue& data) {
+            if (TransferRecord::text(data.toObject(), "status") == QLatin1String("30")) {
                 m_buttonStatus = QStringLiteral("30");
             }
-            load(Load::Again, [this, done, over] {
-                // Then the detail below shows the transfer as over and reads its takers again
-                // (after this list has told its own count).
-                if (over) {
-                    platform::NotificationCenter::defaultCenter().postNotification(
-                        kStatusNotification, m_buttonStatus);
-                }
-                done();
-            });
+            load(Load::Again, [ended] { ended(true); });
         },
-        [this, done](const QString&) { load(Load::Again, done); });
+        [this, ended](const QString&) { load(Load::Again, [ended] { ended(false); }); });
 }
 
 }  // namespace transfers

@@ -47,6 +47,9 @@ public:
     static inline const QString kCompleteLostText = QStringLiteral(
         "未能收到完结结果，本单可能已经完结。请到本单详情或我的转单的转单列表查看，确认没有完结后"
         "再重新完结。");
+    // A press while that outcome is unknown.
+    static inline const QString kCompleteConfirmText =
+        QStringLiteral("本单可能已经完结，确定仍要再完结一次吗？");
 
     explicit ChoosePeopleViewController(QWidget* parent = nullptr);
     ~ChoosePeopleViewController() override;
@@ -64,7 +67,8 @@ public:
     // leaves them out chooses nobody. The first taker listed is chosen until a tap.
     QString chosenUserId() const { return m_chosenId; }
     QString userId() const { return m_userId; }
-    // "30" once the transfer is known to be completed: "确定" then only goes back.
+    // "30" once the transfer is known to be completed (its detail says so, or a taker is
+    // "已成交"): "确定" then only goes back.
     QString buttonStatus() const { return m_buttonStatus; }
     bool isCompleted() const { return m_buttonStatus == QLatin1String("30"); }
     QPushButton* confirmButton() const { return m_confirmButton; }
@@ -97,8 +101,8 @@ private:
     void loaded(Load kind, const QJsonValue& data);
     void complete();
     // Reads the transfer and its takers again after a completion whose outcome is not known;
-    // done runs when both reads have ended.
-    void readAgain(const std::function<void()>& done);
+    // done runs when both reads have ended: shown when either told the state.
+    void readAgain(const ui::FormRequest::ReadDone& done);
     void layOut();
 
     platform::TableView* m_table = nullptr;

@@ -277,13 +277,13 @@ void FindInfoViewController::qiang() {
 
 ui::FormRequest::Lost FindInfoViewController::lost(const QString& text) {
     ui::FormRequest::Lost lost(text);
-    lost.readAgain = [this](std::function<void()> done) { readDetailAgain(done); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readDetailAgain(done); };
     // "您已接过此单" and "您没有接这一单" can follow a take or a cancel already made.
     lost.afterRefusal = true;
     return lost;
 }
 
-void FindInfoViewController::readDetailAgain(const std::function<void()>& done) {
+void FindInfoViewController::readDetailAgain(const ui::FormRequest::ReadDone& done) {
     core::Global::getData(
         QStringLiteral("/shuai2/detail"),
         {{QStringLiteral("orderid"), TransferRecord::text(findInfo, "orderid")}}, this,
@@ -305,7 +305,7 @@ void FindInfoViewController::readDetailAgain(const std::function<void()>& done) 
             done();
         },
         // The alert has said what happened; a failed read adds none over it.
-        [done](const QString&) { done(); });
+        [done](const QString&) { done.failed(); });
 }
 
 void FindInfoViewController::openQiang() {

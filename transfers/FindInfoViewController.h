@@ -103,7 +103,7 @@ private:
     void setSaved(bool saved);
     // Reads the detail again after a take or a cancel whose outcome is not known, and shows
     // what the service holds; done runs when the read has ended.
-    void readDetailAgain(const std::function<void()>& done);
+    void readDetailAgain(const ui::FormRequest::ReadDone& done);
     ui::FormRequest::Lost lost(const QString& text);
 
     QScrollArea* m_scrollView = nullptr;

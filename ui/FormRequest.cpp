@@ -1,5 +1,6 @@
 #include "ui/FormRequest.h"
 
+#include "platform/AlertView.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "ui/Form.h"
@@ -71,16 +72,73 @@ bool FormRequest::getHttpRequest(const QString& path, const QVariantMap& params,
                 failure, core::kNetworkErrorText);
 }
 
+namespace {
+
+// The lost text from its first "，" on: what may have happened and where to look.
+QString afterLead(const QString& text) {
+    const qsizetype comma = text.indexOf(QChar(u'，'));
+    return comma < 0 ? text : text.mid(comma + 1);
+}
+
+QString uncheckedText(const FormRequest::Lost& lost) {
+    return !lost.uncheckedText.isEmpty() ? lost.uncheckedText
+                                         : FormRequest::kUncheckedLead + afterLead(lost.text);
+}
+
+QString confirmText(const FormRequest::Lost& lost) {
+    if (!lost.confirmText.isEmpty()) {
+        return lost.confirmText;
+    }
+    const QString clause = afterLead(lost.text);
+    return clause.left(clause.indexOf(QChar(u'。'))) + FormRequest::kConfirmTail;
+}
+
+platform::AlertView* shownAlert(QWidget* alert) {
+    auto* view = static_cast<platform::AlertView*>(alert);
+    return view && platform::AlertView::visibleAlerts().contains(view) ? view : nullptr;
+}
+
+}  // namespace
+
 bool FormRequest::submit(const QString& path, const QVariantMap& params, Back back, Lost lost,
                          core::Global::FailureBack failed) {
+    if (m_inFlight || shownAlert(m_question)) {
+        return false;
+    }
+    if (!m_unknown) {
+        return sendSubmit(path, params, std::move(back), lost, std::move(failed));
+    }
+    // The last press may have acted: a second one acts only when the person says so.
+    auto* question = platform::AlertView::showAlert(
+        form::kTitle, confirmText(lost), {QStringLiteral("取消"), form::kOk}, this,
+        [this, path, params, back = std::move(back), lost, failed = std::move(failed)](int index) {
+            if (index == 1) {
+                sendSubmit(path, params, back, lost, failed);
+            }
+        });
+    question->setPreferredButtonIndex(0);
+    m_question = question;
+    return false;
+}
+
+bool FormRequest::sendSubmit(const QString& path, const QVariantMap& params, Back back,
+                             const Lost& lost, core::Global::FailureBack failed) {
     return start(
         [this, path, params](Back b, core::Global::FailureBack f) {
             return core::Global::submit(path, params, this, std::move(b), std::move(f));
         },
-        std::move(back),
-        [this, lost = std::move(lost), failed = std::move(failed)](const core::RequestFailure& f) {
+        [this, back = std::move(back)](const QJsonValue& value) {
+            m_unknown = false;  // the service answered what it did
+            if (back) {
+                back(value);
+            }
+        },
+        [this, lost, failed = std::move(failed)](const core::RequestFailure& f) {
             using Kind = core::RequestFailure::Kind;
             const bool unknown = f.kind == Kind::Unknown;
+            if (unknown) {
+                m_unknown = true;
+            }
             // What the failure starts (a re-read, with its overlay) goes under the alert, which
             // shows at once.
             if (unknown || (lost.afterRefusal && f.kind == Kind::Refused)) {
@@ -90,7 +148,11 @@ bool FormRequest::submit(const QString& path, const QVariantMap& params, Back ba
                 failed(f);
             }
             if (unknown || !lost.screenTellsFailures) {
-                form::alert(unknown && !lost.text.isEmpty() ? lost.text : f.message, nullptr);
+                platform::AlertView* alert =
+                    form::alert(unknown && !lost.text.isEmpty() ? lost.text : f.message, nullptr);
+                if (unknown) {
+                    m_lostAlert = alert;
+                }
             }
         },
         Failure::Quiet, {});
@@ -100,16 +162,34 @@ void FormRequest::readAgain(const Lost& lost) {
     if (!lost.readAgain || m_inFlight) {
         return;
     }
-    m_inFlight = true;
-    const quint64 serial = ++m_serial;
-    auto release = [self = QPointer<FormRequest>(this), serial] {
-        if (self && self->m_serial == serial && self->m_inFlight) {
-            self->m_inFlight = false;
+    const quint64 serial = begin();
+    auto end = [self = QPointer<FormRequest>(this), serial,
+                unchecked = uncheckedText(lost)](bool shown) {
+        if (self && self->finish(serial)) {
+            self->readEnded(shown, unchecked);
         }
     };
     // A read that never reports its end must not hold the form for good.
-    platform::Timer::singleShot(kReadAgainMs, this, release);
-    lost.readAgain(release);
+    platform::Timer::singleShot(kReadAgainMs, this, [end] { end(false); });
+    lost.readAgain(ReadDone(end));
+}
+
+void FormRequest::readEnded(bool shown, const QString& unchecked) {
+    if (shown) {
+        m_unknown = false;
+        return;
+    }
+    if (!m_unknown) {
+        return;  // a read after a refusal: the refusal has told what the service did
+    }
+    // Said after the lost alert, which says what may have happened.
+    if (platform::AlertView* lost = shownAlert(m_lostAlert)) {
+        connect(
+            lost, &platform::AlertView::dismissed, this,
+            [unchecked] { form::alert(unchecked, nullptr); }, Qt::SingleShotConnection);
+    } else {
+        form::alert(unchecked, nullptr);
+    }
 }
 
 bool FormRequest::send(Sender sender, const QString& path, const QVariantMap& params, Back back,

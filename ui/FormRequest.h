@@ -50,15 +50,44 @@ public:
     bool getHttpRequest(const QString& path, const QVariantMap& params, WholeBack back,
                         ErrorBack errorback = {}, Failure failure = Failure::Alert);
 
+    // How a re-read ends. done() (or done.shown()): the service's state was read and is shown,
+    // the outcome is known again. done.failed(): the state could not be read, the outcome stays
+    // unknown. Only the first call counts. A readAgain may take it as std::function<void()>,
+    // which is done().
+    class ReadDone {
+    public:
+        void operator()() const { end(true); }
+        void shown() const { end(true); }
+        void failed() const { end(false); }
+
+    private:
+        friend class FormRequest;
+        explicit ReadDone(std::function<void(bool shown)> end) : m_end(std::move(end)) {}
+        void end(bool shown) const {
+            if (m_end) {
+                m_end(shown);
+            }
+        }
+        std::function<void(bool shown)> m_end;
+    };
+
     // What a screen does when the answer to its action was lost.
     struct Lost {
         Lost(QString text = {}) : text(std::move(text)) {}  // NOLINT: a text alone is common
         // The alert: the action may have been made, and where to see it. Empty: the message.
         QString text;
-        // Reads again what the action changes (the detail, the list, the wallet) and calls done
-        // once that read has ended, whatever its outcome. Until then the form stays busy: no
-        // second press acts twice on a state the screen does not show yet.
-        std::function<void(std::function<void()> done)> readAgain;
+        // Reads again what the action changes (the detail, the list, the wallet) and ends with
+        // done() once the state read is shown, done.failed() when it could not be read. Until
+        // then the form stays busy under the loading overlay: no second press acts twice on a
+        // state the screen does not show yet. A read that has not ended by kReadAgainMs failed.
+        std::function<void(ReadDone done)> readAgain;
+        // The alert after a failed re-read: the state could not be checked, where to look.
+        // Empty: kUncheckedLead and the text from its first "，" on.
+        QString uncheckedText;
+        // The question a press asks while the outcome is unknown: the action may already have
+        // been made ("…可能已经…，确定仍要…吗？"). Empty: the text's "可能" clause and
+        // kConfirmTail.
+        QString confirmText;
         // Also read again after a refusal: one can follow an action already made
         // ("您已报名本活动").
         bool afterRefusal = false;
@@ -66,14 +95,28 @@ public:
         // alerts only a lost answer, so no alert covers that notice.
         bool screenTellsFailures = false;
     };
+    static inline const QString kUncheckedLead = QStringLiteral("未能查到最新状态，");
+    static inline const QString kConfirmTail = QStringLiteral("，确定仍要继续吗？");
 
     // For a request that asks the service to act (core::Global::submit): as getData, but when the
     // request went out and no readable answer came, the service may have acted, so the alert says
     // lost.text in place of the text that invites a retry, and lost.readAgain runs. failed hears
     // every failure, with its kind, just before the alert shows (so what it starts stays under
     // the alert).
+    //
+    // From then on the outcome is unknown until a re-read shows the state or a later request of
+    // this form is answered. A re-read that fails alerts lost.uncheckedText (once the lost alert
+    // is closed). While the outcome is unknown a submit sends nothing by itself: it asks
+    // lost.confirmText with "取消" / "确定" (Return: "取消"), and only "确定" sends what the
+    // press gave. False when nothing went out (busy, or the question is up).
     bool submit(const QString& path, const QVariantMap& params, Back back, Lost lost,
                 core::Global::FailureBack failed = {});
+    // The outcome of the last submit is not known: its answer was lost and no re-read has shown
+    // the state since.
+    bool isUnknown() const { return m_unknown; }
+    // The form was emptied: what it sends next is a new action, not the one whose outcome is
+    // unknown, so no question is asked for it.
+    void clearUnknown() { m_unknown = false; }
     // The longest a re-read may hold the form: the request road's own deadline ends any read
     // well before.
     static constexpr int kReadAgainMs = 2 * core::ApiRequest::kDeadlineMs;
@@ -94,8 +137,13 @@ private:
     bool start(const Start& sender, Back back, core::Global::FailureBack failed, Failure failure,
                const std::function<QString(const core::RequestFailure&)>& alertText);
     quint64 begin();
-    // Keeps the form busy (no overlay) while lost.readAgain runs.
+    // Sends a submit: no question asked.
+    bool sendSubmit(const QString& path, const QVariantMap& params, Back back, const Lost& lost,
+                    core::Global::FailureBack failed);
+    // Keeps the form busy, under the overlay, while lost.readAgain runs.
     void readAgain(const Lost& lost);
+    // A re-read ended: shown clears the unknown outcome, else the alert says it stays.
+    void readEnded(bool shown, const QString& unchecked);
     // Ends attempt serial: not busy, overlay off. False when it is not the current attempt.
     bool finish(quint64 serial);
     void overlayRemoved(QWidget* overlay);
@@ -105,6 +153,9 @@ private:
     core::RequestHandle m_request;
     quint64 m_serial = 0;
     bool m_inFlight = false;
+    bool m_unknown = false;
+    QPointer<QWidget> m_lostAlert;  // the alert of the last lost answer, while it is up
+    QPointer<QWidget> m_question;   // the question asked while the outcome is unknown
 };
 
 }  // namespace ui

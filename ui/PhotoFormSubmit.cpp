@@ -46,7 +46,7 @@ void PhotoFormSubmit::addRequirement(const QVariantMap& params) {
     // The request keeps its own overlay up from here on.
     m_loading.endLoading();
     FormRequest::Lost lost(m_lostText);
-    lost.readAgain = [this](const std::function<void()>& done) { readOrders(done); };
+    lost.readAgain = [this](const FormRequest::ReadDone& done) { readOrders(done); };
     // Photos and typed values stay: after a look at the orders the person may send again.
     m_request.submit(
         m_path, params,
@@ -65,7 +65,7 @@ void PhotoFormSubmit::addRequirement(const QVariantMap& params) {
         std::move(lost));
 }
 
-void PhotoFormSubmit::readOrders(const std::function<void()>& done) {
+void PhotoFormSubmit::readOrders(const FormRequest::ReadDone& done) {
     // The alert already says what happened: the read itself alerts nothing.
     core::Global::getData(
         kOrdersPath,
@@ -73,7 +73,7 @@ void PhotoFormSubmit::readOrders(const std::function<void()>& done) {
          {QStringLiteral("cursor"), QString()},
          {QStringLiteral("size"), QStringLiteral("6")},
          {QStringLiteral("action"), QString()}},
-        this, [done](const QJsonValue&) { done(); }, [done](const QString&) { done(); });
+        this, [done](const QJsonValue&) { done(); }, [done](const QString&) { done.failed(); });
 }
 
 }  // namespace ui

@@ -54,7 +54,7 @@ public:
 private:
     void addRequirement(const QVariantMap& params);
     // Reads the order lists' first page again; done runs once that read has ended.
-    void readOrders(const std::function<void()>& done);
+    void readOrders(const FormRequest::ReadDone& done);
 
     QPointer<platform::ViewController> m_screen;
     PhotoSection* m_section;

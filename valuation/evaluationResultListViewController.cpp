@@ -199,7 +199,7 @@ void evaluationResultListViewController::clickedButtonAtIndex(platform::AlertVie
     }
     const QString acode = acodeStr;
     ui::FormRequest::Lost lost(kDeleteLostText);
-    lost.readAgain = [this](const std::function<void()>& done) { readRecords(done); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readRecords(done); };
     // "评估记录不存在" may answer a record already deleted.
     lost.afterRefusal = true;
     m_delete.submit(
@@ -212,16 +212,16 @@ void evaluationResultListViewController::clickedButtonAtIndex(platform::AlertVie
         std::move(lost));
 }
 
-void evaluationResultListViewController::readRecords(const std::function<void()>& done) {
+void evaluationResultListViewController::readRecords(const ui::FormRequest::ReadDone& done) {
     // The list's next outcome ends the read.
     auto* read = new QObject(this);
-    const auto ended = [this, read, done] {
+    const auto ended = [this, read, done](bool shown) {
         disconnect(m_list, nullptr, read, nullptr);
         read->deleteLater();
-        done();
+        shown ? done() : done.failed();
     };
-    connect(m_list, &ui::PagedList::pageLoaded, read, ended);
-    connect(m_list, &ui::PagedList::pageFailed, read, ended);
+    connect(m_list, &ui::PagedList::pageLoaded, read, [ended] { ended(true); });
+    connect(m_list, &ui::PagedList::pageFailed, read, [ended] { ended(false); });
     m_list->reloadQuietly();
 }
 

@@ -80,7 +80,7 @@ private:
     Kind kindOf(const evaluationModel& model) const;
     void push(platform::ViewController* screen);
     // Reads the list's first page again, quietly; done runs once that read has ended.
-    void readRecords(const std::function<void()>& done);
+    void readRecords(const ui::FormRequest::ReadDone& done);
 
     ui::PagedList* m_list = nullptr;
     ui::FormRequest m_request;

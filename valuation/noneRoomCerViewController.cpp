@@ -32,7 +32,7 @@ noneRoomCerViewController::noneRoomCerViewController(QWidget* parent)
 
 ui::FormRequest::Lost noneRoomCerViewController::addLost(QObject* owner) {
     ui::FormRequest::Lost lost(kLostText);
-    lost.readAgain = [owner = QPointer<QObject>(owner)](const std::function<void()>& done) {
+    lost.readAgain = [owner = QPointer<QObject>(owner)](const ui::FormRequest::ReadDone& done) {
         // The alert already says what happened: the read itself alerts nothing.
         core::Global::getData(
             kRecordsPath,
@@ -40,7 +40,8 @@ ui::FormRequest::Lost noneRoomCerViewController::addLost(QObject* owner) {
              {QStringLiteral("cursor"), QString()},
              {QStringLiteral("size"), QStringLiteral("10")},
              {QStringLiteral("action"), QStringLiteral("new")}},
-            owner, [done](const QJsonValue&) { done(); }, [done](const QString&) { done(); });
+            owner, [done](const QJsonValue&) { done(); },
+            [done](const QString&) { done.failed(); });
     };
     return lost;
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <memory>
 
 #include "core/Global.h"
 #include "core/Session.h"
@@ -83,10 +84,12 @@ void CheckSMSSceneViewController::completeAdd() {
     const QString number =
         digitsOf(core::Session::shared().bankBindInfo.value(QStringLiteral("bankNum")).toString());
     ui::FormRequest::Lost lost(kLostText);
-    lost.readAgain = [this, number](const std::function<void()>& done) {
+    lost.readAgain = [this, number](const ui::FormRequest::ReadDone& done) {
+        auto shown = std::make_shared<bool>(false);
         core::Global::getData(
             QStringLiteral("/wallet/mybind"), {}, this,
-            [this, number](const QJsonValue& data) {
+            [this, number, shown](const QJsonValue& data) {
+                *shown = true;
                 const QJsonArray list = data.toObject().value(QStringLiteral("list")).toArray();
                 for (const QJsonValue& card : list) {
                     const QString account =
@@ -106,7 +109,7 @@ void CheckSMSSceneViewController::completeAdd() {
                 }
             },
             [](const QString&) {})
-            .whenEnded(this, done);
+            .whenEnded(this, [done, shown] { *shown ? done() : done.failed(); });
     };
     // A spent code ("验证信息已失效") can follow a binding already made.
     lost.afterRefusal = true;

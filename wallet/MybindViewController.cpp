@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QPushButton>
+#include <memory>
 
 #include "core/Global.h"
 #include "core/Session.h"
@@ -241,7 +242,7 @@ void MybindViewController::unbind() {
         return;
     }
     ui::FormRequest::Lost lost(kUnbindLostText);
-    lost.readAgain = [this](const std::function<void()>& done) { readList(done); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readList(done); };
     // "银行卡不存在" can follow a removal already made.
     lost.afterRefusal = true;
     m_next.submit(
@@ -249,14 +250,16 @@ void MybindViewController::unbind() {
         [this](const QJsonValue&) { reloadData(); }, std::move(lost));
 }
 
-void MybindViewController::readList(const std::function<void()>& done) {
+void MybindViewController::readList(const ui::FormRequest::ReadDone& done) {
+    auto shown = std::make_shared<bool>(false);
     core::Global::getData(
         QStringLiteral("/wallet/mybind"), {}, this,
-        [this](const QJsonValue& data) {
+        [this, shown](const QJsonValue& data) {
+            *shown = true;
             setBindInfo(data.toObject().value(QStringLiteral("list")).toArray());
         },
         [](const QString&) {})
-        .whenEnded(this, done);
+        .whenEnded(this, [done, shown] { *shown ? done() : done.failed(); });
 }
 
 void MybindViewController::viewWillDisappear(bool animated) {

@@ -70,7 +70,7 @@ private:
                        const QString& digits);
     void unbind();
     // Reads the list again, quietly, and calls done when that read has ended.
-    void readList(const std::function<void()>& done);
+    void readList(const ui::FormRequest::ReadDone& done);
     void setEditing(bool editing);
 
     platform::TableView* bindList = nullptr;

@@ -92,7 +92,8 @@ public:
     // submit sends the form while the service holds path: one request goes, the window is
     // covered, and repeat (another tap, a key press) sends nothing more. The time-out then ends
     // it with the alert timedOut (the network text, or what a screen says when an action's answer
-    // was lost), the overlay goes, and the demo answers path again.
+    // was lost), the overlay goes (after the re-read a lost answer starts), and the demo answers
+    // path again.
     void checkOneSubmit(const QString& path, const std::function<void()>& submit,
                         const std::function<void()>& repeat,
                         const QString& timedOut = core::kNetworkErrorText) {
@@ -107,7 +108,7 @@ public:
         platform::Clock::advance(10000);
         QTRY_VERIFY(topAlert());
         QCOMPARE(answerAlert(), timedOut);
-        QVERIFY(overlaysClear());
+        QTRY_VERIFY(overlaysClear());
         server->removeHandler(path);
         demo->install();
     }

@@ -175,6 +175,7 @@ private Q_SLOTS:
             Fixture::tap(f.visible<QPushButton>("joinBtn"));
             QTRY_VERIFY(Fixture::topAlert());
             QCOMPARE(Fixture::answerAlert(), message);
+            QTRY_VERIFY(f.overlaysClear());  // the summary read again under the overlay
             QCOMPARE(f.server->lastRequest("/partner/join").queryValue("regcode"), code);
             QCOMPARE(f.nav->topViewController(), join);
             QCOMPARE(f.visible<QLineEdit>("code")->text(), code);

@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(Fixture::answerAlert(), QString("身份证号已被使用"));
         QCOMPARE(nav->topViewController(), screen);
         QCOMPARE(rowText(screen, "number"), QString("110101900307451"));
-        QVERIFY(f.overlaysClear());
+        QTRY_VERIFY(f.overlaysClear());  // once the state read after the refusal has come
         // The state read after the refusal is still "1": the form stays as typed.
         QTRY_COMPARE(f.server->requestCount(kStatus), 1);
         f.settleRequests();

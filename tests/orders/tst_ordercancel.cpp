@@ -137,7 +137,7 @@ private Q_SLOTS:
         f.tap("cancleBtn");
         f.answerAlert("确定取消");
         QTRY_COMPARE(f.alertMessages(), QStringList({sandbox::DemoOrders::kCannotCancel}));
-        QVERIFY(f.overlaysClear());
+        QTRY_VERIFY(f.overlaysClear());  // once the order read again has come
         QCOMPARE(f.top<OrderCancleViewController>(), cancel);
         QCOMPARE(cancel->myUITextView()->text(), QString("重复下单"));
         // The order is read again; still open, it keeps this screen.
@@ -205,6 +205,42 @@ private Q_SLOTS:
         }
         QCOMPARE(f.server->requestCount(kCancel), 1);
         QVERIFY(f.overlaysClear());
+    }
+
+    // The cancel's answer is lost and the order cannot be read again: the screen says the state
+    // could not be checked; the next "取消订单" asks whether to cancel once more, and only "确定"
+    // sends. The service has cancelled already: its refusal reads the order again, which shows
+    // it cancelled on its detail.
+    void lostCancelThatCannotBeCheckedAsksFirst() {
+        OrderCancleViewController* cancel = openCancel();
+        for (const auto& [path, reply] : {std::pair{kCancel, "drop"}, std::pair{kDetail, "502"}}) {
+            f.server->spoilNextReply(path, [reply](const sandbox::Response& made) {
+                bool ok = false;
+                return sandbox::DemoFaultDesk::spoilt(QString::fromLatin1(reply), made, &ok);
+            });
+        }
+        f.click(cancel->cancleBtn());
+        f.answerAlert("确定取消");
+        QTRY_COMPARE(f.server->requestCount(kDetail), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), OrderCancleViewController::kLostText);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return),
+                 ui::FormRequest::kUncheckedLead +
+                     QStringLiteral("这笔订单可能已经取消。请先在订单详情查看订单状态，"
+                                    "确认订单没有取消后再重新取消。"));
+        QCOMPARE(f.top<OrderCancleViewController>(), cancel);
+
+        for (const QString& answer : {QStringLiteral("取消"), QStringLiteral("确定")}) {
+            f.click(cancel->cancleBtn());
+            f.answerAlert("确定取消");
+            QCOMPARE(f.answerAlert(answer), OrderCancleViewController::kConfirmText);
+            f.settleRequests();
+        }
+        QTRY_COMPARE(f.alertMessages(), QStringList{sandbox::DemoOrders::kCannotCancel});
+        QCOMPARE(f.server->requestCount(kCancel), 2);
+        QTRY_COMPARE(f.top<OrderInfoViewController>(), m_detail.data());
+        QCOMPARE(m_detail->cancelBanner()->text(), OrderInfoViewController::kCancelledText);
     }
 
     // Cancelled meanwhile (the answer to an earlier press lost, another device): the refusal

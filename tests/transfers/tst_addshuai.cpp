@@ -364,6 +364,45 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kPublish), 1);
     }
 
+    // The publication's answer is lost and the read of one's transfers fails too: the form says
+    // the state could not be checked and where to look; "发布" then asks before it publishes
+    // again, and only "确定" sends a second one.
+    void aLostPublicationThatCannotBeCheckedAsksFirst() {
+        open();
+        fill(AllSteps);
+        const int before = f.market()->transfers().size();
+        for (const auto& [path, reply] : {std::pair{kPublish, "drop"}, std::pair{kMine, "502"}}) {
+            f.server->spoilNextReply(path, [reply](const sandbox::Response& response) {
+                bool ok = false;
+                return sandbox::DemoFaultDesk::spoilt(QString::fromLatin1(reply), response, &ok);
+            });
+        }
+        f.server->clearRequests();
+        f.tap(screen->comfirBtn);
+        QTRY_COMPARE(f.server->requestCount(kMine), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), AddShuaiViewController::kPublishLostText);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return),
+                 ui::FormRequest::kUncheckedLead +
+                     QStringLiteral("这条转单可能已经发布。请先到我的转单查看，"
+                                    "确认没有这条转单后再重新发布。"));
+        QCOMPARE(f.market()->transfers().size(), before + 1);
+
+        f.tap(screen->comfirBtn);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), AddShuaiViewController::kPublishConfirmText);
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kPublish), 1);
+
+        f.tap(screen->comfirBtn);
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")),
+                 AddShuaiViewController::kPublishConfirmText);
+        QTRY_COMPARE(f.alertMessages(), QStringList{QStringLiteral("发布成功。")});
+        QCOMPARE(f.server->requestCount(kPublish), 2);
+        QCOMPARE(f.market()->transfers().size(), before + 2);
+    }
+
     void editSendsOnlyTheDescription_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("a new text") << "资料已补齐，请尽快联系。";

@@ -315,6 +315,72 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kComplete), 1);
     }
 
+    // The completion's answer is lost and the transfer's detail cannot be read. When the takers
+    // read again show the chosen one "已成交", the completion is known: no alert more, the
+    // button only goes back. When nothing tells, the chooser says it could not check, and
+    // "确定" asks whether to complete once more before it sends.
+    void aLostCompletionWithoutItsDetail_data() {
+        QTest::addColumn<bool>("acted");  // the service completed before the answer was lost
+        QTest::newRow("the takers show it") << true;
+        QTest::newRow("nothing tells") << false;
+    }
+    void aLostCompletionWithoutItsDetail() {
+        QFETCH(bool, acted);
+        open(false);
+        QTRY_COMPARE(names(), (QStringList{"李经理", "许经理"}));
+        if (acted) {
+            f.server->spoilNextReply(kComplete, [](const sandbox::Response& response) {
+                bool ok = false;
+                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), response, &ok);
+            });
+        } else {
+            f.server->reply(kComplete, sandbox::Response::drop());
+        }
+        f.server->spoilNextReply(kDetail, [](const sandbox::Response& response) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("502"), response, &ok);
+        });
+        f.click(screen->confirmButton());
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(f.server->requestCount(kDetail), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return),
+                 ChoosePeopleViewController::kCompleteLostText);
+        f.settleRequests();
+        if (acted) {
+            QVERIFY(!f.topAlert());
+            QCOMPARE(cell(0)->status->text(), QStringLiteral("已成交"));
+            QCOMPARE(statuses, QStringList{"30"});
+            QCOMPARE(screen->confirmButton()->text(), QStringLiteral("返回"));
+            f.click(screen->confirmButton());
+            QTRY_VERIFY(!screen || f.nav->topViewController() != screen.data());
+            f.settleRequests();
+            QVERIFY(!f.topAlert());
+            QCOMPARE(f.server->requestCount(kComplete), 1);
+            return;
+        }
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return),
+                 ui::FormRequest::kUncheckedLead +
+                     QStringLiteral("本单可能已经完结。请到本单详情或我的转单的转单列表查看，"
+                                    "确认没有完结后再重新完结。"));
+        QCOMPARE(screen->confirmButton()->text(), QStringLiteral("确定"));
+        f.server->removeHandler(kComplete);
+        f.demo->install();
+        f.click(screen->confirmButton());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")),
+                 ChoosePeopleViewController::kCompleteQuestion);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Escape),
+                 ChoosePeopleViewController::kCompleteConfirmText);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kComplete), 1);
+        f.click(screen->confirmButton());
+        f.answerAlert(QStringLiteral("确定"));
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")),
+                 ChoosePeopleViewController::kCompleteConfirmText);
+        QTRY_COMPARE(f.server->requestCount(kComplete), 2);
+        QTRY_COMPARE(statuses, QStringList{"30"});
+    }
+
     void withoutTakers_data() {
         QTest::addColumn<bool>("page");
         QTest::addColumn<QString>("notice");

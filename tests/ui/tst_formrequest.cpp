@@ -25,6 +25,11 @@ using ui::FormRequest;
 namespace {
 
 const QString kPath = QStringLiteral("/form/submit");
+// An acting path: it goes out once, so a lost answer stays lost.
+const QString kActPath = QStringLiteral("/shuai2/publish");
+const QString kReadPath = QStringLiteral("/form/state");
+const QString kLostText = QStringLiteral(
+    "未能收到提交结果，这次提交可能已经生效。请先到记录中查看，确认没有后再重新提交。");
 
 // A form with one submit button, built the way a screen uses the kit: the busy check first,
 // then the send; the callbacks write down what they heard.
@@ -34,6 +39,8 @@ public:
     QPushButton* submit = nullptr;
     QStringList heard;
     bool whole = false;
+    bool acting = false;   // sends through submit, reading kReadPath again after a lost answer
+    bool readEnds = true;  // that read reports its end
     FormRequest::Failure failure = FormRequest::Failure::Alert;
 
     FormScreen() {
@@ -50,7 +57,23 @@ public:
             return;
         }
         const auto fail = [this](const QString& message) { heard << "error:" + message; };
-        if (whole) {
+        if (acting) {
+            FormRequest::Lost lost(kLostText);
+            lost.readAgain = [this](const FormRequest::ReadDone& done) {
+                if (!readEnds) {
+                    return;
+                }
+                core::Global::getData(
+                    kReadPath, {}, this, [done](const QJsonValue&) { done(); },
+                    [done](const QString&) { done.failed(); });
+            };
+            request.submit(
+                kActPath, {{QStringLiteral("n"), QStringLiteral("1")}},
+                [this](const QJsonValue& data) {
+                    heard << "data:" + data.toObject().value("id").toString();
+                },
+                lost);
+        } else if (whole) {
             request.getHttpRequest(
                 kPath, {{QStringLiteral("n"), QStringLiteral("1")}},
                 [this](const QJsonValue& reply) {
@@ -120,6 +143,9 @@ private Q_SLOTS:
         }
         testsupport::closeTestWindow(m_window);
         m_server.removeHandler(kPath);
+        m_server.removeHandler(kActPath);
+        m_server.removeHandler(kReadPath);
+        m_server.holdReplies(kReadPath, false);
     }
 
     // While the request is in flight the overlay covers the window and holds the keyboard: a
@@ -264,6 +290,87 @@ private Q_SLOTS:
         QCOMPARE(errors.first(), QNetworkReply::OperationCanceledError);
         QVERIFY(overlaysClear());
         QVERIFY(!topAlert());
+    }
+
+    // An acting request's answer is lost: the alert says it may have been done and the state
+    // is read again under the overlay. Only a read that shows the state lets the next press act
+    // by itself. A read that fails or never ends says, after the lost alert, that the state
+    // could not be checked; then a press asks first, and only "确定" sends.
+    void aLostAnswerStaysUnknownUntilAReadShowsIt_data() {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("the read shows the state") << "shown";
+        QTest::newRow("the read fails") << "502";
+        QTest::newRow("the read never reports") << "silent";
+    }
+    void aLostAnswerStaysUnknownUntilAReadShowsIt() {
+        QFETCH(QString, read);
+        m_screen->acting = true;
+        m_screen->readEnds = read != QLatin1String("silent");
+        m_server.replyEnvelope(kActPath, 0, QJsonObject{{"id", "1"}});
+        m_server.spoilNextReply(kActPath,
+                                [](const sandbox::Response&) { return sandbox::Response::drop(); });
+        m_server.replyEnvelope(kReadPath, 0, QJsonObject{});
+        m_server.holdReplies(kReadPath);
+        tapSubmit();
+        QTRY_VERIFY(topAlert());
+        QCOMPARE(topAlert()->message(), kLostText);
+        // The read runs under the overlay, the alert over both.
+        QVERIFY(overlayShown());
+        QVERIFY(m_screen->request.isBusy());
+        QVERIFY(m_screen->request.isUnknown());
+        if (read == QLatin1String("silent")) {
+            Clock::advance(FormRequest::kReadAgainMs);
+        } else {
+            QTRY_COMPARE(m_server.heldCount(kReadPath), 1);
+            if (read == QLatin1String("502")) {
+                m_server.reply(kReadPath, sandbox::Response::raw("down", "text/plain", 502));
+            }
+            QVERIFY(m_server.releaseHeld(kReadPath));
+        }
+        QTRY_VERIFY(!m_screen->request.isBusy());
+        QVERIFY(overlaysClear());
+        // Nothing covers the lost alert; what follows comes once it is read.
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(topAlert() == nullptr || topAlert()->message() != kLostText);
+        if (read == QLatin1String("shown")) {
+            QVERIFY(!topAlert());
+            QVERIFY(!m_screen->request.isUnknown());
+            tapSubmit();
+            QTRY_COMPARE(m_screen->heard, QStringList{"data:1"});
+            QCOMPARE(m_server.requestCount(kActPath), 2);
+            return;
+        }
+        QVERIFY(topAlert());
+        QCOMPARE(topAlert()->message(),
+                 QStringLiteral("未能查到最新状态，这次提交可能已经生效。请先到记录中查看，"
+                                "确认没有后再重新提交。"));
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(!topAlert());
+        QVERIFY(m_screen->request.isUnknown());
+
+        // Each press asks; Return keeps the safe answer.
+        for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+            tapSubmit();
+            QVERIFY(topAlert());
+            QCOMPARE(topAlert()->message(),
+                     QStringLiteral("这次提交可能已经生效，确定仍要继续吗？"));
+            QCOMPARE(topAlert()->buttonTitleAtIndex(0), QStringLiteral("取消"));
+            QCOMPARE(topAlert()->buttonTitleAtIndex(1), QStringLiteral("确定"));
+            QTest::keyClick(m_window->windowHandle(), answer);
+            QTRY_VERIFY(!topAlert());
+            settleRequests();
+            QCOMPARE(m_server.requestCount(kActPath), 1);
+        }
+        tapSubmit();
+        QVERIFY(topAlert());
+        topAlert()->buttonAt(1)->click();
+        QTRY_COMPARE(m_screen->heard, QStringList{"data:1"});
+        QCOMPARE(m_server.requestCount(kActPath), 2);
+        // Answered: the next press acts by itself.
+        QVERIFY(!m_screen->request.isUnknown());
+        tapSubmit();
+        QTRY_COMPARE(m_server.requestCount(kActPath), 3);
     }
 
     void cancelGivesUpTheAttempt() {
