@@ -70,6 +70,8 @@ public:
     void lookMyOrderInfo(const QString& orderid) override;
     void contactService(const evaluationModel& model) override;
     void pushToViewController(bool hasPhotos, const QString& acode) override;
+    // Reads the list's first page again, quietly; done runs once that read has ended.
+    void readRecords(const std::function<void()>& done);
 
 protected:
     void viewDidLoad() override;
@@ -79,8 +81,6 @@ private:
     enum class Kind { Running, Finished, Failed };
     Kind kindOf(const evaluationModel& model) const;
     void push(platform::ViewController* screen);
-    // Reads the list's first page again, quietly; done runs once that read has ended.
-    void readRecords(const std::function<void()>& done);
 
     ui::PagedList* m_list = nullptr;
     ui::FormRequest m_request;
