@@ -111,8 +111,8 @@ void HomePhoneViewController::getCode() {
 
 void HomePhoneViewController::requestCode(const QString& type) {
     m_yanzhengType = type;
-    m_codeRequest.getData(
-        QStringLiteral("/sms2/authenticationmobile"),
+    m_countdown->send(
+        m_codeRequest, QStringLiteral("/sms2/authenticationmobile"),
         {{QStringLiteral("mobile"), phoneNum->text()}, {QStringLiteral("type"), type}},
         [this](const QJsonValue& value) {
             const QJsonObject data = value.toObject();
@@ -125,7 +125,16 @@ void HomePhoneViewController::requestCode(const QString& type) {
             m_isGetCode = true;
             startTime();
         },
-        [this](const QString& message) { codeFailed(message); }, ui::FormRequest::Failure::Quiet);
+        [this](const core::RequestFailure& failure) {
+            if (failure.kind == core::RequestFailure::Kind::Unknown) {
+                // The code may have come: the service checks it.
+                m_code.reset();
+                m_isGetCode = true;
+                return;
+            }
+            codeFailed(failure.message);
+        },
+        true);
 }
 
 void HomePhoneViewController::codeFailed(const QString& message) {
@@ -148,7 +157,7 @@ void HomePhoneViewController::next() {
     }
     const QString phone = phoneNum->text();
     const QString typed = codeNum->text();
-    if (!ui::form::checkMobile(phone, this) || !ui::form::checkCode(typed, m_code, this)) {
+    if (!ui::form::checkMobile(phone, this) || !ui::CodeCountdown::checkCode(typed, m_code, this)) {
         return;
     }
     ui::FormRequest::Lost lost(kLostText);

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
@@ -74,7 +75,9 @@ private:
     QString m_yanzhengType = QStringLiteral("sms");
     QString m_alertType;
     bool m_isGetCode = false;
-    QString m_code;
+    // The hash the code request answered; none after a lost answer (the service checks the
+    // code then).
+    std::optional<QString> m_code;
     ui::CodeCountdown* m_countdown = nullptr;
     ui::FormRequest m_codeRequest;
     ui::FormRequest m_confirm;

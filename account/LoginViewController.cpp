@@ -155,12 +155,26 @@ void LoginViewController::clickedButtonAtIndex(platform::AlertView* alertView, i
 }
 
 // Only the first request tells its failure; after the delivery choice a failure shows nothing.
+// A lost answer always says that the code may have been sent, and the countdown runs.
 void LoginViewController::requestCode(const QString& type, bool firstRequest) {
-    m_codeRequest.getData(
-        QStringLiteral("/sms2/login"),
+    m_countdown->send(
+        m_codeRequest, QStringLiteral("/sms2/login"),
         {{QStringLiteral("mobile"), phoneNum->text()}, {QStringLiteral("type"), type}},
-        [this](const QJsonValue& data) { codeReply(data.toObject()); }, {},
-        firstRequest ? ui::FormRequest::Failure::Alert : ui::FormRequest::Failure::Quiet);
+        [this](const QJsonValue& data) { codeReply(data.toObject()); },
+        [this](const core::RequestFailure& failure) {
+            if (failure.kind == core::RequestFailure::Kind::Unknown) {
+                codeLost();
+            }
+        },
+        !firstRequest);
+}
+
+// The code that may have come is checked by the service, and the number signs in as a known
+// one: whether it is registered was in the answer that was lost.
+void LoginViewController::codeLost() {
+    m_code.reset();
+    m_nextType = QStringLiteral("login");
+    m_isGetCode = true;
 }
 
 void LoginViewController::codeReply(const QJsonObject& data) {
@@ -201,7 +215,7 @@ void LoginViewController::next() {
     if (!ui::form::checkMobile(phone, this)) {
         return;
     }
-    if (!ui::form::checkCode(typed, m_code, this)) {
+    if (!ui::CodeCountdown::checkCode(typed, m_code, this)) {
         return;
     }
     if (m_nextType != QLatin1String("login")) {

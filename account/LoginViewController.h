@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <optional>
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
@@ -64,6 +65,7 @@ protected:
 private:
     void requestCode(const QString& type, bool firstRequest);
     void codeReply(const QJsonObject& data);
+    void codeLost();
     void countdownFinished();
 
     platform::TextField* phoneNum = nullptr;
@@ -80,7 +82,9 @@ private:
     QString m_alertType;
     bool m_isGetCode = false;
     QString m_nextType;
-    QString m_code;
+    // The hash the code request answered; none after a lost answer (the service checks the
+    // code then).
+    std::optional<QString> m_code;
     QJsonObject m_thridPlatfromInfo;
     bool m_needRefresh = false;
     ui::CodeCountdown* m_countdown = nullptr;

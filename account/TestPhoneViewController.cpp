@@ -127,17 +127,23 @@ void TestPhoneViewController::clickedButtonAtIndex(platform::AlertView* alertVie
     requestHttpCodeAction(form::deliveryType(buttonIndex));
 }
 
-// The countdown starts with the request, whatever its outcome; a failure shows nothing.
+// The countdown starts with the request, whatever its outcome; a refusal shows nothing, a lost
+// answer says that the code may have been sent.
 void TestPhoneViewController::requestHttpCodeAction(const QString& type) {
     startTime();
-    m_codeRequest.getHttpRequest(
-        QStringLiteral("/sms2/login"),
+    m_code = QString();
+    m_countdown->send(
+        m_codeRequest, QStringLiteral("/sms2/login"),
         {{QStringLiteral("type"), type}, {QStringLiteral("mobile"), phoneNum->text()}},
-        [this](const QJsonValue& reply) {
-            m_code = core::jsonText(
-                core::Envelope::read(reply).data().toObject().value(QStringLiteral("hash")));
+        [this](const QJsonValue& data) {
+            m_code = core::jsonText(data.toObject().value(QStringLiteral("hash")));
         },
-        {}, ui::FormRequest::Failure::Quiet);
+        [this](const core::RequestFailure& failure) {
+            if (failure.kind == core::RequestFailure::Kind::Unknown) {
+                m_code.reset();  // the code may have come: the service checks it
+            }
+        },
+        true);
 }
 
 void TestPhoneViewController::startTime() {
@@ -158,7 +164,7 @@ void TestPhoneViewController::nextStepButtonAction() {
         ui::form::alert(QStringLiteral("请先获取短信验证码"), this);
         return;
     }
-    if (!ui::form::checkCode(typed, m_code, this)) {
+    if (!ui::CodeCountdown::checkCode(typed, m_code, this)) {
         return;
     }
     QVariantMap params{{QStringLiteral("source"), QStringLiteral("tencent_weixin")},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <optional>
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
@@ -65,7 +66,9 @@ private:
     QJsonObject m_thridPaltfromUserInfo;
     int m_clickButtonCount = 0;
     bool m_getCode = false;
-    QString m_code;
+    // The hash the code request answered; none after a lost answer (the service checks the
+    // code then).
+    std::optional<QString> m_code;
     ui::CodeCountdown* m_countdown = nullptr;
     ui::FormRequest m_codeRequest;
     ui::FormRequest m_bind;

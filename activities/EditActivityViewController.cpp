@@ -107,7 +107,12 @@ void EditActivityViewController::confirmBtn() {
         return;
     }
     m_confirmStr = editTextview->text();
-    m_save.getData(
+    // A second save sets the same text: the network text stands, and the record is read again
+    // so the detail under this screen shows the description the service holds.
+    ui::FormRequest::Lost lost;
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readAgain(done); };
+    lost.screenTellsFailures = true;  // its notice carries the service's text
+    m_save.submit(
         QStringLiteral("/activity/modify"),
         {{QStringLiteral("aid"), core::jsonText(m_record, "aid")},
          {QStringLiteral("content"), m_confirmStr}},
@@ -119,11 +124,13 @@ void EditActivityViewController::confirmBtn() {
                 nav->popViewController(true);
             }
         },
-        [this](const QString& message) {
-            platform::Hud::showText(QStringLiteral("活动编辑失败！"), message,
-                                    navigationController());
-        },
-        ui::FormRequest::Failure::Quiet);
+        std::move(lost),
+        [this](const core::RequestFailure& failure) {
+            if (failure.kind != core::RequestFailure::Kind::Unknown) {
+                platform::Hud::showText(QStringLiteral("活动编辑失败！"), failure.message,
+                                        navigationController());
+            }
+        });
 }
 
 void EditActivityViewController::deleteBtn() {
@@ -171,14 +178,21 @@ void EditActivityViewController::cancelled() {
 }
 
 void EditActivityViewController::readAgain(const ui::FormRequest::ReadDone& done) {
-    // Quiet: the alert about the cancellation stays the one shown. A record that reads
-    // cancelled ends the screen as the success does; otherwise the screen stays as it is.
+    // Quiet: the alert about the action stays the one shown. The record read goes to the detail
+    // under this screen; one that reads cancelled ends the screen as the success does, otherwise
+    // the screen stays with what was typed.
     core::Global::getData(
         QStringLiteral("/activity/detail"),
         {{QStringLiteral("aid"), core::jsonText(m_record, "aid")}}, this,
         [this, done](const QJsonValue& data) {
             done();
-            if (core::jsonText(data.toObject(), "status") == record::kStatusCancelled) {
+            const QJsonObject record = data.toObject();
+            if (core::jsonText(record, "aid") == core::jsonText(m_record, "aid")) {
+                m_record = record;
+                m_header->setRecord(record);
+                Q_EMIT recordRead(record);
+            }
+            if (core::jsonText(record, "status") == record::kStatusCancelled) {
                 cancelled();
             }
         },

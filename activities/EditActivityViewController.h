@@ -52,6 +52,8 @@ public:
 Q_SIGNALS:
     // The service took the new description; the detail that opened the screen shows it.
     void edited(const QString& content);
+    // The record read again after a lost answer or a refusal: the detail shows it.
+    void recordRead(const QJsonObject& record);
 
 protected:
     void viewDidLoad() override;
@@ -60,7 +62,8 @@ protected:
 private:
     // The activity is cancelled: back to the detail, which is told.
     void cancelled();
-    // After a lost answer or a refusal: the record again; done when the read ended.
+    // After a lost answer (or a refusal of the cancellation): the record again; done when the
+    // read ended.
     void readAgain(const ui::FormRequest::ReadDone& done);
 
     QJsonObject m_record;

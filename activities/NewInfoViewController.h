@@ -78,6 +78,8 @@ public:
     void setBtnStatus();
     // The edit screen above hands back the saved description.
     void updateXiangqing(const QString& content);
+    // The edit screen above read the record again: the whole screen shows it.
+    void showRecord(const QJsonObject& record);
 
     void clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) override;
 

@@ -282,6 +282,7 @@ void NewInfoViewController::readAgain(const ui::FormRequest::ReadDone& done) {
                 return;
             }
             m_findInfo = data.toObject();
+            m_header->setRecord(m_findInfo);
             updateView();
             done();
         },
@@ -297,6 +298,7 @@ void NewInfoViewController::refetch() {
                       [this](const QJsonValue& data) {
                           if (data.isObject()) {
                               m_findInfo = data.toObject();
+                              m_header->setRecord(m_findInfo);
                               updateView();
                           }
                       });
@@ -318,8 +320,19 @@ void NewInfoViewController::editClick() {
     edit->setEditDetailDic(m_findInfo);
     connect(edit, &EditActivityViewController::edited, this,
             &NewInfoViewController::updateXiangqing);
+    connect(edit, &EditActivityViewController::recordRead, this,
+            &NewInfoViewController::showRecord);
     edit->setTitle(QStringLiteral("编辑活动详情"));
     ui::ScreenPush::push(this, edit);
+}
+
+void NewInfoViewController::showRecord(const QJsonObject& record) {
+    if (core::jsonText(record, "aid") != core::jsonText(m_findInfo, "aid")) {
+        return;
+    }
+    m_findInfo = record;
+    m_header->setRecord(m_findInfo);
+    updateView();
 }
 
 void NewInfoViewController::updateXiangqing(const QString& content) {

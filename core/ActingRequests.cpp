@@ -33,9 +33,9 @@ constexpr auto kTable = std::to_array<ActingRequests::Path>({
     {"/partner/push", Retry::Unsafe, "recommends the order to the partner; a second repeats it"},
     // Valuations and messages.
     {"/assess/add", Retry::Unsafe, "requests a valuation; a second is another request"},
-    {"/assess/edt", Retry::Harmless, "sets the request's fields to what the form shows"},
+    {"/assess/edt", Retry::Unsafe, "resubmits a failed request; a second is refused"},
     {"/assess/del", Retry::Unsafe, "deletes the record; a second is refused"},
-    {"/message/delete", Retry::Harmless, "deletes messages; those gone stay gone"},
+    {"/message/delete", Retry::Unsafe, "deletes the message; a second is refused (\"消息不存在\")"},
     // The wallet.
     {"/wallet/update", Retry::Unsafe, "changes the payment password; a second is refused"},
     {"/user/setpaypassword", Retry::Unsafe, "sets the payment password with a one-time code"},
@@ -51,14 +51,15 @@ constexpr auto kTable = std::to_array<ActingRequests::Path>({
     {"/user2/authenticationmobile", Retry::Unsafe, "changes the phone number with a one-time code"},
     {"/open/bind", Retry::Unsafe, "binds the WeChat account with a one-time code"},
     {"/app/feedback", Retry::Unsafe, "sends feedback; a second is another one"},
-    // Sign-in and codes: nothing is made twice; a used code is refused and asks for a new one.
+    // Sign-in: nothing is made twice; a used code is refused and asks for a new one.
     {"/user2/login", Retry::Harmless, "signs in with a one-time code"},
     {"/open/login", Retry::Harmless, "signs in with the WeChat account"},
     {"/user/smslogin", Retry::Harmless, "signs up with a one-time code"},
-    {"/sms2/login", Retry::Harmless, "sends a code; the person asks again when none came"},
-    {"/sms2/authenticationmobile", Retry::Harmless, "sends a code"},
-    {"/sms/bind", Retry::Harmless, "sends a code"},
-    {"/sms/paypassword", Retry::Harmless, "sends a code"},
+    // Codes: a second send is a second message; a lost one may have come, so the countdown runs.
+    {"/sms2/login", Retry::Unsafe, "sends a code; a second is another message"},
+    {"/sms2/authenticationmobile", Retry::Unsafe, "sends a code; a second is another message"},
+    {"/sms/bind", Retry::Unsafe, "sends a code and its id; a second is another message"},
+    {"/sms/paypassword", Retry::Unsafe, "sends a code; a second is another message"},
     // The chat service's groups, friends and accounts (paths under the base address).
     {"/create_group", Retry::Unsafe, "creates a group; a second is another one"},
     {"/join_group", Retry::Unsafe, "joins the group; a second is refused"},

@@ -19,7 +19,8 @@ public:
         // for the first: the screen says where to look and reads its state again.
         Unsafe,
         // A second press does no harm (it sets the same value again, or the service refuses it
-        // with a text that says what to do): the usual network alert stands.
+        // with a text that says what to do): the usual network alert stands. A screen whose
+        // state the action changes still reads it again.
         Harmless,
     };
     struct Path {

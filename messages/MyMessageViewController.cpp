@@ -194,11 +194,20 @@ void MyMessageViewController::deleteRow(int row) {
     const QJsonObject message = m_list->row(row);
     m_list->removeRow(row);
     updateEditButton();
-    core::Global::getData(
+    core::Global::submit(
         kDeletePath, {{QStringLiteral("msgid"), msgid(message)}}, this, [](const QJsonValue&) {},
-        [this, row, message](const QString& text) {
-            // Refused: the message is still the service's, so it goes back where it was, unless
-            // a first page since then has brought it back already.
+        [this, row, message](const core::RequestFailure& failure) {
+            if (failure.kind == core::RequestFailure::Kind::Unknown) {
+                // It may be gone: the first page shows what the service holds.
+                m_list->reloadQuietly();
+                return;
+            }
+            if (failure.kind == core::RequestFailure::Kind::Refused &&
+                failure.message == kGoneText) {
+                return;  // the service holds no such message: it stays off the list
+            }
+            // Refused or never sent: the message is still the service's, so it goes back where
+            // it was, unless a first page since then has brought it back already.
             bool shown = false;
             for (const QJsonObject& other : m_list->rows()) {
                 shown = shown || msgid(other) == msgid(message);
@@ -207,7 +216,8 @@ void MyMessageViewController::deleteRow(int row) {
                 m_list->insertRow(row, message);
                 updateEditButton();
             }
-            platform::AlertView::showAlert(QStringLiteral("提示"), text, {QStringLiteral("确定")});
+            platform::AlertView::showAlert(QStringLiteral("提示"), failure.message,
+                                           {QStringLiteral("确定")});
         });
 }
 

@@ -22,8 +22,8 @@ class MessageTableViewCell;
 // The system messages as an expandable list: a row shows the title, time, summary and read
 // state, and a tap opens it in place to its full text (reading an unread one tells the
 // service). A pull asks for what is newer than the first row and puts it on top; rows are
-// deleted by a swipe or in editing mode ("编辑" / "完成"), and come back with the service's
-// message when the service refuses.
+// deleted by a swipe or in editing mode ("编辑" / "完成"); a message the service still holds
+// comes back.
 class MyMessageViewController : public platform::ViewController,
                                 public platform::TableViewDelegate {
     Q_OBJECT
@@ -33,6 +33,8 @@ public:
     static inline const QString kListPath = QStringLiteral("/message/list");
     static inline const QString kDetailPath = QStringLiteral("/message/detail");
     static inline const QString kDeletePath = QStringLiteral("/message/delete");
+    // The service's refusal of a delete for a message it no longer holds.
+    static inline const QString kGoneText = QStringLiteral("消息不存在");
 
     explicit MyMessageViewController(QWidget* parent = nullptr);
 
@@ -46,7 +48,8 @@ public:
     // The bar button: switches the table's editing mode (nothing while there are no rows).
     void editAction();
     // Deletes the message of row: the row goes at once and comes back, with "提示" and the
-    // service's message, when the service refuses.
+    // service's message, when the service refuses (but for "消息不存在": it is gone) or the
+    // request never left. With the answer lost the first page is read again, quietly.
     void deleteRow(int row);
 
     int heightForRowAtIndexPath(platform::TableView* table,

@@ -94,17 +94,34 @@ void systemMsgViewController::deleteSystemMessageAction(const platform::Notifica
     if (!ok || id == 0 || id != bubble->tag()) {
         return;
     }
-    core::Global::getData(
+    core::Global::submit(
         kDeletePath, {{QStringLiteral("msgid"), QString::number(id)}}, this,
-        [this, id](const QJsonValue&) {
-            for (int i = tableView->count() - 1; i >= 0; --i) {
-                if (systemMsgTableViewCell::messageId(tableView->row(i)) == id) {
-                    tableView->removeRow(i);
-                }
+        [this, id](const QJsonValue&) { removeMessage(id); },
+        [this, id](const core::RequestFailure& failure) {
+            switch (failure.kind) {
+                case core::RequestFailure::Kind::Refused:
+                    // The service holds no such message (a delete whose answer was lost):
+                    // it leaves the screen. Another refusal leaves it where it is.
+                    if (failure.message == kGoneText) {
+                        removeMessage(id);
+                    }
+                    break;
+                case core::RequestFailure::Kind::Unknown:
+                    // It may be gone: the list shows what the service holds.
+                    tableView->reloadQuietly();
+                    break;
+                case core::RequestFailure::Kind::NeverSent:
+                    break;
             }
-        },
-        // A refused deletion leaves the message where it is.
-        [](const QString&) {});
+        });
+}
+
+void systemMsgViewController::removeMessage(qint64 id) {
+    for (int i = tableView->count() - 1; i >= 0; --i) {
+        if (systemMsgTableViewCell::messageId(tableView->row(i)) == id) {
+            tableView->removeRow(i);
+        }
+    }
 }
 
 void systemMsgViewController::openExpandableList() {

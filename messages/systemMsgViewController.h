@@ -26,6 +26,8 @@ public:
     static inline const QString kEmptyText = QStringLiteral("您暂时还没有收到消息哦～");
     static inline const QString kListPath = QStringLiteral("/message/list");
     static inline const QString kDeletePath = QStringLiteral("/message/delete");
+    // The service's refusal of a delete for a message it no longer holds.
+    static inline const QString kGoneText = QStringLiteral("消息不存在");
 
     explicit systemMsgViewController(QWidget* parent = nullptr);
     ~systemMsgViewController() override;
@@ -35,8 +37,9 @@ public:
     double cellHeight() const { return m_cellHeight; }
 
     // A "deleteSystemMessage" notice: asks the service to delete the message its bubble names
-    // and takes the row out once it has. A notice from anything but one of this list's bubbles,
-    // or naming no message, is ignored.
+    // and takes the row out once it has, or once it answers that it holds no such message. With
+    // the answer lost the list reads its first page again, quietly. A notice from anything but
+    // one of this list's bubbles, or naming no message, is ignored.
     void deleteSystemMessageAction(const platform::Notification& notice);
     // Opens the expandable list of the same messages.
     void openExpandableList();
@@ -49,6 +52,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void removeMessage(qint64 id);
+
     ui::PagedList* tableView = nullptr;
     double m_cellHeight = 0;
 };

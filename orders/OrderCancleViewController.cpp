@@ -6,7 +6,6 @@
 #include "core/JsonText.h"
 #include "core/LoanInput.h"
 #include "kits/analytics/Analytics.h"
-#include "orders/AllOrderViewController.h"
 #include "orders/OrderInfoViewController.h"
 #include "orders/OrderViewController.h"
 #include "platform/AlertView.h"
@@ -14,6 +13,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
 #include "ui/Form.h"
+#include "ui/StackScreens.h"
 #include "ui/Theme.h"
 
 namespace orders {
@@ -114,19 +114,14 @@ void OrderCancleViewController::orderRead(const QJsonObject& record) {
         leave();
         return;
     }
-    if (OrderInfoViewController* detail = detailBelow()) {
-        detail->setOrderInfo(m_orderInfo);
-        detail->setJinDu();
-    }
+    showInDetails();
 }
 
-OrderInfoViewController* OrderCancleViewController::detailBelow() {
-    platform::NavigationController* stack = navigationController();
-    if (!stack) {
-        return nullptr;
+void OrderCancleViewController::showInDetails() {
+    for (OrderInfoViewController* detail : OrderInfoViewController::detailsOnStack(
+             navigationController(), core::jsonText(m_orderInfo, "orderid"))) {
+        detail->showRecord(m_orderInfo);
     }
-    const QList<platform::ViewController*> screens = stack->viewControllers();
-    return qobject_cast<OrderInfoViewController*>(screens.value(screens.indexOf(this) - 1));
 }
 
 void OrderCancleViewController::cancelled() {
@@ -136,23 +131,20 @@ void OrderCancleViewController::cancelled() {
 }
 
 void OrderCancleViewController::leave() {
-    if (OrderInfoViewController* detail = detailBelow()) {
-        detail->setOrderInfo(m_orderInfo);
-        detail->setJinDu();
-    }
+    showInDetails();
     QPointer<platform::NavigationController> stack = navigationController();
     if (!stack || stack->topViewController() != this) {
         return;
     }
-    // What lies under the detail loads again when it is an order list; another opener (a
-    // notification, the valuation records, an edit) has nothing to reload.
-    const QList<platform::ViewController*> screens = stack->viewControllers();
-    QPointer<platform::ViewController> under = screens.value(screens.indexOf(this) - 2);
+    // Every order list on the stack loads again, however far down (an edit puts its form and a
+    // new detail between the lists and this screen); another opener has nothing to reload.
+    const QList<QPointer<OrderViewController>> lists =
+        ui::screensOnStack<OrderViewController>(stack);
     stack->popViewController(true);
-    if (auto* lists = qobject_cast<OrderViewController*>(under.data())) {
-        lists->reloadData();
-    } else if (auto* all = qobject_cast<AllOrderViewController*>(under.data())) {
-        all->reloadData();
+    for (const QPointer<OrderViewController>& list : lists) {
+        if (list) {
+            list->reloadData();
+        }
     }
 }
 

@@ -18,8 +18,8 @@ namespace orders {
 class OrderInfoViewController;
 
 // "取消原因": cancels one loan order with an optional reason ("/neworder/cancel"), after
-// "确定取消该订单么？". The detail under it then shows the order as cancelled, and the screen
-// under the detail (the order lists) loads again. The cancel goes out once: with its answer lost
+// "确定取消该订单么？". Every detail of the order on the stack then shows it as cancelled, and
+// every order list on the stack loads again. The cancel goes out once: with its answer lost
 // the order may have been cancelled, and after a refusal it may have been already; the order is
 // then read again ("/neworder/detail"). An order no longer to be cancelled goes back to its
 // detail, which shows it so; an open one keeps this screen and its reason.
@@ -62,13 +62,13 @@ private:
     void cancelled();
     // Reads the order again; done runs once that read has ended.
     void readOrder(const ui::FormRequest::ReadDone& done);
-    // The order as the service holds it: the detail under this screen shows it, and when it can
-    // no longer be cancelled this screen goes.
+    // The order as the service holds it: the details on the stack show it, and when it can no
+    // longer be cancelled this screen goes.
     void orderRead(const QJsonObject& record);
-    // Back to the detail, which shows m_orderInfo, the lists under it loaded again.
+    // Back to the detail, which shows m_orderInfo, the order lists on the stack loaded again.
     void leave();
-    // The detail this screen was opened from, if it lies right under it.
-    OrderInfoViewController* detailBelow();
+    // The order as this screen holds it into every detail of it on the stack.
+    void showInDetails();
 
     QJsonObject m_orderInfo;
     platform::TextView* m_textView = nullptr;

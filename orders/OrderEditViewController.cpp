@@ -381,11 +381,37 @@ void OrderEditViewController::comfir() {
 void OrderEditViewController::editOrder(const QVariantMap& params) {
     // The requests keep their own overlay up from here on.
     m_loading.endLoading();
-    m_edit.getData(kEditPath, params, [this](const QJsonValue&) {
-        m_detail.getData(kDetailPath,
-                         {{QStringLiteral("orderid"), core::jsonText(m_orderInfo, "orderid")}},
-                         [this](const QJsonValue& data) { showEdited(data.toObject()); });
-    });
+    // A second edit sets the same values: the network text stands. The details under the form
+    // show the order as the service holds it, whatever the lost answer was.
+    ui::FormRequest::Lost lost;
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readEdited(done); };
+    m_edit.submit(
+        kEditPath, params,
+        [this](const QJsonValue&) {
+            m_detail.getData(kDetailPath,
+                             {{QStringLiteral("orderid"), core::jsonText(m_orderInfo, "orderid")}},
+                             [this](const QJsonValue& data) { showEdited(data.toObject()); });
+        },
+        std::move(lost));
+}
+
+void OrderEditViewController::readEdited(const ui::FormRequest::ReadDone& done) {
+    const QString orderid = core::jsonText(m_orderInfo, "orderid");
+    core::Global::getData(
+        kDetailPath, {{QStringLiteral("orderid"), orderid}}, this,
+        [this, orderid, done](const QJsonValue& data) {
+            const QJsonObject order = data.toObject();
+            if (core::jsonText(order, "orderid") == orderid) {
+                for (OrderInfoViewController* detail :
+                     OrderInfoViewController::detailsOnStack(navigationController(), orderid)) {
+                    detail->showRecord(order);
+                }
+                done();
+            } else {
+                done.failed();
+            }
+        },
+        [done](const QString&) { done.failed(); });
 }
 
 void OrderEditViewController::showEdited(const QJsonObject& order) {

@@ -35,7 +35,9 @@ namespace orders {
 // product's groups filled with the order's photos). A change asks for the new lowest rates
 // ("/product/calcrebate"); the confirmation checks that every group holds a photo, uploads the
 // photos added here, sends "/order2/edit" with the photo addresses in slot order, loads the
-// changed order and shows it in a new detail.
+// changed order and shows it in a new detail. With the edit's answer lost the network text
+// stands (a second edit sets the same values), the form keeps what was typed and the order is
+// read again: the details under the form show it as the service holds it.
 class OrderEditViewController : public platform::ViewController, public ui::ZHPickViewDelegate {
     Q_OBJECT
 public:
@@ -103,6 +105,8 @@ private:
     void calculated(const QJsonObject& data);
     void editOrder(const QVariantMap& params);
     void showEdited(const QJsonObject& order);
+    // After a lost answer: the order again into the details on the stack; done once read.
+    void readEdited(const ui::FormRequest::ReadDone& done);
 
     QJsonObject m_productInfo;
     QJsonObject m_orderInfo;

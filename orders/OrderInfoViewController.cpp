@@ -21,6 +21,7 @@
 #include "ui/Form.h"
 #include "ui/PhotoGroupViewer.h"
 #include "ui/ProductHeader.h"
+#include "ui/StackScreens.h"
 #include "ui/Theme.h"
 #include "ui/Views.h"
 
@@ -438,6 +439,35 @@ void OrderInfoViewController::yongjinInfo() {
                 panel->hide();
             });
     }
+}
+
+void OrderInfoViewController::showRecord(const QJsonObject& order) {
+    m_orderInfo = order;
+    if (!m_dkmoney) {
+        return;  // the view is built from the record when it loads
+    }
+    m_yongjin->setText(commissionText(order));
+    const QString amount = amountText(order);
+    m_dkmoney->setRuns(lineRuns(amount, amount.size() - 1));
+    const QString term = termText(order);
+    m_dkmouth->setRuns(lineRuns(term, term.size()));
+    const QString cp = rateText(QStringLiteral("成单利率"), core::jsonText(order, "cp"));
+    m_kdcp->setRuns(lineRuns(cp, cp.size()));
+    const QString scp = rateText(QStringLiteral("手续费率"), core::jsonText(order, "scp"));
+    m_kdscp->setRuns(lineRuns(scp, scp.size()));
+    setJinDu();
+}
+
+QList<OrderInfoViewController*> OrderInfoViewController::detailsOnStack(
+    const platform::NavigationController* stack, const QString& orderid) {
+    QList<OrderInfoViewController*> details;
+    for (const QPointer<OrderInfoViewController>& detail :
+         ui::screensOnStack<OrderInfoViewController>(stack)) {
+        if (detail && core::jsonText(detail->orderInfo(), "orderid") == orderid) {
+            details.append(detail);
+        }
+    }
+    return details;
 }
 
 void OrderInfoViewController::setJinDu() {

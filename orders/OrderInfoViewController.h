@@ -30,7 +30,8 @@ namespace orders {
 // the commission with its breakdown, the six processing steps, the product with the amount,
 // term and rates, and the order's photo groups (a tap opens a group's photos at full size).
 // From its menu the consultant edits the order ("/product2/detail" first) or cancels it; the
-// support chat asks about it. The page is built once from the record; a cancel calls setJinDu.
+// support chat asks about it. The page is built once from the record; a cancel or a record read
+// again after an edit redraws its figures and steps (showRecord).
 class OrderInfoViewController : public platform::ViewController, public ui::TapImageViewDelegate {
     Q_OBJECT
 public:
@@ -77,6 +78,13 @@ public:
     // for -2, else "refusereason"); "iscancel" "0", or an order no longer editable, takes the
     // "修改" button away.
     void setJinDu();
+    // The order as the service now holds it (read again after an edit or a cancel): the
+    // commission, amount, term and rates, then the steps as setJinDu shows them. The photo
+    // groups stay as built.
+    void showRecord(const QJsonObject& order);
+    // Every detail of orderid on stack (an edit leaves the old detail under the new one).
+    static QList<OrderInfoViewController*> detailsOnStack(
+        const platform::NavigationController* stack, const QString& orderid);
 
     // Actions of the page's controls.
     void orderMore();

@@ -18,6 +18,7 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "transfers/FindViewController.h"
+#include "transfers/MyZhuanInfoViewController.h"
 #include "transfers/TransferRecord.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
@@ -508,7 +509,11 @@ void AddShuaiViewController::readPublishedAgain(const ui::FormRequest::ReadDone&
 }
 
 void AddShuaiViewController::sendEdit() {
-    m_submit.getData(
+    // A second edit sets the same text: the network text stands. The detail under the form
+    // shows the description the service holds, whatever the lost answer was.
+    ui::FormRequest::Lost lost;
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readEditedAgain(done); };
+    m_submit.submit(
         QStringLiteral("/shuai2/edit"),
         {{QStringLiteral("orderid"), orderid}, {QStringLiteral("content"), xiangqing->text()}},
         [this](const QJsonValue&) {
@@ -517,7 +522,18 @@ void AddShuaiViewController::sendEdit() {
             if (platform::NavigationController* stack = navigationController()) {
                 stack->popViewController(true);
             }
-        });
+        },
+        std::move(lost));
+}
+
+void AddShuaiViewController::readEditedAgain(const ui::FormRequest::ReadDone& done) {
+    core::Global::getData(
+        QStringLiteral("/shuai2/detail"), {{QStringLiteral("orderid"), orderid}}, this,
+        [this, done](const QJsonValue& data) {
+            MyZhuanInfoViewController::showRead(navigationController(), data.toObject());
+            done();
+        },
+        [done](const QString&) { done.failed(); });
 }
 
 }  // namespace transfers

@@ -107,6 +107,8 @@ private:
     // After a publish whose outcome is not known: one's transfers are read again, and the
     // "我的" lists with them; done runs when the read has ended.
     void readPublishedAgain(const ui::FormRequest::ReadDone& done);
+    // After an edit's lost answer: the transfer again, into the detail under the form.
+    void readEditedAgain(const ui::FormRequest::ReadDone& done);
 
     QScrollArea* m_scrollView = nullptr;
     QWidget* m_content = nullptr;

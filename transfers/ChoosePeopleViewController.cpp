@@ -15,6 +15,8 @@
 #include "platform/RemoteImageView.h"
 #include "platform/TableView.h"
 #include "transfers/ChooseTableViewCell.h"
+#include "transfers/FindViewController.h"
+#include "transfers/MyZhuanInfoViewController.h"
 #include "transfers/TransferRecord.h"
 #include "ui/ChatOpener.h"
 #include "ui/EmptyStateView.h"
@@ -302,8 +304,11 @@ void ChoosePeopleViewController::complete() {
         [this](const QJsonValue&) {
             ui::form::alert(QStringLiteral("转单已完结。"), nullptr);
             m_buttonStatus = QStringLiteral("30");
-            platform::NotificationCenter::defaultCenter().postNotification(kStatusNotification,
-                                                                           m_buttonStatus);
+            platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
+            centre.postNotification(kStatusNotification, m_buttonStatus);
+            // "我的"'s lists show the transfer as done.
+            centre.postNotification(FindViewController::kReloadNotification,
+                                    QVariant::fromValue<QObject*>(this));
             if (navigationController()) {
                 navigationController()->popViewController(true);
             }
@@ -335,6 +340,12 @@ void ChoosePeopleViewController::readAgain(const ui::FormRequest::ReadDone& done
             if (TransferRecord::text(data.toObject(), "status") == QLatin1String("30")) {
                 m_buttonStatus = QStringLiteral("30");
             }
+            // The lost answer's alert points to "我的"'s list of transfers and to the detail:
+            // both show what the service answered. Only an answer reloads the lists, so a
+            // failing service adds no alert over the one shown.
+            MyZhuanInfoViewController::showRead(navigationController(), data.toObject());
+            platform::NotificationCenter::defaultCenter().postNotification(
+                FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
             load(Load::Again, [ended] { ended(true); });
         },
         [this, ended](const QString&) { load(Load::Again, [ended] { ended(false); }); });

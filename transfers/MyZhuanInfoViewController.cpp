@@ -18,6 +18,7 @@
 #include "ui/Form.h"
 #include "ui/SCNavTabBar.h"
 #include "ui/ScreenPush.h"
+#include "ui/StackScreens.h"
 #include "ui/Theme.h"
 #include "ui/share/ShareSheet.h"
 
@@ -178,6 +179,23 @@ void MyZhuanInfoViewController::setButtonStatus(const QString& status) {
 void MyZhuanInfoViewController::updateXiangqing(const QString& text) {
     findInfo.insert(QStringLiteral("content"), text);
     m_page1->turnDetailStr = text;
+}
+
+void MyZhuanInfoViewController::showRead(const platform::NavigationController* stack,
+                                         const QJsonObject& record) {
+    const QString orderid = TransferRecord::text(record, "orderid");
+    if (orderid.isEmpty() || !record.contains(QLatin1String("content"))) {
+        return;
+    }
+    for (const QPointer<MyZhuanInfoViewController>& detail :
+         ui::screensOnStack<MyZhuanInfoViewController>(stack)) {
+        if (detail && TransferRecord::text(detail->findInfo, "orderid") == orderid) {
+            detail->updateXiangqing(TransferRecord::text(record, "content"));
+            if (detail->m_page1) {
+                detail->m_page1->fill();
+            }
+        }
+    }
 }
 
 void MyZhuanInfoViewController::shareClick() {

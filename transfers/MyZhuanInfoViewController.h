@@ -11,6 +11,7 @@
 class QPushButton;
 
 namespace platform {
+class NavigationController;
 class PagingScrollView;
 class PlainLabel;
 }  // namespace platform
@@ -43,6 +44,9 @@ public:
 
     // The description after an edit on the form it opened (editClick).
     void updateXiangqing(const QString& text);
+    // A record of the transfer read again ("/shuai2/detail"): every detail of it on stack shows
+    // its description.
+    static void showRead(const platform::NavigationController* stack, const QJsonObject& record);
     void setPage2Title(const QString& count);
     void setButtonStatus(const QString& status);
     void shareClick();

@@ -44,6 +44,39 @@ void CodeCountdown::holdButton() {
     }
 }
 
+bool CodeCountdown::send(FormRequest& request, const QString& path, const QVariantMap& params,
+                         FormRequest::Back sent, core::Global::FailureBack failed, bool quiet) {
+    FormRequest::Lost lost(kLostText);
+    lost.screenTellsFailures = quiet;
+    // A code lost earlier has had its countdown: no code came by its end, so a new one is asked
+    // for without a question.
+    if (!isRunning()) {
+        request.clearUnknown();
+    }
+    return request.submit(path, params, std::move(sent), std::move(lost),
+                          [this, failed = std::move(failed)](const core::RequestFailure& f) {
+                              if (f.kind == core::RequestFailure::Kind::Unknown) {
+                                  holdButton();
+                                  start();
+                              }
+                              if (failed) {
+                                  failed(f);
+                              }
+                          });
+}
+
+bool CodeCountdown::checkCode(const QString& typed, const std::optional<QString>& hash,
+                              platform::AlertViewDelegate* delegate) {
+    if (hash) {
+        return form::checkCode(typed, *hash, delegate);
+    }
+    if (typed.isEmpty()) {
+        form::alert(QStringLiteral("请输入验证码。"), delegate);
+        return false;
+    }
+    return true;
+}
+
 bool CodeCountdown::isRunning() const {
     return m_timer->isActive();
 }

@@ -2,12 +2,18 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+#include "ui/FormRequest.h"
 
 class QPushButton;
 
 namespace platform {
+class AlertViewDelegate;
 class Timer;
-}
+}  // namespace platform
 
 namespace ui {
 
@@ -38,6 +44,21 @@ public:
     // "再次发送(%.2ds)" for a counter value.
     static QString title(int counter);
     static QString finishedTitle();  // "重新获取验证码"
+
+    // A code request whose answer was lost: the service may have sent the code.
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到发送结果，验证码可能已经发送。请留意短信，倒计时结束后仍未收到再重新获取。");
+    // Asks for a code through request. The request goes out once (every code path is an acting
+    // request): with its answer lost the countdown starts as for a code sent, so a second code
+    // is asked for only once it has ended with none come, and kLostText alerts. failed hears
+    // every failure first (for a lost one the countdown already runs). quiet: a refusal or a
+    // request never sent alerts nothing (the screen tells it, or nothing).
+    bool send(FormRequest& request, const QString& path, const QVariantMap& params,
+              FormRequest::Back sent, core::Global::FailureBack failed = {}, bool quiet = false);
+    // The typed code against the hash its request answered. Without a hash (the answer was
+    // lost) the service checks the code: only an empty one is refused here.
+    static bool checkCode(const QString& typed, const std::optional<QString>& hash,
+                          platform::AlertViewDelegate* delegate);
 
 Q_SIGNALS:
     void tick(int counter);

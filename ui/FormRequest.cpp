@@ -1,5 +1,6 @@
 #include "ui/FormRequest.h"
 
+#include "core/ActingRequests.h"
 #include "platform/AlertView.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
@@ -133,10 +134,13 @@ bool FormRequest::sendSubmit(const QString& path, const QVariantMap& params, Bac
                 back(value);
             }
         },
-        [this, lost, failed = std::move(failed)](const core::RequestFailure& f) {
+        [this, path, lost, failed = std::move(failed)](const core::RequestFailure& f) {
             using Kind = core::RequestFailure::Kind;
             const bool unknown = f.kind == Kind::Unknown;
-            if (unknown) {
+            // A press repeating a harmless action (one that sets what the form shows) needs no
+            // question.
+            const core::ActingRequests::Path* acting = core::ActingRequests::find(path);
+            if (unknown && (!acting || acting->retry == core::ActingRequests::Retry::Unsafe)) {
                 m_unknown = true;
             }
             // What the failure starts (a re-read, with its overlay) goes under the alert, which

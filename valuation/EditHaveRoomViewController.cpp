@@ -17,6 +17,7 @@
 #include "valuation/RemarksTextView.h"
 #include "valuation/ValuationNotifications.h"
 #include "valuation/haveRoomCerView.h"
+#include "valuation/noneRoomCerViewController.h"
 
 namespace valuation {
 
@@ -85,14 +86,18 @@ void EditHaveRoomViewController::send(const QVariantMap& photos) {
     if (!imgs.isEmpty()) {
         params.insert(QStringLiteral("imgs"), imgs);
     }
-    m_request.getData(kEditPath, params, [this](const QJsonValue&) {
-        platform::NavigationController* nav = navigationController();
-        platform::Hud::showText(kEditedTitle, kEditedDetail, nav);
-        if (nav) {
-            nav->popViewController(true);
-        }
-        platform::NotificationCenter::defaultCenter().postNotification(notifications::kReloadData);
-    });
+    m_request.submit(
+        kEditPath, params,
+        [this](const QJsonValue&) {
+            platform::NavigationController* nav = navigationController();
+            platform::Hud::showText(kEditedTitle, kEditedDetail, nav);
+            if (nav) {
+                nav->popViewController(true);
+            }
+            platform::NotificationCenter::defaultCenter().postNotification(
+                notifications::kReloadData);
+        },
+        noneRoomCerViewController::editLost(this));
 }
 
 }  // namespace valuation

@@ -20,7 +20,8 @@ class haveRoomCerView;
 // Corrects a failed valuation made from certificate photos: the form filled from the record's
 // detail, its first four photos kept by address beside new ones. "开始评估" uploads the new
 // photos and sends "/assess/edt" with the number, the texts and every address in thumbnail
-// order ("imgs" left out when no photo is left).
+// order ("imgs" left out when no photo is left). A lost answer is told and read again as the
+// address form's correction is (noneRoomCerViewController::editLost).
 class EditHaveRoomViewController : public platform::ViewController {
     Q_OBJECT
 public:

@@ -199,7 +199,9 @@ void evaluationResultListViewController::clickedButtonAtIndex(platform::AlertVie
     }
     const QString acode = acodeStr;
     ui::FormRequest::Lost lost(kDeleteLostText);
-    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readRecords(done); };
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) {
+        readRecords([done](bool shown) { shown ? done() : done.failed(); });
+    };
     // "评估记录不存在" may answer a record already deleted.
     lost.afterRefusal = true;
     m_delete.submit(
@@ -212,16 +214,17 @@ void evaluationResultListViewController::clickedButtonAtIndex(platform::AlertVie
         std::move(lost));
 }
 
-void evaluationResultListViewController::readRecords(const ui::FormRequest::ReadDone& done) {
+void evaluationResultListViewController::readRecords(
+    const std::function<void(bool shown)>& ended) {
     // The list's next outcome ends the read.
     auto* read = new QObject(this);
-    const auto ended = [this, read, done](bool shown) {
+    const auto end = [this, read, ended](bool shown) {
         disconnect(m_list, nullptr, read, nullptr);
         read->deleteLater();
-        shown ? done() : done.failed();
+        ended(shown);
     };
-    connect(m_list, &ui::PagedList::pageLoaded, read, [ended] { ended(true); });
-    connect(m_list, &ui::PagedList::pageFailed, read, [ended] { ended(false); });
+    connect(m_list, &ui::PagedList::pageLoaded, read, [end] { end(true); });
+    connect(m_list, &ui::PagedList::pageFailed, read, [end] { end(false); });
     m_list->reloadQuietly();
 }
 

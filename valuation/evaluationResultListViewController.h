@@ -70,6 +70,9 @@ public:
     void lookMyOrderInfo(const QString& orderid) override;
     void contactService(const evaluationModel& model) override;
     void pushToViewController(bool hasPhotos, const QString& acode) override;
+    // Reads the list's first page again, quietly; ended(shown) runs once that read has ended,
+    // shown false when the page could not be read.
+    void readRecords(const std::function<void(bool shown)>& ended);
 
 protected:
     void viewDidLoad() override;
@@ -79,8 +82,6 @@ private:
     enum class Kind { Running, Finished, Failed };
     Kind kindOf(const evaluationModel& model) const;
     void push(platform::ViewController* screen);
-    // Reads the list's first page again, quietly; done runs once that read has ended.
-    void readRecords(const ui::FormRequest::ReadDone& done);
 
     ui::PagedList* m_list = nullptr;
     ui::FormRequest m_request;

@@ -13,9 +13,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TextField.h"
 #include "ui/Form.h"
+#include "ui/StackScreens.h"
 #include "ui/Theme.h"
 #include "valuation/RemarksTextView.h"
 #include "valuation/ValuationNotifications.h"
+#include "valuation/evaluationResultListViewController.h"
 #include "valuation/noneRoomCerView.h"
 
 namespace valuation {
@@ -43,6 +45,22 @@ ui::FormRequest::Lost noneRoomCerViewController::addLost(QObject* owner) {
             owner, [done](const QJsonValue&) { done(); },
             [done](const QString&) { done.failed(); });
     };
+    return lost;
+}
+
+ui::FormRequest::Lost noneRoomCerViewController::editLost(platform::ViewController* screen) {
+    ui::FormRequest::Lost lost(kEditLostText);
+    lost.readAgain =
+        [screen = QPointer<platform::ViewController>(screen)](const ui::FormRequest::ReadDone& done) {
+            // The lists show the record where the service now files it (评估中 once the correction
+            // went through, still 评估失败 otherwise).
+            ui::readEachAgain<evaluationResultListViewController>(
+                ui::screensOnStack<evaluationResultListViewController>(
+                    screen ? screen->navigationController() : nullptr),
+                [](evaluationResultListViewController* list,
+                   const std::function<void(bool)>& part) { list->readRecords(part); },
+                [done](bool shown) { shown ? done() : done.failed(); });
+        };
     return lost;
 }
 
@@ -154,15 +172,18 @@ void noneRoomCerViewController::startEvaluationAction() {
     };
     if (isEditMode()) {
         params.insert(QStringLiteral("acode"), core::jsonText(dataDic, "acode"));
-        m_request.getData(kEditPath, params, [this](const QJsonValue&) {
-            platform::NavigationController* nav = navigationController();
-            platform::Hud::showText(kEditedText, {}, nav);
-            if (nav) {
-                nav->popViewController(true);
-            }
-            platform::NotificationCenter::defaultCenter().postNotification(
-                notifications::kReloadData);
-        });
+        m_request.submit(
+            kEditPath, params,
+            [this](const QJsonValue&) {
+                platform::NavigationController* nav = navigationController();
+                platform::Hud::showText(kEditedText, {}, nav);
+                if (nav) {
+                    nav->popViewController(true);
+                }
+                platform::NotificationCenter::defaultCenter().postNotification(
+                    notifications::kReloadData);
+            },
+            editLost(this));
         return;
     }
     params.insert(QStringLiteral("atype"), QStringLiteral("1"));

@@ -23,7 +23,10 @@ class noneRoomCerView;
 // "edit") corrects a failed request from its detail ("/assess/edt", then back to the records).
 // "/assess/add" goes out once: with its answer lost the request may have been made, so the alert
 // sends the consultant to "评估记录", the form keeps what was typed and takes no second press
-// until the records' first page has been read again.
+// until the records' first page has been read again. "/assess/edt" goes out once too: the
+// service moves a corrected request on and refuses a second correction, so a lost answer says
+// the correction may have been sent and every record list on the stack reads its first page
+// again.
 class noneRoomCerViewController : public platform::ViewController,
                                   public platform::AlertViewDelegate {
     Q_OBJECT
@@ -35,6 +38,9 @@ public:
     static inline const QString kLostText = QStringLiteral(
         "未能收到评估申请结果，这次评估可能已经提交。请先到评估记录查看，"
         "确认没有这条评估后再重新提交。");
+    static inline const QString kEditLostText = QStringLiteral(
+        "未能收到修改结果，这次评估可能已经重新提交。请先到评估记录查看，"
+        "确认这条评估仍在评估失败中后再重新提交。");
     static inline const QString kSuccessTitle = QStringLiteral("提交成功");
     static inline const QString kSuccessText =
         QStringLiteral("您的房产信息我们已经收到，请耐心等待评估结果。是否继续添加？");
@@ -46,6 +52,9 @@ public:
     // What a lost "/assess/add" says and reads again, for both request forms; the read belongs
     // to owner.
     static ui::FormRequest::Lost addLost(QObject* owner);
+    // What a lost "/assess/edt" says and reads again, for both edit screens: the record lists
+    // on screen's stack read their first page again.
+    static ui::FormRequest::Lost editLost(platform::ViewController* screen);
 
     // "edit": edit mode over dataDic (the "data" of the record's "/assess/detail").
     QString fromPage;

@@ -145,18 +145,22 @@ void BindbankStepViewController::nextPage() {
     info.insert(QStringLiteral("phoneNum"), phoneNum->text());
     QString account = info.value(QStringLiteral("bankNum")).toString();
     account.remove(QLatin1Char(' '));
-    m_sms.getData(QStringLiteral("/sms/bind"),
-                  {{QStringLiteral("paykey"), paykey()},
-                   {QStringLiteral("realname"), info.value(QStringLiteral("name")).toString()},
-                   {QStringLiteral("mobile"), phoneNum->text()},
-                   {QStringLiteral("bankaccount"), account}},
-                  [this](const QJsonValue& data) {
-                      const QJsonValue id = data.toObject().value(QStringLiteral("id"));
-                      auto* step = new CheckSMSSceneViewController;
-                      step->setTitle(QStringLiteral("验证信息"));
-                      step->setSmsid(form::idText(id));
-                      ui::ScreenPush::push(this, step);
-                  });
+    // The code goes out once. Its answer carries the id the code is checked with, so a code that
+    // came without it cannot bind: the alert says so.
+    m_sms.submit(
+        QStringLiteral("/sms/bind"),
+        {{QStringLiteral("paykey"), paykey()},
+         {QStringLiteral("realname"), info.value(QStringLiteral("name")).toString()},
+         {QStringLiteral("mobile"), phoneNum->text()},
+         {QStringLiteral("bankaccount"), account}},
+        [this](const QJsonValue& data) {
+            const QJsonValue id = data.toObject().value(QStringLiteral("id"));
+            auto* step = new CheckSMSSceneViewController;
+            step->setTitle(QStringLiteral("验证信息"));
+            step->setSmsid(form::idText(id));
+            ui::ScreenPush::push(this, step);
+        },
+        ui::FormRequest::Lost(kCodeLostText));
 }
 
 }  // namespace wallet

@@ -15,10 +15,15 @@ class TextField;
 namespace wallet {
 
 // Binding a card by SMS, step 2: the bank, chosen from the service's supported banks, and the
-// mobile number reserved at the bank; "/sms/bind" then sends the code that step 3 takes.
+// mobile number reserved at the bank; "/sms/bind" then sends the code that step 3 takes with
+// the id of its answer. It goes out once: with the answer lost a code may come that nothing can
+// check, and the alert says to ask for a new one.
 class BindbankStepViewController : public platform::ViewController {
     Q_OBJECT
 public:
+    static inline const QString kCodeLostText = QStringLiteral(
+        "未能收到发送结果，验证码可能已经发送，但这条验证码无法用于绑定。"
+        "请稍后点击下一步重新获取。");
     explicit BindbankStepViewController(QWidget* parent = nullptr);
     ~BindbankStepViewController() override;
 

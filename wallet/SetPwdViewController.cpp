@@ -254,15 +254,25 @@ void SetPwdViewController::clickedButtonAtIndex(platform::AlertView* alertView, 
 }
 
 void SetPwdViewController::getMessageCode() {
-    m_code.getData(
-        QStringLiteral("/sms/paypassword"), {},
-        [this](const QJsonValue&) {
+    // The code goes out once: with its answer lost it may have come, so the reset screen opens
+    // under the alert that says so, as it does for a code sent.
+    ui::FormRequest::Lost lost(kCodeLostText);
+    m_code.submit(
+        QStringLiteral("/sms/paypassword"), {}, [this](const QJsonValue&) { openReset(); },
+        std::move(lost),
+        [this](const core::RequestFailure& failure) {
             m_checks.ok = false;
-            auto* reset = new ForgotViewController;
-            reset->setTitle(kResetTitle);
-            ui::ScreenPush::push(this, reset);
-        },
-        [this](const QString&) { m_checks.ok = false; });
+            if (failure.kind == core::RequestFailure::Kind::Unknown) {
+                openReset();
+            }
+        });
+}
+
+void SetPwdViewController::openReset() {
+    m_checks.ok = false;
+    auto* reset = new ForgotViewController;
+    reset->setTitle(kResetTitle);
+    ui::ScreenPush::push(this, reset);
 }
 
 void SetPwdViewController::viewDidDisappear(bool animated) {

@@ -38,6 +38,10 @@ public:
     // The alerts of a save whose answer never came: a first password, a change (or a reset).
     static const QString kSetLostText;
     static const QString kChangeLostText;
+    // The forgot link's code request whose answer never came: the reset opens all the same.
+    static inline const QString kCodeLostText = QStringLiteral(
+        "未能收到发送结果，验证码可能已经发送。请留意短信，用收到的验证码重置；"
+        "没有收到再返回重新获取。");
     // How far the reset mode lifts its fields, at most, while the new or the confirm field edits.
     static constexpr int kResetShift = 124;
 
@@ -64,6 +68,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The reset by code, once a code was asked for.
+    void openReset();
     void shiftTo(int y);
     // The set mode's layout, or the change mode's (the old field, its tip and the forgot link
     // shown, the rest below them).

@@ -6,7 +6,9 @@
 #include "core/SessionDefaults.h"
 #include "platform/NavigationController.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/TestEnvironment.h"
+#include "ui/CodeCountdown.h"
 #include "ui/Routes.h"
 
 using account::HomePhoneViewController;
@@ -62,6 +64,28 @@ private Q_SLOTS:
     void initTestCase() { account::registerScenes(); }
     void init() { f.setUp(); }
     void cleanup() { f.tearDown(); }
+
+    // The code request's answer lost after the service sent the code: the alert says it may
+    // have been sent, the countdown runs, and the code that came binds the number (the service
+    // checks it).
+    void aLostCodeAnswerStartsTheCountdown() {
+        open(DemoAccounts::kDemoUnboundMobile);
+        f.server->spoilNextReply(kSendCode, [](const sandbox::Response& made) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
+        });
+        askCode(DemoAccounts::kDemoUnboundMobile);
+        QCOMPARE(Fixture::alertMessages(), QStringList{ui::CodeCountdown::kLostText});
+        QCOMPARE(codeButton()->text(), QString("再次发送(59s)"));
+        QVERIFY(!codeButton()->isEnabled());
+        QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), ui::CodeCountdown::kLostText);
+        Fixture::type(code(), DemoAccounts::kDemoCode);
+        confirm();
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(f.server->lastRequest(kBind).queryValue("smscode"), DemoAccounts::kDemoCode);
+        QCOMPARE(Fixture::answerAlert(), QString("手机认证成功"));
+        QCOMPARE(f.server->requestCount(kSendCode), 1);
+    }
 
     void bindsTheNumber() {
         open(DemoAccounts::kDemoUnboundMobile);

@@ -14,7 +14,9 @@
 #include "platform/SceneRegistry.h"
 #include "platform/TextField.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/TestEnvironment.h"
+#include "ui/CodeCountdown.h"
 #include "ui/web/WebModuleLoader.h"
 
 using account::LoginViewController;
@@ -94,6 +96,32 @@ private Q_SLOTS:
         QCOMPARE(screen->clickNum(), 0);
     }
 
+    // The code request's answer lost after the service sent the code: one request, the alert
+    // says the code may have been sent, the countdown runs (no second code until it ends), and
+    // the code that came signs in: the service checks it.
+    void aLostCodeAnswerStartsTheCountdown() {
+        f.server->spoilNextReply("/sms2/login", [](const sandbox::Response& made) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
+        });
+        Fixture::type(phone(), DemoAccounts::kDemoMobile);
+        Fixture::tap(codeButton());
+        QTRY_COMPARE(Fixture::alertMessages(), QStringList{ui::CodeCountdown::kLostText});
+        QCOMPARE(codeButton()->text(), QString("再次发送(59s)"));
+        QVERIFY(!codeButton()->isEnabled());
+        QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), ui::CodeCountdown::kLostText);
+        QTest::mouseClick(codeButton(), Qt::LeftButton);  // held: nothing goes out
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount("/sms2/login"), 1);
+
+        Fixture::type(code(), "123456");
+        Fixture::tap(nextButton());
+        QTRY_COMPARE(f.logins, 1);
+        QVERIFY(flowDismissed());
+        QCOMPARE(f.server->lastRequest("/user2/login").queryValue("smscode"), QString("123456"));
+        QCOMPARE(f.server->requestCount("/sms2/login"), 1);
+    }
+
     void knownNumberSignsIn() {
         askCode(DemoAccounts::kDemoMobile);
         QVERIFY(f.overlaysClear());
@@ -170,9 +198,11 @@ private Q_SLOTS:
         Fixture::type(phone(), DemoAccounts::kDemoMobile);
         f.checkOneSubmit(
             "/sms2/login", [this] { Fixture::tap(codeButton()); },
-            [this] { f.tapAgain(codeButton()); });
+            [this] { f.tapAgain(codeButton()); }, ui::CodeCountdown::kLostText);
         QCOMPARE(screen->clickNum(), 1);
-        QVERIFY(!screen->isGetCode());
+        // The code may have come: it is taken, and the countdown holds the button.
+        QVERIFY(screen->isGetCode());
+        QVERIFY(!codeButton()->isEnabled());
     }
 
     // A reply that ends the session calls back nothing, but the overlay goes and the form

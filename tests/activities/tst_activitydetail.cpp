@@ -833,6 +833,45 @@ private Q_SLOTS:
         QCOMPARE(s->detailLabel->text(), QString());
     }
 
+    // A first save goes through, a second one's answer is lost after the service stored it: the
+    // network text (a second save sets the same text), no notice over it, the edit screen keeps
+    // the text, and the detail under it shows the record read again, not the first save's text.
+    void aLostSaveShowsTheRecordTheServiceHolds() {
+        f.signIn();
+        NewInfoViewController* s = openDemo(DemoActivities::kOwnPending, "mydetail", "2");
+        const auto save = [this, s](const QString& text) {
+            s->editButton()->triggered();
+            auto* edit =
+                qobject_cast<activities::EditActivityViewController*>(f.nav->topViewController());
+            QVERIFY(edit);
+            QTRY_VERIFY(edit->isVisible());
+            edit->editTextview->setText(text);
+            f.tap(edit->updateBtn);
+        };
+        save(QStringLiteral("fee lost mod1"));
+        QTRY_COMPARE(f.nav->topViewController(), s);
+        QTRY_COMPARE(s->detailLabel->text(), QStringLiteral("fee lost mod1"));
+        QTRY_VERIFY(f.overlaysClear());
+        f.settleRequests();
+
+        f.server->spoilNextReply(QStringLiteral("/activity/modify"), [](const sandbox::Response&) {
+            return sandbox::Response::drop();
+        });
+        const int reads = f.server->requestCount(kDetail);
+        save(QStringLiteral("fee lost mod12"));
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{core::kNetworkErrorText});
+        QTRY_COMPARE(f.server->requestCount(kDetail), reads + 1);
+        QTRY_COMPARE(s->detailLabel->text(), QStringLiteral("fee lost mod12"));
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), core::kNetworkErrorText);
+        auto* edit =
+            qobject_cast<activities::EditActivityViewController*>(f.nav->topViewController());
+        QVERIFY(edit);
+        QCOMPARE(edit->editTextview->text(), QStringLiteral("fee lost mod12"));
+        QVERIFY(platform::Hud::visibleText() != QStringLiteral("活动编辑失败！"));
+        QCOMPARE(core::jsonText(s->findInfo(), "content"), QStringLiteral("fee lost mod12"));
+    }
+
     // "acChangeBtn" reaches only living details; a detail gone is not called.
     void changeNotificationEndsWithScreen() {
         NewInfoViewController* s = open(activitiestest::Fixture::record());

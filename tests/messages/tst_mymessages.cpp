@@ -14,6 +14,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
 #include "platform/RefreshFooter.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/Gestures.h"
 
 using messages::MessageTableViewCell;
@@ -303,6 +304,45 @@ private Q_SLOTS:
         QCOMPARE(f.ids(list()), before);
         QCOMPARE(text(2, 10), list()->row(2).value("title").toString());
         QCOMPARE(f.stored().size(), 15);
+    }
+
+    // A delete whose outcome the screen did not hear: the answer lost after the service
+    // deleted, lost before it did, or "消息不存在" for a message deleted already. The row goes
+    // at once; the first page read again brings back only a message the service still holds,
+    // and nothing alerts.
+    void aDeleteUnheardShowsWhatTheServiceHolds_data() {
+        QTest::addColumn<QString>("fault");  // as in the bubble list's test
+        QTest::addColumn<int>("listReads");
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("answer lost after the delete") << "acted" << 1 << false;
+        QTest::newRow("answer lost before the delete") << "dropped" << 1 << true;
+        QTest::newRow("deleted already") << "gone" << 0 << false;
+    }
+    void aDeleteUnheardShowsWhatTheServiceHolds() {
+        QFETCH(QString, fault);
+        QFETCH(int, listReads);
+        QFETCH(bool, comesBack);
+        open();
+        const QString id = list()->row(0).value("msgid").toString();
+        if (fault == "acted") {
+            f.server->spoilNextReply(kDelete, [](const sandbox::Response& made) {
+                bool ok = false;
+                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
+            });
+        } else if (fault == "dropped") {
+            f.server->reply(kDelete, sandbox::Response::drop());
+        } else {
+            f.module()->systemMessages().remove(f.demoUser(), id);
+        }
+        testsupport::drag(table()->viewport(), QPoint(300, 40), QPoint(120, 40));
+        QCOMPARE(table()->indexPathShowingDeleteConfirmation(), platform::IndexPath(0, 0));
+        QTest::mouseClick(screen->cellAt(0)->deleteConfirmationButton(), Qt::LeftButton);
+        QVERIFY(!f.ids(list()).contains(id));  // at once
+        f.settle(kDelete, 1);
+        f.settle(kList, 1 + listReads);
+        QCOMPARE(f.ids(list()).contains(id), comesBack);
+        QCOMPARE(f.ids(f.stored()).contains(id), comesBack);
+        QVERIFY(!f.topAlert());
     }
 
     // Refusals that arrive after a first page has brought the rows back put nothing back twice.

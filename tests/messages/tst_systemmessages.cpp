@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RoundImageView.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Theme.h"
 #include "ui/VKTLabel.h"
@@ -261,6 +262,43 @@ private Q_SLOTS:
         chooseFromBubble(cellAt(0)->contentLabel, QStringLiteral("删除"));
         f.settle(kDelete, 1);
         QCOMPARE(screen->list()->count(), 6);
+        QVERIFY(!f.topAlert());
+    }
+
+    // A delete whose outcome the screen did not hear: the answer lost after the service
+    // deleted, lost before it did, or "消息不存在" for a message deleted already. No message the
+    // service no longer holds stays on screen, one it holds does, and nothing alerts.
+    void aDeleteUnheardShowsWhatTheServiceHolds_data() {
+        QTest::addColumn<QString>("fault");  // "acted": the service deleted, then the answer
+                                             // was lost; "dropped": lost before it acted;
+                                             // "gone": deleted elsewhere first
+        QTest::addColumn<int>("listReads");  // of the list after the first page
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("answer lost after the delete") << "acted" << 1 << false;
+        QTest::newRow("answer lost before the delete") << "dropped" << 1 << true;
+        QTest::newRow("deleted already") << "gone" << 0 << false;
+    }
+    void aDeleteUnheardShowsWhatTheServiceHolds() {
+        QFETCH(QString, fault);
+        QFETCH(int, listReads);
+        QFETCH(bool, stays);
+        open();
+        const QString id = screen->list()->row(1).value("msgid").toString();
+        if (fault == "acted") {
+            f.server->spoilNextReply(kDelete, [](const sandbox::Response& made) {
+                bool ok = false;
+                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
+            });
+        } else if (fault == "dropped") {
+            f.server->reply(kDelete, sandbox::Response::drop());
+        } else {
+            f.module()->systemMessages().remove(f.demoUser(), id);
+        }
+        chooseFromBubble(cellAt(1)->contentLabel, QStringLiteral("删除"));
+        f.settle(kDelete, 1);
+        f.settle(kList, 1 + listReads);
+        QCOMPARE(f.ids(screen->list()).contains(id), stays);
+        QCOMPARE(f.ids(f.stored()).contains(id), stays);
         QVERIFY(!f.topAlert());
     }
 

@@ -1,13 +1,16 @@
 // Cancelling an order from its detail: the question, the request, the detail's banner and the
-// lists loaded again.
+// lists loaded again (also after an edit, whose lost answer shows the order read again).
 #include <QPushButton>
 
 #include "orders/OrderCancleViewController.h"
+#include "orders/OrderEditViewController.h"
 #include "orders/OrderInfoViewController.h"
 #include "orders/OrderListViewController.h"
 #include "orders/OrderViewController.h"
 #include "orders/OrdersTestSupport.h"
+#include "platform/AttributedLabel.h"
 #include "platform/NavigationItem.h"
+#include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "sandbox/lib/DemoFaultDesk.h"
 
@@ -19,6 +22,7 @@ namespace {
 const QString kCancel = QStringLiteral("/neworder/cancel");
 const QString kList = QStringLiteral("/order2/list");
 const QString kDetail = QStringLiteral("/neworder/detail");
+const QString kEditPath = QStringLiteral("/order2/edit");
 // The demo consultant's newest order, which may still be edited and cancelled.
 const QString kOpenOrder = QStringLiteral("1016");
 }  // namespace
@@ -241,6 +245,59 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kCancel), 2);
         QTRY_COMPARE(f.top<OrderInfoViewController>(), m_detail.data());
         QCOMPARE(m_detail->cancelBanner()->text(), OrderInfoViewController::kCancelledText);
+    }
+
+    // An edit whose answer was lost after the service stored it: the network text (a second
+    // edit sets the same values), the form keeps what was typed, and the detail under it shows
+    // the order read again. The edit pressed again opens a new detail above the form; a cancel
+    // from there shows the order cancelled in both details and reloads every order list on the
+    // stack, however far down.
+    void editThenCancelReachesTheWholeStack() {
+        m_lists = new OrderViewController;
+        ui::ScreenPush::push(f.nav->topViewController(), m_lists);
+        QTRY_COMPARE(m_lists->page1->orderList()->count(), 6);
+        m_lists->page1->gotoDetail(kOpenOrder);
+        QTRY_VERIFY(f.top<OrderInfoViewController>());
+        m_detail = f.top<OrderInfoViewController>();
+        f.tap("moreButton");
+        QTRY_VERIFY(m_detail->menuList() && m_detail->menuList()->isVisible());
+        f.tap("editBtn");
+        QTRY_VERIFY(f.top<orders::OrderEditViewController>());
+        QPointer<orders::OrderEditViewController> edit = f.top<orders::OrderEditViewController>();
+        QTRY_VERIFY(edit->isVisible() && f.overlaysClear());
+        f.type(edit->moneyD, "45");
+        edit->resignKeyboard();
+        QTRY_VERIFY(f.overlaysClear());
+        f.server->spoilNextReply(kEditPath, [](const sandbox::Response& made) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
+        });
+        f.tap("comfirBtn");
+        QTRY_COMPARE(f.alertMessages(), QStringList{core::kNetworkErrorText});
+        QTRY_COMPARE(m_detail->dkmoney()->text(), QString("贷款金额  45.00 万"));
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), core::kNetworkErrorText);
+        QCOMPARE(f.top<orders::OrderEditViewController>(), edit.data());
+        QCOMPARE(edit->moneyD->text(), QString("45.00"));
+        QCOMPARE(f.server->requestCount(kEditPath), 1);
+
+        f.tap("comfirBtn");
+        QTRY_VERIFY(f.top<OrderInfoViewController>() &&
+                    f.top<OrderInfoViewController>() != m_detail.data());
+        QPointer<OrderInfoViewController> edited = f.top<OrderInfoViewController>();
+        QCOMPARE(edited->dkmoney()->text(), QString("贷款金额  45.00 万"));
+        QTRY_VERIFY(f.overlaysClear());
+        edited->orderCancel();
+        QTRY_VERIFY(f.top<OrderCancleViewController>());
+        const int listsBefore = f.server->requestCount(kList);
+        f.tap("cancleBtn");
+        f.answerAlert("确定取消");
+        QTRY_COMPARE(f.top<OrderInfoViewController>(), edited.data());
+        QTRY_COMPARE(f.server->requestCount(kList), listsBefore + 3);
+        for (OrderInfoViewController* detail : {edited.data(), m_detail.data()}) {
+            QCOMPARE(detail->cancelBanner()->text(), OrderInfoViewController::kCancelledText);
+            QVERIFY(!detail->navigationItem()->rightBarButtonItem());
+        }
+        QTRY_VERIFY(f.overlaysClear());
     }
 
     // Cancelled meanwhile (the answer to an earlier press lost, another device): the refusal

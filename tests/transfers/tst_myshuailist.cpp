@@ -1,5 +1,7 @@
 // One's own side of the market: the "我的" page's lists loaded by the reload notice, their
 // paging, notices, row colours and openings, and the saved transfers kept meanwhile.
+#include <QPushButton>
+
 #include "TransfersTestSupport.h"
 #include "core/Pager.h"
 #include "core/RCDataBaseManager.h"
@@ -8,6 +10,8 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
+#include "sandbox/lib/DemoFaultDesk.h"
+#include "transfers/ChoosePeopleViewController.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
 #include "transfers/MyShuaiListViewController.h"
@@ -55,6 +59,53 @@ class MyShuaiListTest : public QObject {
 
 private Q_SLOTS:
     void cleanup() { f.tearDown(); }
+
+    // The completion's texts send the person to this list: after a completion, or one whose
+    // answer was lost and whose transfer the chooser read again, it shows the transfer as the
+    // service holds it (done), not as it was loaded.
+    void aCompletionLeavesTheListCurrent_data() {
+        QTest::addColumn<QString>("reply");  // "" for the service's own answer
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("completed") << ""
+                                   << "转单已完结。";
+        QTest::newRow("answer lost")
+            << "drop" << transfers::ChoosePeopleViewController::kCompleteLostText;
+    }
+    void aCompletionLeavesTheListCurrent() {
+        QFETCH(QString, reply);
+        QFETCH(QString, alert);
+        open();
+        const auto statusShown = [this] {
+            const ui::PagedList* list = mine->page1()->list();
+            for (int row = 0; row < list->count(); ++row) {
+                if (transfers::TransferRecord::text(list->row(row), "orderid") ==
+                    sandbox::DemoTransfers::kTakenTransfer) {
+                    return transfers::TransferRecord::text(list->row(row), "status");
+                }
+            }
+            return QStringLiteral("<none>");
+        };
+        QCOMPARE(statusShown(), QStringLiteral("2"));  // in trade
+        auto* chooser = new transfers::ChoosePeopleViewController;
+        chooser->infoDictionary = QJsonObject{{"orderid", sandbox::DemoTransfers::kTakenTransfer}};
+        ui::ScreenPush::push(f.nav->topViewController(), chooser);
+        QTRY_VERIFY(chooser->isVisible() && !chooser->userArr().isEmpty());
+        f.settleRequests();
+        if (!reply.isEmpty()) {
+            f.server->spoilNextReply("/shuai2/complete", [reply](const sandbox::Response& made) {
+                bool ok = false;
+                return sandbox::DemoFaultDesk::spoilt(reply, made, &ok);
+            });
+        }
+        const int reads = f.server->requestCount(kMyPublish);
+        f.click(chooser->confirmButton());
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(f.alertMessages(), QStringList{alert});
+        QTRY_COMPARE(f.server->requestCount(kMyPublish), reads + 1);
+        QTRY_COMPARE(statusShown(), QStringLiteral("4"));  // completed
+        f.answerAlert();
+    }
 
     void theMarketsMinePageLoadsBothListsOnce() {
         f.setUpMarket();

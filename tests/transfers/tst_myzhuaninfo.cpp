@@ -9,6 +9,7 @@
 #include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 #include "transfers/AddShuaiViewController.h"
 #include "transfers/ChoosePeopleViewController.h"
 #include "transfers/CustomInfoViewController.h"
@@ -183,6 +184,46 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->page1()->detailValue->text(), QStringLiteral("客户资料已补齐"));
         QCOMPARE(screen->findInfo.value("content").toString(), QStringLiteral("客户资料已补齐"));
         QCOMPARE(f.server->requestCount(kDetail), details);
+    }
+
+    // A first edit goes through, a second one's answer is lost after the service stored it: the
+    // network text (a second edit sets the same text), the form keeps the text, and the detail
+    // under it shows the description read again, not the first edit's.
+    void aLostEditShowsTheDescriptionTheServiceHolds() {
+        f.setUpMarket();
+        f.signIn();
+        show(detail(QStringLiteral("5019")));
+        const auto editTo = [this](const QString& text) {
+            Q_EMIT screen->editButton()->triggered();
+            QTRY_VERIFY(f.nav->topViewController() != screen.data());
+            auto* edit =
+                qobject_cast<transfers::AddShuaiViewController*>(f.nav->topViewController());
+            QVERIFY(edit && edit->isEditMode());
+            QTRY_VERIFY(edit->isVisible());
+            edit->xiangqing->setPlainText(text);
+            f.tap(edit->comfirBtn);
+            QTRY_VERIFY(f.topAlert());
+        };
+        editTo(QStringLiteral("edited1"));
+        f.answerAlert();
+        QTRY_COMPARE(f.nav->topViewController(), screen.data());
+        QTRY_COMPARE(screen->page1()->detailValue->text(), QStringLiteral("edited1"));
+
+        f.server->spoilNextReply("/shuai2/edit", [](const sandbox::Response& made) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
+        });
+        editTo(QStringLiteral("edited2"));
+        auto* edit = qobject_cast<transfers::AddShuaiViewController*>(f.nav->topViewController());
+        QVERIFY(edit);
+        QCOMPARE(f.alertMessages(), QStringList{core::kNetworkErrorText});
+        QTRY_COMPARE(screen->page1()->detailValue->text(), QStringLiteral("edited2"));
+        f.answerAlert();
+        QCOMPARE(edit->xiangqing->text(), QStringLiteral("edited2"));
+        edit->navigationController()->popViewController(false);
+        QTRY_COMPARE(f.nav->topViewController(), screen.data());
+        QCOMPARE(screen->page1()->detailValue->text(), QStringLiteral("edited2"));
+        QCOMPARE(screen->findInfo.value("content").toString(), QStringLiteral("edited2"));
     }
 };
 

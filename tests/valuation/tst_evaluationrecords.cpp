@@ -304,6 +304,58 @@ private Q_SLOTS:
         QCOMPARE(f.answerAlert(QStringLiteral("取消")), QStringLiteral("确定删除吗"));
     }
 
+    // A correction whose answer was lost after the service took it: the alert says it may have
+    // been sent, the form keeps its values and takes no press while every record list reads its
+    // first page again; the lists then file the record as the service does (running, no longer
+    // failed), and a second press waits for that read.
+    void lostCorrectionReadsTheRecordsAgain() {
+        open();
+        QTRY_VERIFY(list(3)->list()->count() > 0);
+        const int row =
+            rowWhere(0, [](const auto& m) { return m.isFailed() && !m.imgs.isEmpty(); });
+        QVERIFY(row >= 0);
+        const QString acode = list(0)->record(row).acode;
+        auto* failed = qobject_cast<valuation::evaluationFailTableViewCell*>(cell(0, row));
+        QVERIFY(failed);
+        f.click(failed->rightButton);
+        QTRY_VERIFY(
+            qobject_cast<valuation::EditHaveRoomViewController*>(f.nav->topViewController()));
+        auto* edit =
+            qobject_cast<valuation::EditHaveRoomViewController*>(f.nav->topViewController());
+        QTRY_VERIFY(edit->isVisible() && f.overlaysClear());
+        f.server->spoilNextReply(kEdit, [](const sandbox::Response& made) {
+            bool ok = false;
+            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
+        });
+        const int lists = f.server->requestCount(kList);
+        f.server->holdReplies(kList);
+        f.click(edit->startButton());
+        QTRY_COMPARE(f.alertMessages(),
+                     QStringList{valuation::noneRoomCerViewController::kEditLostText});
+        QTRY_COMPARE(f.server->heldCount(kList), 4);
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return),
+                 valuation::noneRoomCerViewController::kEditLostText);
+        f.click(edit->startButton());  // the records are being read: nothing goes out
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kEdit), 1);
+        QCOMPARE(f.nav->topViewController(), edit);
+
+        f.server->holdReplies(kList, false);
+        while (f.server->heldCount(kList) > 0) {
+            QVERIFY(f.server->releaseHeld(kList));
+        }
+        QCOMPARE(f.server->requestCount(kList), lists + 4);
+        QTRY_VERIFY(rowWhere(0, [&](const auto& m) { return m.acode == acode && !m.isFailed(); }) >=
+                    0);
+        QTRY_COMPARE(rowWhere(3, [&](const auto& m) { return m.acode == acode; }), -1);
+        QVERIFY(!f.topAlert());
+        // The service refuses a second correction with its own text.
+        f.settleRequests();
+        f.click(edit->startButton());
+        QTRY_COMPARE(f.server->requestCount(kEdit), 2);
+        QTRY_COMPARE(f.alertMessages(), QStringList{"只有评估失败的记录可以修改"});
+    }
+
     // "立即预约": the goods card of the record, its city's group or the built-in one.
     void goodsCard() {
         open();
