@@ -73,9 +73,21 @@ bool FormRequest::getHttpRequest(const QString& path, const QVariantMap& params,
 
 bool FormRequest::submit(const QString& path, const QVariantMap& params, Back back, Lost lost,
                          core::Global::FailureBack failed) {
+    return submitThrough(&core::Global::submit, path, params, std::move(back), std::move(lost),
+                         std::move(failed));
+}
+
+bool FormRequest::submitWithoutCityCode(const QString& path, const QVariantMap& params, Back back,
+                                        Lost lost, core::Global::FailureBack failed) {
+    return submitThrough(&core::Global::submitWithoutCityCode, path, params, std::move(back),
+                         std::move(lost), std::move(failed));
+}
+
+bool FormRequest::submitThrough(Submitter submitter, const QString& path, const QVariantMap& params,
+                                Back back, Lost lost, core::Global::FailureBack failed) {
     return start(
-        [this, path, params](Back b, core::Global::FailureBack f) {
-            return core::Global::submit(path, params, this, std::move(b), std::move(f));
+        [this, submitter, path, params](Back b, core::Global::FailureBack f) {
+            return submitter(path, params, this, std::move(b), std::move(f));
         },
         std::move(back),
         [this, lost = std::move(lost), failed = std::move(failed)](const core::RequestFailure& f) {

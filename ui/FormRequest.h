@@ -74,6 +74,9 @@ public:
     // the alert).
     bool submit(const QString& path, const QVariantMap& params, Back back, Lost lost,
                 core::Global::FailureBack failed = {});
+    // The same through Global::submitWithoutCityCode.
+    bool submitWithoutCityCode(const QString& path, const QVariantMap& params, Back back, Lost lost,
+                               core::Global::FailureBack failed = {});
     // The longest a re-read may hold the form: the request road's own deadline ends any read
     // well before.
     static constexpr int kReadAgainMs = 2 * core::ApiRequest::kDeadlineMs;
@@ -84,9 +87,14 @@ public:
 private:
     using Sender = core::RequestHandle (*)(const QString&, const QVariantMap&, const QObject*, Back,
                                            ErrorBack);
+    using Submitter = core::RequestHandle (*)(const QString&, const QVariantMap&, const QObject*,
+                                              Back, core::Global::FailureBack);
     // Sends (to this form as receiver) with the two callbacks it is given.
     using Start = std::function<core::RequestHandle(Back, core::Global::FailureBack)>;
 
+    // submit's road through submitter.
+    bool submitThrough(Submitter submitter, const QString& path, const QVariantMap& params,
+                       Back back, Lost lost, core::Global::FailureBack failed);
     // Sends through sender; a failure alerts alertText, or the message when it is empty.
     bool send(Sender sender, const QString& path, const QVariantMap& params, Back back,
               ErrorBack errorback, Failure failure, const QString& alertText);
