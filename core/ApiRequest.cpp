@@ -123,12 +123,14 @@ private:
 
 QNetworkReply* sendAtMostOnce(const QNetworkRequest& request, const QByteArray& verb,
                               const QByteArray& body) {
-    // A new connection each time: an idle one the service closed meanwhile would fail after the
-    // request was written, and with no second writing that is a request of unknown fate.
-    platform::Network::dropIdleFreshConnections();
+    // A new connection each time, also while another request of this road (a photo upload)
+    // runs: a kept-alive one the service closed meanwhile would fail after the request was
+    // written, and with no second writing that is a request of unknown fate. Its manager, and
+    // with it the connection, goes with the reply.
+    QNetworkAccessManager* manager = platform::Network::newConnectionManager();
     auto* device = new UnrepeatableBody(body);
-    QNetworkReply* reply =
-        platform::Network::freshConnectionManager()->sendCustomRequest(request, verb, device);
+    QNetworkReply* reply = manager->sendCustomRequest(request, verb, device);
+    QObject::connect(reply, &QObject::destroyed, manager, &QObject::deleteLater);
     device->setParent(reply);
     reply->setProperty(kOnce, true);
     return reply;
