@@ -305,8 +305,10 @@ void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)
     ++g_inFlight;
     QObject::connect(reply, &QObject::destroyed, [] { --g_inFlight; });
     auto cut = std::make_shared<Cut>(Cut::None);
+    // Only a reply still running is cut: aborting one that has failed already (its end is on the
+    // way) would report a second error, which Qt refuses with a warning.
     auto cutShort = [reply, cut](Cut why) {
-        if (*cut == Cut::None && !reply->isFinished()) {
+        if (*cut == Cut::None && !reply->isFinished() && reply->error() == QNetworkReply::NoError) {
             *cut = why;
             reply->abort();
         }
@@ -393,7 +395,7 @@ void ApiRequest::cancel(QNetworkReply* reply) {
         return;
     }
     reply->setProperty(kCancelled, true);
-    if (!reply->isFinished()) {
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError) {
         reply->abort();
     }
 }
