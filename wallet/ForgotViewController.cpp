@@ -72,8 +72,8 @@ void ForgotViewController::setPwd() {
         return;
     }
     ui::FormRequest::Lost lost(kLostText);
-    lost.readAgain = [this](const std::function<void()>& read) {
-        form::readPayPassword(this, [read](bool) { read(); });
+    lost.readAgain = [this, n](const std::function<void()>& read) {
+        form::checkPayPassword(this, n, [read](bool) { read(); });
     };
     m_reset.submit(
         QStringLiteral("/user/setpaypassword"),

@@ -218,8 +218,9 @@ void SetPwdViewController::sendPwd() {
                                               : QStringLiteral("支付密码修改成功。");
     const bool setting = title() == kSetTitle;
     ui::FormRequest::Lost lost(setting ? kSetLostText : kChangeLostText);
-    lost.readAgain = [this](const std::function<void()>& read) {
-        form::readPayPassword(this, [this, read](bool set) {
+    // Whether the password just typed is now the one set.
+    lost.readAgain = [this, n](const std::function<void()>& read) {
+        form::checkPayPassword(this, n, [this, read](bool set) {
             if (set) {
                 passwordFound();
             }
