@@ -172,7 +172,7 @@ void HomePhoneViewController::next() {
                 if (!session.isLogin || session.userId() != sender) {
                     return;  // its sender has signed out meanwhile
                 }
-                storeUser(value.toObject().value(QStringLiteral("userinfo")).toObject());
+                storePhone(value.toObject().value(QStringLiteral("userinfo")).toObject());
                 showState();
                 *shown = true;
             },
@@ -204,6 +204,28 @@ void HomePhoneViewController::storeUser(const QJsonObject& user) {
     core::SessionDefaults::setRcinfo(rongyun);
     session.userInfo = user;
     session.imTokenInfo = rongyun;
+}
+
+void HomePhoneViewController::storePhone(const QJsonObject& record) {
+    core::Session& session = core::Session::shared();
+    if (!session.isLogin) {
+        return;
+    }
+    // The profile's record need not carry what the sign-in's does (the payment-password flag):
+    // only the number and whether it is verified come from it.
+    QJsonObject user = session.userInfo;
+    bool changed = false;
+    for (const QString& key : {QStringLiteral("phone"), QStringLiteral("ismobile")}) {
+        const QJsonValue value = record.value(key);
+        if (!value.isUndefined() && !value.isNull() && user.value(key) != value) {
+            user.insert(key, value);
+            changed = true;
+        }
+    }
+    if (changed) {
+        session.userInfo = user;
+        core::SessionDefaults::setUserInfo(user);
+    }
 }
 
 // A verified number cannot be bound again from here: the button says it is bound, with the

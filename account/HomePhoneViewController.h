@@ -63,6 +63,8 @@ private:
     void codeFailed(const QString& message);
     // The user record of a reply replaces the stored one.
     void storeUser(const QJsonObject& user);
+    // Only the number's fields ("phone", "ismobile") of a record read back go into the stored user.
+    void storePhone(const QJsonObject& record);
     void showState();
 
     platform::KeyboardAccessoryBar* topView = nullptr;

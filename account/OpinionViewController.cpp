@@ -93,15 +93,12 @@ void OpinionViewController::comfirData() {
 }
 
 void OpinionViewController::postData(const QString& path, const QVariantMap& params) {
-    // A refusal shows the service's "msg"; a failed request may have delivered the feedback,
-    // which nothing can be read back to tell: the alert says so. The text stays either way. A
-    // second tap meanwhile sends nothing.
-    m_send.getDataWithoutCityCode(
-        path, params, [this](const QJsonValue&) { thank(); },
-        [this](const QString& message) {
-            ui::form::alert(message == core::kNetworkErrorText ? kLostText : message, nullptr);
-        },
-        ui::FormRequest::Failure::Quiet);
+    // A refusal shows the service's "msg"; a request that went out and got no readable answer
+    // may have delivered the feedback, which nothing can be read back to tell: the alert says
+    // so. One that never left (no connection) says the network text. The text stays either way.
+    // A second tap meanwhile sends nothing.
+    m_send.submitWithoutCityCode(
+        path, params, [this](const QJsonValue&) { thank(); }, ui::FormRequest::Lost(kLostText));
 }
 
 void OpinionViewController::thank() {

@@ -123,12 +123,14 @@ private:
 
 QNetworkReply* sendAtMostOnce(const QNetworkRequest& request, const QByteArray& verb,
                               const QByteArray& body) {
-    // A new connection each time: an idle one the service closed meanwhile would fail after the
-    // request was written, and with no second writing that is a request of unknown fate.
-    platform::Network::dropIdleFreshConnections();
+    // A new connection each time, also while another request of this road (a photo upload)
+    // runs: a kept-alive one the service closed meanwhile would fail after the request was
+    // written, and with no second writing that is a request of unknown fate. Its manager, and
+    // with it the connection, goes with the reply.
+    QNetworkAccessManager* manager = platform::Network::newConnectionManager();
     auto* device = new UnrepeatableBody(body);
-    QNetworkReply* reply =
-        platform::Network::freshConnectionManager()->sendCustomRequest(request, verb, device);
+    QNetworkReply* reply = manager->sendCustomRequest(request, verb, device);
+    QObject::connect(reply, &QObject::destroyed, manager, &QObject::deleteLater);
     device->setParent(reply);
     reply->setProperty(kOnce, true);
     return reply;
@@ -303,8 +305,10 @@ void ApiRequest::watch(QNetworkReply* reply, std::function<void(const ApiReply&)
     ++g_inFlight;
     QObject::connect(reply, &QObject::destroyed, [] { --g_inFlight; });
     auto cut = std::make_shared<Cut>(Cut::None);
+    // Only a reply still running is cut: aborting one that has failed already (its end is on the
+    // way) would report a second error, which Qt refuses with a warning.
     auto cutShort = [reply, cut](Cut why) {
-        if (*cut == Cut::None && !reply->isFinished()) {
+        if (*cut == Cut::None && !reply->isFinished() && reply->error() == QNetworkReply::NoError) {
             *cut = why;
             reply->abort();
         }
@@ -391,7 +395,7 @@ void ApiRequest::cancel(QNetworkReply* reply) {
         return;
     }
     reply->setProperty(kCancelled, true);
-    if (!reply->isFinished()) {
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError) {
         reply->abort();
     }
 }

@@ -56,6 +56,12 @@ RequestHandle Global::submit(const QString& path, const QVariantMap& params,
     return sendEnveloped(path, params, receiver, std::move(back), std::move(failed), true);
 }
 
+RequestHandle Global::submitWithoutCityCode(const QString& path, const QVariantMap& params,
+                                            const QObject* receiver, Back back,
+                                            FailureBack failed) {
+    return sendEnveloped(path, params, receiver, std::move(back), std::move(failed), false);
+}
+
 RequestHandle Global::getDataWithoutCityCode(const QString& path, const QVariantMap& params,
                                              const QObject* receiver, Back back,
                                              ErrorBack errorback) {

@@ -55,6 +55,10 @@ public:
     // second send harmless; the screen has to say so.
     static RequestHandle submit(const QString& path, const QVariantMap& params,
                                 const QObject* receiver, Back back, FailureBack failed);
+    // submit without the "citycode" header field.
+    static RequestHandle submitWithoutCityCode(const QString& path, const QVariantMap& params,
+                                               const QObject* receiver, Back back,
+                                               FailureBack failed);
     // getData without the "citycode" header field (requests that are about no city).
     static RequestHandle getDataWithoutCityCode(const QString& path, const QVariantMap& params,
                                                 const QObject* receiver, Back back,

@@ -41,35 +41,48 @@ QNetworkAccessManager* Network::manager() {
     return sharedManager;
 }
 
+namespace {
+
+// One jar for every manager, owned by the shared one: a sign-out empties it for all.
+void shareCookies(QNetworkAccessManager* with) {
+    QNetworkCookieJar* jar = Network::manager()->cookieJar();
+    with->setCookieJar(jar);
+    jar->setParent(Network::manager());
+}
+
+}  // namespace
+
 QNetworkAccessManager* Network::freshConnectionManager() {
     if (!freshManager) {
         freshManager = makeManager(deleteFreshManager);
-        // One jar for both, owned by the shared manager: a sign-out empties it for both.
-        QNetworkCookieJar* jar = manager()->cookieJar();
-        freshManager->setCookieJar(jar);
-        jar->setParent(manager());
+        shareCookies(freshManager);
     }
     return freshManager;
 }
 
+QNetworkAccessManager* Network::newConnectionManager() {
+    QNetworkAccessManager* hub = freshConnectionManager();
+    // A manager keeps its connections for its next request whatever the request says
+    // ("Connection: close" included), also while another of its requests runs: one manager per
+    // request is what leaves none to reuse.
+    auto* made = new QNetworkAccessManager(hub);
+    made->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    shareCookies(made);
+    QObject::connect(made, &QNetworkAccessManager::finished, hub, &QNetworkAccessManager::finished);
+    return made;
+}
+
 void Network::resetCookies() {
     auto* jar = new QNetworkCookieJar;
-    // The fresh manager lets go of the old jar first: the shared manager deletes it.
+    // The other managers let go of the old jar first: the shared manager deletes it.
     if (freshManager) {
+        for (auto* made :
+             freshManager->findChildren<QNetworkAccessManager*>(Qt::FindDirectChildrenOnly)) {
+            made->setCookieJar(jar);
+        }
         freshManager->setCookieJar(jar);
     }
     manager()->setCookieJar(jar);
-}
-
-void Network::dropIdleFreshConnections() {
-    QNetworkAccessManager* fresh = freshConnectionManager();
-    const auto replies = fresh->findChildren<QNetworkReply*>();
-    for (const QNetworkReply* reply : replies) {
-        if (!reply->isFinished()) {
-            return;  // clearing now would take its connection from under it
-        }
-    }
-    fresh->clearConnectionCache();
 }
 
 bool Network::addTrustedCaFile(const QString& file) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/build.sh [build-dir] [extra cmake args...]: configures (once) and builds; BUILD_TARGETS
 # (blank-separated) builds only those. Two runs on one build folder (two tools started at once)
-# take turns: the second waits for the first, then finds its work done.
+# take turns: the second waits for the first, then finds its work done. CMAKE_BUILD_PARALLEL_LEVEL,
+# else BROKER_JOBS, sets how many compilers run at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
@@ -20,5 +21,6 @@ fi
 # Ninja's automoc dependencies miss headers that a merge or checkout adds; dropping the stamps
 # makes automoc look again (it only regenerates what changed).
 find "$dir" -path '*_autogen/timestamp' -delete
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-${BROKER_JOBS:-$(nproc)}}
 # shellcheck disable=SC2086
-cmake --build "$dir" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS} 9>&-
+cmake --build "$dir" --parallel "$jobs" ${BUILD_TARGETS:+--target $BUILD_TARGETS} 9>&-

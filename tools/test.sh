@@ -2,10 +2,12 @@
 # Builds with warnings as errors and runs every test offscreen each in a private D-Bus
 # session with an unlocked gnome-keyring; then a short pass of the application under valgrind
 # memcheck (tools/memcheck.sh); then again in an AddressSanitizer + UBSan build.
-# SKIP_MEMCHECK=1 skips the memcheck pass, SKIP_SANITIZE=1 the sanitizer run.
+# SKIP_MEMCHECK=1 skips the memcheck pass, SKIP_SANITIZE=1 the sanitizer run. BROKER_JOBS sets
+# how many compilers and tests run at once (default: one per core); CMAKE_BUILD_PARALLEL_LEVEL
+# or CTEST_PARALLEL_LEVEL, when set, wins for the builds or for the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${CTEST_PARALLEL_LEVEL:-${BROKER_JOBS:-$(nproc)}}
 
 run_suite() {
     ctest --test-dir "$1" --output-on-failure -j "$jobs"

@@ -103,18 +103,31 @@ platform::AlertView* shownAlert(QWidget* alert) {
 
 bool FormRequest::submit(const QString& path, const QVariantMap& params, Back back, Lost lost,
                          core::Global::FailureBack failed) {
+    return submitThrough(&core::Global::submit, path, params, std::move(back), std::move(lost),
+                         std::move(failed));
+}
+
+bool FormRequest::submitWithoutCityCode(const QString& path, const QVariantMap& params, Back back,
+                                        Lost lost, core::Global::FailureBack failed) {
+    return submitThrough(&core::Global::submitWithoutCityCode, path, params, std::move(back),
+                         std::move(lost), std::move(failed));
+}
+
+bool FormRequest::submitThrough(Submitter submitter, const QString& path, const QVariantMap& params,
+                                Back back, Lost lost, core::Global::FailureBack failed) {
     if (m_inFlight || shownAlert(m_question)) {
         return false;
     }
     if (!m_unknown) {
-        return sendSubmit(path, params, std::move(back), lost, std::move(failed));
+        return sendSubmit(submitter, path, params, std::move(back), lost, std::move(failed));
     }
     // The last press may have acted: a second one acts only when the person says so.
     auto* question = platform::AlertView::showAlert(
         form::kTitle, confirmText(lost), {QStringLiteral("取消"), form::kOk}, this,
-        [this, path, params, back = std::move(back), lost, failed = std::move(failed)](int index) {
+        [this, submitter, path, params, back = std::move(back), lost,
+         failed = std::move(failed)](int index) {
             if (index == 1) {
-                sendSubmit(path, params, back, lost, failed);
+                sendSubmit(submitter, path, params, back, lost, failed);
             }
         });
     question->setPreferredButtonIndex(0);
@@ -122,11 +135,11 @@ bool FormRequest::submit(const QString& path, const QVariantMap& params, Back ba
     return false;
 }
 
-bool FormRequest::sendSubmit(const QString& path, const QVariantMap& params, Back back,
-                             const Lost& lost, core::Global::FailureBack failed) {
+bool FormRequest::sendSubmit(Submitter submitter, const QString& path, const QVariantMap& params,
+                             Back back, const Lost& lost, core::Global::FailureBack failed) {
     return start(
-        [this, path, params](Back b, core::Global::FailureBack f) {
-            return core::Global::submit(path, params, this, std::move(b), std::move(f));
+        [this, submitter, path, params](Back b, core::Global::FailureBack f) {
+            return submitter(path, params, this, std::move(b), std::move(f));
         },
         [this, back = std::move(back)](const QJsonValue& value) {
             m_unknown = false;  // the service answered what it did

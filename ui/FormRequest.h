@@ -117,6 +117,9 @@ public:
     // The form was emptied: what it sends next is a new action, not the one whose outcome is
     // unknown, so no question is asked for it.
     void clearUnknown() { m_unknown = false; }
+    // The same through Global::submitWithoutCityCode.
+    bool submitWithoutCityCode(const QString& path, const QVariantMap& params, Back back, Lost lost,
+                               core::Global::FailureBack failed = {});
     // The longest a re-read may hold the form: the request road's own deadline ends any read
     // well before.
     static constexpr int kReadAgainMs = 2 * core::ApiRequest::kDeadlineMs;
@@ -127,9 +130,14 @@ public:
 private:
     using Sender = core::RequestHandle (*)(const QString&, const QVariantMap&, const QObject*, Back,
                                            ErrorBack);
+    using Submitter = core::RequestHandle (*)(const QString&, const QVariantMap&, const QObject*,
+                                              Back, core::Global::FailureBack);
     // Sends (to this form as receiver) with the two callbacks it is given.
     using Start = std::function<core::RequestHandle(Back, core::Global::FailureBack)>;
 
+    // submit's road through submitter.
+    bool submitThrough(Submitter submitter, const QString& path, const QVariantMap& params,
+                       Back back, Lost lost, core::Global::FailureBack failed);
     // Sends through sender; a failure alerts alertText, or the message when it is empty.
     bool send(Sender sender, const QString& path, const QVariantMap& params, Back back,
               ErrorBack errorback, Failure failure, const QString& alertText);
@@ -138,8 +146,8 @@ private:
                const std::function<QString(const core::RequestFailure&)>& alertText);
     quint64 begin();
     // Sends a submit: no question asked.
-    bool sendSubmit(const QString& path, const QVariantMap& params, Back back, const Lost& lost,
-                    core::Global::FailureBack failed);
+    bool sendSubmit(Submitter submitter, const QString& path, const QVariantMap& params, Back back,
+                    const Lost& lost, core::Global::FailureBack failed);
     // Keeps the form busy, under the overlay, while lost.readAgain runs.
     void readAgain(const Lost& lost);
     // A re-read ended: shown clears the unknown outcome, else the alert says it stays.

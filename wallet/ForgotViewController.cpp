@@ -72,8 +72,10 @@ void ForgotViewController::setPwd() {
         return;
     }
     ui::FormRequest::Lost lost(kLostText);
-    lost.readAgain = [this](const std::function<void()>& read) {
-        form::readPayPassword(this, [read](bool) { read(); });
+    lost.readAgain = [this, n](const ui::FormRequest::ReadDone& read) {
+        form::checkPayPassword(this, n, [read](form::PayPasswordCheck check) {
+            check == form::PayPasswordCheck::Unchecked ? read.failed() : read();
+        });
     };
     m_reset.submit(
         QStringLiteral("/user/setpaypassword"),

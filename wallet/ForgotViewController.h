@@ -19,8 +19,8 @@ class YLPasswordTextFiled;
 // A new payment password with the SMS code the forgot link had sent, without the old one.
 // A success returns to the screen right above the stack's root (the security centre). When the
 // reset went out and no readable answer came, the new password may be the one now: the alert
-// says so, the form keeps what was typed, and the service is asked again whether a password is
-// set.
+// says so, the form keeps what was typed, and the service is asked whether the new password is
+// now the one set.
 class ForgotViewController : public platform::ViewController, public platform::AlertViewDelegate {
     Q_OBJECT
 public:

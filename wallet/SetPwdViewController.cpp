@@ -218,12 +218,13 @@ void SetPwdViewController::sendPwd() {
                                               : QStringLiteral("支付密码修改成功。");
     const bool setting = title() == kSetTitle;
     ui::FormRequest::Lost lost(setting ? kSetLostText : kChangeLostText);
-    lost.readAgain = [this](const std::function<void()>& read) {
-        form::readPayPassword(this, [this, read](bool set) {
-            if (set) {
+    // Whether the password just typed is now the one set.
+    lost.readAgain = [this, n](const ui::FormRequest::ReadDone& read) {
+        form::checkPayPassword(this, n, [this, read](form::PayPasswordCheck check) {
+            if (check == form::PayPasswordCheck::Set) {
                 passwordFound();
             }
-            read();
+            check == form::PayPasswordCheck::Unchecked ? read.failed() : read();
         });
     };
     // The service refuses a first password when one exists, perhaps set by this very form.

@@ -25,10 +25,10 @@ class YLPasswordTextFiled;
 // "设置支付密码", "修改支付密码", "重置支付密码". The change checks the old password here and
 // the service checks it again; the forgot link asks for an SMS code and opens the reset by code.
 // When a save went out and no readable answer came, the password may have been saved: the alert
-// says so, the form keeps what was typed, and the service is asked again whether a password is
-// set; if it is, the set mode turns into the change mode (the old field and the forgot link),
-// and the wallet's entries lead there too. A first password refused by the service is asked
-// about the same way: the refusal says one exists.
+// says so, the form keeps what was typed, and the service is asked whether the password typed is
+// now the one set; if it is, the set mode turns into the change mode (the old field and the
+// forgot link), and the wallet's entries lead there too. A first password refused by the service
+// is checked the same way: the refusal says one exists, perhaps set by this very form.
 class SetPwdViewController : public platform::ViewController, public platform::AlertViewDelegate {
     Q_OBJECT
 public:

@@ -99,27 +99,27 @@ bool hasPayPassword() {
            QLatin1String("1");
 }
 
-void readPayPassword(QObject* receiver, std::function<void(bool set)> done) {
+void checkPayPassword(QObject* receiver, const QString& digits,
+                      std::function<void(PayPasswordCheck)> done) {
     const QString userId = core::Session::shared().userId();
-    auto said = std::make_shared<bool>(false);
-    core::Global::getData(
-        QStringLiteral("/user2/profile"), {{QStringLiteral("userid"), userId}}, receiver,
-        [said, userId](const QJsonValue& data) {
+    auto said = std::make_shared<PayPasswordCheck>(PayPasswordCheck::Unchecked);
+    // The profile's record need not carry the flag; the check answers for the password itself.
+    core::Global::submit(
+        QStringLiteral("/wallet/checkpaypasswd"), {{QStringLiteral("passwd"), hashed(digits)}},
+        receiver,
+        [said, userId](const QJsonValue&) {
             const core::Session& session = core::Session::shared();
             if (!session.isLogin || session.userId() != userId) {
                 return;  // signed out (or another signed in) meanwhile
             }
-            // Compared as text, as every reader of the flag does.
-            const QJsonValue flag = data.toObject()
-                                        .value(QStringLiteral("userinfo"))
-                                        .toObject()
-                                        .value(QStringLiteral("paypassword"));
-            if (flag.isString() && flag.toString() == QLatin1String("1")) {
-                *said = true;
-                markPayPasswordSet();
-            }
+            *said = PayPasswordCheck::Set;
+            markPayPasswordSet();
         },
-        [](const QString&) {})
+        [said](const core::RequestFailure& failure) {
+            if (failure.kind == core::RequestFailure::Kind::Refused) {
+                *said = PayPasswordCheck::NotSet;
+            }
+        })
         .whenEnded(receiver, [said, done = std::move(done)] { done(*said); });
 }
 

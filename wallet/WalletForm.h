@@ -64,11 +64,17 @@ platform::TextField* phoneField(QWidget* screen, int y);
 // in the stored one.
 void markPayPasswordSet();
 bool hasPayPassword();
-// Asks the service again whether the signed-in user has a payment password (the profile's
-// "paypassword"), after an answer about it was lost: when it says "1", markPayPasswordSet. done
-// runs once the read has ended, whatever its outcome (set: the service said "1"), while
-// receiver lives; a failure alerts nothing.
-void readPayPassword(QObject* receiver, std::function<void(bool set)> done);
+// Asks the service whether digits are now the signed-in user's payment password
+// ("/wallet/checkpaypasswd"), after the answer to setting them was lost: when they are,
+// markPayPasswordSet. done runs once the check has ended, whatever its outcome, while receiver
+// lives; a refusal or a failure alerts nothing.
+enum class PayPasswordCheck {
+    Set,        // the service took them
+    NotSet,     // the service refused them: they are not the password
+    Unchecked,  // no readable answer: the state is still unknown
+};
+void checkPayPassword(QObject* receiver, const QString& digits,
+                      std::function<void(PayPasswordCheck)> done);
 // The payment password as the service takes it.
 QString hashed(const QString& digits);
 // An amount in fen (a number or numeric text) as yuan with two decimals and thousands

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,9 @@ public:
     void setRealNameState(const QString& userId, const QString& state);
     // Any field of a user's record ("money", "ordercount", "starnum", "growth", "ismobile"...).
     void setUserField(const QString& userId, const QString& key, const QJsonValue& value);
+    // The profile ("/user2/profile") leaves key out of its "userinfo" (a service whose profile
+    // carries less than its sign-in record); the record itself keeps it.
+    void setLeftOutOfProfile(const QString& key, bool leftOut);
     // The growth value each level of the ladder requires, level 1 first.
     static const QList<int> kLevelValues;
     void setConsultantState(const QString& userId, const QString& state);
@@ -127,6 +131,7 @@ private:
     int nextUserId_ = 10100;
     DemoService* service_ = nullptr;            // whose uploads an application may name
     QHash<QString, QJsonObject> applications_;  // userid -> the last consultant application
+    QSet<QString> leftOutOfProfile_;            // keys the profile's "userinfo" does not carry
 };
 
 }  // namespace sandbox

@@ -59,16 +59,28 @@ void DemoAccounts::setUserField(const QString& userId, const QString& key,
     }
 }
 
+void DemoAccounts::setLeftOutOfProfile(const QString& key, bool leftOut) {
+    if (leftOut) {
+        leftOutOfProfile_.insert(key);
+    } else {
+        leftOutOfProfile_.remove(key);
+    }
+}
+
 // "/user2/profile": with "userid" the header's profile, without it the figures; both carry the
-// whole record, as the service does.
+// whole record, as the service does, less what setLeftOutOfProfile names.
 Response DemoAccounts::profile(const RecordedRequest& request) {
     const QString userId = signedInUser(request);
     if (userId.isEmpty()) {
         return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
     }
     const QJsonObject user = users_.value(userId);
+    QJsonObject userinfo = withRongyun(userId);
+    for (const QString& key : leftOutOfProfile_) {
+        userinfo.remove(key);
+    }
     return Response::envelope(
-        0, QJsonObject{{QStringLiteral("userinfo"), withRongyun(userId)},
+        0, QJsonObject{{QStringLiteral("userinfo"), userinfo},
                        {QStringLiteral("money"), user.value(QStringLiteral("money"))},
                        {QStringLiteral("ordercount"), user.value(QStringLiteral("ordercount"))},
                        {QStringLiteral("authentication"),

@@ -41,7 +41,8 @@ QStringList DemoWallet::paths() const {
                        QStringLiteral("/sms/bind"),
                        QStringLiteral("/wallet/bindverify"),
                        kProviderPage,
-                       kProviderPage + QStringLiteral("/add")} +
+                       kProviderPage + QStringLiteral("/add"),
+                       kProfileFlagSwitch} +
            flowPaths();
 }
 
@@ -64,6 +65,13 @@ Response DemoWallet::handle(const RecordedRequest& request) {
     }
     if (request.path == kCouponDesk) {
         return couponDesk();
+    }
+    if (request.path == kProfileFlagSwitch) {
+        const bool shown = request.queryValue(QStringLiteral("shown")) != QLatin1String("0");
+        setFlagInProfile(shown);
+        return Response::envelope(
+            0, QJsonObject{
+                   {QStringLiteral("shown"), shown ? QStringLiteral("1") : QStringLiteral("0")}});
     }
     if (request.path == kCouponDesk + QStringLiteral("/use")) {
         return couponDeskUse(request);
@@ -188,6 +196,12 @@ void DemoWallet::setPayPasswordHash(const QString& userId, const QString& md5) {
     if (service_) {
         service_->accounts().setUserField(userId, QStringLiteral("paypassword"),
                                           QStringLiteral("1"));
+    }
+}
+
+void DemoWallet::setFlagInProfile(bool shown) {
+    if (service_) {
+        service_->accounts().setLeftOutOfProfile(QStringLiteral("paypassword"), !shown);
     }
 }
 

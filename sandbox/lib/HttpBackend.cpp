@@ -92,7 +92,12 @@ QStringList HttpBackend::stalledPaths() {
 }
 
 bool HttpBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const RecordedRequest recorded = record(request);
+    RecordedRequest recorded = record(request);
+    constexpr const char* kConnection = "sandboxConnection";
+    if (!socket->property(kConnection).isValid()) {
+        socket->setProperty(kConnection, ++connections_);
+    }
+    recorded.connection = socket->property(kConnection).toULongLong();
     const Response response = dispatcher_(recorded);
     if (response.deferred) {
         QPointer<QTcpSocket> connection(socket);

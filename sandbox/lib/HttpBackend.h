@@ -34,6 +34,7 @@ protected:
 private:
     Dispatcher dispatcher_;
     QList<QPair<QString, QPointer<QTcpSocket>>> stalled_;
+    quint64 connections_ = 0;  // connections that carried a request so far
 };
 
 }  // namespace sandbox

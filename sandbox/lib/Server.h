@@ -30,6 +30,9 @@ struct RecordedRequest {
     QMap<QByteArray, QByteArray> headers;
     QByteArray body;
     QList<MultipartPart> parts;  // filled for multipart/form-data bodies
+    // Which connection carried it: 1 for the server's first connection, 2 for the next...; two
+    // requests with one number came on one kept-alive connection.
+    quint64 connection = 0;
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
     bool hasHeader(const QByteArray& name) const { return headers.contains(name.toLower()); }

@@ -237,7 +237,8 @@ private Q_SLOTS:
     // The binding went out and its answer was lost: the alert says the number may be bound and
     // where to look, the record is read again at once and the button shows the number the
     // service holds; until that read has ended a press sends nothing, and the fields stay. One
-    // binding reached the service.
+    // binding reached the service. Only the number's fields come from the record read: the
+    // signed-in user keeps the rest (its payment-password flag, which that record says "0").
     void lostBindingShowsTheServiceNumber_data() {
         QTest::addColumn<QString>("reply");
         QTest::newRow("connection closed") << "drop";
@@ -250,6 +251,11 @@ private Q_SLOTS:
         const QString userId = core::Session::shared().userId();
         askCode(DemoAccounts::kDemoUnboundMobile);
         Fixture::type(code(), DemoAccounts::kDemoCode);
+        QJsonObject signedIn = core::Session::shared().userInfo;
+        signedIn.insert("paypassword", "1");
+        core::Session::shared().userInfo = signedIn;
+        core::SessionDefaults::setUserInfo(signedIn);
+        QCOMPARE(f.demo->accounts().user(userId).value("paypassword").toString(), QString("0"));
         f.spoil(kBind, reply);
         f.server->holdReplies(kUserInfo);
         confirm();
@@ -275,6 +281,10 @@ private Q_SLOTS:
         QCOMPARE(session.userInfo.value("ismobile").toString(), QString("2"));
         QCOMPARE(session.userInfo.value("phone").toString(), DemoAccounts::kDemoUnboundMobile);
         QCOMPARE(core::SessionDefaults::userInfo().value("ismobile").toString(), QString("2"));
+        QCOMPARE(core::SessionDefaults::userInfo().value("phone").toString(),
+                 DemoAccounts::kDemoUnboundMobile);
+        QCOMPARE(session.userInfo.value("paypassword").toString(), QString("1"));
+        QCOMPARE(core::SessionDefaults::userInfo().value("paypassword").toString(), QString("1"));
         QCOMPARE(f.demo->accounts().user(userId).value("ismobile").toString(), QString("2"));
         QCOMPARE(f.server->requestCount(kBind), 1);
         QVERIFY(f.overlaysClear());

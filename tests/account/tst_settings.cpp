@@ -289,7 +289,7 @@ private Q_SLOTS:
     void feedback_data() {
         QTest::addColumn<QString>("text");
         // -100: the demo service answers; 500: an HTTP error; 600: the demo takes the feedback
-        // and its answer is lost on the way
+        // and its answer is lost on the way; 700: nothing listens (the connection is refused)
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("alert");
         QTest::addColumn<bool>("closes");
@@ -303,6 +303,9 @@ private Q_SLOTS:
             << "意见" << 500 << OpinionViewController::kLostText << false << 0;
         QTest::newRow("answer lost")
             << "意见" << 600 << OpinionViewController::kLostText << false << 0;
+        // It never left: nothing may have been sent.
+        QTest::newRow("service unreachable")
+            << "意见" << 700 << core::kNetworkErrorText << false << 0;
     }
 
     void feedback() {
@@ -315,6 +318,10 @@ private Q_SLOTS:
             f.server->reply("/app/feedback", sandbox::Response::raw("down", "text/plain", 500));
         } else if (code == 600) {
             f.spoil("/app/feedback", "drop");
+        } else if (code == 700) {
+            sandbox::Server gone;
+            QVERIFY(gone.start());
+            core::Session::shared().apiBaseURL = gone.baseUrl();
         } else if (code != -100) {
             f.server->replyEnvelope("/app/feedback", code, QJsonValue(), "内容过长");
         }
@@ -322,10 +329,12 @@ private Q_SLOTS:
         auto screen = open<OpinionViewController>();
         f.find<platform::TextView>("myUITextView")->setPlainText(text);
         Fixture::tap(f.find<QPushButton>("comfirBtn"));
-        QTRY_VERIFY(f.server->requests("/app/feedback").size() == 1);
-        const auto sent = f.server->lastRequest("/app/feedback");
-        QCOMPARE(sent.queryValue("content"), text);
-        QVERIFY(!sent.hasHeader("citycode"));
+        if (code != 700) {
+            QTRY_VERIFY(f.server->requests("/app/feedback").size() == 1);
+            const auto sent = f.server->lastRequest("/app/feedback");
+            QCOMPARE(sent.queryValue("content"), text);
+            QVERIFY(!sent.hasHeader("citycode"));
+        }
         if (sessionEnds) {
             QTRY_COMPARE(f.sessionEnds, 1);
             QVERIFY(!Fixture::topAlert());

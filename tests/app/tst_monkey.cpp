@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -397,6 +398,23 @@ void returnTo(platform::ViewController* screen, qsizetype presented,
     backTo(screen);
 }
 
+// Where a failed run prints its whole report (the test of it reads what is printed there).
+FILE* g_reportStream = stderr;
+
+// QtTest cuts a failure's own text at about 1 KB (QVERIFY2 keeps the first 1024 characters), so
+// a run's report (why, the whole trace and the replay command) is printed whole on its own
+// first, and the failure itself names only why.
+void printReport(const QString& report) {
+    std::fputs(report.toUtf8().append('\n').constData(), g_reportStream);
+    std::fflush(g_reportStream);
+}
+
+// The failure's own text for a report printed whole.
+QByteArray headline(const QString& report) {
+    return (report.section(u'\n', 0, 0) + QStringLiteral(" (the whole report is printed above)"))
+        .toUtf8();
+}
+
 // Turns every close of the widget it watches down, as a window that will not close does.
 class RefuseClose : public QObject {
 public:
@@ -459,7 +477,12 @@ class TestMonkey : public QObject {
     void endRun(const QString& failure = kNotClosed) {
         if (m_app) {
             const bool closed = testsupport::closeAndEnd(m_app);
-            QVERIFY2(closed, qPrintable(failure));
+            if (closed || failure == kNotClosed) {
+                QVERIFY2(closed, qPrintable(failure));
+                return;
+            }
+            printReport(failure);
+            QVERIFY2(closed, headline(failure).constData());
         }
     }
 
@@ -486,30 +509,48 @@ private Q_SLOTS:
     }
 
     // The end of every run fails when the window turns its close down; a random-use run then
-    // prints its trace and the command that replays it, as for any other failure.
+    // prints its whole trace and the command that replays it, as for any other failure, however
+    // long the trace (QtTest would cut it in the failure's own text).
     void windowThatStaysFailsTheRun() {
         launch();
         if (QTest::currentTestFailed()) {
             return;
         }
+        constexpr int kEvents = 100;
         testsupport::Monkey monkey(1, {});
-        QVERIFY(monkey.run(3));
+        QVERIFY(monkey.run(kEvents));
         RefuseClose refuse;
         m_app->window()->installEventFilter(&refuse);
         const QString report = failureReport(monkey, 1, kNotClosed);
-        QVERIFY2(report.startsWith(QStringLiteral("seed 1, event 3: ") + kNotClosed),
-                 qPrintable(report));
-        QVERIFY2(report.contains(QStringLiteral("\n  ") + monkey.trace().constLast()),
-                 qPrintable(report));
-        QVERIFY2(report.contains(QStringLiteral("\nreplay: BUILD_DIR=") +
-                                 shellWord(QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                                           QStringLiteral("/.."))) +
-                                 QStringLiteral(" tools/monkey.sh ")),
-                 qPrintable(report));
+        QVERIFY2(report.size() > 2048, "a trace QtTest would cut");
+        QVERIFY2(report.startsWith(QStringLiteral("seed 1, event %1: ").arg(kEvents) + kNotClosed),
+                 qPrintable(report.left(200)));
+
+        std::unique_ptr<FILE, int (*)(FILE*)> printed(std::tmpfile(), &std::fclose);
+        QVERIFY(printed);
+        g_reportStream = printed.get();
         QEXPECT_FAIL("", "the window turned the close down", Continue);
         endRun(report);
+        g_reportStream = stderr;
         QVERIFY(!m_app);
         QCOMPARE(refuse.refused, 1);
+
+        std::rewind(printed.get());
+        QByteArray bytes;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, printed.get())) > 0;) {
+            bytes.append(buffer, qsizetype(n));
+        }
+        const QString out = QString::fromUtf8(bytes);
+        QVERIFY2(out.contains(QStringLiteral("\n  ") + monkey.trace().constFirst()),
+                 qPrintable(out.left(200)));
+        QVERIFY2(out.contains(QStringLiteral("\n  ") + monkey.trace().constLast() +
+                              QStringLiteral("\nreplay: BUILD_DIR=") +
+                              shellWord(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                        QStringLiteral("/.."))) +
+                              QStringLiteral(" tools/monkey.sh ")),
+                 qPrintable(out.right(400)));
+        QCOMPARE(out, report + u'\n');
     }
 
     // A session that ends while stalled replies hold every connection the client keeps to the
@@ -965,11 +1006,15 @@ private Q_SLOTS:
             m_server.setReplyFilter({});
             if (!ok) {
                 m_relay.setMessageFilter({});
-                QFAIL(qPrintable(failure()));
+                const QString report = failure();
+                printReport(report);
+                QFAIL(headline(report).constData());
             }
             // A session the chaos ended comes back, as the person would sign in again.
-            if (!core::Session::shared().isLogin) {
-                QVERIFY2(signIn(), qPrintable(failure(QStringLiteral("signing in again failed"))));
+            if (!core::Session::shared().isLogin && !signIn()) {
+                const QString report = failure(QStringLiteral("signing in again failed"));
+                printReport(report);
+                QFAIL(headline(report).constData());
             }
         }
         m_relay.setMessageFilter({});

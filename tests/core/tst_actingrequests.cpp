@@ -230,6 +230,44 @@ private Q_SLOTS:
         }
     }
 
+    // Every acting request goes out on a connection of its own, never on one kept from an earlier
+    // request, also while another request of this road (a photo upload) holds one: the service
+    // may have closed a kept one meanwhile, and a request written on it would be of unknown fate.
+    void actingRequestsTakeNewConnections() {
+        const QString upload = QStringLiteral("/upload/static");
+        const QString feedback = QStringLiteral("/app/feedback");
+        m_server.replyEnvelope(upload, 0, QJsonObject{{"fileurl", "photo.jpg"}});
+        m_server.replyEnvelope(feedback, 0);
+        m_server.holdReplies(upload);
+        QObject owner;
+        int uploads = 0;
+        core::ApiRequest::watch(
+            core::ApiRequest::post(
+                upload, core::ApiRequest::request(core::ApiRequest::url(upload), false), "photo"),
+            [&uploads](const core::ApiReply&) { ++uploads; });
+        QTRY_COMPARE(m_server.heldCount(upload), 1);
+        for (int i = 1; i <= 3; ++i) {
+            bool done = false;
+            core::Global::getData(feedback, {{"content", i}}, &owner,
+                                  [&done](const QJsonValue&) { done = true; }, {});
+            QTRY_VERIFY(done);
+        }
+        QSet<quint64> connections{m_server.lastRequest(upload).connection};
+        for (const sandbox::RecordedRequest& sent : m_server.requests(feedback)) {
+            connections.insert(sent.connection);
+        }
+        QCOMPARE(connections.size(), 4);
+        QVERIFY(!connections.contains(0));
+        // None of them is kept open for a later request.
+        QTRY_COMPARE(m_server.openConnections(), 1);
+        m_server.holdReplies(upload, false);
+        QVERIFY(m_server.releaseHeld(upload));
+        QTRY_COMPARE(uploads, 1);
+        QTRY_COMPARE(m_server.openConnections(), 0);
+        m_server.removeHandler(upload);
+        m_server.removeHandler(feedback);
+    }
+
     // A sign-out empties the cookies of both roads.
     void cookiesAreShared() {
         QNetworkCookieJar* jar = platform::Network::manager()->cookieJar();

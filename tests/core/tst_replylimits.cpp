@@ -2,6 +2,7 @@
 // request road, against replies the sandbox writes bit by bit.
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -195,6 +196,50 @@ private Q_SLOTS:
         if (!accepted) {
             QCOMPARE(outcome->message, core::kNetworkErrorText);
         }
+    }
+
+    // A reply that has failed already (a 502 page here) is on its way to its end: nothing cuts
+    // it on top, neither a time-out nor its owner going away meanwhile, which would report a
+    // second error (Qt warns "QNetworkReplyImplPrivate::error: ... must only be called once").
+    void failedReplyIsNotCutAgain_data() {
+        QTest::addColumn<bool>("ownerGoes");
+        QTest::newRow("time-out") << false;
+        QTest::newRow("owner gone") << true;
+    }
+    void failedReplyIsNotCutAgain() {
+        QFETCH(bool, ownerGoes);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("must only be called once")));
+        const QString path = QStringLiteral("/quick2/getproducttype");
+        m_server.reply(path, sandbox::Response::raw(QByteArray(100000, 'x'), "text/html", 502));
+        m_server.holdReplies(path);
+        auto owner = std::make_unique<QObject>();
+        auto outcome = std::make_shared<Outcome>();
+        Global::getData(
+            path, {}, owner.get(), [outcome](const QJsonValue&) { ++outcome->backs; },
+            [outcome](const QString& message) {
+                ++outcome->errors;
+                outcome->message = message;
+            });
+        QTRY_COMPARE(m_server.heldCount(path), 1);
+        QNetworkReply* reply = replyInFlight();
+        QVERIFY(reply);
+        bool failed = false;
+        connect(reply, &QNetworkReply::errorOccurred, this, [&] {
+            failed = true;
+            if (ownerGoes) {
+                owner.reset();
+            } else {
+                platform::Clock::advance(ApiRequest::kDeadlineMs);
+            }
+        });
+        m_server.holdReplies(path, false);
+        QVERIFY(m_server.releaseHeld(path));
+        QTRY_VERIFY(failed);
+        QTRY_VERIFY(!replyInFlight());
+        QCoreApplication::processEvents();
+        QCOMPARE(outcome->backs, 0);
+        QCOMPARE(outcome->errors, ownerGoes ? 0 : 1);
+        m_server.removeHandler(path);
     }
 
     // The raw reply of getHttpRequest has the same cap.

@@ -11,7 +11,6 @@
 #include "core/Global.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
-#include "platform/Network.h"
 #include "sandbox/lib/ReplyStream.h"
 #include "sandbox/lib/Server.h"
 #include "support/SandboxFixture.h"
@@ -192,8 +191,8 @@ private Q_SLOTS:
         QCOMPARE(plain, QStringList{message});
     }
 
-    // A success is a success: no failure is heard, one request each time. The connection a
-    // request leaves idle is what the next one drops first, so that it goes on a new one.
+    // A success is a success: no failure is heard, one request each time, each on a connection
+    // of its own, which is not kept open after its answer.
     void successCallsBack() {
         sandbox::Server own;
         QVERIFY(own.start());
@@ -207,8 +206,7 @@ private Q_SLOTS:
         }
         QCOMPARE(own.lastRequest(kPath).method, QByteArray("GET"));
         QCOMPARE(own.lastRequest(kPath).queryValue("money"), QStringLiteral("20000"));
-        QTRY_COMPARE(own.openConnections(), 1);
-        platform::Network::dropIdleFreshConnections();
+        QVERIFY(own.requests(kPath).at(0).connection != own.requests(kPath).at(1).connection);
         QTRY_COMPARE(own.openConnections(), 0);
     }
 };

@@ -113,12 +113,14 @@ void drain() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The application's network managers: the shared one, the one that sends requests at most once
-// (ApiRequest::getAtMostOnce) and any other made beside them. Each keeps its own connections to
-// the service, so a stall holds a connection of its own manager only.
+// The application's network managers: the shared one, the road of requests sent at most once
+// with the manager of each of them, and any other made beside them. Each keeps its own
+// connections to the service, so a stall holds a connection of its own manager only.
 QList<QNetworkAccessManager*> networkManagers() {
     QList<QNetworkAccessManager*> out = {platform::Network::manager(),
                                          platform::Network::freshConnectionManager()};
+    out += platform::Network::freshConnectionManager()->findChildren<QNetworkAccessManager*>(
+        Qt::FindDirectChildrenOnly);
     for (auto* made : QCoreApplication::instance()->findChildren<QNetworkAccessManager*>(
              Qt::FindDirectChildrenOnly)) {
         if (!out.contains(made)) {

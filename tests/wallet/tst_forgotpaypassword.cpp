@@ -119,8 +119,8 @@ private Q_SLOTS:
     }
 
     // The reset went out and its answer never came readable: the new password may be the one
-    // now. The alert says so, the service is asked again whether a password is set, 确定 sends
-    // nothing until that has ended, and what was typed stays.
+    // now. The alert says so, the service is asked whether the new password is the one set, 确定
+    // sends nothing until that has ended, and what was typed stays.
     void lostAnswer_data() {
         QTest::addColumn<QString>("reply");
         for (const QString& reply : wallettest::kLostReplies) {
@@ -129,17 +129,19 @@ private Q_SLOTS:
     }
     void lostAnswer() {
         QFETCH(QString, reply);
-        const QString profile = QStringLiteral("/user2/profile");
+        const QString check = QStringLiteral("/wallet/checkpaypasswd");
         open();
         h.type(screen, "codeNum", "246810");
         h.type(screen, "textFiled", "135790");
         h.type(screen, "comfirtextFiled", "135790");
         h.f.server->spoilNextReply(kReset, wallettest::lostReply(reply));
-        h.f.server->holdReplies(profile);
+        h.f.server->holdReplies(check);
         h.tap(screen, "comfir");
         QTRY_VERIFY(h.f.topAlert());
         QCOMPARE(h.f.topAlert()->message(), ForgotViewController::kLostText);
-        QTRY_COMPARE(h.f.server->heldCount(profile), 1);
+        QTRY_COMPARE(h.f.server->heldCount(check), 1);
+        QCOMPARE(h.f.server->lastRequest(check).queryValue("passwd"),
+                 wallettest::Harness::md5("135790"));
         QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), ForgotViewController::kLostText);
 
         h.f.click(screen->findChild<QPushButton*>("comfir"));
@@ -147,8 +149,8 @@ private Q_SLOTS:
         QVERIFY(!h.f.topAlert());
         QCOMPARE(h.f.server->requestCount(kReset), 1);
 
-        h.f.server->holdReplies(profile, false);
-        QVERIFY(h.f.server->releaseHeld(profile));
+        h.f.server->holdReplies(check, false);
+        QVERIFY(h.f.server->releaseHeld(check));
         QTRY_COMPARE(payFlag(), QStringLiteral("1"));
         QTRY_VERIFY(h.f.overlaysClear());
         QCOMPARE(h.top(), QStringLiteral("ForgotViewController"));

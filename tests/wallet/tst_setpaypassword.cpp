@@ -27,6 +27,7 @@ using wallet::SetPwdViewController;
 namespace {
 
 const QString kUpdate = QStringLiteral("/wallet/update");
+const QString kCheck = QStringLiteral("/wallet/checkpaypasswd");
 const QString kSet = QStringLiteral("设置支付密码");
 const QString kChange = QStringLiteral("修改支付密码");
 const QString kReset = QStringLiteral("重置支付密码");
@@ -398,6 +399,7 @@ private Q_SLOTS:
         QCOMPARE(h.f.answerAlert(), SetPwdViewController::kSetLostText);
         QTRY_VERIFY(h.f.overlaysClear());
         h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kCheck), 1);
         QCOMPARE(screen->title(), kSet);
         QVERIFY(payFlag() != "1");
         QVERIFY(!screen->findChild<QWidget*>("defaulttextFiled")->isVisible());
@@ -497,10 +499,11 @@ private Q_SLOTS:
     }
 
     // The save went out and its answer never came readable: the password may have been saved.
-    // The alert says so (never the text that invites a retry), the service is asked again
-    // whether a password is set, and until that read has ended 确定 sends nothing. Then the
-    // flag is the service's: a first password turns the form into the change mode (the old
-    // field and the forgot link), and the wallet's entries lead there. What was typed stays.
+    // The alert says so (never the text that invites a retry), the service is asked whether the
+    // password just typed is now the one set (its profile does not carry the flag), and until
+    // that check has ended 确定 sends nothing. The service takes it: a first password turns the
+    // form into the change mode (the old field and the forgot link), and the wallet's entries
+    // lead there. What was typed stays.
     void lostAnswer_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("reply");
@@ -512,8 +515,8 @@ private Q_SLOTS:
     void lostAnswer() {
         QFETCH(QString, title);
         QFETCH(QString, reply);
-        const QString profile = QStringLiteral("/user2/profile");
         const bool setting = title == kSet;
+        h.wallet->setFlagInProfile(false);
         if (!setting) {
             h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("111111"));
         }
@@ -525,17 +528,19 @@ private Q_SLOTS:
         open(title);
         fill(setting ? QString() : "111111", "123456", "123456");
         h.f.server->spoilNextReply(kUpdate, wallettest::lostReply(reply));
-        h.f.server->holdReplies(profile);
-        const int reads = h.f.server->requestCount(profile);
-        const int held = h.f.server->heldCount(profile);
+        h.f.server->holdReplies(kCheck);
+        const int reads = h.f.server->requestCount(kCheck);
+        const int held = h.f.server->heldCount(kCheck);
         h.f.click(screen->findChild<QPushButton*>("comfir"));
         QTRY_VERIFY(h.f.topAlert());
         const QString shown = h.f.topAlert()->message();
         QCOMPARE(shown, setting ? SetPwdViewController::kSetLostText
                                 : SetPwdViewController::kChangeLostText);
         QVERIFY(!shown.contains(core::kNetworkErrorText));
-        QTRY_COMPARE(h.f.server->heldCount(profile), held + 1);
-        QCOMPARE(h.f.server->requestCount(profile), reads + 1);
+        QTRY_COMPARE(h.f.server->heldCount(kCheck), held + 1);
+        QCOMPARE(h.f.server->requestCount(kCheck), reads + 1);
+        QCOMPARE(h.f.server->lastRequest(kCheck).queryValue("passwd"),
+                 wallettest::Harness::md5("123456"));
         QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), shown);
 
         // Before the service has said, a second press sends nothing and says nothing.
@@ -545,8 +550,8 @@ private Q_SLOTS:
         QCOMPARE(h.f.server->requestCount(kUpdate), 1);
 
         QVERIFY(core::SessionDefaults::userInfo().value("paypassword").toString() != "1");
-        h.f.server->holdReplies(profile, false);
-        QVERIFY(h.f.server->releaseHeld(profile, held));
+        h.f.server->holdReplies(kCheck, false);
+        QVERIFY(h.f.server->releaseHeld(kCheck, held));
         // The read has ended once the stored user says so too.
         QTRY_COMPARE(core::SessionDefaults::userInfo().value("paypassword").toString(), "1");
         QCOMPARE(payFlag(), QStringLiteral("1"));
@@ -567,9 +572,11 @@ private Q_SLOTS:
     }
 
     // The app still believes no password is set, the service has one (an earlier save whose
-    // answer was lost): the refusal shows as the service wrote it, then the form asks the
-    // service, turns into the change mode, and the change with that password goes through.
+    // answer was lost): the refusal shows as the service wrote it, then the form checks the
+    // typed password with the service, turns into the change mode, and the change with that
+    // password goes through.
     void firstPasswordRefusedBecauseOneExists() {
+        h.wallet->setFlagInProfile(false);
         h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("123456"));
         core::Session::shared().userInfo.insert("paypassword", "0");
         open(kSet);
