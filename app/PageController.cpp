@@ -35,17 +35,20 @@ const QString kIsHomePage = QStringLiteral("isHomePage");
 const QString kSwitchAlert = QStringLiteral("2");
 const QString kFailureAlert = QStringLiteral("1");
 constexpr double kHundredMetres = 100.0;
+// The tabs' and the centre button's pictures are read when drawn: the first frame shows the
+// unselected tabs and the home tab's selected one only.
+constexpr platform::AsIcon kLazily = platform::AsIcon::Lazily;
 
 platform::ViewController* navigationTab(const ui::Route<>& root, const QString& title, int tag,
-                                        const QPixmap& icon, const QPixmap& selectedIcon) {
+                                        const QIcon& icon, const QIcon& selectedIcon) {
     platform::ViewController* screen = root();
     auto* nav =
         new platform::NavigationController(screen ? screen : new platform::ViewController());
     platform::TabBarItem* item = nav->tabBarItem();
     item->setTitle(title);
     item->setTag(tag);
-    item->setImage(QIcon(icon));
-    item->setSelectedImage(QIcon(selectedIcon));
+    item->setImage(icon);
+    item->setSelectedImage(selectedIcon);
     return nav;
 }
 
@@ -57,18 +60,18 @@ PageController::PageController(QWidget* parent) : TabBarController(parent) {
     second->tabBarItem()->setTag(CenterTag);
     setViewControllers({
         navigationTab(ui::routes::home, QStringLiteral("首页"), HomeTag,
-                      platform::imageNamed(QStringLiteral("qx_tab_home")),
-                      platform::imageNamed(QStringLiteral("qx_tab_home_selected"))),
+                      platform::imageNamed(QStringLiteral("qx_tab_home"), kLazily),
+                      platform::imageNamed(QStringLiteral("qx_tab_home_selected"), kLazily)),
         navigationTab(ui::routes::products, QStringLiteral("产品"), ProductTag,
-                      platform::imageNamed(QStringLiteral("qx_tab_product")),
-                      platform::imageNamed(QStringLiteral("qx_tab_product_selected"))),
+                      platform::imageNamed(QStringLiteral("qx_tab_product"), kLazily),
+                      platform::imageNamed(QStringLiteral("qx_tab_product_selected"), kLazily)),
         second,
         navigationTab(ui::routes::messages, QStringLiteral("消息"), MessageTag,
-                      platform::imageNamed(QStringLiteral("qx_tab_message")),
-                      platform::imageNamed(QStringLiteral("qx_tab_message_selected"))),
+                      platform::imageNamed(QStringLiteral("qx_tab_message"), kLazily),
+                      platform::imageNamed(QStringLiteral("qx_tab_message_selected"), kLazily)),
         navigationTab(ui::routes::my, QStringLiteral("我的"), MyTag,
-                      platform::imageNamed(QStringLiteral("qx_tab_my")),
-                      platform::imageNamed(QStringLiteral("qx_tab_my_selected"))),
+                      platform::imageNamed(QStringLiteral("qx_tab_my"), kLazily),
+                      platform::imageNamed(QStringLiteral("qx_tab_my_selected"), kLazily)),
     });
 }
 
@@ -97,12 +100,12 @@ void PageController::viewDidLoad() {
     }
 
     platform::FloatingOptionsButton* center = addCenterButton(2);
-    center->setImages(QIcon(platform::imageNamed(QStringLiteral("qxz_2ui_plus"))),
-                      QIcon(platform::imageNamed(QStringLiteral("qxz_2ui_plus"))));
-    center->setOptions(
-        {{QStringLiteral("转单"), QIcon(platform::imageNamed(QStringLiteral("qx_2icon_90x90_zd")))},
-         {QStringLiteral("报单"),
-          QIcon(platform::imageNamed(QStringLiteral("qx_2icon_90x90_bd")))}});
+    center->setImages(platform::imageNamed(QStringLiteral("qxz_2ui_plus"), kLazily),
+                      platform::imageNamed(QStringLiteral("qxz_2ui_plus"), kLazily));
+    center->setOptions({{QStringLiteral("转单"),
+                         platform::imageNamed(QStringLiteral("qx_2icon_90x90_zd"), kLazily)},
+                        {QStringLiteral("报单"),
+                         platform::imageNamed(QStringLiteral("qx_2icon_90x90_bd"), kLazily)}});
     connect(center, &platform::FloatingOptionsButton::optionSelected, this,
             &PageController::centerOptionSelected);
 

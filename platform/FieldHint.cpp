@@ -23,6 +23,7 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/PlaceWatch.h"
 #include "platform/PlainLabel.h"
+#include "platform/TextLines.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
@@ -57,6 +58,21 @@ bool inOverlay(const QWidget* widget, const QWidget* window) {
     return false;
 }
 
+// The text's head that fills room (a long text is measured only that far: a spoilt answer's
+// 100,000 characters would take a tenth of a second at every refused key), or the whole text.
+QString lineHead(const QFontMetricsF& metrics, const QString& text, int room) {
+    // Nearly every character draws at least a point wide: this many fill the room.
+    qsizetype head = qMax<qsizetype>(64, room);
+    if (head >= text.size()) {
+        return text;
+    }
+    if (text.at(head - 1).isHighSurrogate()) {
+        --head;
+    }
+    const QString start = text.left(head);
+    return metrics.horizontalAdvance(start) >= room ? start : text;
+}
+
 // Where a label draws its one line across it; the whole label for more lines.
 QRect textArea(const QLabel* label) {
     const QString text = label->text();
@@ -68,10 +84,14 @@ QRect textArea(const QLabel* label) {
     const auto* plain = qobject_cast<const PlainLabel*>(label);
     const int m = label->margin();
     QRect area = label->contentsRect().adjusted(m, m, -m, -m);
-    const int width = qMin(
-        area.width(),
-        qCeil(QFontMetricsF(label->font()).horizontalAdvance(plain ? plain->shownText() : text)) +
-            1);
+    const QFontMetricsF metrics(label->font());
+    QString line = lineHead(metrics, text, area.width());
+    if (plain && plain->elidesTail()) {
+        // Drawn on one line cut with "…" to fit (shownText()): the cut of the head is the cut
+        // of the whole.
+        line = textlines::oneLine(line, label->font(), area.width());
+    }
+    const int width = qMin(area.width(), qCeil(metrics.horizontalAdvance(line)) + 1);
     const Qt::Alignment h = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
     if (h & Qt::AlignRight) {
         area.setLeft(area.right() + 1 - width);
@@ -173,6 +193,17 @@ void FieldHint::showText(const QString& text) {
         return;
     }
     const bool changed = !m_shown || text != m_label->text();
+    QWidget* window = m_field->window();
+    if (!changed && isVisible() && parentWidget() == window && m_placeWatch->widget() == m_field) {
+        // The same refusal again (the keys of a burst, an input method's characters one by
+        // one): it already says so where it stands, and the watch moves it with the field. A
+        // key costs what a key costs: no walk over the window, no text measured again.
+        if (m_field->accessibleDescription() != text) {
+            m_field->setAccessibleDescription(text);
+        }
+        raise();
+        return;
+    }
     m_label->setText(text);
     setAccessibleName(text);
     if (!m_shown) {
@@ -180,7 +211,6 @@ void FieldHint::showText(const QString& text) {
     }
     m_field->setAccessibleDescription(text);
     m_shown = true;
-    QWidget* window = m_field->window();
     if (parentWidget() != window) {
         closeRoom();
         if (auto* platformWindow = qobject_cast<Window*>(window)) {

@@ -101,8 +101,12 @@ void TabBar::refresh() {
         if (auto* badge = button->findChild<QLabel*>(QStringLiteral("badge"))) {
             badge->setText(badgeValue);
             badge->setVisible(!badgeValue.isEmpty());
-            badge->adjustSize();
-            badge->resize(qMax(16, badge->width()), 16);
+            if (!badgeValue.isEmpty()) {
+                // Measured when it shows: a launch's bar has none, and measuring five empty
+                // badges at each refresh cost the first frame more than drawing the bar.
+                badge->adjustSize();
+                badge->resize(qMax(16, badge->width()), 16);
+            }
             badge->move(button->width() / 2 + 6, 2);
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/FieldHint.h"
 #include "platform/PatternTextField.h"
+#include "platform/PlainLabel.h"
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -241,6 +242,42 @@ private Q_SLOTS:
             QVERIFY(testsupport::drawn::background(box).lightness() < 80);
             QVERIFY(testsupport::drawn::near(testsupport::drawn::ink(box), Qt::white, 60));
         }
+    }
+
+    // Hundreds of refused characters in one turn of the event loop (an input method committing
+    // them one by one): the field keeps its text, the hint says why under the field and follows
+    // it when the form moves, and the next accepted key after a pause takes it away.
+    void aRefusedBurstInOneTurnKeepsTheHint() {
+        TextField* field = openedField(QStringLiteral("decimal"));
+        m_screen.typeKeys(QStringLiteral("12"));
+        QSignalSpy refused(field, &TextField::typingRefused);
+        for (int i = 0; i < 300; ++i) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("长"));
+            QCoreApplication::sendEvent(field, &commit);
+        }
+        QCOMPARE(refused.size(), 300);
+        const QString hint = QStringLiteral("只能输入数字和一个小数点");
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QCOMPARE(field->shownHint(), hint);
+        QCOMPARE(field->accessibleDescription(), hint);
+        auto* box = m_screen.visible<platform::FieldHint>();
+        QVERIFY(box);
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), hint);
+        const auto under = [&] {
+            return field->mapTo(m_screen.window, QPoint(0, field->height())).y() +
+                   platform::FieldHint::kGap;
+        };
+        QCOMPARE(box->mapTo(m_screen.window, QPoint(0, 0)).y(), under());
+        field->move(field->x(), field->y() + 60);
+        QCOMPARE(box->mapTo(m_screen.window, QPoint(0, 0)).y(), under());
+        QVERIFY(testsupport::drawn::near(testsupport::drawn::ink(box), Qt::white, 60));
+
+        platform::Clock::advance(TextField::BurstMs + 1);
+        m_screen.typeKeys(QStringLiteral("3"));
+        QCOMPARE(field->text(), QStringLiteral("123"));
+        QVERIFY(field->shownHint().isEmpty());
+        QVERIFY(!m_screen.visible<platform::FieldHint>());
     }
 
     // The refusal ends at the person's next edit, and so does the hint; a key that changes
@@ -615,6 +652,14 @@ private Q_SLOTS:
         QTest::newRow("a label's text under its start") << "label under"
                                                         << "1a"
                                                         << "under right";
+        // A spoilt answer's text of 100,000 characters fills its row: measured only as far as
+        // it reaches, drawn whole (clipped) or cut with "…".
+        QTest::newRow("a long text under it") << "long label under"
+                                              << "1a"
+                                              << "above";
+        QTest::newRow("a long text under it, cut") << "long cut label under"
+                                                   << "1a"
+                                                   << "above";
         QTest::newRow("a field under it") << "field under"
                                           << "1a"
                                           << "above";
@@ -656,6 +701,12 @@ private Q_SLOTS:
             fieldFrame = QRect(10, 71, 280, 45);
         } else if (layout == QLatin1String("label under")) {
             named(new QLabel(QStringLiteral("再次输入支付密码"), screen), "next",
+                  QRect(20, 152, w - 40, 22));
+        } else if (layout == QLatin1String("long label under")) {
+            named(new QLabel(QString(100000, QChar(0x957f)), screen), "next",
+                  QRect(20, 152, w - 40, 22));
+        } else if (layout == QLatin1String("long cut label under")) {
+            named(new platform::PlainLabel(QString(100000, QChar(0x957f)), screen), "next",
                   QRect(20, 152, w - 40, 22));
         } else if (layout == QLatin1String("field under")) {
             named(new TextField(screen), "other", QRect(20, 150, w - 40, 40));
