@@ -214,8 +214,7 @@ void evaluationResultListViewController::clickedButtonAtIndex(platform::AlertVie
         std::move(lost));
 }
 
-void evaluationResultListViewController::readRecords(
-    const std::function<void(bool shown)>& ended) {
+void evaluationResultListViewController::readRecords(const std::function<void(bool shown)>& ended) {
     // The list's next outcome ends the read.
     auto* read = new QObject(this);
     const auto end = [this, read, ended](bool shown) {

@@ -50,17 +50,18 @@ ui::FormRequest::Lost noneRoomCerViewController::addLost(QObject* owner) {
 
 ui::FormRequest::Lost noneRoomCerViewController::editLost(platform::ViewController* screen) {
     ui::FormRequest::Lost lost(kEditLostText);
-    lost.readAgain =
-        [screen = QPointer<platform::ViewController>(screen)](const ui::FormRequest::ReadDone& done) {
-            // The lists show the record where the service now files it (评估中 once the correction
-            // went through, still 评估失败 otherwise).
-            ui::readEachAgain<evaluationResultListViewController>(
-                ui::screensOnStack<evaluationResultListViewController>(
-                    screen ? screen->navigationController() : nullptr),
-                [](evaluationResultListViewController* list,
-                   const std::function<void(bool)>& part) { list->readRecords(part); },
-                [done](bool shown) { shown ? done() : done.failed(); });
-        };
+    lost.readAgain = [screen = QPointer<platform::ViewController>(screen)](
+                         const ui::FormRequest::ReadDone& done) {
+        // The lists show the record where the service now files it (评估中 once the correction
+        // went through, still 评估失败 otherwise).
+        ui::readEachAgain<evaluationResultListViewController>(
+            ui::screensOnStack<evaluationResultListViewController>(
+                screen ? screen->navigationController() : nullptr),
+            [](evaluationResultListViewController* list, const std::function<void(bool)>& part) {
+                list->readRecords(part);
+            },
+            [done](bool shown) { shown ? done() : done.failed(); });
+    };
     return lost;
 }
 
