@@ -246,6 +246,7 @@ void ScreenFixture::click(QWidget* control) const {
 void ScreenFixture::doubleClick(QWidget* control) const {
     platform::Window* w = shownWindow();
     QVERIFY(control && w);
+    waitForArrival(alertOf(control));
     const bool inactive = QApplication::activeWindow() != w;
     const QPoint at = control->mapTo(w, control->rect().center());
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
@@ -257,6 +258,7 @@ void ScreenFixture::doubleClick(QWidget* control) const {
 void ScreenFixture::doubleClick(QWidget* control, const std::function<void()>& between) const {
     platform::Window* w = shownWindow();
     QVERIFY(control && w);
+    waitForArrival(alertOf(control));
     const bool inactive = QApplication::activeWindow() != w;
     const QPoint at = control->mapTo(w, control->rect().center());
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);

@@ -120,7 +120,8 @@ public:
     // A person at the keyboard and the mouse of the window, who never reaches a widget directly.
     // click: a mouse click at the control's centre through the window (tapThroughWindow), so
     // whatever lies on top there takes it (on an alert's button, once the alert has come in);
-    // doubleClick: two quick ones, the second at once. A click activates the
+    // doubleClick: two quick ones, the second at once (the first, on an alert's button, once
+    // the alert has come in). A click activates the
     // window, as a hand on it does: on an inactive window the click lands first and the
     // activation follows, as the X server delivers them.
     void click(QWidget* control) const;
