@@ -84,7 +84,7 @@ QWidget* AddActivityViewController::pickerRow(QWidget* content, int tag, int y,
     tap->setAccessibleName(text);
     tap->setGeometry(0, 0, w, kRowHeight);
     const int tapTag = tag + 100;
-    connect(platform::TapRecognizer::attach(tap), &platform::TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attachControl(tap), &platform::TapRecognizer::tapped, this,
             [this, tapTag] { Actiondo(tapTag); });
     m_rows.insert(tag, row);
     m_values.insert(tag, value);
@@ -126,6 +126,7 @@ void AddActivityViewController::viewDidLoad() {
     detailScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     detailScrollView->setWidgetResizable(false);
     detailScrollView->setGeometry(rect());
+    detailScrollView->setFocusPolicy(Qt::NoFocus);  // Tab goes to the form's rows
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("formContent"));
     m_content->resize(w, kContentHeight);

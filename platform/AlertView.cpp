@@ -11,6 +11,7 @@
 #include "platform/AlertViewDelegate.h"
 #include "platform/PlainLabel.h"
 #include "platform/RetireWidget.h"
+#include "platform/Timer.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -73,6 +74,10 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     m_titleLabel->setFont(bold);
     setTitle(title);
     setMessage(message);
+    m_arrival = new Timer(this);
+    m_arrival->setSingleShot(true);
+    m_arrival->setInterval(kArrivalMs);
+    installEventFilter(this);
     m_choice.enlist();
 }
 
@@ -156,6 +161,7 @@ void AlertView::rebuildButtons() {
             font.setBold(true);
             button->setFont(font);
         }
+        button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i]() { m_choice.buttonTapped(i); });
         rowLayout->addWidget(button);
         m_buttons.append(button);
@@ -173,8 +179,40 @@ void AlertView::show() {
     if (m_buttons.isEmpty()) {
         rebuildButtons();
     }
+    if (!m_arrival->isActive() && !choiceoverlay::isOnScreen(this)) {
+        m_arrival->start();
+    }
     choiceoverlay::present(this, qobject_cast<Window*>(parentWidget()), OverlayKind::Alert);
     layoutBox();
+}
+
+bool AlertView::hasArrived() const {
+    return !m_arrival->isActive();
+}
+
+qint64 AlertView::arrivalRemainingMs() const {
+    return m_arrival->isActive() ? qMax<qint64>(0, m_arrival->remainingTime()) : 0;
+}
+
+// While the alert comes in, a click or a key on it or its buttons goes nowhere. A press that went
+// nowhere has no release either: a button pressed before the arrival and let go after it does
+// not act.
+bool AlertView::eventFilter(QObject* watched, QEvent* event) {
+    Q_UNUSED(watched);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!hasArrived()) {
+                event->accept();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
 }
 
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {

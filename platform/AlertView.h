@@ -16,10 +16,15 @@ class QScrollArea;
 namespace platform {
 
 class AlertViewDelegate;
+class Timer;
 
 // A modal alert in the window's overlay layer (never a blocking dialog): it dims the screen and
 // takes every touch until a button is tapped. The cancel button, when given, is index 0 and the
 // other buttons follow. Buttons are named "alertButton<index>" and carry their titles.
+//
+// It comes in as a phone's alert does: for its first kArrivalMs (on the platform clock) it takes
+// no click and no key, so the second press of a double click or a repeated key meant for what
+// was under it cannot close it unseen.
 //
 // Under a keyboard it is a desktop dialog: it opens with the focus on its preferred button,
 // Return and Enter press the focused button, Escape the cancel button (the first one when there
@@ -28,6 +33,7 @@ class AlertView : public QWidget {
     Q_OBJECT
 public:
     using Handler = std::function<void(int buttonIndex)>;
+    static constexpr int kArrivalMs = 250;
 
     AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
               const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {},
@@ -67,6 +73,10 @@ public:
     // Takes the alert away without telling the delegate of a tap.
     void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
+    // It has come in and takes clicks and keys; before, the time left until then.
+    bool hasArrived() const;
+    qint64 arrivalRemainingMs() const;
+
     // Alerts shown on any window, bottom to top.
     static QList<AlertView*> visibleAlerts();
 
@@ -82,6 +92,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Choice = ChoiceOverlay<AlertView, AlertViewDelegate>;
@@ -101,6 +112,7 @@ private:
     QLabel* m_messageLabel = nullptr;
     QScrollArea* m_messageScroll = nullptr;  // holds the message; scrolls when it is too long
     QList<QAbstractButton*> m_buttons;
+    Timer* m_arrival = nullptr;  // runs while the alert comes in
 };
 
 }  // namespace platform

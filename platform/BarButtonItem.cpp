@@ -22,6 +22,9 @@ BarButtonItem::~BarButtonItem() {
 }
 
 void BarButtonItem::setTitle(const QString& title) {
+    if (title == m_title) {
+        return;
+    }
     m_title = title;
     Q_EMIT changed();
 }
@@ -36,16 +39,25 @@ QString BarButtonItem::accessibleName() const {
 }
 
 void BarButtonItem::setAccessibleName(const QString& name) {
+    if (name == m_accessibleName) {
+        return;
+    }
     m_accessibleName = name;
     Q_EMIT changed();
 }
 
 void BarButtonItem::setEnabled(bool enabled) {
+    if (enabled == m_enabled) {
+        return;
+    }
     m_enabled = enabled;
-    Q_EMIT changed();
+    Q_EMIT enabledChanged(enabled);
 }
 
 void BarButtonItem::setBadgeValue(const QString& value) {
+    if (value == m_badgeValue) {
+        return;
+    }
     m_badgeValue = value;
     Q_EMIT changed();
 }

@@ -9,7 +9,8 @@
 namespace platform {
 
 // A button of a navigation bar: a title, an image or a custom widget. The bar builds the button;
-// a tap emits triggered(). objectName() names the built button.
+// a tap emits triggered(). objectName() names the built button. Setting what it already holds
+// changes nothing.
 class BarButtonItem : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +37,11 @@ public:
 
 Q_SIGNALS:
     void triggered();
+    // What the bar shows of it changed: the bar builds its buttons again.
     void changed();
+    // Applied to the built button in place: a form that checks its fields on a timer keeps the
+    // same button (its focus, and what a screen reader found) while it turns on and off.
+    void enabledChanged(bool enabled);
 
 private:
     QString m_title;

@@ -118,7 +118,10 @@ void resignEditing(QWidget* field) {
 }
 
 void endEditingIn(QWidget* widget) {
-    if (QWidget* focus = widget ? widget->window()->focusWidget() : nullptr) {
+    // Only an edit ends: a focused button or row keeps the focus (Return on a row that opens a
+    // picker comes back to that row).
+    QWidget* focus = widget ? widget->window()->focusWidget() : nullptr;
+    if (focus && (isEditor(focus) || isEditingInProgress(focus))) {
         resignEditing(focus);
     }
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStyleHints>
 #include <QWindow>
 
@@ -40,6 +41,33 @@ QAbstractButton* buttonAt(QWidget* widget) {
 bool isAnswerKey(const QKeyEvent* press) {
     return press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter ||
            press->key() == Qt::Key_Escape;
+}
+
+// Return and Enter on a focused button press it as Space does (the desktop's rule), on a screen;
+// a pop-up answers them itself, and a push button that is a dialog's default does too. A key
+// held down presses once.
+bool returnPressesButton(QWidget* widget, QEvent* event, Window* window) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier)) {
+        return false;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || !button->hasFocus() || !window->popupLayer().isEmpty()) {
+        return false;
+    }
+    if (const auto* push = qobject_cast<QPushButton*>(button);
+        push && (push->autoDefault() || push->isDefault())) {
+        return false;
+    }
+    if (!key->isAutoRepeat()) {
+        QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(button, &space);
+    }
+    return true;
 }
 
 }  // namespace
@@ -83,8 +111,11 @@ bool InputGuard::eventFilter(QObject* watched, QEvent* event) {
 
 bool InputGuard::key(QWidget* widget, QEvent* event) {
     Window* window = windowOf(widget);
-    if (!window || window->acceptsInput(widget)) {
+    if (!window) {
         return false;
+    }
+    if (window->acceptsInput(widget)) {
+        return returnPressesButton(widget, event, window);
     }
     // A key for a control behind a pop-up is lost; the pop-up takes the focus, Tab goes on to
     // its first control, Return and Escape go to the pop-up.

@@ -16,6 +16,7 @@ class Window;
 // The application-wide filter behind the windows' keyboard and mouse rules (see Window):
 // - a key, a click or a wheel turn for a control behind a pop-up goes nowhere, and a key sends
 //   the focus into the pop-up (Tab on to its first control, Return and Escape to the pop-up);
+// - Return and Enter on a focused button of a screen press it, as Space does;
 // - a click on a button first ends the editing in progress in its window (endEditingBefore), just
 //   before the button acts: the press leaves the field its focus, the release ends it. When that
 //   end raises a pop-up other than a loading view (the field's own alert), the click stops there;

@@ -167,6 +167,8 @@ QWidget* NavigationBar::widgetFor(BarButtonItem* item, const QString& defaultNam
             custom->setAccessibleName(item->accessibleName());
         }
         custom->setEnabled(item->isEnabled());
+        connect(item, &BarButtonItem::enabledChanged, custom, &QWidget::setEnabled,
+                Qt::UniqueConnection);
         custom->show();
         return custom;
     }
@@ -188,6 +190,7 @@ QWidget* NavigationBar::widgetFor(BarButtonItem* item, const QString& defaultNam
         makeBadge(button, item->badgeValue());
     }
     connect(button, &QToolButton::clicked, item, &BarButtonItem::triggered);
+    connect(item, &BarButtonItem::enabledChanged, button, &QWidget::setEnabled);
     button->show();
     m_builtButtons.append(button);
     return button;

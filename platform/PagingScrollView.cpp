@@ -32,6 +32,25 @@ QWidget* PagingScrollView::page(int index) const {
     return index >= 0 && index < m_pages.size() ? m_pages.at(index).data() : nullptr;
 }
 
+PagingScrollView* PagingScrollView::holderOf(const QWidget* widget) {
+    QWidget* content = widget ? widget->parentWidget() : nullptr;
+    auto* holder = content ? qobject_cast<PagingScrollView*>(content->parentWidget()) : nullptr;
+    if (!holder || holder->m_content != content) {
+        return nullptr;
+    }
+    for (const QPointer<QWidget>& p : holder->m_pages) {
+        if (p == widget) {
+            return holder;
+        }
+    }
+    return nullptr;
+}
+
+bool PagingScrollView::isPageAside(const QWidget* widget) {
+    const PagingScrollView* holder = holderOf(widget);
+    return holder && holder->page(holder->currentPage()) != widget;
+}
+
 void PagingScrollView::setPages(const QList<QWidget*>& pages) {
     clearPages();
     for (QWidget* p : pages) {

@@ -24,6 +24,10 @@ public:
     QWidget* page(int index) const;
 
     int currentPage() const { return m_current; }
+    // The paging view that holds widget as one of its pages, else null.
+    static PagingScrollView* holderOf(const QWidget* widget);
+    // widget is a page of a paging view that is not turned to it (off the screen).
+    static bool isPageAside(const QWidget* widget);
     void scrollToPage(int index, bool animated);
     // Horizontal offset of the content, in pixels (page * width when at rest).
     int contentOffset() const { return m_offset; }

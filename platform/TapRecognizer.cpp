@@ -1,5 +1,6 @@
 #include "platform/TapRecognizer.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -15,11 +16,39 @@ TapRecognizer* TapRecognizer::attach(QWidget* view) {
     return view ? new TapRecognizer(view) : nullptr;
 }
 
+TapRecognizer* TapRecognizer::attachControl(QWidget* view) {
+    if (view) {
+        view->setFocusPolicy(Qt::TabFocus);
+    }
+    return attach(view);
+}
+
 bool TapRecognizer::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_view) {
         return false;
     }
     switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                               key->key() == Qt::Key_Enter;
+            if (!press || !(m_view->focusPolicy() & Qt::TabFocus) ||
+                (key->modifiers() & ~Qt::KeypadModifier)) {
+                break;
+            }
+            // Taps once the key is let go, as a button acts, and once for a key held down.
+            if (key->isAutoRepeat()) {
+                return true;
+            }
+            if (event->type() == QEvent::KeyPress) {
+                m_keyPressed = true;
+            } else if (m_keyPressed) {
+                m_keyPressed = false;
+                Q_EMIT tapped(m_view);
+            }
+            return true;
+        }
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 m_pressed = true;
@@ -41,6 +70,10 @@ bool TapRecognizer::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Hide:
             m_pressed = false;
+            m_keyPressed = false;
+            break;
+        case QEvent::FocusOut:
+            m_keyPressed = false;
             break;
         default:
             break;

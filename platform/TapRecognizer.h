@@ -13,6 +13,9 @@ class TapRecognizer : public QObject {
     Q_OBJECT
 public:
     static TapRecognizer* attach(QWidget* view);
+    // A view that stands for a control (a form row that opens a picker): Tab reaches it and
+    // Space, Return or Enter taps it, as they press a button.
+    static TapRecognizer* attachControl(QWidget* view);
 
 Q_SIGNALS:
     void tapped(QWidget* view);
@@ -25,6 +28,7 @@ private:
 
     QWidget* m_view;
     bool m_pressed = false;
+    bool m_keyPressed = false;
 };
 
 }  // namespace platform

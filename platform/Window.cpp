@@ -6,6 +6,7 @@
 #include "platform/FocusMark.h"
 #include "platform/InputGuard.h"
 #include "platform/NativeWindowKeeper.h"
+#include "platform/PagingScrollView.h"
 #include "platform/PhoneStyle.h"
 #include "platform/RetireWidget.h"
 #include "platform/ViewController.h"
@@ -51,16 +52,30 @@ bool closing(const QObject* object) {
     return object && object->property("platformClosing").toBool();
 }
 
-// Every screen widget lies on is shown or coming (not covered, not leaving).
+// A child screen on the page its container's paging view is turned to. Such a container may
+// not pass its appearance on to its pages: the page shown is on the screen with it.
+bool onTurnedPage(const ViewController* screen) {
+    const ViewController* parent = screen->parentViewController();
+    for (const QWidget* w = screen; parent && w && w != parent; w = w->parentWidget()) {
+        if (PagingScrollView::holderOf(w)) {
+            return !PagingScrollView::isPageAside(w);
+        }
+    }
+    return false;
+}
+
+// Every screen widget lies on is shown or coming (not covered, not leaving), and every page it
+// lies on is the one its paging view shows.
 bool onShownScreen(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (closing(w)) {
+        if (closing(w) || PagingScrollView::isPageAside(w)) {
             return false;
         }
         if (const auto* screen = qobject_cast<const ViewController*>(w)) {
             const ViewController::Appearance a = screen->appearance();
-            if (a == ViewController::Appearance::Disappearing ||
-                a == ViewController::Appearance::Disappeared) {
+            if ((a == ViewController::Appearance::Disappearing ||
+                 a == ViewController::Appearance::Disappeared) &&
+                !onTurnedPage(screen)) {
                 return false;
             }
         }

@@ -93,7 +93,6 @@ void QuickApplyForm::viewDidLoad() {
 
     getbtn = ui::form::button(this, QStringLiteral("getbtn"), QStringLiteral("提交申请"),
                               ui::theme::kAccent, kButtonHeight / 2);
-    getbtn->setFocusPolicy(Qt::NoFocus);
     connect(getbtn, &QPushButton::clicked, this, &QuickApplyForm::open);
 
     auto* records = new platform::BarButtonItem(QStringLiteral("申请记录"), this);

@@ -74,8 +74,10 @@ void SpeedOfTheDeclarationForProductViewController::viewDidLoad() {
     m_termTap = new QWidget(dateRow);
     m_termTap->setObjectName(QStringLiteral("termTap"));
     m_termTap->setAccessibleName(QStringLiteral("选择贷款期限"));
-    connect(platform::TapRecognizer::attach(m_termTap), &platform::TapRecognizer::tapped, this,
-            [this] { selectQX(); });
+    connect(platform::TapRecognizer::attachControl(m_termTap), &platform::TapRecognizer::tapped,
+            this, [this] { selectQX(); });
+    // Tab goes from the amount to the term, then on to 提交申请.
+    QWidget::setTabOrder(moneyNum, m_termTap);
     layoutHeader(width());
 }
 

@@ -149,7 +149,7 @@ void AddShuaiViewController::addPickerRow(int picker, int top, const QString& na
     target->setFlat(true);
     target->setStyleSheet(QStringLiteral("QPushButton{border:0;background:transparent;}"));
     target->setGeometry(row->rect());
-    target->setFocusPolicy(Qt::NoFocus);
+    target->setFocusPolicy(Qt::TabFocus);
     connect(target, &QPushButton::clicked, this, [this, picker] { Actiondo(picker); });
     m_rowButtons[picker] = target;
 }

@@ -193,13 +193,21 @@ void ZHPickView::setUpList(const QJsonArray& array) {
     }
     m_pickerView->setComponents(components);
     if (m_isLevelDic) {
-        m_pickerView->setComponentAccessibleName(0, tr("省份"));
-        m_pickerView->setComponentAccessibleName(1, tr("城市"));
+        // The city table's levels are places; any other cascade is a category and its kinds
+        // (the type menu's "catbigk" and "catsmallk").
+        setWheelNames(m_plistName.isEmpty() ? QStringList{tr("大类"), tr("小类")}
+                                            : QStringList{tr("省份"), tr("城市")});
     }
     m_pickeviewHeight = platform::PickerWheel::DefaultHeight;
     m_pickerView->setGeometry(0, kToolbarHeight, platform::Device::screenSize().width(),
                               m_pickeviewHeight);
     connect(m_pickerView, &platform::PickerWheel::didSelectRow, this, &ZHPickView::wheelTurned);
+}
+
+void ZHPickView::setWheelNames(const QStringList& names) {
+    for (int i = 0; m_pickerView && i < names.size(); ++i) {
+        m_pickerView->setComponentAccessibleName(i, names.at(i));
+    }
 }
 
 void ZHPickView::setUpDate(const QDateTime& date, platform::DatePicker::Mode mode,

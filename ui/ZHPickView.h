@@ -73,6 +73,10 @@ public:
     // Tells the delegate toobarBackBtnHaveClick, slides the sheet down and deletes it.
     void remove();
 
+    // What a screen reader calls each wheel, in order (a cascade names its own: "省份" and "城市"
+    // for places, "大类" and "小类" for any other).
+    void setWheelNames(const QStringList& names);
+
     void setPickViewColer(const QColor& color);
     void setTintColor(const QColor& color);
     // Other titles for "　取消" and "确定　" (the bank picker's "　　取消", "确定　　"), in

@@ -1,9 +1,12 @@
+#include <QAccessible>
 #include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "account/AccountScenes.h"
 #include "account/AccountTestSupport.h"
+#include "account/EditorTransition.h"
 #include "account/LoginTestViewController.h"
 #include "account/RealNameEntries.h"
 #include "account/RealNameViewController.h"
@@ -11,7 +14,9 @@
 #include "account/SetUserInfoViewController.h"
 #include "core/SessionDefaults.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/Animation.h"
 #include "platform/BarButtonItem.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/SceneRegistry.h"
@@ -85,6 +90,18 @@ private:
         Clock::advance(100);
         tapRight(editor);
         QCOMPARE(nav->topViewController(), screen);
+    }
+
+    // What a screen reader finds under node: the names of everything shown.
+    static QStringList shownNames(QAccessibleInterface* node) {
+        if (!node || node->state().invisible) {
+            return {};
+        }
+        QStringList names{node->text(QAccessible::Name)};
+        for (int i = 0; i < node->childCount(); ++i) {
+            names += shownNames(node->child(i));
+        }
+        return names;
     }
 
     static QString rowText(platform::ViewController* screen, const char* row) {
@@ -179,6 +196,55 @@ private Q_SLOTS:
         QVERIFY(again->isShowingResult());
         QCOMPARE(again->findChild<QLabel*>("tips")->text(), QString("认证审核中,请耐心等待!"));
         QVERIFY(!again->navigationItem()->rightBarButtonItem());
+    }
+
+    // The editor moves in from the top each time it opens. On every opening, while it moves,
+    // while it is up and as its "提交" turns on, a screen reader finds "取消" and "提交", and
+    // what it found stays: the same two controls, in the tree, for as long as the editor is up.
+    void theEditorsButtonsStayReadableWhileItIsUp() {
+        signIn();
+        auto* screen = openStanding();
+        platform::Animation::setInstant(false);
+        const auto restore = qScopeGuard([] { platform::Animation::setInstant(true); });
+        const QStringList titles{QStringLiteral("取消"), QStringLiteral("提交")};
+        for (int opening = 0; opening < 5; ++opening) {
+            f.click(screen->findChild<QWidget*>(opening % 2 ? "number" : "name"));
+            auto* editor = qobject_cast<SetUserInfoViewController*>(nav->topViewController());
+            QVERIFY(editor);
+            QHash<QString, QAccessible::Id> found;
+            for (int ms = 0; ms <= 1000; ms += 50) {
+                if (ms == 500) {
+                    f.click(editor->findChild<QWidget*>("info"));
+                    f.typeKeys(opening % 2 ? QStringLiteral("11010119900307451X")
+                                           : QStringLiteral("Zhang"));
+                }
+                const QStringList names =
+                    shownNames(QAccessible::queryAccessibleInterface(f.shownWindow()));
+                for (const QString& title : titles) {
+                    const QString where =
+                        QStringLiteral("opening %1, %2 ms: %3").arg(opening).arg(ms).arg(title);
+                    QVERIFY2(names.contains(title), qPrintable(where + " is not in the tree"));
+                    QWidget* button = nullptr;
+                    for (QWidget* w : nav->navigationBar()->findChildren<QWidget*>()) {
+                        if (w->isVisible() && w->accessibleName() == title) {
+                            button = w;
+                        }
+                    }
+                    QVERIFY2(button, qPrintable(where));
+                    const QAccessible::Id id =
+                        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(button));
+                    if (!found.contains(title)) {
+                        found.insert(title, id);
+                    }
+                    QVERIFY2(found.value(title) == id, qPrintable(where + " was made again"));
+                }
+                Clock::advance(50);
+            }
+            QVERIFY(editor->isSubmitEnabled());
+            f.click(nav->navigationBar()->findChild<QWidget*>("cancelButton"));
+            Clock::advance(account::EditorTransition::kRevealMs + 50);
+            QCOMPARE(nav->topViewController(), screen);
+        }
     }
 
     void oneSubmitAtATime() {

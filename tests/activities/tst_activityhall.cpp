@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QScrollArea>
+#include <algorithm>
 
 #include "ActivitiesTestSupport.h"
 #include "activities/ActivityViewController.h"
@@ -170,6 +171,47 @@ private Q_SLOTS:
         }
         f.settleRequests();
         QCOMPARE(f.server->requestCount(kCreate), 0);
+    }
+
+    // From the keyboard alone, on the hall's 发起 page: Tab goes from the header's segments
+    // through every row and field of the form to 发布活动 and round, both ways; Return on a row
+    // opens its picker; Return on 发布活动 publishes.
+    void theFormIsFilledAndSentFromTheKeyboard() {
+        f.signIn();
+        open();
+        f.click(hall->segmentedControl()->segmentButton(1));
+        QCOMPARE(hall->nowPage(), 1);
+        f.settleRequests();
+        // 人均费用 shows once a fee is chosen that has one.
+        const QStringList rows{"tap111",    "zhuti",  "tap113",         "tap114",    "didianP",
+                               "peopleNum", "tap117", "detailTextView", "confirmBtn"};
+        const auto inForm = [&rows](QStringList names) {
+            names.removeIf([&rows](const QString& name) { return !rows.contains(name); });
+            return names;
+        };
+        const QStringList cycle = f.tabCycle();
+        QVERIFY2(cycle.contains("segment0"), qPrintable(cycle.join(' ')));
+        QVERIFY2(inForm(cycle) == rows, qPrintable(cycle.join(' ')));
+        QStringList back = f.tabCycle(false);
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(inForm(back), rows);
+
+        fillForm();
+        const int published = f.server->requestCount(kCreate);
+        for (int i = 0; i < 20 && f.focused()->objectName() != "tap111"; ++i) {
+            f.press(Qt::Key_Tab);
+        }
+        f.press(Qt::Key_Return);
+        QVERIFY(form()->isPick());
+        f.press(Qt::Key_Escape);
+        QVERIFY(!form()->isPick());
+        for (int i = 0; i < 20 && f.focused() != form()->confirmBtn; ++i) {
+            f.press(Qt::Key_Tab);
+        }
+        QCOMPARE(f.focused(), form()->confirmBtn);
+        f.press(Qt::Key_Return);
+        QTRY_COMPARE(f.server->requestCount(kCreate), published + 1);
+        QCOMPARE(f.server->lastRequest(kCreate).queryValue("title"), QStringLiteral("周五聚餐"));
     }
 
     // The request's nine values; 12.5 as 12.50; then "我的" with "发起活动", all three lists

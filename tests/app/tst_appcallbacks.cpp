@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
         QVERIFY(Session::shared().isAlertShowing);
         QVERIFY(kits::push::PushKit::shared()->deviceToken().isEmpty());
-        QTest::mouseClick(alert->buttonAt(0), Qt::LeftButton);
+        testsupport::ScreenFixture::tap(alert->buttonAt(0));
         QVERIFY(!Session::shared().isAlertShowing);
 
         // Another alert of the delegate up: the failure is dropped, not queued.

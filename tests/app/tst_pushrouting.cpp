@@ -45,7 +45,7 @@ private:
             }
         }
         QVERIFY(alert);
-        QTest::mouseClick(alert->buttonWithTitle("查看"), Qt::LeftButton);
+        testsupport::ScreenFixture::tap(alert->buttonWithTitle("查看"));
     }
 
 private Q_SLOTS:

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/ActionSheet.h"
 #include "platform/ActionSheetDelegate.h"
@@ -16,6 +17,7 @@
 #include "platform/StatusBarNotice.h"
 #include "platform/Window.h"
 #include "support/Drawn.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 
@@ -82,12 +84,82 @@ private Q_SLOTS:
         QAbstractButton* button = alert->buttonWithTitle(tapped);
         QVERIFY(button);
         QCOMPARE(button->accessibleName(), tapped);
-        QTest::mouseClick(button, Qt::LeftButton);
+        testsupport::ScreenFixture::tap(button);
         QCOMPARE(recorder.alertTaps, (QList<QPair<int, int>>{{7, index}}));
         QCOMPARE(dismissed.count(), 1);
         QCOMPARE(dismissed.first().first().toInt(), index);
         QVERIFY(AlertView::visibleAlerts().isEmpty());
         QVERIFY(m_window->overlays().isEmpty());
+    }
+
+    // A confirmation whose 确定 raises a warning at once, in the same place (a lost answer's):
+    // the second press of a double click, of two clicks, of Return, Enter or Space pressed twice
+    // lands on the warning while it comes in and does nothing, so the warning is seen. Once it
+    // has come in, one press answers it; a press begun before then does not.
+    void anAlertTakesNoPressWhileItComesIn_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("two clicks") << "click";
+        QTest::newRow("Return twice") << "Return";
+        QTest::newRow("Enter twice") << "Enter";
+        QTest::newRow("Space twice") << "Space";
+    }
+    void anAlertTakesNoPressWhileItComesIn() {
+        QFETCH(QString, gesture);
+        QObject context;
+        QPointer<AlertView> warning;
+        QList<int> warningTaps;
+        AlertView* confirm = AlertView::showAlert(
+            QStringLiteral("提示"), QStringLiteral("确定要完结本单交易吗？"),
+            {QStringLiteral("取消"), QStringLiteral("确定")}, &context, [&](int index) {
+                if (index == 1) {
+                    warning = AlertView::showAlert(
+                        QStringLiteral("提示"), QStringLiteral("本单交易可能已经完结。"),
+                        {QStringLiteral("取消"), QStringLiteral("确定")}, &context,
+                        [&warningTaps](int tapped) { warningTaps.append(tapped); });
+                }
+            });
+        QVERIFY(!confirm->hasArrived());
+        platform::Clock::advance(AlertView::kArrivalMs);
+        QVERIFY(confirm->hasArrived());
+        QWindow* handle = m_window->windowHandle();
+        const QPoint at =
+            confirm->buttonAt(1)->mapTo(m_window, confirm->buttonAt(1)->rect().center());
+        const Qt::Key key = gesture == QLatin1String("Return")  ? Qt::Key_Return
+                            : gesture == QLatin1String("Enter") ? Qt::Key_Enter
+                                                                : Qt::Key_Space;
+        const bool mouse =
+            gesture == QLatin1String("click") || gesture == QLatin1String("double click");
+        const auto once = [&] {
+            if (mouse) {
+                QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+            } else {
+                QTest::keyClick(handle, key);
+            }
+        };
+        if (gesture == QLatin1String("double click")) {
+            QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+        } else {
+            once();
+            QVERIFY(warning);
+            once();
+        }
+        QVERIFY(warning);
+        QCOMPARE(AlertView::visibleAlerts(), QList<AlertView*>{warning.data()});
+        QCOMPARE(warning->buttonAt(1)->mapTo(m_window, warning->buttonAt(1)->rect().center()), at);
+        QVERIFY(warningTaps.isEmpty());
+        if (mouse) {
+            // Held down through the arrival: the release after it does not answer.
+            QTest::mousePress(handle, Qt::LeftButton, {}, at);
+            platform::Clock::advance(AlertView::kArrivalMs);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+            QVERIFY(warningTaps.isEmpty());
+        }
+        platform::Clock::advance(AlertView::kArrivalMs);
+        QVERIFY(warning->hasArrived());
+        once();
+        QCOMPARE(warningTaps, QList<int>{1});
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
 
     void goneDelegateIsNotCalled() {
@@ -96,7 +168,7 @@ private Q_SLOTS:
             new AlertView(QStringLiteral("提示"), QString(), recorder, QStringLiteral("确定"));
         alert->show();
         delete recorder;
-        QTest::mouseClick(alert->buttonWithTitle(QStringLiteral("确定")), Qt::LeftButton);
+        testsupport::ScreenFixture::tap(alert->buttonWithTitle(QStringLiteral("确定")));
         QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
 
@@ -107,7 +179,7 @@ private Q_SLOTS:
             AlertView::showAlert(QStringLiteral("提示"), QStringLiteral("x"),
                                  {QStringLiteral("稍后"), QStringLiteral("设置")}, context,
                                  [&calls](int index) { calls = index; });
-        QTest::mouseClick(alert->buttonWithTitle(QStringLiteral("设置")), Qt::LeftButton);
+        testsupport::ScreenFixture::tap(alert->buttonWithTitle(QStringLiteral("设置")));
         QCOMPARE(calls, 1);
 
         calls = -1;
@@ -115,7 +187,7 @@ private Q_SLOTS:
                                      {QStringLiteral("确定")}, context,
                                      [&calls](int index) { calls = index; });
         delete context;
-        QTest::mouseClick(alert->buttonWithTitle(QStringLiteral("确定")), Qt::LeftButton);
+        testsupport::ScreenFixture::tap(alert->buttonWithTitle(QStringLiteral("确定")));
         QCOMPARE(calls, -1);
     }
 
@@ -167,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(bool(scroll->focusPolicy() & Qt::TabFocus), scrolls);
         Recorder recorder;
         alert->setDelegate(&recorder);
-        QTest::mouseClick(alert->buttonAt(1), Qt::LeftButton);
+        testsupport::ScreenFixture::tap(alert->buttonAt(1));
         QCOMPARE(recorder.alertTaps.size(), 1);
         QVERIFY(AlertView::visibleAlerts().isEmpty());
     }

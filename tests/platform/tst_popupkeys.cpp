@@ -93,9 +93,10 @@ private Q_SLOTS:
             << true << actions << keys({Qt::Key_Down, Qt::Key_Return}) << 1 << true;
         QTest::newRow("sheet: Escape cancels")
             << true << actions << keys({Qt::Key_Escape}) << 2 << true;
-        // Keys pressed as the pop-up comes up, before it took the focus, answer it too.
-        QTest::newRow("two: Return at once")
-            << false << two << keys({Qt::Key_Return}) << 1 << false;
+        // Keys pressed as a sheet comes up, before it took the focus, answer it too (an alert
+        // takes none until it has come in: tst_alerts).
+        QTest::newRow("sheet: Return at once")
+            << true << actions << keys({Qt::Key_Return}) << 0 << false;
         QTest::newRow("sheet: Escape at once")
             << true << actions << keys({Qt::Key_Escape}) << 2 << false;
     }

@@ -176,6 +176,7 @@ private:
                                              {QStringLiteral("确定")});
                     });
                 m_control = alert->buttonAt(0);
+                ScreenFixture::waitForArrival(alert);
                 aimAtControl();
                 break;
             }
@@ -189,6 +190,7 @@ private:
                     alert->addButtonWithTitle(QStringLiteral("稍后"));
                 });
                 m_control = alert->buttonAt(1);
+                ScreenFixture::waitForArrival(alert);
                 aimAtControl();
                 break;
             }

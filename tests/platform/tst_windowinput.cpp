@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "platform/Editing.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
+#include "platform/PagingScrollView.h"
 #include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
@@ -361,6 +363,119 @@ private Q_SLOTS:
 
     // A push or a presentation leaves no field focused: the focus of the control that opened
     // the screen does not travel into the new screen's first field.
+    // Return and Enter on a focused control press it as Space does, once: a push button, a
+    // tool button, a form row that stands for a control; a push button that is a default
+    // answers them itself and is not pressed twice. A key held down presses once.
+    void returnPressesTheFocusedControl_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("push button, Return") << "push" << int(Qt::Key_Return) << false;
+        QTest::newRow("push button, Enter") << "push" << int(Qt::Key_Enter) << false;
+        QTest::newRow("push button, Space") << "push" << int(Qt::Key_Space) << false;
+        QTest::newRow("push button, Return held") << "push" << int(Qt::Key_Return) << true;
+        QTest::newRow("tool button, Return") << "tool" << int(Qt::Key_Return) << false;
+        QTest::newRow("default button, Return") << "default" << int(Qt::Key_Return) << false;
+        QTest::newRow("form row, Return") << "row" << int(Qt::Key_Return) << false;
+        QTest::newRow("form row, Space held") << "row" << int(Qt::Key_Space) << true;
+    }
+    void returnPressesTheFocusedControl() {
+        QFETCH(QString, kind);
+        QFETCH(int, key);
+        QFETCH(bool, held);
+        auto* screen = new ViewController;
+        auto* field = new TextField(screen);
+        field->setObjectName(QStringLiteral("field"));
+        field->setGeometry(20, 100, 200, 40);
+        int presses = 0;
+        QWidget* control = nullptr;
+        if (kind == QLatin1String("row")) {
+            control = new QWidget(screen);
+            QObject::connect(platform::TapRecognizer::attachControl(control),
+                             &platform::TapRecognizer::tapped, screen, [&presses] { ++presses; });
+        } else {
+            QAbstractButton* button = kind == QLatin1String("tool")
+                                          ? static_cast<QAbstractButton*>(new QToolButton(screen))
+                                          : new QPushButton(QStringLiteral("确定"), screen);
+            button->setFocusPolicy(Qt::StrongFocus);
+            if (kind == QLatin1String("default")) {
+                static_cast<QPushButton*>(button)->setAutoDefault(true);
+            }
+            QObject::connect(button, &QAbstractButton::clicked, screen, [&presses] { ++presses; });
+            control = button;
+        }
+        control->setObjectName(QStringLiteral("control"));
+        control->setGeometry(20, 200, 200, 44);
+        m_screen.open(screen);
+        m_screen.click(field);
+        m_screen.press(Qt::Key_Tab);
+        QCOMPARE(m_screen.focused(), control);
+        QWindow* handle = m_screen.window->windowHandle();
+        if (held) {
+            QTest::simulateEvent(handle, true, key, Qt::NoModifier, QString(), false);
+            for (int i = 0; i < 3; ++i) {
+                QTest::simulateEvent(handle, true, key, Qt::NoModifier, QString(), true);
+            }
+            QTest::simulateEvent(handle, false, key, Qt::NoModifier, QString(), false);
+        } else {
+            m_screen.press(Qt::Key(key));
+        }
+        QCOMPARE(presses, 1);
+        QCOMPARE(m_screen.focused(), control);
+        m_screen.close();
+    }
+
+    // A screen whose pages are child screens in a paging view (a market with its publish form,
+    // a tab strip's lists): Tab reaches the controls of the page shown, both ways, and none of
+    // the pages turned away, whether or not the container passes its appearance on to them.
+    void tabReachesThePageShown() {
+        auto* container = new ViewController;
+        container->setObjectName(QStringLiteral("Container"));
+        auto* header = new QPushButton(QStringLiteral("返回"), container);
+        header->setObjectName(QStringLiteral("header"));
+        header->setFocusPolicy(Qt::StrongFocus);
+        header->setGeometry(0, 20, 60, 40);
+        auto* paging = new platform::PagingScrollView(container);
+        paging->setGeometry(0, 64, 375, 600);
+        QList<QWidget*> pages;
+        QList<Form*> forms;
+        for (int i = 0; i < 3; ++i) {
+            auto* form = new Form;
+            form->submit->setFocusPolicy(Qt::StrongFocus);
+            form->screen->setObjectName(QStringLiteral("page%1").arg(i));
+            container->addChildViewController(form->screen);
+            pages.append(form->screen);
+            forms.append(form);
+        }
+        paging->setPages(pages);
+        auto* nav = new platform::NavigationController(container);
+        m_screen.open(nav);
+        const auto reached = [this](bool forward) {
+            QStringList names;
+            for (int i = 0; i < 8; ++i) {
+                m_screen.press(forward ? Qt::Key_Tab : Qt::Key_Backtab);
+                QWidget* focus = m_screen.focused();
+                const QString name =
+                    focus->parentWidget()->objectName() + QLatin1Char('/') + focus->objectName();
+                if (!names.contains(name)) {
+                    names.append(name);
+                }
+            }
+            names.sort();
+            return names;
+        };
+        for (const int page : {1, 0}) {
+            paging->scrollToPage(page, false);
+            const QString on = QStringLiteral("page%1/").arg(page);
+            const QStringList expected{"Container/header", on + "amount", on + "other",
+                                       on + "submit"};
+            QCOMPARE(reached(true), expected);
+            QCOMPARE(reached(false), expected);
+        }
+        m_screen.close();
+        qDeleteAll(forms);
+    }
+
     void aNewScreenOpensWithNoFieldFocused_data() {
         QTest::addColumn<bool>("present");
         QTest::addColumn<bool>("fromField");

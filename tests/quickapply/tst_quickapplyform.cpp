@@ -274,6 +274,46 @@ private Q_SLOTS:
                  rows);
     }
 
+    // From the keyboard alone: Tab reaches the amount, the term (a field, or the product's row
+    // that opens its picker) and 提交申请, in that order and round; Return there sends.
+    void theFormIsFilledAndSentFromTheKeyboard_data() {
+        QTest::addColumn<bool>("forProduct");
+        QTest::newRow("极速报单") << false;
+        QTest::newRow("极速申请 of a product") << true;
+    }
+    void theFormIsFilledAndSentFromTheKeyboard() {
+        QFETCH(bool, forProduct);
+        QuickApplyForm* form =
+            forProduct ? openProduct(product(knownProduct(), 0, 300000000, 6, 24)) : openGeneral();
+        const QString term = forProduct ? QStringLiteral("termTap") : QStringLiteral("dateNum");
+        const QStringList order{"moneyNum", term, "getbtn"};
+        QStringList cycle = f.tabCycle();
+        cycle.removeIf([&order](const QString& name) { return !order.contains(name); });
+        QCOMPARE(cycle, order);
+        while (f.focused() != form->amountField()) {
+            f.press(Qt::Key_Tab);
+        }
+        f.typeKeys(QStringLiteral("12.5"));
+        f.press(Qt::Key_Tab);
+        if (forProduct) {
+            auto* productForm = static_cast<SpeedOfTheDeclarationForProductViewController*>(form);
+            f.press(Qt::Key_Return);  // the picker opens on its first row, 6个月
+            QVERIFY(productForm->isPick());
+            f.press(Qt::Key_Return);
+            QVERIFY(!productForm->isPick());
+            QCOMPARE(f.focused()->objectName(), term);  // back where it was
+        } else {
+            f.typeKeys(QStringLiteral("6"));
+        }
+        f.press(Qt::Key_Tab);
+        QCOMPARE(f.focused(), form->submitButton());
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.lastQuery(kApply, {"i_money", "i_month"}),
+                 (QStringList{"i_money=12500000.00", "i_month=6"}));
+        QCOMPARE(f.server->requestCount(kApply), 1);
+    }
+
     void productFormSendsThePickedTerm() {
         const QString num = knownProduct();
         auto* form = openProduct(product(num, 0, 300000000, 6, 24));

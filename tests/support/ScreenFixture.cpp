@@ -61,8 +61,31 @@ void ScreenFixture::type(const QString& fieldName, const QString& text) {
     type(field, text);
 }
 
+void ScreenFixture::waitForArrival(platform::AlertView* alert) {
+    QPointer<platform::AlertView> guard(alert);
+    if (!guard || guard->hasArrived()) {
+        return;
+    }
+    if (platform::Clock::isVirtual()) {
+        platform::Clock::advance(guard->arrivalRemainingMs());
+    } else {
+        QVERIFY(QTest::qWaitFor([&guard] { return !guard || guard->hasArrived(); },
+                                platform::AlertView::kArrivalMs * 4));
+    }
+}
+
+platform::AlertView* ScreenFixture::alertOf(const QWidget* control) {
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        if (auto* alert = qobject_cast<platform::AlertView*>(const_cast<QWidget*>(w))) {
+            return alert;
+        }
+    }
+    return nullptr;
+}
+
 void ScreenFixture::tap(QAbstractButton* button) {
     QVERIFY(button);
+    waitForArrival(alertOf(button));
     QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -99,6 +122,7 @@ QString ScreenFixture::answerAlert(int index) {
     if (!button) {
         return QStringLiteral("<no button %1>").arg(index);
     }
+    waitForArrival(alert);
     QTest::mouseClick(button, Qt::LeftButton);
     return message;
 }
@@ -113,6 +137,7 @@ QString ScreenFixture::answerAlert(const QString& buttonTitle) {
     if (!button) {
         return QStringLiteral("<no button %1>").arg(buttonTitle);
     }
+    waitForArrival(alert);
     QTest::mouseClick(button, Qt::LeftButton);
     return message;
 }
@@ -123,6 +148,10 @@ QString ScreenFixture::answerAlertWithKey(Qt::Key key) {
         return QStringLiteral("<no alert>");
     }
     const QString message = alert->message();
+    waitForArrival(alert);
+    if (!alert) {
+        return QStringLiteral("<no alert>");
+    }
     QTest::keyClick(alert->window()->windowHandle(), key);
     return alert && alert->isVisible() ? QStringLiteral("<still shown>") : message;
 }
@@ -207,6 +236,7 @@ void ScreenFixture::tapWithinTurn(QPoint at) const {
 void ScreenFixture::click(QWidget* control) const {
     platform::Window* w = shownWindow();
     const bool inactive = w && QApplication::activeWindow() != w;
+    waitForArrival(alertOf(control));
     tapThroughWindow(control);
     if (inactive) {
         QApplication::setActiveWindow(w);
@@ -216,6 +246,7 @@ void ScreenFixture::click(QWidget* control) const {
 void ScreenFixture::doubleClick(QWidget* control) const {
     platform::Window* w = shownWindow();
     QVERIFY(control && w);
+    waitForArrival(alertOf(control));
     const bool inactive = QApplication::activeWindow() != w;
     const QPoint at = control->mapTo(w, control->rect().center());
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
@@ -227,6 +258,7 @@ void ScreenFixture::doubleClick(QWidget* control) const {
 void ScreenFixture::doubleClick(QWidget* control, const std::function<void()>& between) const {
     platform::Window* w = shownWindow();
     QVERIFY(control && w);
+    waitForArrival(alertOf(control));
     const bool inactive = QApplication::activeWindow() != w;
     const QPoint at = control->mapTo(w, control->rect().center());
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
@@ -265,7 +297,25 @@ void ScreenFixture::typeKeys(const QString& text) const {
 void ScreenFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
     platform::Window* w = shownWindow();
     QVERIFY(w && w->windowHandle());
+    waitForArrival(alertOf(w->focusWidget()));
     QTest::keyClick(w->windowHandle(), key, modifiers);
+}
+
+QStringList ScreenFixture::tabCycle(bool forward, int limit) const {
+    QStringList names;
+    QWidget* first = nullptr;
+    for (int i = 0; i < limit; ++i) {
+        press(forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        QWidget* focus = focused();
+        if (focus == first) {
+            break;
+        }
+        if (!first) {
+            first = focus;
+        }
+        names.append(focus->objectName());
+    }
+    return names;
 }
 
 void ScreenFixture::deactivateWindow() const {

@@ -71,6 +71,13 @@ public:
     // middle unless a point is given.
     static void tapView(QWidget* view, QPoint at = QPoint());
 
+    // A person answers an alert once it has come in: lets the time it has left pass (on the
+    // virtual clock, else waits for it). The helpers below that answer or click an alert's
+    // button do so first.
+    static void waitForArrival(platform::AlertView* alert);
+    // The alert that holds control, if any.
+    static platform::AlertView* alertOf(const QWidget* control);
+
     static platform::AlertView* topAlert();
     // The alert when exactly one is shown, else nullptr.
     static platform::AlertView* onlyAlert();
@@ -112,7 +119,9 @@ public:
 
     // A person at the keyboard and the mouse of the window, who never reaches a widget directly.
     // click: a mouse click at the control's centre through the window (tapThroughWindow), so
-    // whatever lies on top there takes it; doubleClick: two quick ones. A click activates the
+    // whatever lies on top there takes it (on an alert's button, once the alert has come in);
+    // doubleClick: two quick ones, the second at once (the first, on an alert's button, once
+    // the alert has come in). A click activates the
     // window, as a hand on it does: on an inactive window the click lands first and the
     // activation follows, as the X server delivers them.
     void click(QWidget* control) const;
@@ -123,8 +132,12 @@ public:
     // Keys to whatever has the focus, through the window: ASCII as key presses, the rest as the
     // input method commits it. The focus stays where it is.
     void typeKeys(const QString& text) const;
-    // One key (Tab, Backtab, Space, Return, Backspace...) to whatever has the focus.
+    // One key (Tab, Backtab, Space, Return, Backspace...) to whatever has the focus; a person
+    // answering an alert from the keyboard waits until it has come in.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    // The controls Tab (or Backtab) reaches from where the focus is, in order, by objectName,
+    // until the focus comes back to the first of them (at most limit presses).
+    QStringList tabCycle(bool forward = true, int limit = 60) const;
     // Another application takes the window's focus, then gives it back.
     void deactivateWindow() const;
     void activateWindow() const;

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "TransfersTestSupport.h"
 #include "core/Session.h"
@@ -307,6 +308,51 @@ private Q_SLOTS:
         QCOMPARE(screen->xiangqing->text(), QString());
         QCOMPARE(screen->catk, QString());
         QCOMPARE(screen->is_nm, QStringLiteral("1"));
+    }
+
+    // From the keyboard alone, on the market's publish page: Tab goes from 返回 and the
+    // header's segments through every row and field of the page to 发布 and round, both ways;
+    // Return on a row opens its picker and takes what it shows; Return on 发布 publishes.
+    void theFormIsFilledAndSentFromTheKeyboard() {
+        openMarket();
+        QVERIFY(screen);
+        f.settleRequests();
+        const QStringList form{"typeButton",     "money",        "placeButton",  "ageButton",
+                               "marriageButton", "assetsButton", "creditButton", "liushui",
+                               "isOpen",         "xiangqing",    "comfirBtn"};
+        const auto inForm = [&form](QStringList names) {
+            names.removeIf([&form](const QString& name) { return !form.contains(name); });
+            return names;
+        };
+        QStringList cycle = f.tabCycle();
+        QVERIFY2(cycle.contains("backButton") && cycle.contains("segment0"),
+                 qPrintable(cycle.join(' ')));
+        QCOMPARE(inForm(cycle), form);
+        QStringList back = f.tabCycle(false);
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(inForm(back), form);
+
+        fill(AllSteps);
+        while (f.focused() != screen->rowButton(AddShuaiViewController::TypePicker)) {
+            f.press(Qt::Key_Tab);
+        }
+        f.press(Qt::Key_Return);
+        QVERIFY(screen->isPick());
+        f.press(Qt::Key_Return);
+        QVERIFY(!screen->isPick());
+        // The wheels open on their first rows: 房产抵押, 一押.
+        QCOMPARE(screen->rowLabel(AddShuaiViewController::TypePicker)->text(),
+                 QStringLiteral("一押"));
+        f.server->clearRequests();
+        for (int i = 0; i < 20 && f.focused() != screen->comfirBtn; ++i) {
+            f.press(Qt::Key_Tab);
+        }
+        QCOMPARE(f.focused(), screen->comfirBtn);
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.server->requestCount(kPublish), 1);
+        QCOMPARE(f.query(f.server->lastRequest(kPublish), "content"),
+                 QStringLiteral("客户急需资金"));
     }
 
     // One press sent one publication, and the service published it, but the form never got its

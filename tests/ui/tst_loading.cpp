@@ -17,6 +17,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "sandbox/lib/Server.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/EaseLoadingView.h"
 #include "ui/Loding.h"
@@ -252,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(m_window->overlays(OverlayKind::Loading).isEmpty());
         QCOMPARE(continued, 0);
         QCOMPARE(m_server.requestCount(core::PhotoUpload::kPath), 1);
-        QTest::mouseClick(alert->buttonAt(0), Qt::LeftButton);
+        testsupport::ScreenFixture::tap(alert->buttonAt(0));
         QVERIFY(platform::AlertView::visibleAlerts().isEmpty());
     }
 

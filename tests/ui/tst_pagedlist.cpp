@@ -17,6 +17,7 @@
 #include "platform/Window.h"
 #include "support/Gestures.h"
 #include "support/SandboxFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "ui/EmptyStateView.h"
@@ -200,7 +201,7 @@ class TestPagedList : public QObject {
         }
         const QString text =
             alert->title() + "/" + alert->message() + "/" + alert->buttonTitleAtIndex(0);
-        QTest::mouseClick(alert->buttonAt(0), Qt::LeftButton);
+        testsupport::ScreenFixture::tap(alert->buttonAt(0));
         return text;
     }
 

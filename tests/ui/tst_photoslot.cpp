@@ -28,6 +28,7 @@
 #include "platform/Window.h"
 #include "sandbox/lib/DemoService.h"
 #include "support/SandboxFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "ui/ImgScrollView.h"
@@ -198,7 +199,7 @@ class TestPhotoSlot : public QObject {
     static void answerAlert() {
         const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
         QVERIFY(!alerts.isEmpty());
-        QTest::mouseClick(alerts.last()->buttonAt(0), Qt::LeftButton);
+        testsupport::ScreenFixture::tap(alerts.last()->buttonAt(0));
     }
 
     // The thumbnails on show: 'P' a photo, '+' the add button, '.' hidden.

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -255,6 +256,33 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(pressDone(sheet), QStringLiteral("done:") + result);
+    }
+
+    // A screen reader names each wheel of a two-level picker after what it holds: a province
+    // and its city for the city table, a category and its kind for a menu of types (贷款类型).
+    void wheelsAreNamedAfterWhatTheyHold_data() {
+        QTest::addColumn<bool>("places");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("the city table") << true << QStringList{"省份", "城市"};
+        QTest::newRow("a menu of types") << false << QStringList{"大类", "小类"};
+    }
+    void wheelsAreNamedAfterWhatTheyHold() {
+        QFETCH(bool, places);
+        QFETCH(QStringList, names);
+        const QJsonArray types{QJsonObject{{"房产抵押", QJsonArray{"全部类型", "二押"}}},
+                               QJsonObject{{"信用贷款", QJsonArray{"信用贷款"}}}};
+        QPointer<ZHPickView> sheet = places ? ZHPickView::initPickviewWithPlistName(
+                                                  QStringLiteral("city"), false, false, false)
+                                            : ZHPickView::initPickviewWithArray(types, false);
+        sheet->show();
+        QStringList read;
+        for (int c = 0; c < sheet->pickerView()->numberOfComponents(); ++c) {
+            QAccessibleInterface* wheel =
+                QAccessible::queryAccessibleInterface(sheet->pickerView()->componentView(c));
+            QVERIFY(wheel);
+            read.append(wheel->text(QAccessible::Name));
+        }
+        QCOMPARE(read, names);
     }
 
     void missingTableGivesEmptyCascade() {

@@ -14,6 +14,7 @@
 #include "platform/RemoteImageView.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/share/ShareSheet.h"
 
@@ -130,6 +131,9 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(QString, message);
         const auto press = [this](int key) {
+            // A person answers an alert once it has come in.
+            testsupport::ScreenFixture::waitForArrival(
+                testsupport::ScreenFixture::alertOf(QApplication::focusWidget()));
             QTest::keyClick(m_window->windowHandle(), Qt::Key(key));
             QCoreApplication::processEvents();
         };
