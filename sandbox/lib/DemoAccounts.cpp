@@ -325,13 +325,13 @@ Response DemoAccounts::realVerify(const RecordedRequest& request) {
     return Response::envelope(0, QJsonObject());
 }
 
-// "/userbase/getuserinfo": the signed-in user's record.
+// "/userbase/getuserinfo": the signed-in user's record, less what setLeftOutOfProfile names.
 Response DemoAccounts::userInfo(const RecordedRequest& request) {
     const QString userId = signedInUser(request);
     if (userId.isEmpty()) {
         return sessionEnded();
     }
-    return Response::envelope(0, QJsonObject{{QStringLiteral("userinfo"), withRongyun(userId)}});
+    return Response::envelope(0, QJsonObject{{QStringLiteral("userinfo"), profileRecord(userId)}});
 }
 
 // "/userbase/attsaveinfo": one or more of "nickname", "gender", "brithday", "avatar".

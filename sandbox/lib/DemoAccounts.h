@@ -66,8 +66,9 @@ public:
     void setRealNameState(const QString& userId, const QString& state);
     // Any field of a user's record ("money", "ordercount", "starnum", "growth", "ismobile"...).
     void setUserField(const QString& userId, const QString& key, const QJsonValue& value);
-    // The profile ("/user2/profile") leaves key out of its "userinfo" (a service whose profile
-    // carries less than its sign-in record); the record itself keeps it.
+    // The profile's records ("/user2/profile" and "/userbase/getuserinfo") leave key out of their
+    // "userinfo" (a service whose profile carries less than its sign-in record); the sign-in
+    // record and the account keep it.
     void setLeftOutOfProfile(const QString& key, bool leftOut);
     // The growth value each level of the ladder requires, level 1 first.
     static const QList<int> kLevelValues;
@@ -119,6 +120,8 @@ private:
     QString createSignUpUser(const QString& mobile, const QString& nickname,
                              const RecordedRequest& request);
     QJsonObject withRongyun(const QString& userId) const;
+    // withRongyun less the keys setLeftOutOfProfile names.
+    QJsonObject profileRecord(const QString& userId) const;
     QJsonObject signInData(const QString& userId);
 
     QString fixedCode_;

@@ -67,6 +67,14 @@ void DemoAccounts::setLeftOutOfProfile(const QString& key, bool leftOut) {
     }
 }
 
+QJsonObject DemoAccounts::profileRecord(const QString& userId) const {
+    QJsonObject record = withRongyun(userId);
+    for (const QString& key : leftOutOfProfile_) {
+        record.remove(key);
+    }
+    return record;
+}
+
 // "/user2/profile": with "userid" the header's profile, without it the figures; both carry the
 // whole record, as the service does, less what setLeftOutOfProfile names.
 Response DemoAccounts::profile(const RecordedRequest& request) {
@@ -75,12 +83,8 @@ Response DemoAccounts::profile(const RecordedRequest& request) {
         return Response::envelope(-1, QJsonValue(), QStringLiteral("请重新登录"));
     }
     const QJsonObject user = users_.value(userId);
-    QJsonObject userinfo = withRongyun(userId);
-    for (const QString& key : leftOutOfProfile_) {
-        userinfo.remove(key);
-    }
     return Response::envelope(
-        0, QJsonObject{{QStringLiteral("userinfo"), userinfo},
+        0, QJsonObject{{QStringLiteral("userinfo"), profileRecord(userId)},
                        {QStringLiteral("money"), user.value(QStringLiteral("money"))},
                        {QStringLiteral("ordercount"), user.value(QStringLiteral("ordercount"))},
                        {QStringLiteral("authentication"),

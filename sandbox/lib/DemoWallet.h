@@ -26,8 +26,9 @@ public:
     QString payPasswordHash(const QString& userId) const { return payPasswords_.value(userId); }
     // Sets it (tests; the accounts' "paypassword" becomes "1").
     void setPayPasswordHash(const QString& userId, const QString& md5);
-    // Whether "/user2/profile"'s "userinfo" carries the "paypassword" flag (it does at first; the
-    // sign-in record always does). The demo's switch: GET kProfileFlagSwitch?shown=0 (or 1).
+    // Whether the profile's records ("/user2/profile", "/userbase/getuserinfo") carry the
+    // "paypassword" flag (they do at first; the sign-in record always does). The demo's switch:
+    // GET kProfileFlagSwitch?shown=0 (or 1).
     void setFlagInProfile(bool shown);
     static inline const QString kProfileFlagSwitch = QStringLiteral("/demo/wallet/profileflag");
     // The user's bound cards ("id", "bankname", "jbankaccount", "bankaccount", "icon",

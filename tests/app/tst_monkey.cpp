@@ -571,11 +571,11 @@ private Q_SLOTS:
         QVERIFY(signIn());
     }
 
-    // Requests that ask the service to act go out at most once, on a network manager of their
-    // own: the settle step sees them and the stalls the service made for them as it sees the
+    // Requests that ask the service to act go out at most once, each on a network manager of
+    // its own: the settle step sees them and the stalls the service made for them as it sees the
     // others, and moves the clock past those stalls at once (a wait in real time instead makes a
-    // seed's trace drift), also with more of them than a manager's connections, or with the
-    // other manager's connections all held.
+    // seed's trace drift), also with more of them than a manager's connections (none waits in
+    // line), or with the shared manager's connections all held.
     void settleSeesEveryManager_data() {
         QTest::addColumn<int>("usual");
         QTest::addColumn<int>("once");
@@ -609,7 +609,7 @@ private Q_SLOTS:
                                  [&failed](const core::RequestFailure&) { ++failed; });
         }
         QTRY_COMPARE(m_server.requestCount(usualPath) - usualBefore, qMin(usual, 6));
-        QTRY_COMPARE(m_server.requestCount(oncePath) - onceBefore, qMin(once, 6));
+        QTRY_COMPARE(m_server.requestCount(oncePath) - onceBefore, once);
         testsupport::Monkey::settle();
         QVERIFY(!testsupport::Monkey::settleGaveUp());
         // Every one ended (those waiting in line time out with the stalled ones, on the service
