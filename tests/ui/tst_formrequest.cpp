@@ -13,6 +13,7 @@
 #include "platform/Window.h"
 #include "sandbox/lib/Server.h"
 #include "support/SandboxFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "ui/FormRequest.h"
@@ -112,6 +113,11 @@ private:
     static AlertView* topAlert() {
         const QList<AlertView*> alerts = AlertView::visibleAlerts();
         return alerts.isEmpty() ? nullptr : alerts.last();
+    }
+    // A key on the alert on top, once it has come in (it takes none before).
+    void keyOnAlert(Qt::Key key) {
+        testsupport::ScreenFixture::waitForArrival(topAlert());
+        QTest::keyClick(m_window->windowHandle(), key);
     }
     // A finger on the button: through the window, so whatever covers the button takes it.
     void tapSubmit() {
@@ -331,7 +337,7 @@ private Q_SLOTS:
         QVERIFY(overlaysClear());
         // Nothing covers the lost alert; what follows comes once it is read.
         QCOMPARE(AlertView::visibleAlerts().size(), 1);
-        QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+        keyOnAlert(Qt::Key_Return);
         QTRY_VERIFY(topAlert() == nullptr || topAlert()->message() != kLostText);
         if (read == QLatin1String("shown")) {
             QVERIFY(!topAlert());
@@ -345,7 +351,7 @@ private Q_SLOTS:
         QCOMPARE(topAlert()->message(),
                  QStringLiteral("未能查到最新状态，这次提交可能已经生效。请先到记录中查看，"
                                 "确认没有后再重新提交。"));
-        QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+        keyOnAlert(Qt::Key_Return);
         QTRY_VERIFY(!topAlert());
         QVERIFY(m_screen->request.isUnknown());
 
@@ -357,7 +363,7 @@ private Q_SLOTS:
                      QStringLiteral("这次提交可能已经生效，确定仍要继续吗？"));
             QCOMPARE(topAlert()->buttonTitleAtIndex(0), QStringLiteral("取消"));
             QCOMPARE(topAlert()->buttonTitleAtIndex(1), QStringLiteral("确定"));
-            QTest::keyClick(m_window->windowHandle(), answer);
+            keyOnAlert(answer);
             QTRY_VERIFY(!topAlert());
             settleRequests();
             QCOMPARE(m_server.requestCount(kActPath), 1);
