@@ -21,9 +21,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
-#include "sandbox/lib/DemoFaultDesk.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/Server.h"
+#include "support/SandboxFixture.h"
 #include "support/ScreenFixture.h"
 
 namespace accounttest {
@@ -83,10 +83,7 @@ public:
     // The service acts on the next request of path, then its answer is lost as the demo's
     // fault desk makes it ("502", "drop", "html", "nomsg").
     void spoil(const QString& path, const QString& reply) {
-        server->spoilNextReply(path, [reply](const sandbox::Response& response) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(reply, response, &ok);
-        });
+        testsupport::spoilNextReply(*server, path, reply);
     }
 
     // submit sends the form while the service holds path: one request goes, the window is

@@ -6,7 +6,7 @@
 #include "core/SessionDefaults.h"
 #include "platform/NavigationController.h"
 #include "sandbox/lib/DemoAccounts.h"
-#include "sandbox/lib/DemoFaultDesk.h"
+#include "support/SandboxFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/CodeCountdown.h"
 #include "ui/Routes.h"
@@ -70,10 +70,7 @@ private Q_SLOTS:
     // checks it).
     void aLostCodeAnswerStartsTheCountdown() {
         open(DemoAccounts::kDemoUnboundMobile);
-        f.server->spoilNextReply(kSendCode, [](const sandbox::Response& made) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, kSendCode, QStringLiteral("drop"));
         askCode(DemoAccounts::kDemoUnboundMobile);
         QCOMPARE(Fixture::alertMessages(), QStringList{ui::CodeCountdown::kLostText});
         QCOMPARE(codeButton()->text(), QString("再次发送(59s)"));

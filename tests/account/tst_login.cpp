@@ -14,7 +14,7 @@
 #include "platform/SceneRegistry.h"
 #include "platform/TextField.h"
 #include "sandbox/lib/DemoAccounts.h"
-#include "sandbox/lib/DemoFaultDesk.h"
+#include "support/SandboxFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/CodeCountdown.h"
 #include "ui/web/WebModuleLoader.h"
@@ -100,10 +100,7 @@ private Q_SLOTS:
     // says the code may have been sent, the countdown runs (no second code until it ends), and
     // the code that came signs in: the service checks it.
     void aLostCodeAnswerStartsTheCountdown() {
-        f.server->spoilNextReply("/sms2/login", [](const sandbox::Response& made) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, "/sms2/login", QStringLiteral("drop"));
         Fixture::type(phone(), DemoAccounts::kDemoMobile);
         Fixture::tap(codeButton());
         QTRY_COMPARE(Fixture::alertMessages(), QStringList{ui::CodeCountdown::kLostText});

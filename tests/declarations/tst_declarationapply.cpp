@@ -11,7 +11,7 @@
 #include "platform/AttributedLabel.h"
 #include "platform/Camera.h"
 #include "platform/PlainLabel.h"
-#include "sandbox/lib/DemoFaultDesk.h"
+#include "support/SandboxFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/PhotoFormSubmit.h"
 #include "ui/PhotoSection.h"
@@ -349,10 +349,7 @@ private Q_SLOTS:
         addCameraPhoto(slotAt(0));
         addCameraPhoto(slotAt(1));
         addCameraPhoto(slotAt(2));
-        f.server->spoilNextReply(kCreate, [reply](const sandbox::Response& made) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(reply, made, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, kCreate, reply);
         // The re-read waits until the test lets it answer.
         f.server->holdReplies(kOrders);
         f.tap(submitButton());

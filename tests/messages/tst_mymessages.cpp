@@ -14,8 +14,8 @@
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
 #include "platform/RefreshFooter.h"
-#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/Gestures.h"
+#include "support/SandboxFixture.h"
 
 using messages::MessageTableViewCell;
 using messages::MyMessageViewController;
@@ -325,10 +325,7 @@ private Q_SLOTS:
         open();
         const QString id = list()->row(0).value("msgid").toString();
         if (fault == "acted") {
-            f.server->spoilNextReply(kDelete, [](const sandbox::Response& made) {
-                bool ok = false;
-                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
-            });
+            testsupport::spoilNextReply(*f.server, kDelete, QStringLiteral("drop"));
         } else if (fault == "dropped") {
             f.server->reply(kDelete, sandbox::Response::drop());
         } else {

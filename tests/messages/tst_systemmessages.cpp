@@ -15,7 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RoundImageView.h"
-#include "sandbox/lib/DemoFaultDesk.h"
+#include "support/SandboxFixture.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Theme.h"
 #include "ui/VKTLabel.h"
@@ -285,10 +285,7 @@ private Q_SLOTS:
         open();
         const QString id = screen->list()->row(1).value("msgid").toString();
         if (fault == "acted") {
-            f.server->spoilNextReply(kDelete, [](const sandbox::Response& made) {
-                bool ok = false;
-                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
-            });
+            testsupport::spoilNextReply(*f.server, kDelete, QStringLiteral("drop"));
         } else if (fault == "dropped") {
             f.server->reply(kDelete, sandbox::Response::drop());
         } else {

@@ -12,7 +12,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
-#include "sandbox/lib/DemoFaultDesk.h"
+#include "support/SandboxFixture.h"
 
 using orders::OrderCancleViewController;
 using orders::OrderInfoViewController;
@@ -165,10 +165,7 @@ private Q_SLOTS:
         QFETCH(bool, acted);
         OrderCancleViewController* cancel = openCancel();
         if (acted) {
-            f.server->spoilNextReply(kCancel, [](const sandbox::Response& made) {
-                bool ok = false;
-                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("502"), made, &ok);
-            });
+            testsupport::spoilNextReply(*f.server, kCancel, QStringLiteral("502"));
         } else {
             f.server->reply(kCancel, sandbox::Response::drop());
         }
@@ -218,10 +215,7 @@ private Q_SLOTS:
     void lostCancelThatCannotBeCheckedAsksFirst() {
         OrderCancleViewController* cancel = openCancel();
         for (const auto& [path, reply] : {std::pair{kCancel, "drop"}, std::pair{kDetail, "502"}}) {
-            f.server->spoilNextReply(path, [reply](const sandbox::Response& made) {
-                bool ok = false;
-                return sandbox::DemoFaultDesk::spoilt(QString::fromLatin1(reply), made, &ok);
-            });
+            testsupport::spoilNextReply(*f.server, path, QString::fromLatin1(reply));
         }
         f.click(cancel->cancleBtn());
         f.answerAlert("确定取消");
@@ -268,10 +262,7 @@ private Q_SLOTS:
         f.type(edit->moneyD, "45");
         edit->resignKeyboard();
         QTRY_VERIFY(f.overlaysClear());
-        f.server->spoilNextReply(kEditPath, [](const sandbox::Response& made) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, kEditPath, QStringLiteral("drop"));
         f.tap("comfirBtn");
         QTRY_COMPARE(f.alertMessages(), QStringList{core::kNetworkErrorText});
         QTRY_COMPARE(m_detail->dkmoney()->text(), QString("贷款金额  45.00 万"));

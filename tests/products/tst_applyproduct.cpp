@@ -7,8 +7,8 @@
 #include "platform/Camera.h"
 #include "products/ApplyProductViewController.h"
 #include "products/ProductsTestSupport.h"
-#include "sandbox/lib/DemoFaultDesk.h"
 #include "sandbox/lib/DemoOrders.h"
+#include "support/SandboxFixture.h"
 #include "ui/PhotoSection.h"
 #include "ui/PhotoSlot.h"
 #include "ui/Routes.h"
@@ -235,10 +235,7 @@ private Q_SLOTS:
     void lostAnswerPointsToTheOrders() {
         open("1001", param("1001", "60000000.000000"));
         fillEveryGroup();
-        f.server->spoilNextReply(kAdd, [](const sandbox::Response& made) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, kAdd, QStringLiteral("drop"));
         f.server->holdReplies(kOrders);
         f.tap(submitButton());
         QTRY_VERIFY(f.topAlert());

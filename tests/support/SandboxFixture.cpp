@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "core/Session.h"
+#include "sandbox/lib/DemoFaultDesk.h"
 
 namespace testsupport {
 
@@ -26,6 +27,13 @@ void SandboxFixture::resetSession(const QString& deviceId) {
     session.deviceHeaders = deviceHeaders(deviceId);
     m_server.clearRequests();
     m_sessionEnded = 0;
+}
+
+void spoilNextReply(sandbox::Server& server, const QString& path, const QString& kind) {
+    server.spoilNextReply(path, [kind](const sandbox::Response& made) {
+        bool ok = false;
+        return sandbox::DemoFaultDesk::spoilt(kind, made, &ok);
+    });
 }
 
 }  // namespace testsupport

@@ -29,4 +29,8 @@ private:
     int m_sessionEnded = 0;
 };
 
+// The next answer to path spoilt as the demo's fault switch does it (kind: "drop", "502",
+// "html", "nomsg", "nodata", "nocode").
+void spoilNextReply(sandbox::Server& server, const QString& path, const QString& kind);
+
 }  // namespace testsupport

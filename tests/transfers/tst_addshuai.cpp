@@ -15,7 +15,7 @@
 #include "platform/Switch.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
-#include "sandbox/lib/DemoFaultDesk.h"
+#include "support/SandboxFixture.h"
 #include "transfers/AddShuaiViewController.h"
 #include "transfers/FindViewController.h"
 #include "transfers/MyShuaiListViewController.h"
@@ -375,10 +375,7 @@ private Q_SLOTS:
         fill(AllSteps);
         const QString typeShown = screen->rowLabel(AddShuaiViewController::TypePicker)->text();
         const int before = f.market()->transfers().size();
-        f.server->spoilNextReply(kPublish, [reply](const sandbox::Response& response) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(reply, response, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, kPublish, reply);
         f.server->clearRequests();
         f.server->holdReplies(kMine);
         f.tap(screen->comfirBtn);
@@ -418,10 +415,7 @@ private Q_SLOTS:
         fill(AllSteps);
         const int before = f.market()->transfers().size();
         for (const auto& [path, reply] : {std::pair{kPublish, "drop"}, std::pair{kMine, "502"}}) {
-            f.server->spoilNextReply(path, [reply](const sandbox::Response& response) {
-                bool ok = false;
-                return sandbox::DemoFaultDesk::spoilt(QString::fromLatin1(reply), response, &ok);
-            });
+            testsupport::spoilNextReply(*f.server, path, QString::fromLatin1(reply));
         }
         f.server->clearRequests();
         f.tap(screen->comfirBtn);

@@ -9,8 +9,8 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
-#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/Gestures.h"
+#include "support/SandboxFixture.h"
 #include "transfers/ChoosePeopleViewController.h"
 #include "transfers/ChooseTableViewCell.h"
 #include "ui/EmptyStateView.h"
@@ -270,10 +270,7 @@ private Q_SLOTS:
             QTRY_VERIFY(done);
             f.server->clearRequests();
         } else {
-            f.server->spoilNextReply(kComplete, [reply](const sandbox::Response& response) {
-                bool ok = false;
-                return sandbox::DemoFaultDesk::spoilt(reply, response, &ok);
-            });
+            testsupport::spoilNextReply(*f.server, kComplete, reply);
         }
         f.server->holdReplies(kDetail);
         f.click(screen->confirmButton());
@@ -329,17 +326,11 @@ private Q_SLOTS:
         open(false);
         QTRY_COMPARE(names(), (QStringList{"李经理", "许经理"}));
         if (acted) {
-            f.server->spoilNextReply(kComplete, [](const sandbox::Response& response) {
-                bool ok = false;
-                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), response, &ok);
-            });
+            testsupport::spoilNextReply(*f.server, kComplete, QStringLiteral("drop"));
         } else {
             f.server->reply(kComplete, sandbox::Response::drop());
         }
-        f.server->spoilNextReply(kDetail, [](const sandbox::Response& response) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("502"), response, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, kDetail, QStringLiteral("502"));
         f.click(screen->confirmButton());
         f.answerAlert(QStringLiteral("确定"));
         QTRY_COMPARE(f.server->requestCount(kDetail), 1);

@@ -15,8 +15,8 @@
 #include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
-#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/LayoutCheck.h"
+#include "support/SandboxFixture.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
 #include "transfers/QiangViewController.h"
@@ -113,10 +113,7 @@ class FindInfoTest : public QObject {
             actDirectly(path, kOpen);
             return;
         }
-        f.server->spoilNextReply(path, [reply](const sandbox::Response& response) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(reply, response, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, path, reply);
     }
 
     QString heart() const { return screen->saveButton()->property("imageName").toString(); }

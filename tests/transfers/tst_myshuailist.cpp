@@ -10,7 +10,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
-#include "sandbox/lib/DemoFaultDesk.h"
+#include "support/SandboxFixture.h"
 #include "transfers/ChoosePeopleViewController.h"
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
@@ -92,10 +92,7 @@ private Q_SLOTS:
         QTRY_VERIFY(chooser->isVisible() && !chooser->userArr().isEmpty());
         f.settleRequests();
         if (!reply.isEmpty()) {
-            f.server->spoilNextReply("/shuai2/complete", [reply](const sandbox::Response& made) {
-                bool ok = false;
-                return sandbox::DemoFaultDesk::spoilt(reply, made, &ok);
-            });
+            testsupport::spoilNextReply(*f.server, "/shuai2/complete", reply);
         }
         const int reads = f.server->requestCount(kMyPublish);
         f.click(chooser->confirmButton());

@@ -9,7 +9,7 @@
 #include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
-#include "sandbox/lib/DemoFaultDesk.h"
+#include "support/SandboxFixture.h"
 #include "transfers/AddShuaiViewController.h"
 #include "transfers/ChoosePeopleViewController.h"
 #include "transfers/CustomInfoViewController.h"
@@ -209,10 +209,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.nav->topViewController(), screen.data());
         QTRY_COMPARE(screen->page1()->detailValue->text(), QStringLiteral("edited1"));
 
-        f.server->spoilNextReply("/shuai2/edit", [](const sandbox::Response& made) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, "/shuai2/edit", QStringLiteral("drop"));
         editTo(QStringLiteral("edited2"));
         auto* edit = qobject_cast<transfers::AddShuaiViewController*>(f.nav->topViewController());
         QVERIFY(edit);

@@ -8,7 +8,7 @@
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
-#include "sandbox/lib/DemoFaultDesk.h"
+#include "support/SandboxFixture.h"
 #include "ui/PagedList.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/PlaceholderScreen.h"
@@ -266,10 +266,7 @@ private Q_SLOTS:
                                   [&](const QJsonValue&) { done = true; }, {});
             QTRY_VERIFY(done);
         } else {
-            f.server->spoilNextReply(kDelete, [](const sandbox::Response& made) {
-                bool ok = false;
-                return sandbox::DemoFaultDesk::spoilt(QStringLiteral("502"), made, &ok);
-            });
+            testsupport::spoilNextReply(*f.server, kDelete, QStringLiteral("502"));
         }
         const int deletes = f.server->requestCount(kDelete);
         const int lists = f.server->requestCount(kList);
@@ -323,10 +320,7 @@ private Q_SLOTS:
         auto* edit =
             qobject_cast<valuation::EditHaveRoomViewController*>(f.nav->topViewController());
         QTRY_VERIFY(edit->isVisible() && f.overlaysClear());
-        f.server->spoilNextReply(kEdit, [](const sandbox::Response& made) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, kEdit, QStringLiteral("drop"));
         const int lists = f.server->requestCount(kList);
         f.server->holdReplies(kList);
         f.click(edit->startButton());

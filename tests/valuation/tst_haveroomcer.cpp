@@ -10,8 +10,8 @@
 #include "platform/Permissions.h"
 #include "platform/PhotoPicker.h"
 #include "platform/TextField.h"
-#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/LayoutCheck.h"
+#include "support/SandboxFixture.h"
 #include "ui/LoginGate.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/PhotoSlot.h"
@@ -339,10 +339,7 @@ private Q_SLOTS:
         addCameraPhoto(1);
         addCameraPhoto(2);
         f.type(screen->form()->inputTextField, QStringLiteral("陆家嘴花园"));
-        f.server->spoilNextReply(kAdd, [](const sandbox::Response& made) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(QStringLiteral("drop"), made, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, kAdd, QStringLiteral("drop"));
         const QString records = valuation::noneRoomCerViewController::kRecordsPath;
         f.server->holdReplies(records);
         press();

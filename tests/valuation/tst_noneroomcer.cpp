@@ -6,8 +6,8 @@
 
 #include "platform/Hud.h"
 #include "platform/TextField.h"
-#include "sandbox/lib/DemoFaultDesk.h"
 #include "support/LayoutCheck.h"
+#include "support/SandboxFixture.h"
 #include "ui/SheetMask.h"
 #include "valuation/RemarksTextView.h"
 #include "valuation/ValuationNotifications.h"
@@ -439,10 +439,7 @@ private Q_SLOTS:
         f.type(form()->communityNameTextField, QStringLiteral("陆家嘴花园"));
         const QString user = f.demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
         const qsizetype before = f.valuations()->records(user).size();
-        f.server->spoilNextReply(kAdd, [reply](const sandbox::Response& made) {
-            bool ok = false;
-            return sandbox::DemoFaultDesk::spoilt(reply, made, &ok);
-        });
+        testsupport::spoilNextReply(*f.server, kAdd, reply);
         const QString records = noneRoomCerViewController::kRecordsPath;
         f.server->holdReplies(records);
         press();
