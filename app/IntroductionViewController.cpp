@@ -150,13 +150,11 @@ QWidget* IntroductionViewController::guidePage(int index) {
     if (index < 3) {
         const GuideText& text = texts[index];
         page->setAccessibleName(QString::fromUtf8(text.title));
-        const QPixmap pictures[] = {
-            platform::imageNamed(QStringLiteral("qx_750x1334_ydy_bg01")),
-            platform::imageNamed(QStringLiteral("qx_2750x1334_ydy_bg02")),
-            platform::imageNamed(QStringLiteral("qx_750x1334_ydy_bg03xa")),
-        };
+        // Only this page's picture: each one decoded is a megabyte written before the first
+        // frame.
         const int pictureWidth = W - 90;
-        pictureLabel(pictures[index], QRect(50, 120, pictureWidth, pictureWidth * 16 / 9), page)
+        pictureLabel(platform::imageNamed(QString::fromUtf8(text.picture)),
+                     QRect(50, 120, pictureWidth, pictureWidth * 16 / 9), page)
             ->setObjectName(QString::fromUtf8(text.picture));
         textLabel(QString::fromUtf8(text.title), QRect(W / 2 - 100, 55, 200, 30), 20, true, page)
             ->setObjectName(QStringLiteral("titleLabel"));

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BenchFigures.h"
+#include "BenchLoop.h"
 #include "account/SignInSession.h"
 #include "app/AppDelegate.h"
 #include "app/PageController.h"
@@ -55,28 +56,11 @@
 
 using bench::loadAverage;
 using bench::median;
+using bench::waitFor;
 
 namespace {
 
 constexpr double kGoal = 3.0;  // refused key / accepted key
-
-// Runs the event loop until done or ms of real time; the platform clock steps along when
-// ticking (the launch's timers), or stands (a request's time-out never comes while its answer
-// is on the way).
-bool waitFor(const std::function<bool()>& done, int ms, bool ticking = true) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (ticking) {
-            platform::Clock::advance(50);
-        }
-    }
-    return true;
-}
 
 // What the key leaves for the event loop (the repaint) runs before the time is read.
 double keyMs(QWidget* field, Qt::Key key) {

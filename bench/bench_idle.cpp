@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "BenchFigures.h"
+#include "BenchLoop.h"
 #include "app/AppDelegate.h"
 #include "app/PageController.h"
 #include "home/HomeTicker.h"
@@ -57,6 +58,7 @@
 #include "support/TestEnvironment.h"
 
 using bench::loadAverage;
+using bench::waitFor;
 
 namespace {
 
@@ -132,20 +134,6 @@ struct Cost {
     double wakeupsPerSecond = 0;
     int paints = 0;
 };
-
-// Spins the event loop (real time) until done() or the deadline.
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        platform::Clock::advance(50);  // the platform's own timers (the location fix...)
-    }
-    return true;
-}
 
 // Each thread's run time (microseconds, by "name/tid") and how often it was put on a CPU, read
 // from /proc by another thread or process: reading wakes nothing of what is measured.
