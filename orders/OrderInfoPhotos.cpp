@@ -76,6 +76,22 @@ int OrderInfoViewController::buildPhotoGroups(QWidget* content, int top) {
     return y + 20;
 }
 
+void OrderInfoViewController::rebuildPhotoGroups() {
+    // The old thumbnails may still be waiting for their pictures: they go once the event loop
+    // is back. An open viewer keeps its own copies.
+    for (QWidget* header : std::as_const(m_groupHeaders)) {
+        header->hide();
+        header->deleteLater();
+    }
+    m_groupHeaders.clear();
+    m_clickInfo.clear();
+    const int height = buildPhotoGroups(m_content, m_productView->geometry().bottom() + 1 + 10);
+    for (QWidget* header : std::as_const(m_groupHeaders)) {
+        header->show();
+    }
+    m_content->resize(m_content->width(), height);
+}
+
 ui::TapImageView* OrderInfoViewController::thumbnail(int tag) const {
     return m_clickInfo.value(tag).view;
 }

@@ -442,9 +442,13 @@ void OrderInfoViewController::yongjinInfo() {
 }
 
 void OrderInfoViewController::showRecord(const QJsonObject& order) {
+    const bool photosChanged = order.value(u"imgs") != m_orderInfo.value(u"imgs");
     m_orderInfo = order;
     if (!m_dkmoney) {
         return;  // the view is built from the record when it loads
+    }
+    if (photosChanged) {
+        rebuildPhotoGroups();
     }
     m_yongjin->setText(commissionText(order));
     const QString amount = amountText(order);

@@ -79,8 +79,8 @@ public:
     // "修改" button away.
     void setJinDu();
     // The order as the service now holds it (read again after an edit or a cancel): the
-    // commission, amount, term and rates, then the steps as setJinDu shows them. The photo
-    // groups stay as built.
+    // commission, amount, term and rates, then the steps as setJinDu shows them, and the photo
+    // groups drawn again when its photos differ.
     void showRecord(const QJsonObject& order);
     // Every detail of orderid on stack (an edit leaves the old detail under the new one).
     static QList<OrderInfoViewController*> detailsOnStack(
@@ -144,6 +144,8 @@ private:
     void applyRateLayout();
     // The photo groups from top; returns the content's height.
     int buildPhotoGroups(QWidget* content, int top);
+    // The groups of the current record in place of the ones shown.
+    void rebuildPhotoGroups();
     void buildBottom();
     void layoutViews();
 

@@ -15,6 +15,8 @@
 #include "platform/NavigationItem.h"
 #include "platform/TextField.h"
 #include "support/LayoutCheck.h"
+#include "support/SandboxFixture.h"
+#include "ui/PhotoGroupViewer.h"
 #include "ui/PhotoSection.h"
 #include "ui/PhotoSlot.h"
 #include "ui/TermPicker.h"
@@ -401,6 +403,46 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kEdit), 1);
         QCOMPARE(f.server->lastRequest(kEdit).queryValue("img_bank"),
                  old(2) + "," + old(3) + "," + uploaded(1));
+    }
+
+    // An edit whose answer was lost: the detail under the form is drawn from the record read
+    // after it, its photo groups too (a photo taken away here is gone there, and a tap on a
+    // thumbnail opens the group as the service holds it).
+    void lostEditRedrawsTheDetailsPhotos() {
+        const auto groups = [this](const QList<int>& bank) {
+            QJsonArray bankPhotos;
+            for (int n : bank) {
+                bankPhotos.append(old(n));
+            }
+            return QJsonArray{
+                QJsonObject{
+                    {"key", "img_idnum"}, {"title", "身份证"}, {"data", QJsonArray{old(1)}}},
+                QJsonObject{{"key", "img_bank"}, {"title", "银行流水"}, {"data", bankPhotos}}};
+        };
+        auto* detail = new OrderInfoViewController;
+        detail->setOrderInfo(orderstest::Fixture::record({{"imgs", groups({2, 3})}}));
+        ui::ScreenPush::push(f.nav->topViewController(), detail);
+        QTRY_VERIFY(detail->isVisible());
+        const QWidget* oldBank = detail->groupHeaders().value(1);
+        QVERIFY(oldBank);
+        QCOMPARE(oldBank->findChildren<ui::TapImageView*>().size(), 2);
+
+        OrderEditViewController* edit = openEdit();
+        removePhoto(group(edit, 2), 0);
+        f.server->replyEnvelope(kDetail, 0, orderstest::Fixture::record({{"imgs", groups({3})}}));
+        testsupport::spoilNextReply(*f.server, kEdit, QStringLiteral("drop"));
+        f.tap("comfirBtn");
+        QTRY_COMPARE(f.alertMessages(), QStringList{core::kNetworkErrorText});
+        QTRY_COMPARE(f.server->requestCount(kDetail), 1);
+        QTRY_VERIFY(!detail->groupHeaders().contains(oldBank));
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), core::kNetworkErrorText);
+        QCOMPARE(detail->groupHeaders().size(), 2);
+        const QList<ui::TapImageView*> bank =
+            detail->groupHeaders().at(1)->findChildren<ui::TapImageView*>();
+        QCOMPARE(bank.size(), 1);
+        QVERIFY(bank.at(0)->isVisibleTo(detail));
+        QCOMPARE(bank.at(0)->accessibleName(), ui::PhotoGroupViewer::titleFor("银行流水", 0, 1));
+        QCOMPARE(detail->thumbnail(bank.at(0)->identifier().toInt()), bank.at(0));
     }
 
     // A refused edit leaves the form for another try.
