@@ -324,8 +324,14 @@ void ChoosePeopleViewController::readAgain(const ui::FormRequest::ReadDone& done
         // Then the detail below shows the transfer as over and reads its takers again (after
         // this list has told its own count).
         if (isCompleted() && !wasOver) {
-            platform::NotificationCenter::defaultCenter().postNotification(kStatusNotification,
-                                                                           m_buttonStatus);
+            auto& centre = platform::NotificationCenter::defaultCenter();
+            centre.postNotification(kStatusNotification, m_buttonStatus);
+            // The takers told it while the detail could not be read: the lists the alert points
+            // to are read again all the same.
+            if (!detailRead) {
+                centre.postNotification(FindViewController::kReloadNotification,
+                                        QVariant::fromValue<QObject*>(this));
+            }
         }
         if (detailRead || isCompleted()) {
             done();
@@ -341,8 +347,9 @@ void ChoosePeopleViewController::readAgain(const ui::FormRequest::ReadDone& done
                 m_buttonStatus = QStringLiteral("30");
             }
             // The lost answer's alert points to "我的"'s list of transfers and to the detail:
-            // both show what the service answered. Only an answer reloads the lists, so a
-            // failing service adds no alert over the one shown.
+            // both show what the service answered. Only an answer (here, or the takers showing
+            // the completion) reloads the lists, so a failing service adds no alert over the one
+            // shown.
             MyZhuanInfoViewController::showRead(navigationController(), data.toObject());
             platform::NotificationCenter::defaultCenter().postNotification(
                 FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));

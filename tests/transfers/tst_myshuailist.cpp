@@ -66,14 +66,18 @@ private Q_SLOTS:
     void aCompletionLeavesTheListCurrent_data() {
         QTest::addColumn<QString>("reply");  // "" for the service's own answer
         QTest::addColumn<QString>("alert");
+        QTest::addColumn<bool>("detailFails");  // only the takers read again tell the completion
         QTest::newRow("completed") << ""
-                                   << "转单已完结。";
+                                   << "转单已完结。" << false;
         QTest::newRow("answer lost")
-            << "drop" << transfers::ChoosePeopleViewController::kCompleteLostText;
+            << "drop" << transfers::ChoosePeopleViewController::kCompleteLostText << false;
+        QTest::newRow("answer lost, detail failing")
+            << "drop" << transfers::ChoosePeopleViewController::kCompleteLostText << true;
     }
     void aCompletionLeavesTheListCurrent() {
         QFETCH(QString, reply);
         QFETCH(QString, alert);
+        QFETCH(bool, detailFails);
         open();
         const auto statusShown = [this] {
             const ui::PagedList* list = mine->page1()->list();
@@ -93,6 +97,9 @@ private Q_SLOTS:
         f.settleRequests();
         if (!reply.isEmpty()) {
             testsupport::spoilNextReply(*f.server, "/shuai2/complete", reply);
+        }
+        if (detailFails) {
+            testsupport::spoilNextReply(*f.server, "/shuai2/detail", QStringLiteral("502"));
         }
         const int reads = f.server->requestCount(kMyPublish);
         f.click(chooser->confirmButton());
