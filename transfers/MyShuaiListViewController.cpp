@@ -48,8 +48,14 @@ platform::NavigationController* MyShuaiListViewController::stack() const {
     return parentnavigationController ? parentnavigationController.data() : navigationController();
 }
 
+namespace {
+QString signInToken() {
+    return core::Session::shared().userHeaders.value(u"appusertoken").toString();
+}
+}  // namespace
+
 void MyShuaiListViewController::pageReload() {
-    m_listsAsked = true;
+    m_listsAskedWith = signInToken();
     m_page1->reload();
     m_page2->reload();
 }
@@ -71,7 +77,7 @@ void MyShuaiListViewController::pageDidAppear() {
 
 void MyShuaiListViewController::viewDidAppear(bool animated) {
     handOver();
-    if (!m_listsAsked && core::Session::shared().isLogin) {
+    if (core::Session::shared().isLogin && m_listsAskedWith != signInToken()) {
         pageReload();
     }
     platform::ViewController::viewDidAppear(animated);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QPointer>
 
 #include "platform/ViewController.h"
@@ -56,7 +58,9 @@ private:
     ShuaiListViewController* m_page2 = nullptr;
     SaveZViewController* m_page3 = nullptr;
     ui::SCNavTabBarController* m_tabs = nullptr;
-    bool m_listsAsked = false;
+    // The sign-in the lists were last asked under (its token): lists asked before a sign-in,
+    // or under one the service no longer took, are asked again once the page shows signed in.
+    std::optional<QString> m_listsAskedWith;
 };
 
 }  // namespace transfers

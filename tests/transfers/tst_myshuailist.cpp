@@ -160,6 +160,25 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server->requestCount(kMyList), 2);
     }
 
+    // Signed in again meanwhile (the stored sign-in had expired at the service, and the lists
+    // were asked under it): the page asks both lists again as it shows, once.
+    void aNewSignInAsksTheListsAgain() {
+        open();
+        auto* over = new platform::ViewController;
+        ui::ScreenPush::push(mine, over);
+        QTRY_VERIFY(over->isVisible());
+        f.signIn();  // its requests are forgotten
+        f.nav->popViewController(false);
+        QTRY_COMPARE(f.server->requestCount(kMyPublish), 1);
+        QTRY_COMPARE(f.server->requestCount(kMyList), 1);
+        QTRY_COMPARE(mine->page1()->list()->count(), 6);
+        ui::ScreenPush::push(mine, new platform::ViewController);
+        f.nav->popViewController(false);
+        QTRY_VERIFY(mine->isVisible());
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kMyPublish), 1);
+    }
+
     void bothListsPageToTheirEnd_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("path");
