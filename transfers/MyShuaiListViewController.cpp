@@ -72,14 +72,19 @@ void MyShuaiListViewController::viewWillDisappear(bool animated) {
 
 void MyShuaiListViewController::pageDidAppear() {
     handOver();
+    askListsUnderThisSignIn();
     m_page3->appeared();  // its pages come into view with it
+}
+
+void MyShuaiListViewController::askListsUnderThisSignIn() {
+    if (core::Session::shared().isLogin && m_listsAskedWith != signInToken()) {
+        pageReload();
+    }
 }
 
 void MyShuaiListViewController::viewDidAppear(bool animated) {
     handOver();
-    if (core::Session::shared().isLogin && m_listsAskedWith != signInToken()) {
-        pageReload();
-    }
+    askListsUnderThisSignIn();
     platform::ViewController::viewDidAppear(animated);
 }
 

@@ -53,6 +53,8 @@ protected:
 private:
     platform::NavigationController* stack() const;
     void handOver();
+    // Both lists, unless they were asked under this sign-in already.
+    void askListsUnderThisSignIn();
 
     ShuaiListViewController* m_page1 = nullptr;
     ShuaiListViewController* m_page2 = nullptr;

@@ -161,22 +161,50 @@ private Q_SLOTS:
     }
 
     // Signed in again meanwhile (the stored sign-in had expired at the service, and the lists
-    // were asked under it): the page asks both lists again as it shows, once.
+    // were asked under it): the page asks both lists again as it next shows, once; pushed
+    // alone, or as the market's third page.
+    void aNewSignInAsksTheListsAgain_data() {
+        QTest::addColumn<bool>("inMarket");
+        QTest::newRow("pushed alone") << false;
+        QTest::newRow("the market's page") << true;
+    }
     void aNewSignInAsksTheListsAgain() {
-        open();
-        auto* over = new platform::ViewController;
-        ui::ScreenPush::push(mine, over);
-        QTRY_VERIFY(over->isVisible());
-        f.signIn();  // its requests are forgotten
-        f.nav->popViewController(false);
+        QFETCH(bool, inMarket);
+        transfers::FindViewController* market = nullptr;
+        if (inMarket) {
+            f.setUpMarket();
+            f.signIn();
+            market =
+                qobject_cast<transfers::FindViewController*>(ui::routes::transferMarket(QString()));
+            ui::ScreenPush::push(f.nav->topViewController(), market);
+            QTRY_VERIFY(market->isViewLoaded());
+            mine = qobject_cast<transfers::MyShuaiListViewController*>(market->page(2));
+            QVERIFY(mine);
+            QTRY_COMPARE(f.server->requestCount(kMyPublish), 1);
+            f.signIn();  // its requests are forgotten
+            market->setPage(2, true);
+        } else {
+            open();
+            auto* over = new platform::ViewController;
+            ui::ScreenPush::push(mine, over);
+            QTRY_VERIFY(over->isVisible());
+            f.signIn();
+            f.nav->popViewController(false);
+        }
         QTRY_COMPARE(f.server->requestCount(kMyPublish), 1);
         QTRY_COMPARE(f.server->requestCount(kMyList), 1);
         QTRY_COMPARE(mine->page1()->list()->count(), 6);
-        ui::ScreenPush::push(mine, new platform::ViewController);
-        f.nav->popViewController(false);
+        if (inMarket) {
+            market->setPage(0, true);
+            market->setPage(2, true);
+        } else {
+            ui::ScreenPush::push(mine, new platform::ViewController);
+            f.nav->popViewController(false);
+        }
         QTRY_VERIFY(mine->isVisible());
         f.settleRequests();
         QCOMPARE(f.server->requestCount(kMyPublish), 1);
+        QCOMPARE(f.server->requestCount(kMyList), 1);
     }
 
     void bothListsPageToTheirEnd_data() {
