@@ -1,6 +1,5 @@
 #include "platform/SegmentedControl.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -13,20 +12,16 @@ namespace {
 constexpr int kMinimumHeight = 29;  // the phone's segmented control
 }  // namespace
 
-SegmentedControl::SegmentedControl(const QStringList& titles, QWidget* parent)
-    : QWidget(parent), m_group(new QButtonGroup(this)) {
-    m_group->setExclusive(false);  // exclusivity is ours, so NoSegment stays possible
+SegmentedControl::SegmentedControl(const QStringList& titles, QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::userClicked);
     setTitles(titles);
 }
 
 void SegmentedControl::setTitles(const QStringList& titles) {
     // A segment's own tap may rename the segments (its valueChanged listener).
     for (QPushButton* button : std::as_const(m_buttons)) {
-        m_group->removeButton(button);
         retireWidget(button);
     }
     m_buttons.clear();
@@ -37,7 +32,9 @@ void SegmentedControl::setTitles(const QStringList& titles) {
         button->setCheckable(true);
         button->setFocusPolicy(Qt::TabFocus);
         button->setMinimumHeight(kMinimumHeight);
-        m_group->addButton(button, i);
+        // Not in a QButtonGroup: a grouped checkable button that takes the focus takes Tab
+        // away from the others, so the keyboard could reach only the selected segment.
+        connect(button, &QPushButton::clicked, this, [this, i] { userClicked(i); });
         layout()->addWidget(button);
         m_buttons.append(button);
     }

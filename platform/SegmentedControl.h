@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QButtonGroup;
 class QPushButton;
 
 namespace platform {
@@ -68,7 +67,6 @@ private:
     void restyleFlat();
 
     QList<QPushButton*> m_buttons;
-    QButtonGroup* m_group = nullptr;
     int m_selected = NoSegment;
     QColor m_tint{0x7B, 0x1A, 0xD9};
     Appearance m_appearance;

@@ -173,6 +173,25 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kCreate), 0);
     }
 
+    // From the keyboard alone, the header's segments are reached with Tab and Return on one
+    // turns to its page.
+    void theSegmentsAreChosenFromTheKeyboard() {
+        f.signIn();
+        open();
+        f.settleRequests();
+        const QStringList cycle = f.tabCycle();
+        for (const char* name : {"segment0", "segment1", "segment2"}) {
+            QVERIFY2(cycle.contains(name), qPrintable(cycle.join(' ')));
+        }
+        for (int i = 0; i < 40 && f.focused() != hall->segmentedControl()->segmentButton(1); ++i) {
+            f.press(Qt::Key_Tab);
+        }
+        QCOMPARE(f.focused(), hall->segmentedControl()->segmentButton(1));
+        f.press(Qt::Key_Return);
+        QTRY_COMPARE(hall->nowPage(), 1);
+        QCOMPARE(hall->segmentedControl()->selectedSegmentIndex(), 1);
+    }
+
     // From the keyboard alone, on the hall's 发起 page: Tab goes from the header's segments
     // through every row and field of the form to 发布活动 and round, both ways; Return on a row
     // opens its picker; Return on 发布活动 publishes.
