@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
 #include <QSslCertificate>
@@ -19,6 +20,12 @@
 #include "sandbox/lib/ReplyStream.h"
 
 namespace sandbox {
+
+namespace {
+// Each arrival's path, off unless asked for (QT_LOGGING_RULES="sandbox.requests.info=true"):
+// the queries carry codes and password hashes, so they are never written.
+Q_LOGGING_CATEGORY(lcRequests, "sandbox.requests", QtWarningMsg)
+}  // namespace
 
 QString RecordedRequest::queryValue(const QString& key) const {
     return query.queryItemValue(key, QUrl::FullyDecoded);
@@ -290,6 +297,7 @@ QStringList Server::stalledPaths() const {
 }
 
 Response Server::dispatch(const RecordedRequest& request) {
+    qCInfo(lcRequests).noquote() << "request" << request.path;
     d->requests.append(request);
     // Listeners hear of the request after the reply has been written, from the event loop, so
     // one of them may even delete this server.

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -114,6 +115,16 @@ void TestServer::recordsRequests() {
     server.replyEnvelope(QStringLiteral("/user2/login"), 0);
     server.replyEnvelope(QStringLiteral("/app/feedback"), 0);
     QSignalSpy received(&server, &Server::requestReceived);
+    // Asked for, the log names each arrival's path, never its query or body.
+    static QStringList logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("sandbox.requests.info=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            if (qstrcmp(context.category, "sandbox.requests") == 0) {
+                logged.append(message);
+            }
+        });
 
     QNetworkAccessManager nam;
     QUrl url = server.baseUrl().resolved(QUrl("/user2/login"));
@@ -122,6 +133,9 @@ void TestServer::recordsRequests() {
          {{"AppUserId", "7"}, {"citycode", "110000"}, {"X-Mixed-Case", "Value"}});
     send(nam, server.baseUrl().resolved(QUrl("/app/feedback")), "POST", "hello\r\nworld",
          {{"Content-Type", "text/plain"}});
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(logged, QStringList({"request /user2/login", "request /app/feedback"}));
 
     QCOMPARE(server.requests().size(), 2);
     const sandbox::RecordedRequest login = server.lastRequest(QStringLiteral("/user2/login"));
