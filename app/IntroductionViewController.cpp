@@ -152,9 +152,18 @@ QWidget* IntroductionViewController::guidePage(int index) {
         page->setAccessibleName(QString::fromUtf8(text.title));
         // Only this page's picture: each one decoded is a megabyte written before the first
         // frame.
+        const QPixmap picture = [index] {
+            switch (index) {
+                case 0:
+                    return platform::imageNamed(QStringLiteral("qx_750x1334_ydy_bg01"));
+                case 1:
+                    return platform::imageNamed(QStringLiteral("qx_2750x1334_ydy_bg02"));
+                default:
+                    return platform::imageNamed(QStringLiteral("qx_750x1334_ydy_bg03xa"));
+            }
+        }();
         const int pictureWidth = W - 90;
-        pictureLabel(platform::imageNamed(QString::fromUtf8(text.picture)),
-                     QRect(50, 120, pictureWidth, pictureWidth * 16 / 9), page)
+        pictureLabel(picture, QRect(50, 120, pictureWidth, pictureWidth * 16 / 9), page)
             ->setObjectName(QString::fromUtf8(text.picture));
         textLabel(QString::fromUtf8(text.title), QRect(W / 2 - 100, 55, 200, 30), 20, true, page)
             ->setObjectName(QStringLiteral("titleLabel"));
