@@ -1,0 +1,61 @@
+# cmake -DNM=<nm> -DMODULE=<libbrokerweb.so> -DPROGRAM=<brokerapp> -P CheckWebExports.cmake
+# The application exports only what the web module names. Fails when a symbol of our layers
+# that the module calls is not in the application's dynamic table (the first page would fail
+# to open), or when a shared static the module defines is defined in the application but not
+# exported there (two copies of one singleton).
+cmake_minimum_required(VERSION 3.21)
+
+# Mangled names in our layers' namespaces (functions, vtables, typeinfo, statics, thunks).
+set(ours "^_Z(N|TVN|TIN|TSN|ZN|GVZN|Th[^N]*N|Tc[^N]*N)K?(2ui|4core|4kits|8platform|10kits_views)")
+
+function(symbols out)
+    execute_process(COMMAND ${NM} ${ARGN} OUTPUT_VARIABLE table RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${NM} ${ARGN} failed")
+    endif()
+    string(REPLACE "\n" ";" rows "${table}")
+    list(FILTER rows INCLUDE REGEX "${ours}")
+    set(names "")
+    foreach(row IN LISTS rows)
+        if(row MATCHES "^([^ @]+)[^ ]* ([A-Za-z])")
+            list(APPEND names "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+    set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+symbols(module -D -P ${MODULE})
+symbols(exported -D --defined-only -P ${PROGRAM})
+symbols(linked -P --defined-only ${PROGRAM})
+# ";name;" looked up in one string: the program's tables hold tens of thousands of names.
+list(TRANSFORM exported REPLACE " .*" "")
+list(TRANSFORM linked REPLACE " .*" "")
+string(JOIN ";" exportedText ";" ${exported} ";")
+string(JOIN ";" linkedText ";" ${linked} ";")
+
+set(calls 0)
+set(missing "")
+foreach(entry IN LISTS module)
+    string(REGEX REPLACE " .*" "" name "${entry}")
+    string(REGEX REPLACE ".* " "" type "${entry}")
+    string(FIND "${exportedText}" ";${name};" exportedAt)
+    if(type STREQUAL "U")
+        math(EXPR calls "${calls} + 1")
+        if(exportedAt EQUAL -1)
+            list(APPEND missing "${name} (called by the module)")
+        endif()
+    elseif(type MATCHES "^[uVW]$" AND exportedAt EQUAL -1)
+        string(FIND "${linkedText}" ";${name};" linkedAt)
+        if(NOT linkedAt EQUAL -1)
+            list(APPEND missing "${name} (shared, a second copy)")
+        endif()
+    endif()
+endforeach()
+if(calls EQUAL 0)
+    message(FATAL_ERROR "the module calls nothing of ours: the check reads nothing")
+endif()
+if(missing)
+    string(REPLACE ";" "\n  " text "${missing}")
+    message(FATAL_ERROR "not exported by ${PROGRAM}:\n  ${text}")
+endif()
+message(STATUS "${calls} calls of the module resolve in ${PROGRAM}")
