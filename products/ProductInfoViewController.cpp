@@ -207,9 +207,10 @@ void ProductInfoViewController::buildCalculator(int w) {
         outlinedButton(productinfobg, QStringLiteral("askButton"), QStringLiteral("咨询客服"));
     comfirBtn =
         outlinedButton(productinfobg, QStringLiteral("comfirBtn"), QStringLiteral("立即申请"));
-    // A tap keeps the field being edited as it is (an emptied amount is checked as empty).
-    askButton->setFocusPolicy(Qt::NoFocus);
-    comfirBtn->setFocusPolicy(Qt::NoFocus);
+    // A tap keeps the field being edited as it is (an emptied amount is checked as empty); Tab
+    // still reaches them.
+    askButton->setFocusPolicy(Qt::TabFocus);
+    comfirBtn->setFocusPolicy(Qt::TabFocus);
     connect(askButton, &QPushButton::clicked, this, [this] { askButtonAction(); });
     connect(comfirBtn, &QPushButton::clicked, this, [this] { buyProduct(); });
     downLine = ui::theme::filledView(m_content, QStringLiteral("downLine"),

@@ -594,6 +594,38 @@ private Q_SLOTS:
         QCOMPARE(apply->param().value("scp").toString(), QStringLiteral("0.9"));
     }
 
+    // From the last rate field Tab reaches 咨询客服 and then 立即申请, and Return on it applies
+    // with what the fields show; a click on them still leaves the field's focus alone (above).
+    void theKeyboardReachesTheButtons() {
+        open(QStringLiteral("1001"), true);
+        for (const auto& [field, text] :
+             {std::pair{screen->serviceD, "0.9"}, {screen->cpD, "1.5"}}) {
+            f.click(field);
+            f.settleRequests();
+            QTRY_VERIFY(f.overlaysClear());
+            QCOMPARE(f.focused(), field);
+            f.typeKeys(QString::fromLatin1(text));
+        }
+        QList<QWidget*> visited;
+        for (int i = 0; i < 8 && f.focused() != screen->comfirBtn; ++i) {
+            f.press(Qt::Key_Tab);
+            f.settleRequests();  // leaving a rate calculates
+            QTRY_VERIFY(f.overlaysClear());
+            visited << f.focused();
+        }
+        QVERIFY(visited.contains(screen->askButton));
+        QCOMPARE(f.focused(), screen->comfirBtn);
+        f.settleRequests();
+        QTRY_VERIFY(f.overlaysClear());
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+        auto* apply =
+            qobject_cast<products::ApplyProductViewController*>(f.nav->topViewController());
+        QVERIFY(apply);
+        QCOMPARE(apply->param().value("cp").toString(), QStringLiteral("1.5"));
+        QCOMPARE(apply->param().value("scp").toString(), QStringLiteral("0.9"));
+    }
+
     void applyingSignedOutShowsTheSignInAlone() {
         open(QStringLiteral("1005"));
         core::Session::shared().isLogin = false;
