@@ -65,6 +65,21 @@ class ProductInfoTest : public QObject {
         QVERIFY(!field->hasFocus());
     }
 
+    // A click into field (ending the one before, whose calculation comes back), then keys.
+    void clickAndType(QLineEdit* field, const QString& text) {
+        f.click(field);
+        f.settleRequests();
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.focused(), field);
+        f.typeKeys(text);
+    }
+
+    // The 补充资料 screen an apply pushed over the detail; null when none came.
+    products::ApplyProductViewController* pushedApply() {
+        [&] { QTRY_VERIFY(f.nav->topViewController() != screen.data()); }();
+        return qobject_cast<products::ApplyProductViewController*>(f.nav->topViewController());
+    }
+
     sandbox::RecordedRequest lastCalc() const { return f.server->lastRequest(kCalc); }
 
     void waitForCalc(int count) {
@@ -472,9 +487,7 @@ private Q_SLOTS:
             QCOMPARE(f.nav->topViewController(), screen.data());
             return;
         }
-        QTRY_VERIFY(f.nav->topViewController() != screen.data());
-        auto* apply =
-            qobject_cast<products::ApplyProductViewController*>(f.nav->topViewController());
+        auto* apply = pushedApply();
         QVERIFY(apply);
         QCOMPARE(apply->objectName(), QStringLiteral("ApplyProductViewController"));
         QCOMPARE(apply->title(), QStringLiteral("补充资料"));
@@ -515,17 +528,11 @@ private Q_SLOTS:
             }
         }
         for (const auto& [field, text] : order) {
-            f.click(field);  // ends the field before, whose calculation comes back meanwhile
-            f.settleRequests();
-            QTRY_VERIFY(f.overlaysClear());
-            QCOMPARE(f.focused(), field);
-            f.typeKeys(text);
+            clickAndType(field, text);
         }
         const int calcs = f.server->requestCount(kCalc);
         f.click(screen->comfirBtn);
-        QTRY_VERIFY(f.nav->topViewController() != screen.data());
-        auto* apply =
-            qobject_cast<products::ApplyProductViewController*>(f.nav->topViewController());
+        auto* apply = pushedApply();
         QVERIFY(apply);
         QCOMPARE(screen->moneyD->text(), QStringLiteral("120.00"));
         QCOMPARE(apply->param().value("i_money").toString(), QStringLiteral("120000000.000000"));
@@ -585,9 +592,7 @@ private Q_SLOTS:
         }
         f.deactivateWindow();
         f.click(screen->comfirBtn);
-        QTRY_VERIFY(f.nav->topViewController() != screen.data());
-        auto* apply =
-            qobject_cast<products::ApplyProductViewController*>(f.nav->topViewController());
+        auto* apply = pushedApply();
         QVERIFY(apply);
         QCOMPARE(apply->param().value("i_money").toString(), QStringLiteral("120000000.000000"));
         QCOMPARE(apply->param().value("cp").toString(), QStringLiteral("1"));
@@ -598,14 +603,8 @@ private Q_SLOTS:
     // with what the fields show; a click on them still leaves the field's focus alone (above).
     void theKeyboardReachesTheButtons() {
         open(QStringLiteral("1001"), true);
-        for (const auto& [field, text] :
-             {std::pair{screen->serviceD, "0.9"}, {screen->cpD, "1.5"}}) {
-            f.click(field);
-            f.settleRequests();
-            QTRY_VERIFY(f.overlaysClear());
-            QCOMPARE(f.focused(), field);
-            f.typeKeys(QString::fromLatin1(text));
-        }
+        clickAndType(screen->serviceD, QStringLiteral("0.9"));
+        clickAndType(screen->cpD, QStringLiteral("1.5"));
         QList<QWidget*> visited;
         for (int i = 0; i < 8 && f.focused() != screen->comfirBtn; ++i) {
             f.press(Qt::Key_Tab);
@@ -618,9 +617,7 @@ private Q_SLOTS:
         f.settleRequests();
         QTRY_VERIFY(f.overlaysClear());
         f.press(Qt::Key_Return);
-        QTRY_VERIFY(f.nav->topViewController() != screen.data());
-        auto* apply =
-            qobject_cast<products::ApplyProductViewController*>(f.nav->topViewController());
+        auto* apply = pushedApply();
         QVERIFY(apply);
         QCOMPARE(apply->param().value("cp").toString(), QStringLiteral("1.5"));
         QCOMPARE(apply->param().value("scp").toString(), QStringLiteral("0.9"));
