@@ -86,6 +86,17 @@ class EvaluationRecordsTest : public QObject {
         return -1;
     }
 
+    // The edit form a failed row's button pushed, shown and settled; null when none came.
+    valuation::EditHaveRoomViewController* pushedEdit() {
+        valuation::EditHaveRoomViewController* edit = nullptr;
+        [&] {
+            QTRY_VERIFY((edit = qobject_cast<valuation::EditHaveRoomViewController*>(
+                             f.nav->topViewController())));
+            QTRY_VERIFY(edit->isVisible() && f.overlaysClear());
+        }();
+        return edit;
+    }
+
 private Q_SLOTS:
     void cleanup() { f.tearDown(); }
 
@@ -315,11 +326,8 @@ private Q_SLOTS:
         auto* failed = qobject_cast<valuation::evaluationFailTableViewCell*>(cell(0, row));
         QVERIFY(failed);
         f.click(failed->rightButton);
-        QTRY_VERIFY(
-            qobject_cast<valuation::EditHaveRoomViewController*>(f.nav->topViewController()));
-        auto* edit =
-            qobject_cast<valuation::EditHaveRoomViewController*>(f.nav->topViewController());
-        QTRY_VERIFY(edit->isVisible() && f.overlaysClear());
+        valuation::EditHaveRoomViewController* edit = pushedEdit();
+        QVERIFY(edit);
         testsupport::spoilNextReply(*f.server, kEdit, QStringLiteral("drop"));
         const int lists = f.server->requestCount(kList);
         f.server->holdReplies(kList);
@@ -413,11 +421,8 @@ private Q_SLOTS:
         QVERIFY(failed && failed->rightButton->isVisible());
         failed->rightButton->setFocusPolicy(Qt::StrongFocus);  // as a desktop button keeps it
         f.click(failed->rightButton);
-        QTRY_VERIFY(
-            qobject_cast<valuation::EditHaveRoomViewController*>(f.nav->topViewController()));
-        auto* edit =
-            qobject_cast<valuation::EditHaveRoomViewController*>(f.nav->topViewController());
-        QTRY_VERIFY(edit->isVisible() && f.overlaysClear());
+        valuation::EditHaveRoomViewController* edit = pushedEdit();
+        QVERIFY(edit);
         QVERIFY2(!platform::isEditor(f.focused()), qPrintable(f.focused()->objectName()));
         const QString community = edit->form()->inputTextField->text();
         QVERIFY(!community.isEmpty());
