@@ -222,11 +222,11 @@ private Q_SLOTS:
         QCOMPARE(phone()->text(), QString("13712345678"));
         QCOMPARE(code()->text(), DemoAccounts::kDemoCode);
         QVERIFY(screen->isGetCode());
-        QVERIFY(f.overlaysClear());
         // A used code is refused too, after a binding that went through: the record is read, and
-        // with the number still unbound the button stays.
+        // with the number still unbound the button stays. The read's overlay goes with it.
         QTRY_COMPARE(f.server->requestCount(kUserInfo), 1);
         f.settleRequests();
+        QTRY_VERIFY(f.overlaysClear());
         QVERIFY(confirmButton()->isEnabled());
         QCOMPARE(confirmButton()->text(), QString("确认绑定"));
     }
