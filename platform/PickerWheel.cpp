@@ -22,6 +22,8 @@ namespace {
 constexpr int kNotch = 120;  // a mouse wheel's step, in eighths of a degree
 const QColor kRowColour(0x9B, 0x9B, 0x9B);
 const QColor kBandLine(0xCC, 0xCC, 0xCC);
+// Set on a wheel its screen has named.
+constexpr char kNamedByScreen[] = "namedByScreen";
 
 // A row's title, grey, or black in the band; nothing else (no selection, hover or focus box:
 // the band is the wheel's one mark of the chosen row).
@@ -246,7 +248,6 @@ QSize PickerWheel::sizeHint() const {
 QListWidget* PickerWheel::makeColumn(int component) {
     auto* column = new WheelColumn(this);
     column->setObjectName(QStringLiteral("component%1").arg(component));
-    column->setAccessibleName(tr("wheel %1").arg(component + 1));
     column->setFrameShape(QFrame::NoFrame);
     column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -447,6 +448,13 @@ void PickerWheel::setComponents(const QList<QStringList>& components) {
     for (int c = 0; c < components.size(); ++c) {
         fill(m_columns.at(c), components.at(c), 0);
     }
+    // Read aloud in the screen's language; a name its screen gave stays.
+    for (int c = 0; c < int(m_columns.size()); ++c) {
+        QListWidget* column = m_columns.at(c);
+        if (!column->property(kNamedByScreen).toBool()) {
+            column->setAccessibleName(m_columns.size() == 1 ? tr("选项") : tr("第%1列").arg(c + 1));
+        }
+    }
 }
 
 int PickerWheel::numberOfRowsInComponent(int component) const {
@@ -498,6 +506,7 @@ void PickerWheel::selectRow(int row, int component, bool animated) {
 
 void PickerWheel::setComponentAccessibleName(int component, const QString& name) {
     if (QListWidget* column = componentView(component)) {
+        column->setProperty(kNamedByScreen, true);
         column->setAccessibleName(name);
     }
 }

@@ -258,22 +258,28 @@ private Q_SLOTS:
         QCOMPARE(pressDone(sheet), QStringLiteral("done:") + result);
     }
 
-    // A screen reader names each wheel of a two-level picker after what it holds: a province
-    // and its city for the city table, a category and its kind for a menu of types (贷款类型).
+    // A screen reader names each wheel in the screen's language: a two-level picker's after
+    // what they hold (a province and its city for the city table, a category and its kind for
+    // a menu of types, 贷款类型), a single wheel as the choice, several lists by their place.
     void wheelsAreNamedAfterWhatTheyHold_data() {
         QTest::addColumn<bool>("places");
+        QTest::addColumn<QJsonArray>("list");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("the city table") << true << QStringList{"省份", "城市"};
-        QTest::newRow("a menu of types") << false << QStringList{"大类", "小类"};
+        const QJsonArray types{QJsonObject{{"房产抵押", QJsonArray{"全部类型", "二押"}}},
+                               QJsonObject{{"信用贷款", QJsonArray{"信用贷款"}}}};
+        QTest::newRow("the city table") << true << QJsonArray{} << QStringList{"省份", "城市"};
+        QTest::newRow("a menu of types") << false << types << QStringList{"大类", "小类"};
+        QTest::newRow("one list") << false << QJsonArray{"男", "女"} << QStringList{"选项"};
+        QTest::newRow("lists") << false << QJsonArray{QJsonArray{1, 2}, QJsonArray{"万", "十万"}}
+                               << QStringList{"第1列", "第2列"};
     }
     void wheelsAreNamedAfterWhatTheyHold() {
         QFETCH(bool, places);
+        QFETCH(QJsonArray, list);
         QFETCH(QStringList, names);
-        const QJsonArray types{QJsonObject{{"房产抵押", QJsonArray{"全部类型", "二押"}}},
-                               QJsonObject{{"信用贷款", QJsonArray{"信用贷款"}}}};
         QPointer<ZHPickView> sheet = places ? ZHPickView::initPickviewWithPlistName(
                                                   QStringLiteral("city"), false, false, false)
-                                            : ZHPickView::initPickviewWithArray(types, false);
+                                            : ZHPickView::initPickviewWithArray(list, false);
         sheet->show();
         QStringList read;
         for (int c = 0; c < sheet->pickerView()->numberOfComponents(); ++c) {
