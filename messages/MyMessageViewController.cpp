@@ -6,6 +6,7 @@
 #include "core/JsonText.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
+#include "messages/MessageDelete.h"
 #include "messages/MessageTableViewCell.h"
 #include "platform/AlertView.h"
 #include "platform/BarButtonItem.h"
@@ -198,8 +199,7 @@ void MyMessageViewController::deleteRow(int row) {
         kDeletePath, {{QStringLiteral("msgid"), msgid(message)}}, this, [](const QJsonValue&) {},
         [this, row, message](const core::RequestFailure& failure) {
             if (failure.kind == core::RequestFailure::Kind::Unknown) {
-                // It may be gone: the first page shows what the service holds.
-                m_list->reloadQuietly();
+                readAfterLostDelete(m_list);  // it may be gone
                 return;
             }
             if (failure.kind == core::RequestFailure::Kind::Refused &&

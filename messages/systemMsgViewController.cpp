@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 
 #include "core/Global.h"
+#include "messages/MessageDelete.h"
 #include "messages/systemMsgTableViewCell.h"
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
@@ -107,8 +108,7 @@ void systemMsgViewController::deleteSystemMessageAction(const platform::Notifica
                     }
                     break;
                 case core::RequestFailure::Kind::Unknown:
-                    // It may be gone: the list shows what the service holds.
-                    tableView->reloadQuietly();
+                    readAfterLostDelete(tableView);  // it may be gone
                     break;
                 case core::RequestFailure::Kind::NeverSent:
                     break;

@@ -121,6 +121,20 @@ void PagedList::reloadQuietly() {
     start(core::Pager::Load::Reload, Origin::Code, std::nullopt, true);
 }
 
+void PagedList::reloadQuietly(std::function<void(bool read)> ended) {
+    m_firstPageEnded.push_back(std::move(ended));
+    reloadQuietly();
+}
+
+void PagedList::firstPageEnded(core::Pager::Load load, bool read) {
+    if (load != core::Pager::Load::Reload) {
+        return;
+    }
+    for (const auto& ended : std::exchange(m_firstPageEnded, {})) {
+        ended(read);
+    }
+}
+
 void PagedList::loadMore() {
     if (m_footer && !m_footer->isRefreshing()) {
         m_footer->beginRefreshing();
@@ -171,6 +185,7 @@ void PagedList::loaded(const core::Pager::Request& request, const QJsonValue& da
     }
     endControl(m_pendingOrigin, outcome->reachedEnd);
     updateEmptyState();
+    firstPageEnded(request.load, true);
     Q_EMIT pageLoaded(request.load, data);
 }
 
@@ -182,6 +197,7 @@ void PagedList::failed(const core::Pager::Request& request, const QString& messa
     if (!quiet) {
         platform::AlertView::showAlert(QStringLiteral("提示"), message, {QStringLiteral("确定")});
     }
+    firstPageEnded(request.load, false);
     Q_EMIT pageFailed(request.load, message);
 }
 

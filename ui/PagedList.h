@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/BaseModel.h"
 #include "core/Pager.h"
@@ -103,6 +104,9 @@ public:
     // The first page again as reload(), but a failure shows no alert: a re-read under an alert
     // that already says what happened. pageFailed still tells.
     void reloadQuietly();
+    // The same, telling ended whether the first page was read: by this load or by one that
+    // replaced it.
+    void reloadQuietly(std::function<void(bool read)> ended);
     // The next page, as the footer's load-more does (a first load while the list is empty).
     void loadMore();
 
@@ -145,6 +149,7 @@ private:
     void send(const core::Pager::Request& request, const QVariantMap& params, bool quiet);
     void loaded(const core::Pager::Request& request, const QJsonValue& data);
     void failed(const core::Pager::Request& request, const QString& message, bool quiet);
+    void firstPageEnded(core::Pager::Load load, bool read);
     void endControl(Origin origin, bool reachedEnd);
     void watch(platform::RefreshControl* control);
     void releaseOrigin(Origin origin);
@@ -157,6 +162,7 @@ private:
     core::Pager m_pager;
     CellProvider m_cellProvider;
     std::function<void(int)> m_deleter;
+    std::vector<std::function<void(bool)>> m_firstPageEnded;  // told by the next first page
     platform::TableView* m_table = nullptr;
     QPointer<platform::RefreshHeader> m_header;
     QPointer<platform::RefreshFooter> m_footer;

@@ -26,6 +26,9 @@ namespace sysmsgtest {
 inline const QString kList = QStringLiteral("/message/list");
 inline const QString kDetail = QStringLiteral("/message/detail");
 inline const QString kDelete = QStringLiteral("/message/delete");
+// A delete's answer lost and the list read after it failing too.
+inline const QString kUncheckedDelete =
+    QStringLiteral("未能查到最新状态，这条消息可能已经删除。请稍后下拉刷新消息列表查看。");
 
 class Fixture : public accounttest::Fixture {
 public:

@@ -22,6 +22,7 @@ using messages::MyMessageViewController;
 using sysmsgtest::kDelete;
 using sysmsgtest::kDetail;
 using sysmsgtest::kList;
+using sysmsgtest::kUncheckedDelete;
 
 class TestMyMessages : public QObject {
     Q_OBJECT
@@ -309,23 +310,31 @@ private Q_SLOTS:
     // A delete whose outcome the screen did not hear: the answer lost after the service
     // deleted, lost before it did, or "消息不存在" for a message deleted already. The row goes
     // at once; the first page read again brings back only a message the service still holds,
-    // and nothing alerts.
+    // and nothing alerts, unless that read fails too: then an alert says the message may be
+    // gone and where to look.
     void aDeleteUnheardShowsWhatTheServiceHolds_data() {
         QTest::addColumn<QString>("fault");  // as in the bubble list's test
         QTest::addColumn<int>("listReads");
         QTest::addColumn<bool>("comesBack");
-        QTest::newRow("answer lost after the delete") << "acted" << 1 << false;
-        QTest::newRow("answer lost before the delete") << "dropped" << 1 << true;
-        QTest::newRow("deleted already") << "gone" << 0 << false;
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("answer lost after the delete") << "acted" << 1 << false << QString();
+        QTest::newRow("answer lost before the delete") << "dropped" << 1 << true << QString();
+        QTest::newRow("deleted already") << "gone" << 0 << false << QString();
+        QTest::newRow("answer lost, the list read failing")
+            << "acted, list failing" << 1 << false << QString(kUncheckedDelete);
     }
     void aDeleteUnheardShowsWhatTheServiceHolds() {
         QFETCH(QString, fault);
         QFETCH(int, listReads);
         QFETCH(bool, comesBack);
+        QFETCH(QString, alert);
         open();
         const QString id = list()->row(0).value("msgid").toString();
-        if (fault == "acted") {
+        if (fault.startsWith("acted")) {
             testsupport::spoilNextReply(*f.server, kDelete, QStringLiteral("drop"));
+            if (fault.endsWith("list failing")) {
+                testsupport::spoilNextReply(*f.server, kList, QStringLiteral("502"));
+            }
         } else if (fault == "dropped") {
             f.server->reply(kDelete, sandbox::Response::drop());
         } else {
@@ -339,6 +348,12 @@ private Q_SLOTS:
         f.settle(kList, 1 + listReads);
         QCOMPARE(f.ids(list()).contains(id), comesBack);
         QCOMPARE(f.ids(f.stored()).contains(id), comesBack);
+        if (alert.isEmpty()) {
+            QVERIFY(!f.topAlert());
+        } else {
+            QTRY_VERIFY(f.topAlert());
+            QCOMPARE(f.answerAlert(QStringLiteral("确定")), alert);
+        }
         QVERIFY(!f.topAlert());
     }
 

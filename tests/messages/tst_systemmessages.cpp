@@ -24,6 +24,7 @@ using messages::systemMsgTableViewCell;
 using messages::systemMsgViewController;
 using sysmsgtest::kDelete;
 using sysmsgtest::kList;
+using sysmsgtest::kUncheckedDelete;
 
 namespace {
 
@@ -267,25 +268,38 @@ private Q_SLOTS:
 
     // A delete whose outcome the screen did not hear: the answer lost after the service
     // deleted, lost before it did, or "消息不存在" for a message deleted already. No message the
-    // service no longer holds stays on screen, one it holds does, and nothing alerts.
+    // service no longer holds stays on screen, one it holds does, and nothing alerts; unless the
+    // list read after a lost answer fails too: the bubble stays and an alert says that the
+    // message may be gone and where to look.
     void aDeleteUnheardShowsWhatTheServiceHolds_data() {
         QTest::addColumn<QString>("fault");  // "acted": the service deleted, then the answer
                                              // was lost; "dropped": lost before it acted;
                                              // "gone": deleted elsewhere first
         QTest::addColumn<int>("listReads");  // of the list after the first page
-        QTest::addColumn<bool>("stays");
-        QTest::newRow("answer lost after the delete") << "acted" << 1 << false;
-        QTest::newRow("answer lost before the delete") << "dropped" << 1 << true;
-        QTest::newRow("deleted already") << "gone" << 0 << false;
+        QTest::addColumn<bool>("held");      // by the service
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("answer lost after the delete")
+            << "acted" << 1 << false << false << QString();
+        QTest::newRow("answer lost before the delete")
+            << "dropped" << 1 << true << true << QString();
+        QTest::newRow("deleted already") << "gone" << 0 << false << false << QString();
+        QTest::newRow("answer lost, the list read failing")
+            << "acted, list failing" << 1 << false << true << kUncheckedDelete;
     }
     void aDeleteUnheardShowsWhatTheServiceHolds() {
         QFETCH(QString, fault);
         QFETCH(int, listReads);
-        QFETCH(bool, stays);
+        QFETCH(bool, held);
+        QFETCH(bool, shown);
+        QFETCH(QString, alert);
         open();
         const QString id = screen->list()->row(1).value("msgid").toString();
-        if (fault == "acted") {
+        if (fault.startsWith("acted")) {
             testsupport::spoilNextReply(*f.server, kDelete, QStringLiteral("drop"));
+            if (fault.endsWith("list failing")) {
+                testsupport::spoilNextReply(*f.server, kList, QStringLiteral("502"));
+            }
         } else if (fault == "dropped") {
             f.server->reply(kDelete, sandbox::Response::drop());
         } else {
@@ -294,8 +308,12 @@ private Q_SLOTS:
         chooseFromBubble(cellAt(1)->contentLabel, QStringLiteral("删除"));
         f.settle(kDelete, 1);
         f.settle(kList, 1 + listReads);
-        QCOMPARE(f.ids(screen->list()).contains(id), stays);
-        QCOMPARE(f.ids(f.stored()).contains(id), stays);
+        QCOMPARE(f.ids(screen->list()).contains(id), shown);
+        QCOMPARE(f.ids(f.stored()).contains(id), held);
+        if (!alert.isEmpty()) {
+            QTRY_VERIFY(f.topAlert());
+            QCOMPARE(f.answerAlert(QStringLiteral("确定")), alert);
+        }
         QVERIFY(!f.topAlert());
     }
 
