@@ -256,6 +256,7 @@ void PagedList::clear() {
         endControl(m_pendingOrigin, false);
     }
     m_pager.clear();
+    m_firstPageEnded.clear();  // their load is forgotten too
     m_table->reloadData();
     updateEmptyState();
 }

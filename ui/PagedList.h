@@ -104,8 +104,8 @@ public:
     // The first page again as reload(), but a failure shows no alert: a re-read under an alert
     // that already says what happened. pageFailed still tells.
     void reloadQuietly();
-    // The same, telling ended whether the first page was read: by this load or by one that
-    // replaced it.
+    // The same, telling ended whether the first page was read: by this load or by a first page
+    // that replaced it (a pull of a list whose pull brings only newer rows does not).
     void reloadQuietly(std::function<void(bool read)> ended);
     // The next page, as the footer's load-more does (a first load while the list is empty).
     void loadMore();

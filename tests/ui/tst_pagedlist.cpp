@@ -463,6 +463,50 @@ private Q_SLOTS:
         QVERIFY(!topAlert());
     }
 
+    // A quiet first page tells who asked whether it was read, with no alert: by its own answer,
+    // or by the first page that replaced it (a filter change); a list emptied meanwhile tells no
+    // one.
+    void quietReadTellsItsEnd_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QList<bool>>("told");
+        QTest::newRow("read") << "read" << QList<bool>{true};
+        QTest::newRow("failed") << "failed" << QList<bool>{false};
+        QTest::newRow("replaced by another first page") << "replaced" << QList<bool>{true};
+        QTest::newRow("list emptied") << "cleared" << QList<bool>{};
+    }
+    void quietReadTellsItsEnd() {
+        QFETCH(QString, road);
+        QFETCH(QList<bool>, told);
+        f.server().replyEnvelope(kPath, 0, page(rows(6, 1)));
+        open(Pager::Rule::cursorPages());
+        request(1);
+        QTRY_COMPARE(list()->count(), 6);
+
+        if (road == "failed") {
+            f.server().reply(kPath, sandbox::Response::raw("busy", "text/plain", 502));
+        } else if (road == "read") {
+            f.server().replyEnvelope(kPath, 0, page(rows(7, 2)));
+        } else {
+            f.server().replyNever(kPath);
+        }
+        QList<bool> heard;
+        list()->reloadQuietly([&heard](bool read) { heard.append(read); });
+        request(2);
+        if (road == "replaced") {
+            f.server().replyEnvelope(kPath, 0, page(rows(7, 2)));
+            list()->reload();
+            request(3);
+        } else if (road == "cleared") {
+            list()->clear();
+            f.server().reply(kPath, sandbox::Response::raw("busy", "text/plain", 502));
+            list()->reloadQuietly();
+            request(3);
+        }
+        QTRY_VERIFY(!list()->pager().isPending());
+        QCOMPARE(heard, told);
+        QVERIFY(!topAlert());
+    }
+
     // A reply that ends the session calls neither callback: no alert, rows as they were, and
     // the control keeps turning until sign-out stops every control of the window. The list
     // is usable after that.
