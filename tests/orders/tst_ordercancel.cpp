@@ -34,7 +34,7 @@ class OrderCancelTest : public QObject {
     QPointer<OrderInfoViewController> m_detail;
 
     // The lists, the order's detail opened from them, and its cancel screen.
-    OrderCancleViewController* openCancel(const QString& orderid = kOpenOrder) {
+    QPointer<OrderCancleViewController> openCancel(const QString& orderid = kOpenOrder) {
         m_lists = new OrderViewController;
         ui::ScreenPush::push(f.nav->topViewController(), m_lists);
         [&] { QTRY_COMPARE(m_lists->page1->orderList()->count(), 6); }();
@@ -56,7 +56,7 @@ private Q_SLOTS:
 
     // The placeholder goes while there is a reason.
     void placeholder() {
-        OrderCancleViewController* cancel = openCancel();
+        QPointer<OrderCancleViewController> cancel = openCancel();
         QCOMPARE(cancel->myUITextView()->placeholder(), OrderCancleViewController::kPlaceholder);
         QCOMPARE(cancel->title(), QString("取消原因"));
         QVERIFY(f.showsText(OrderCancleViewController::kPlaceholder) ||
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
     // "再想想" sends nothing.
     void thinkAgain() {
-        OrderCancleViewController* cancel = openCancel();
+        QPointer<OrderCancleViewController> cancel = openCancel();
         f.tap("cancleBtn");
         QCOMPARE(f.alertMessages(), QStringList({OrderCancleViewController::kConfirm}));
         QCOMPARE(f.buttonTitles(f.topAlert()), QStringList({"再想想", "确定取消"}));
@@ -83,7 +83,7 @@ private Q_SLOTS:
     }
     void cancels() {
         QFETCH(QString, reason);
-        OrderCancleViewController* cancel = openCancel();
+        QPointer<OrderCancleViewController> cancel = openCancel();
         QVERIFY(m_detail->navigationItem()->rightBarButtonItem());
         cancel->myUITextView()->setText(reason);
         const int listsBefore = f.server->requestCount(kList);
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     // An order that can no longer be cancelled is refused: the screen stays with its reason.
     void refused() {
-        OrderCancleViewController* cancel = openCancel();
+        QPointer<OrderCancleViewController> cancel = openCancel();
         f.server->replyEnvelope(kCancel, 1, QJsonValue(), sandbox::DemoOrders::kCannotCancel);
         cancel->myUITextView()->setText("重复下单");
         f.tap("cancleBtn");
@@ -163,7 +163,7 @@ private Q_SLOTS:
     }
     void lostAnswerReadsTheOrder() {
         QFETCH(bool, acted);
-        OrderCancleViewController* cancel = openCancel();
+        QPointer<OrderCancleViewController> cancel = openCancel();
         if (acted) {
             testsupport::spoilNextReply(*f.server, kCancel, QStringLiteral("502"));
         } else {
@@ -213,7 +213,7 @@ private Q_SLOTS:
     // sends. The service has cancelled already: its refusal reads the order again, which shows
     // it cancelled on its detail.
     void lostCancelThatCannotBeCheckedAsksFirst() {
-        OrderCancleViewController* cancel = openCancel();
+        QPointer<OrderCancleViewController> cancel = openCancel();
         for (const auto& [path, reply] : {std::pair{kCancel, "drop"}, std::pair{kDetail, "502"}}) {
             testsupport::spoilNextReply(*f.server, path, QString::fromLatin1(reply));
         }
@@ -295,7 +295,7 @@ private Q_SLOTS:
     // shows as the service wrote it, and the order read again takes the screen back to its
     // detail, which shows it cancelled.
     void refusalAfterACancelShowsTheOrder() {
-        OrderCancleViewController* cancel = openCancel();
+        QPointer<OrderCancleViewController> cancel = openCancel();
         bool done = false;
         core::Global::getData(kCancel, {{"orderid", kOpenOrder}, {"cancelreason", ""}}, nullptr,
                               [&](const QJsonValue&) { done = true; }, {});

@@ -297,6 +297,8 @@ void ScreenFixture::typeKeys(const QString& text) const {
 void ScreenFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
     platform::Window* w = shownWindow();
     QVERIFY(w && w->windowHandle());
+    // What is already queued (a pop-up taking the focus) runs before a person's key arrives.
+    QCoreApplication::sendPostedEvents();
     waitForArrival(alertOf(w->focusWidget()));
     QTest::keyClick(w->windowHandle(), key, modifiers);
 }
