@@ -14,7 +14,18 @@ out=$(printf "%s" "$password" |
     XDG_DATA_HOME=$keyring_dir XDG_RUNTIME_DIR=$runtime \
         gnome-keyring-daemon --unlock --components=secrets)
 keyring_pid=$(printf "%s\n" "$out" | sed -n "s/^GNOME_KEYRING_PID=//p")
-trap '[ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null; rm -rf "$runtime"' EXIT
+# The daemon is not our child: after the kill it is waited for (2 s at most), so that it writes
+# nothing into the keyring folder once the caller removes it.
+stop_keyring() {
+    if [ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null; then
+        for _ in $(seq 20); do
+            kill -0 "$keyring_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
+    rm -rf "$runtime"
+}
+trap stop_keyring EXIT
 # The daemon answers before it owns its bus name and has its login collection; asking for the
 # collection earlier would make the bus start a second, locked keyring. Wait (5 s).
 owned() {

@@ -4,7 +4,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+# A folder the keyring still wrote into is tried once more; what is left of it never changes
+# CMD's status.
+trap 'rm -rf "$tmp" 2>/dev/null || { sleep 0.5; rm -rf "$tmp" || true; }' EXIT
 # Set before the bus starts, so a keyring the bus itself might launch also stays in here.
 export XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
