@@ -132,8 +132,9 @@ public:
     // Keys to whatever has the focus, through the window: ASCII as key presses, the rest as the
     // input method commits it. The focus stays where it is.
     void typeKeys(const QString& text) const;
-    // One key (Tab, Backtab, Space, Return, Backspace...) to whatever has the focus; a person
-    // answering an alert from the keyboard waits until it has come in.
+    // One key (Tab, Backtab, Space, Return, Backspace...) to whatever has the focus once what is
+    // already queued has run (a pop-up taking the focus); a person answering an alert from the
+    // keyboard waits until it has come in.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     // The controls Tab (or Backtab) reaches from where the focus is, in order, by objectName,
     // until the focus comes back to the first of them (at most limit presses).
