@@ -109,6 +109,13 @@ class AddShuaiTest : public QObject {
         }
     }
 
+    static qsizetype publishEvents() {
+        const auto records = kits::analytics::Analytics::shared().records();
+        return std::count_if(records.begin(), records.end(), [](const auto& r) {
+            return r.name == QLatin1String("zhuan_publish");
+        });
+    }
+
 private Q_SLOTS:
     void cleanup() {
         platform::NotificationCenter::defaultCenter().removeObserver(this);
@@ -140,6 +147,7 @@ private Q_SLOTS:
     }
 
     void aPublicationSendsTheForm() {
+        const qsizetype eventsBefore = publishEvents();
         open();
         fill(AllSteps);
         pick(AddShuaiViewController::AssetsPicker, {{0, 0}});  // shown, kept, not sent
@@ -177,10 +185,8 @@ private Q_SLOTS:
         f.press(Qt::Key_Return);
         QVERIFY(!f.topAlert());
         QCOMPARE(f.nav->topViewController(), screen.data());
-        const auto records = kits::analytics::Analytics::shared().records();
-        QVERIFY(std::count_if(records.begin(), records.end(), [](const auto& r) {
-                    return r.name == QLatin1String("zhuan_publish");
-                }) >= 2);
+        // The press that published is counted; the second went nowhere while it was busy.
+        QCOMPARE(publishEvents() - eventsBefore, 1);
     }
 
     void theSwitchOffSendsTwo() {
