@@ -59,7 +59,7 @@ class DeclarationApplyTest : public QObject {
     }
 
     // The catalogue's entry as the product search lists it.
-    QJsonObject demoEntry(const QString& num) const { return f.catalogue()->detail(num); }
+    QJsonObject demoEntry(const QString& num) const { return f.initialCatalogue().detail(num); }
 
     ui::PhotoSlot* slotAt(int i) const { return screen->photoSection()->photoSlots().value(i); }
     QPushButton* submitButton() const { return screen->findChild<QPushButton*>("startBtn"); }

@@ -71,7 +71,7 @@ class DeclarationProductTest : public QObject {
     // The catalogue's entries of the need "房产抵押", 60万 (as the product search answers).
     QJsonArray proposals() {
         QJsonArray list;
-        for (const QJsonObject& p : f.catalogue()->products()) {
+        for (const QJsonObject& p : f.initialCatalogue().products()) {
             list.append(QJsonObject{{"productnum", p.value("productnum")},
                                     {"title", p.value("title")},
                                     {"cp", p.value("cp")},

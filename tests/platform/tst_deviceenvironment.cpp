@@ -22,6 +22,7 @@ private Q_SLOTS:
     }
 
     void readOnceAndKeptByReset() {
+        QCOMPARE(Device::screenSize(), QSize(414, 736));  // read here, if not before
         qputenv("BROKER_SCREEN", "320x480");
         Device::setScreenSize(QSize(100, 200));
         Device::reset();

@@ -40,6 +40,12 @@ public:
     }
 
     sandbox::DemoProducts* catalogue() const { return demo->module<sandbox::DemoProducts>(); }
+    // The catalogue every new demo service starts with: what a screen is opened with before
+    // its service exists (and whatever an earlier test did to its own).
+    static const sandbox::DemoProducts& initialCatalogue() {
+        static const sandbox::DemoProducts initial;
+        return initial;
+    }
 
     // Signs in the demo consultant as the application does.
     void signIn() {

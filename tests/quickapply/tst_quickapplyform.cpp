@@ -51,7 +51,7 @@ class QuickApplyFormTest : public QObject {
     }
     // A catalogue product's number, so the service accepts it.
     QString knownProduct() const {
-        return f.catalogue()->products().first().value("productnum").toString();
+        return f.initialCatalogue().products().first().value("productnum").toString();
     }
     void pickTerm(SpeedOfTheDeclarationForProductViewController* form, int row) {
         form->selectQX();
