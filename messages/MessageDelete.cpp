@@ -1,6 +1,6 @@
 #include "messages/MessageDelete.h"
 
-#include "platform/AlertView.h"
+#include "ui/Form.h"
 #include "ui/FormRequest.h"
 #include "ui/PagedList.h"
 
@@ -9,11 +9,10 @@ namespace messages {
 void readAfterLostDelete(ui::PagedList* list) {
     list->reloadQuietly([](bool read) {
         if (!read) {
-            platform::AlertView::showAlert(
-                QStringLiteral("提示"),
+            ui::form::alert(
                 ui::FormRequest::kUncheckedLead +
                     QStringLiteral("这条消息可能已经删除。请稍后下拉刷新消息列表查看。"),
-                {QStringLiteral("确定")});
+                nullptr);
         }
     });
 }
