@@ -18,6 +18,10 @@ QString Session::userId() const {
     return {};
 }
 
+QString Session::signInToken() const {
+    return userHeaders.value(QStringLiteral("appusertoken")).toString();
+}
+
 void Session::reset() {
     *this = Session();
 }

@@ -42,6 +42,9 @@ struct Session {
     // The signed-in user's id as text ("userid" of userInfo; a number renders as its decimal
     // text), empty when none.
     QString userId() const;
+    // The sign-in the user header fields carry ("appusertoken"), empty when signed out: tells
+    // one sign-in from the next, even of the same user.
+    QString signInToken() const;
     // Tests: back to the values of a fresh process.
     void reset();
 };

@@ -289,6 +289,7 @@ void ViewController::endAppearanceTransition() {
     if (m_appearance == Appearance::Appearing) {
         m_appearance = Appearance::Appeared;
         viewDidAppear(m_transitionAnimated);
+        Q_EMIT didAppear();
     } else if (m_appearance == Appearance::Disappearing) {
         m_appearance = Appearance::Disappeared;
         viewDidDisappear(m_transitionAnimated);

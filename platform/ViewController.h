@@ -64,6 +64,8 @@ public:
 
 Q_SIGNALS:
     void titleChanged(const QString& title);
+    // After viewDidAppear: for views inside the screen that act when it comes into sight.
+    void didAppear();
 
 protected:
     virtual void viewDidLoad() {}

@@ -48,14 +48,8 @@ platform::NavigationController* MyShuaiListViewController::stack() const {
     return parentnavigationController ? parentnavigationController.data() : navigationController();
 }
 
-namespace {
-QString signInToken() {
-    return core::Session::shared().userHeaders.value(u"appusertoken").toString();
-}
-}  // namespace
-
 void MyShuaiListViewController::pageReload() {
-    m_listsAskedWith = signInToken();
+    m_listsAskedWith = core::Session::shared().signInToken();
     m_page1->reload();
     m_page2->reload();
 }
@@ -77,7 +71,8 @@ void MyShuaiListViewController::pageDidAppear() {
 }
 
 void MyShuaiListViewController::askListsUnderThisSignIn() {
-    if (core::Session::shared().isLogin && m_listsAskedWith != signInToken()) {
+    if (core::Session::shared().isLogin &&
+        m_listsAskedWith != core::Session::shared().signInToken()) {
         pageReload();
     }
 }

@@ -1,11 +1,13 @@
 #include "ui/PagedList.h"
 
 #include "core/Global.h"
+#include "core/Session.h"
 #include "platform/AlertView.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
+#include "platform/ViewController.h"
 #include "ui/EmptyStateView.h"
 
 namespace ui {
@@ -166,6 +168,10 @@ void PagedList::send(const core::Pager::Request& request, const QVariantMap& lis
     for (auto it = request.params.cbegin(); it != request.params.cend(); ++it) {
         params.insert(it.key(), it.value());
     }
+    if (request.load != core::Pager::Load::More) {
+        m_firstAskedWith = core::Session::shared().signInToken();
+        watchAppearance();
+    }
     core::Global::getData(
         m_path, params, this, [this, request](const QJsonValue& data) { loaded(request, data); },
         [this, request, quiet](const QString& message) { failed(request, message, quiet); });
@@ -177,6 +183,9 @@ void PagedList::loaded(const core::Pager::Request& request, const QJsonValue& da
         return;  // a load that another one replaced
     }
     m_loadedOnce = true;
+    if (request.load != core::Pager::Load::More) {
+        m_firstAskedWith.reset();
+    }
     m_table->reloadData();
     if (outcome->replaced && m_footer) {
         m_ending = true;
@@ -192,6 +201,9 @@ void PagedList::loaded(const core::Pager::Request& request, const QJsonValue& da
 void PagedList::failed(const core::Pager::Request& request, const QString& message, bool quiet) {
     if (!m_pager.fail(request)) {
         return;
+    }
+    if (request.load != core::Pager::Load::More) {
+        m_firstAskedWith.reset();
     }
     endControl(m_pendingOrigin, false);
     if (!quiet) {
@@ -228,6 +240,31 @@ void PagedList::controlStateChanged(platform::RefreshControl* control) {
     }
 }
 
+void PagedList::watchAppearance() {
+    // Every screen around the list: a page inside a paged screen comes into sight with it.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* screen = qobject_cast<platform::ViewController*>(w)) {
+            connect(screen, &platform::ViewController::didAppear, this,
+                    &PagedList::askAgainUnderNewSignIn, Qt::UniqueConnection);
+        }
+    }
+}
+
+void PagedList::askAgainUnderNewSignIn() {
+    // A first page asked under a sign-in that has ended since gets no answer (a reply that ends
+    // the session calls back nobody, and sign-out gives up the controls' loads); under the new
+    // sign-in the list would stay empty until pulled.
+    const core::Session& session = core::Session::shared();
+    if (!m_firstAskedWith || !session.isLogin || *m_firstAskedWith == session.signInToken()) {
+        return;
+    }
+    if (m_header && !m_header->isRefreshing()) {
+        m_header->beginRefreshing();
+    } else {
+        start(m_pager.refreshLoad(), m_header ? Origin::Header : Origin::Code);
+    }
+}
+
 void PagedList::removeRow(int index) {
     if (index < 0 || index >= m_pager.count()) {
         return;
@@ -256,6 +293,7 @@ void PagedList::clear() {
         endControl(m_pendingOrigin, false);
     }
     m_pager.clear();
+    m_firstAskedWith.reset();
     m_firstPageEnded.clear();  // their load is forgotten too
     m_table->reloadData();
     updateEmptyState();

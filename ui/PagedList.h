@@ -154,6 +154,8 @@ private:
     void watch(platform::RefreshControl* control);
     void releaseOrigin(Origin origin);
     void controlStateChanged(platform::RefreshControl* control);
+    void watchAppearance();
+    void askAgainUnderNewSignIn();
     void updateEmptyState();
     void layoutEmptyState();
 
@@ -163,6 +165,8 @@ private:
     CellProvider m_cellProvider;
     std::function<void(int)> m_deleter;
     std::vector<std::function<void(bool)>> m_firstPageEnded;  // told by the next first page
+    // The sign-in a first page went out under while no answer has come for it.
+    std::optional<QString> m_firstAskedWith;
     platform::TableView* m_table = nullptr;
     QPointer<platform::RefreshHeader> m_header;
     QPointer<platform::RefreshFooter> m_footer;

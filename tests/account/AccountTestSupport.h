@@ -73,12 +73,7 @@ public:
 
     // Waits until a request sent now has been answered: any request sent before it has
     // arrived at the service by then.
-    void settleRequests() {
-        bool answered = false;
-        core::Global::getData(QStringLiteral("/sentinel"), {}, nullptr, {},
-                              [&answered](const QString&) { answered = true; });
-        QTRY_VERIFY(answered);
-    }
+    void settleRequests() { testsupport::settleRequests(); }
 
     // The service acts on the next request of path, then its answer is lost as the demo's
     // fault desk makes it ("502", "drop", "html", "nomsg").

@@ -22,6 +22,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoModules.h"
 #include "sandbox/lib/DemoService.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/Server.h"
@@ -107,8 +108,13 @@ private:
 
     // The demo consultant signs in from the "my" tab with a code, as a person would.
     void signInThroughTheScreens() {
+        m_app->pageController()->tabBar()->buttonAt(4)->click();
+        signInOnTheShownScreen();
+    }
+
+    // The same on a sign-in screen already up.
+    void signInOnTheShownScreen() {
         app::PageController* page = m_app->pageController();
-        page->tabBar()->buttonAt(4)->click();
         QTRY_VERIFY(visible<QLineEdit>(QStringLiteral("phoneNum")));
         type(visible<QLineEdit>(QStringLiteral("phoneNum")), sandbox::DemoAccounts::kDemoMobile);
         QTest::mouseClick(visible<QPushButton>(QStringLiteral("getCodeBtn")), Qt::LeftButton);
@@ -159,6 +165,7 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         QVERIFY(m_relay.start());
         m_demo = std::make_unique<sandbox::DemoService>(&m_server);
+        sandbox::addDemoModules(*m_demo);  // the screens a stored sign-in opens read them
         QVERIFY(m_demo->loadData());
         m_demo->install();
     }
@@ -314,6 +321,34 @@ private Q_SLOTS:
         relaunch();
         QCOMPARE(Session::shared().userInfo.value(QStringLiteral("idnum")).toString(),
                  QStringLiteral("110101199003074518"));
+    }
+
+    // A stored sign-in the service no longer takes (it was restarted): 系统消息's first page
+    // ends the session, and once the consultant has signed in again the page lists the
+    // messages without a pull.
+    void aRefusedStoredSignInListsTheMessagesAfterTheNewOne() {
+        testsupport::storeSignedInSession(QStringLiteral("1001"),
+                                          QStringLiteral("demo-token-1001"));
+        QVERIFY(Keychain::instance().flush());
+        relaunch();
+        QVERIFY(Session::shared().isLogin);
+        const QString listPath = QStringLiteral("/message/list");
+        m_server.clearRequests();
+
+        m_app->pageController()->tabBar()->buttonAt(3)->click();
+        QTRY_VERIFY(visible<QPushButton>(QStringLiteral("systemMessageRow")));
+        QTest::mouseClick(visible<QPushButton>(QStringLiteral("systemMessageRow")), Qt::LeftButton);
+        QTRY_COMPARE(m_server.requestCount(listPath), 1);
+        QTRY_VERIFY(m_app->pageController()->presentedViewController());  // the sign-in
+        QVERIFY(!Session::shared().isLogin);
+        dismissAlerts();
+
+        signInOnTheShownScreen();
+        QTRY_COMPARE(m_server.requestCount(listPath), 2);
+        QCOMPARE(QString::fromUtf8(m_server.requests(listPath).last().header("appusertoken")),
+                 Session::shared().signInToken());
+        QTRY_VERIFY(visible<QWidget>(QStringLiteral("systemMsgTableViewCell")));
+        QVERIFY(alertMessages().isEmpty());
     }
 
     void cleanupTestCase() {

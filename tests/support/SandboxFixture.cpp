@@ -1,5 +1,7 @@
 #include "support/SandboxFixture.h"
 
+#include <QTest>
+
 #include "core/Global.h"
 #include "core/Session.h"
 #include "sandbox/lib/DemoFaultDesk.h"
@@ -27,6 +29,16 @@ void SandboxFixture::resetSession(const QString& deviceId) {
     session.deviceHeaders = deviceHeaders(deviceId);
     m_server.clearRequests();
     m_sessionEnded = 0;
+}
+
+void settleRequests() {
+    QObject receiver;  // a reply after a failed wait finds nobody to tell
+    bool answered = false;
+    core::Global::getData(
+        QStringLiteral("/sentinel"), {}, &receiver,
+        [&answered](const QJsonValue&) { answered = true; },
+        [&answered](const QString&) { answered = true; });
+    QTRY_VERIFY(answered);
 }
 
 void spoilNextReply(sandbox::Server& server, const QString& path, const QString& kind) {

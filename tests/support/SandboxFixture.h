@@ -29,6 +29,10 @@ private:
     int m_sessionEnded = 0;
 };
 
+// Waits until a request sent now has been answered (any answer): every request sent before it
+// has arrived at the service by then.
+void settleRequests();
+
 // The next answer to path spoilt as the demo's fault switch does it (kind: "drop", "502",
 // "html", "nomsg", "nodata", "nocode").
 void spoilNextReply(sandbox::Server& server, const QString& path, const QString& kind);

@@ -125,13 +125,7 @@ private:
         QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
     }
     // Waits until a request sent now has come back: any request sent before it has arrived too.
-    void settleRequests() {
-        bool answered = false;
-        m_server.replyEnvelope("/sentinel", 0);
-        core::Global::getData("/sentinel", {}, nullptr,
-                              [&answered](const QJsonValue&) { answered = true; }, {});
-        QTRY_VERIFY(answered);
-    }
+    static void settleRequests() { testsupport::settleRequests(); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_sandbox.start()); }

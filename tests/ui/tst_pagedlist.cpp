@@ -7,6 +7,7 @@
 
 #include "core/BaseModel.h"
 #include "core/Global.h"
+#include "core/Session.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
 #include "platform/PlainLabel.h"
@@ -551,6 +552,54 @@ private Q_SLOTS:
         QVERIFY(!header()->isRefreshing());
         QVERIFY(!footer()->isRefreshing());
         QVERIFY(!topAlert());
+    }
+
+    // A first page whose answer ended the session is asked again when its screen next shows
+    // under a new sign-in, once; not while signed out. With a header or without one.
+    void firstPageAskedAgainUnderANewSignIn_data() {
+        QTest::addColumn<bool>("header");
+        QTest::newRow("header") << true;
+        QTest::newRow("no header") << false;
+    }
+
+    void firstPageAskedAgainUnderANewSignIn() {
+        QFETCH(bool, header);
+        core::Session& session = core::Session::shared();
+        const auto signIn = [&session](const QString& token) {
+            session.isLogin = !token.isEmpty();
+            session.userHeaders =
+                token.isEmpty() ? QJsonObject() : QJsonObject{{"appusertoken", token}};
+        };
+        // Shows a screen over the list's and takes it away again.
+        const auto coverAndUncover = [this] {
+            auto* over = new platform::ViewController;
+            QVERIFY(screen->presentViewController(over, false));
+            QTRY_COMPARE(screen->appearance(), platform::ViewController::Appearance::Disappeared);
+            screen->dismissViewController(false);
+            QTRY_COMPARE(screen->appearance(), platform::ViewController::Appearance::Appeared);
+        };
+        signIn("old");
+        f.server().replyEnvelope(kPath, -1, {}, "请重新登录");
+        open(Pager::Rule::cursorPages(), false, header);
+        request(1);
+        QTRY_COMPARE(f.sessionEnded(), 1);
+        RefreshControl::stopAll(window);
+        signIn(QString());
+
+        f.server().replyEnvelope(kPath, 0, page(rows(6, 1)));
+        coverAndUncover();
+        testsupport::settleRequests();
+        QCOMPARE(f.server().requestCount(kPath), 1);
+
+        signIn("new");
+        coverAndUncover();
+        QCOMPARE(query(request(2)), sent("", ""));
+        QTRY_COMPARE(list()->count(), 6);
+        coverAndUncover();
+        testsupport::settleRequests();
+        QCOMPARE(f.server().requestCount(kPath), 2);
+        QVERIFY(!topAlert());
+        signIn(QString());
     }
 
     // A pull while a load-more is on its way wins: the load-more stops, and its answer (here
