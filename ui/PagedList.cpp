@@ -129,6 +129,9 @@ void PagedList::reloadQuietly(std::function<void(bool read)> ended) {
 }
 
 void PagedList::firstPageEnded(core::Pager::Load load, bool read) {
+    if (load != core::Pager::Load::More) {
+        m_firstAskedWith.reset();  // answered
+    }
     if (load != core::Pager::Load::Reload) {
         return;
     }
@@ -183,9 +186,6 @@ void PagedList::loaded(const core::Pager::Request& request, const QJsonValue& da
         return;  // a load that another one replaced
     }
     m_loadedOnce = true;
-    if (request.load != core::Pager::Load::More) {
-        m_firstAskedWith.reset();
-    }
     m_table->reloadData();
     if (outcome->replaced && m_footer) {
         m_ending = true;
@@ -201,9 +201,6 @@ void PagedList::loaded(const core::Pager::Request& request, const QJsonValue& da
 void PagedList::failed(const core::Pager::Request& request, const QString& message, bool quiet) {
     if (!m_pager.fail(request)) {
         return;
-    }
-    if (request.load != core::Pager::Load::More) {
-        m_firstAskedWith.reset();
     }
     endControl(m_pendingOrigin, false);
     if (!quiet) {
