@@ -144,6 +144,9 @@ Window* Window::keyWindow() {
 void Window::makeKeyAndVisible() {
     g_key = this;
     show();
+    // The key window takes the keyboard: without a window manager to activate it, keys typed
+    // into the new window would otherwise reach no control until a click.
+    activateWindow();
 }
 
 void Window::applyScreenSize() {

@@ -31,7 +31,9 @@ void initEnvironment() {
     qputenv("XDG_CONFIG_HOME", QDir(root).filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", QDir(root).filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CACHE_HOME", QDir(root).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen even when started from a desktop; a test of the X server's own part names it.
+    qputenv("QT_QPA_PLATFORM",
+            qEnvironmentVariable("BROKER_TEST_PLATFORM", QStringLiteral("offscreen")).toUtf8());
     // The web pages' engine shares OpenGL contexts; it must be said before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("LoanBroker"));
