@@ -193,6 +193,12 @@ void TabBarController::layoutChildren() {
     if (m_centerButton) {
         m_centerButton->placeOver(m_tabBar, m_centerIndex);
         m_centerButton->raise();
+        // The keyboard meets the centre button in its slot's place; the tab it covers is no
+        // second stop (a click beside the button still reaches it).
+        if (QToolButton* covered = m_tabBar->buttonAt(m_centerIndex)) {
+            QWidget::setTabOrder(covered, m_centerButton);  // Qt orders only focusable ones
+            covered->setFocusPolicy(Qt::NoFocus);
+        }
     }
 }
 

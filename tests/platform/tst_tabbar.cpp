@@ -239,6 +239,25 @@ private Q_SLOTS:
         QCOMPARE(chosen.first().first().toInt(), 1);
     }
 
+    // Tab meets the bar in the order it is drawn, the centre button in its slot, once.
+    void tabMeetsTheCentreButtonInItsSlot() {
+        platform::FloatingOptionsButton* centre = m_tabs->addCenterButton(2);
+        m_window->makeKeyAndVisible();
+        QApplication::setActiveWindow(m_window);
+        tabButton(4)->setFocus(Qt::TabFocusReason);
+        QStringList met;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+            met << QApplication::focusWidget()->accessibleName();
+        }
+        QCOMPARE(met, (QStringList{"首页", "产品", "更多操作", "消息", "我的"}));
+        // The covered tab still answers a click beside the button.
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                          tabButton(2)->mapTo(m_window, QPoint(3, tabButton(2)->height() / 2)));
+        QCOMPARE(m_tabs->selectedIndex(), 2);
+        QVERIFY(centre->isVisible());
+    }
+
     // The options' panel is a pop-up of the window: a click on a tab behind it reaches nothing
     // and closes the panel; a sign-out's clearing of the sheets takes it away.
     void centreOptionsHoldTheWindow() {
