@@ -97,8 +97,8 @@ void DeclarationViewController::buildRows(int w) {
         arrow->setObjectName(name);
         arrow->setAccessibleName(what);
         arrow->setGeometry(w / 2, 0, w / 2, ui::item::kHeight);
-        connect(platform::TapRecognizer::attach(arrow), &platform::TapRecognizer::tapped, this,
-                [this, arrow] { Actiondo(arrow); });
+        connect(platform::TapRecognizer::attachControl(arrow), &platform::TapRecognizer::tapped,
+                this, [this, arrow] { Actiondo(arrow); });
         return arrow;
     };
     const int fieldX = 110;
@@ -144,7 +144,7 @@ void DeclarationViewController::buildRows(int w) {
     helpBtn = new QPushButton(QStringLiteral("?"), serverI);
     helpBtn->setObjectName(QStringLiteral("helpBtn"));
     helpBtn->setAccessibleName(QStringLiteral("费率说明"));
-    helpBtn->setFocusPolicy(Qt::NoFocus);
+    helpBtn->setFocusPolicy(Qt::TabFocus);  // a click leaves the rate's editing alone
     helpBtn->setGeometry(80, 15, 20, 20);
     helpBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid "
                                           "%1; border-radius: 10px; background: white; }")
@@ -161,8 +161,6 @@ void DeclarationViewController::buildRows(int w) {
     percent->setGeometry(w - 35, fieldY, 20, kFieldHeight);
 
     for (platform::TextField* f : {moneyD, serverT}) {
-        // Editing starts with a tap, never on its own when the form opens.
-        f->setFocusPolicy(Qt::ClickFocus);
         f->setInputAccessoryView(m_keyboardBar);
         connect(f, &platform::TextField::editingDidEnd, this, [this, f] { fieldEnded(f); });
     }

@@ -118,6 +118,57 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kSearch), 0);
     }
 
+    // Tab reaches every row in the order shown, Space opens a row's picker and Return takes
+    // what its band shows; the form goes out from the keyboard alone.
+    void theFormIsFilledAndSentFromTheKeyboard() {
+        open();
+        const QStringList rows{"moneyD", "timeS", "typeS", "helpBtn", "serverT", "startBtn"};
+        const auto reached = [&] {
+            QStringList cycle = f.tabCycle();
+            cycle.removeIf([&rows](const QString& name) { return !rows.contains(name); });
+            // From the amount on, wherever the round began.
+            const qsizetype from = qMax<qsizetype>(0, cycle.indexOf(QStringLiteral("moneyD")));
+            return cycle.mid(from) + cycle.first(from);
+        };
+        QCOMPARE(reached(), (QStringList{"moneyD", "timeS", "typeS", "startBtn"}));
+        while (f.focused() != field("moneyD")) {
+            f.press(Qt::Key_Tab);
+        }
+        f.typeKeys(QStringLiteral("12"));
+        f.press(Qt::Key_Tab);
+        QCOMPARE(f.focused(), view("timeS"));
+        QCOMPARE(field("moneyD")->text(), QStringLiteral("12.00"));
+        f.press(Qt::Key_Space);
+        QTRY_VERIFY(f.sheet() && f.sheet()->isVisible());
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(!f.sheet() || !f.sheet()->isVisible());
+        QCOMPARE(field("timeD")->text(), QStringLiteral("2月"));
+        QCOMPARE(f.focused(), view("timeS"));  // back where it was
+        f.press(Qt::Key_Tab);
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(f.sheet() && f.sheet()->isVisible());
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(!f.sheet() || !f.sheet()->isVisible());
+        QCOMPARE(field("typeD")->text(), QStringLiteral("信用贷款 工薪贷"));
+        QVERIFY(rateRowShown());
+        QCOMPARE(reached(), rows);
+        while (f.focused() != field("serverT")) {
+            f.press(Qt::Key_Tab);
+        }
+        f.typeKeys(QStringLiteral("0.8"));
+        f.press(Qt::Key_Tab);
+        QCOMPARE(f.focused(), startButton());
+        f.press(Qt::Key_Return);
+        QTRY_COMPARE(f.server->requestCount(kSearch), 1);
+        const sandbox::RecordedRequest request = f.server->lastRequest(kSearch);
+        QCOMPARE(request.queryValue(QStringLiteral("i_money")), QStringLiteral("12000000.00"));
+        QCOMPARE(request.queryValue(QStringLiteral("i_deadline")), QStringLiteral("2"));
+        QCOMPARE(request.queryValue(QStringLiteral("cp")), QStringLiteral("0.80"));
+        QTRY_VERIFY(qobject_cast<DeclarationProductViewController*>(f.nav->topViewController()));
+    }
+
     // Signed out: the sign-in scene and no check alert, no event.
     void signedOutGate() {
         open(false);
