@@ -224,6 +224,8 @@ void DeclarationProductViewController::selected(int row) {
     if (auto* cell = qobject_cast<products::ProductTableViewCell*>(
             dataList->cellForRowAtIndexPath(platform::IndexPath(0, row)))) {
         cell->selectBtn->setPixmap(platform::imageNamed(at >= 0 ? kFreeMark : kChosenMark));
+        cell->selectBtn->setAccessibleDescription(at >= 0 ? QStringLiteral("未选")
+                                                          : QStringLiteral("已选"));
     }
     setResultText(QString::number(m_productTotal));
     const bool any = m_productTotal >= 1;
@@ -256,8 +258,9 @@ platform::TableViewCell* DeclarationProductViewController::cellForRowAtIndexPath
         cell = new products::ProductTableViewCell;
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         // A reused cell's mark chooses the row the cell shows at the time of the tap.
-        connect(platform::TapRecognizer::attach(cell->selectBtn), &platform::TapRecognizer::tapped,
-                this, [this, tableView, cell] { selected(tableView->indexPathForCell(cell).row); });
+        connect(platform::TapRecognizer::attachControl(cell->selectBtn),
+                &platform::TapRecognizer::tapped, this,
+                [this, tableView, cell] { selected(tableView->indexPathForCell(cell).row); });
     }
     const int row = indexPath.row;
     const QJsonObject product = m_dataSource.at(row).toObject();
@@ -265,8 +268,12 @@ platform::TableViewCell* DeclarationProductViewController::cellForRowAtIndexPath
     cell->setChoiceMarkShown(true);
     QLabel* mark = cell->selectBtn;
     mark->setProperty("tag", row + kMarkTagBase);
-    mark->setPixmap(platform::imageNamed(m_selectPro.contains(productNumber(product)) ? kChosenMark
-                                                                                      : kFreeMark));
+    const bool chosen = m_selectPro.contains(productNumber(product));
+    mark->setPixmap(platform::imageNamed(chosen ? kChosenMark : kFreeMark));
+    // A screen reader tells the marks apart by their products, and hears the choice.
+    mark->setAccessibleName(
+        QStringLiteral("选择%1").arg(product.value(QLatin1String("title")).toString()));
+    mark->setAccessibleDescription(chosen ? QStringLiteral("已选") : QStringLiteral("未选"));
     return cell;
 }
 

@@ -193,6 +193,32 @@ private Q_SLOTS:
         QCOMPARE(f.nav->topViewController(), screen.data());
     }
 
+    // Tab reaches each row's mark, Space or Return chooses with it, and 下一步 goes on.
+    void marksAnswerTheKeyboard() {
+        open(proposals());
+        QTRY_VERIFY(cell(1));
+        while (f.focused() != cell(0)->selectBtn) {
+            f.press(Qt::Key_Tab);
+        }
+        const QString first = cell(0)->productName->text();
+        QCOMPARE(cell(0)->selectBtn->accessibleName(), QStringLiteral("选择") + first);
+        f.press(Qt::Key_Space);
+        QCOMPARE(screen->productTotal(), 1);
+        QCOMPARE(cell(0)->selectBtn->accessibleDescription(), QStringLiteral("已选"));
+        f.press(Qt::Key_Tab);
+        QCOMPARE(f.focused(), cell(1)->selectBtn);
+        f.press(Qt::Key_Return);
+        QCOMPARE(screen->productTotal(), 2);
+        f.press(Qt::Key_Return);
+        QCOMPARE(screen->productTotal(), 1);
+        QCOMPARE(cell(1)->selectBtn->accessibleDescription(), QStringLiteral("未选"));
+        while (f.focused() != startButton()) {
+            f.press(Qt::Key_Tab);
+        }
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(f.nav->topViewController() != screen.data());
+    }
+
     // The marks show the choice, also on rows shown again.
     void marksShowTheChoice() {
         open(proposals());
