@@ -131,9 +131,7 @@ private Q_SLOTS:
             return cycle.mid(from) + cycle.first(from);
         };
         QCOMPARE(reached(), (QStringList{"moneyD", "timeS", "typeS", "startBtn"}));
-        while (f.focused() != field("moneyD")) {
-            f.press(Qt::Key_Tab);
-        }
+        QVERIFY(f.tabTo(field("moneyD")));
         f.typeKeys(QStringLiteral("12"));
         f.press(Qt::Key_Tab);
         QCOMPARE(f.focused(), view("timeS"));
@@ -154,9 +152,7 @@ private Q_SLOTS:
         QCOMPARE(field("typeD")->text(), QStringLiteral("信用贷款 工薪贷"));
         QVERIFY(rateRowShown());
         QCOMPARE(reached(), rows);
-        while (f.focused() != field("serverT")) {
-            f.press(Qt::Key_Tab);
-        }
+        QVERIFY(f.tabTo(field("serverT")));
         f.typeKeys(QStringLiteral("0.8"));
         f.press(Qt::Key_Tab);
         QCOMPARE(f.focused(), startButton());

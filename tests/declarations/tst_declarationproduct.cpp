@@ -197,9 +197,7 @@ private Q_SLOTS:
     void marksAnswerTheKeyboard() {
         open(proposals());
         QTRY_VERIFY(cell(1));
-        while (f.focused() != cell(0)->selectBtn) {
-            f.press(Qt::Key_Tab);
-        }
+        QVERIFY(f.tabTo(cell(0)->selectBtn));
         const QString first = cell(0)->productName->text();
         QCOMPARE(cell(0)->selectBtn->accessibleName(), QStringLiteral("选择") + first);
         f.press(Qt::Key_Space);
@@ -212,9 +210,7 @@ private Q_SLOTS:
         f.press(Qt::Key_Return);
         QCOMPARE(screen->productTotal(), 1);
         QCOMPARE(cell(1)->selectBtn->accessibleDescription(), QStringLiteral("未选"));
-        while (f.focused() != startButton()) {
-            f.press(Qt::Key_Tab);
-        }
+        QVERIFY(f.tabTo(startButton()));
         f.press(Qt::Key_Return);
         QTRY_VERIFY(f.nav->topViewController() != screen.data());
     }

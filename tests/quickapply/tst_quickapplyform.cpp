@@ -290,9 +290,7 @@ private Q_SLOTS:
         QStringList cycle = f.tabCycle();
         cycle.removeIf([&order](const QString& name) { return !order.contains(name); });
         QCOMPARE(cycle, order);
-        while (f.focused() != form->amountField()) {
-            f.press(Qt::Key_Tab);
-        }
+        QVERIFY(f.tabTo(form->amountField()));
         f.typeKeys(QStringLiteral("12.5"));
         f.press(Qt::Key_Tab);
         if (forProduct) {

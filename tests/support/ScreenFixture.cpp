@@ -320,6 +320,13 @@ QStringList ScreenFixture::tabCycle(bool forward, int limit) const {
     return names;
 }
 
+bool ScreenFixture::tabTo(const QWidget* target, int limit) const {
+    for (int i = 0; i < limit && focused() != target; ++i) {
+        press(Qt::Key_Tab);
+    }
+    return focused() == target;
+}
+
 void ScreenFixture::deactivateWindow() const {
     QApplication::setActiveWindow(nullptr);
 }

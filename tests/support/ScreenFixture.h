@@ -139,6 +139,8 @@ public:
     // The controls Tab (or Backtab) reaches from where the focus is, in order, by objectName,
     // until the focus comes back to the first of them (at most limit presses).
     QStringList tabCycle(bool forward = true, int limit = 60) const;
+    // Tab until target has the focus; false when it is not met within limit presses.
+    bool tabTo(const QWidget* target, int limit = 60) const;
     // Another application takes the window's focus, then gives it back.
     void deactivateWindow() const;
     void activateWindow() const;

@@ -339,9 +339,7 @@ private Q_SLOTS:
         QCOMPARE(inForm(back), form);
 
         fill(AllSteps);
-        while (f.focused() != screen->rowButton(AddShuaiViewController::TypePicker)) {
-            f.press(Qt::Key_Tab);
-        }
+        QVERIFY(f.tabTo(screen->rowButton(AddShuaiViewController::TypePicker)));
         f.press(Qt::Key_Return);
         QVERIFY(screen->isPick());
         f.press(Qt::Key_Return);
