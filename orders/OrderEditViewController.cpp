@@ -106,7 +106,7 @@ void OrderEditViewController::viewDidLoad() {
 
     comfirBtn = ui::form::button(this, QStringLiteral("comfirBtn"), QStringLiteral("确认修改"),
                                  ui::theme::kAccent, kButtonHeight / 2);
-    comfirBtn->setFocusPolicy(Qt::NoFocus);
+    comfirBtn->setFocusPolicy(Qt::TabFocus);  // a click leaves the field's editing to its end
     connect(comfirBtn, &QPushButton::clicked, this, [this] { comfir(); });
     layOutFrame();
 }
@@ -143,14 +143,16 @@ void OrderEditViewController::buildFields(int) {
     serviceD = ui::form::roundedField(m_productbg, QStringLiteral("serviceD"),
                                       QStringLiteral("手续费率"), QStringLiteral("%"));
     for (platform::TextField* f : {moneyD, cpD, serviceD}) {
-        // Editing starts where the finger goes, never by focus moving on from a closed sheet
-        // (which would empty the amount).
-        f->setFocusPolicy(Qt::ClickFocus);
         m_keyboardBar->attach(f);
         connect(f, &platform::TextField::editingDidBegin, this, [this, f] {
             m_editing = f;
+            // The amount is typed afresh: a tap empties it; Tab selects it whole, so typing
+            // replaces it and Tab passing on leaves it as it was.
             if (f == moneyD) {
-                f->clear();  // the amount is typed afresh
+                m_moneyAtBegin = f->text();
+                if (!f->editingBeganByTab()) {
+                    f->clear();
+                }
             }
         });
         connect(f, &platform::TextField::editingDidEnd, this, [this, f] { fieldEnded(f); });
@@ -159,8 +161,9 @@ void OrderEditViewController::buildFields(int) {
     m_termTap = new QWidget(m_productbg);
     m_termTap->setObjectName(QStringLiteral("timeTap"));
     m_termTap->setAccessibleName(QStringLiteral("选择贷款期限"));
-    connect(platform::TapRecognizer::attach(m_termTap), &platform::TapRecognizer::tapped, this,
-            [this] { Actiondo(); });
+    connect(platform::TapRecognizer::attachControl(m_termTap), &platform::TapRecognizer::tapped,
+            this, [this] { Actiondo(); });
+    QWidget::setTabOrder(moneyD, m_termTap);  // in the order the values are drawn
 }
 
 void OrderEditViewController::setStartingValues() {
@@ -264,6 +267,9 @@ void OrderEditViewController::fieldEnded(QLineEdit* field) {
         m_editing = nullptr;
     }
     if (field == moneyD) {
+        if (field->text() == m_moneyAtBegin) {
+            return;  // passed by Tab: as it was, even an amount the service holds beyond the range
+        }
         moneyEnded();
     } else {
         rateEnded(field);

@@ -133,6 +133,7 @@ private:
     QWidget* m_termTap = nullptr;
     platform::KeyboardAccessoryBar* m_keyboardBar = nullptr;
     QPointer<QLineEdit> m_editing;
+    QString m_moneyAtBegin;  // the amount shown when its editing began
     ui::PhotoSection* m_section = nullptr;
     ui::PhotoSlotUpload* m_upload = nullptr;
     ui::WindowLoading m_loading;

@@ -478,6 +478,8 @@ void TextField::focusInEvent(QFocusEvent* event) {
     const bool begins = editingChange(this, event) == EditingChange::Began;
     if (begins) {
         endRefusal();
+        m_beganByTab =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     }
     QLineEdit::focusInEvent(event);
     if (begins) {

@@ -60,6 +60,9 @@ public:
     KeyboardAccessoryBar* inputAccessoryView() const;
 
     bool isEditing() const { return hasFocus(); }
+    // Whether the editing in progress began with Tab or Backtab (the text is then selected
+    // whole), not with a click or the code.
+    bool editingBeganByTab() const { return m_beganByTab; }
 
     // The hint shown at the field now (empty when none shows).
     QString shownHint() const;
@@ -142,6 +145,7 @@ private:
     QPointer<KeyboardAccessoryBar> m_accessory;
     bool m_acceptsPaste = true;
     bool m_holdsCount = false;
+    bool m_beganByTab = false;
     bool m_holdsYuan = false;
     bool m_trimsPaste = false;
     bool m_ownRule = false;

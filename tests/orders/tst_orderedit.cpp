@@ -272,6 +272,43 @@ private Q_SLOTS:
         QCOMPARE(sent.queryValue("scp"), QString("0.70"));
     }
 
+    // The keyboard reaches every value and 确认修改: Tab selects the amount whole, so passing it
+    // keeps it and typing replaces it; Space opens the term's picker.
+    void theEditIsMadeFromTheKeyboard() {
+        OrderEditViewController* edit = openEdit();
+        const QStringList controls{"moneyD", "timeTap", "cpD", "serviceD", "comfirBtn"};
+        QStringList cycle = f.tabCycle();
+        cycle.removeIf([&controls](const QString& name) { return !controls.contains(name); });
+        QCOMPARE(cycle, controls);
+
+        QVERIFY(f.tabTo(edit->moneyD));
+        QCOMPARE(edit->moneyD->selectedText(), QString("12,345.00"));
+        f.press(Qt::Key_Tab);
+        QCOMPARE(edit->moneyD->text(), QString("12,345.00"));
+        QCOMPARE(f.server->requestCount(kCalc), 0);
+        f.press(Qt::Key_Space);  // the term's picker, on its first row
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Return);
+        QCOMPARE(edit->timeD->text(), QString("7月"));
+        // The new term is calculated for the order's amount, which lies beyond the range.
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), QString("贷款金额超出产品范围"));
+        QCOMPARE(f.focused(), edit->findChild<QWidget*>("timeTap"));
+        f.press(Qt::Key_Backtab);
+        QCOMPARE(f.focused(), edit->moneyD);
+        f.typeKeys(QStringLiteral("200"));
+        f.press(Qt::Key_Tab);
+        QCOMPARE(edit->moneyD->text(), QString("200.00"));
+        QTRY_COMPARE(f.server->requestCount(kCalc), 2);
+        QTRY_VERIFY(f.overlaysClear());
+        QVERIFY(f.tabTo(edit->comfirBtn));
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(f.top<OrderInfoViewController>());
+        const sandbox::RecordedRequest sent = f.server->lastRequest(kEdit);
+        QCOMPARE(sent.queryValue("i_money"), QString("200000000.000000"));
+        QCOMPARE(sent.queryValue("i_deadline"), QString("7"));
+    }
+
     // A key the amount refuses brings its hint under the amount, where the rates' row stands:
     // the product block grows with it, so the row stays whole in its block, above the photos, and
     // a click in the middle of 手续费率 and a digit typed there land in that field.
