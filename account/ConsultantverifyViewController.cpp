@@ -91,7 +91,7 @@ void ConsultantverifyViewController::viewDidLoad() {
         row->setAccessibleName(title);
         row->setGeometry(0, y, w, ui::item::kHeight);
         y += ui::item::kHeight;
-        connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
+        connect(platform::TapRecognizer::attachControl(row), &platform::TapRecognizer::tapped, this,
                 &ConsultantverifyViewController::Actiondo);
         return row;
     };

@@ -144,10 +144,11 @@ void MyViewController::viewDidLoad() {
         platform::BarButtonItem::withCustomView(settingButton, this));
 
     // The header and the avatar answer a tap once each, however often the tab appears.
-    connect(platform::TapRecognizer::attach(titleBG), &platform::TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attachControl(titleBG), &platform::TapRecognizer::tapped, this,
             &MyViewController::openUser);
     connect(platform::TapRecognizer::attach(showImg), &platform::TapRecognizer::tapped, this,
             &MyViewController::openUser);
+    showImg->setFocusProxy(titleBG);  // the keyboard opens the same through the header
 
     m_guide = new ui::GuideOverlay(QStringLiteral("qx_2wewe"), platform::OverlayKind::Other,
                                    kGuideMs, this);

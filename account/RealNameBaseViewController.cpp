@@ -47,7 +47,7 @@ ui::item* RealNameBaseViewController::makeRow(const QString& objectName, const Q
     row->setObjectName(objectName);
     row->setRightTile(QStringLiteral("请输入"));
     row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
-    connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attachControl(row), &platform::TapRecognizer::tapped, this,
             &RealNameBaseViewController::Actiondo);
     return row;
 }

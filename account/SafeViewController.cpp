@@ -143,7 +143,7 @@ void SafeViewController::viewDidLoad() {
     pwdTxt->setText(kSetPassword);
 
     const auto onTap = [this](QWidget* box, void (SafeViewController::*action)()) {
-        connect(platform::TapRecognizer::attach(box), &platform::TapRecognizer::tapped, this,
+        connect(platform::TapRecognizer::attachControl(box), &platform::TapRecognizer::tapped, this,
                 [this, action] { (this->*action)(); });
     };
     onTap(phoneB, &SafeViewController::phoneRenzheng);

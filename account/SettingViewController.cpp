@@ -56,7 +56,7 @@ ui::item* SettingViewController::addRow(const QString& name, const QString& titl
     row->setObjectName(name);
     row->setAccessibleName(title);
     row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
-    connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attachControl(row), &platform::TapRecognizer::tapped, this,
             &SettingViewController::Actiondo);
     return row;
 }

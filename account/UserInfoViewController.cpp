@@ -87,7 +87,7 @@ ui::item* UserInfoViewController::makeRow(int tag, const QString& title, bool ar
     item->setObjectName(QStringLiteral("row%1").arg(tag));
     item->setAccessibleName(title);
     item->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
-    connect(platform::TapRecognizer::attach(item), &platform::TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attachControl(item), &platform::TapRecognizer::tapped, this,
             [this, tag] { Actiondo(tag); });
     m_rows.insert(tag, item);
     return item;
@@ -130,7 +130,7 @@ void UserInfoViewController::viewDidLoad() {
     showimg = ui::views::avatar(header, QStringLiteral("showimg"),
                                 QRect(w - 30 - kAvatarSize, 3, kAvatarSize, kAvatarSize));
     showimg->setAccessibleName(QStringLiteral("更换头像"));
-    connect(platform::TapRecognizer::attach(showimg), &platform::TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attachControl(showimg), &platform::TapRecognizer::tapped, this,
             &UserInfoViewController::selectimg);
 
     // The real-name entry beside the avatar: its state and a button into the verification.

@@ -85,7 +85,7 @@ ui::item* WeChatInfoViewController::makeRow(int tag, const QString& name, const 
     auto* row = new ui::item(title, arrow, m_content);
     row->setObjectName(name);
     row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
-    connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
+    connect(platform::TapRecognizer::attachControl(row), &platform::TapRecognizer::tapped, this,
             [this, tag] { Actiondo(tag); });
     return row;
 }
@@ -139,11 +139,11 @@ void WeChatInfoViewController::viewDidLoad() {
     cameraImage->resize(24, 24);
     cameraImage->setScaledContents(true);
     placeCameraImage();
-    for (QWidget* avatar :
-         {static_cast<QWidget*>(showingImage), static_cast<QWidget*>(cameraImage)}) {
-        connect(platform::TapRecognizer::attach(avatar), &platform::TapRecognizer::tapped, this,
-                &WeChatInfoViewController::selectimg);
-    }
+    connect(platform::TapRecognizer::attachControl(showingImage), &platform::TapRecognizer::tapped,
+            this, &WeChatInfoViewController::selectimg);
+    connect(platform::TapRecognizer::attach(cameraImage), &platform::TapRecognizer::tapped, this,
+            &WeChatInfoViewController::selectimg);
+    cameraImage->setFocusProxy(showingImage);  // one stop for the picture and its badge
 
     m_keyboardBar = new platform::KeyboardAccessoryBar(this);
     m_keyboardBar->setObjectName(QStringLiteral("topView"));

@@ -110,8 +110,8 @@ void NewInfoViewController::buildContent(int w) {
     headView_down->setPixmap(platform::imageNamed(QStringLiteral("right")).scaled(8, 4));
     headView_down->setAlignment(Qt::AlignCenter);
     headView_down->setGeometry(w - 30, 0, 14, kHeadRowHeight);
-    connect(platform::TapRecognizer::attach(headView), &platform::TapRecognizer::tapped, this,
-            [this] {
+    connect(platform::TapRecognizer::attachControl(headView), &platform::TapRecognizer::tapped,
+            this, [this] {
                 if (m_headTappable) {
                     buttomViewControl();
                 }
@@ -278,7 +278,7 @@ void NewInfoViewController::createPeopleItema() {
         row->setPerson(entry, i == 0);
         row->setLineInset(i == list.size() - 1 ? 0 : 15);
         const int tag = kRowTag + i;
-        connect(platform::TapRecognizer::attach(row), &platform::TapRecognizer::tapped, this,
+        connect(platform::TapRecognizer::attachControl(row), &platform::TapRecognizer::tapped, this,
                 [this, tag] { chatWithpeople(tag); });
         row->show();
     }

@@ -200,8 +200,8 @@ void ProductInfoViewController::buildCalculator(int w) {
     m_termTap->setObjectName(QStringLiteral("timeTap"));
     m_termTap->setProperty("tag", kTermTapTag);
     m_termTap->setAccessibleName(QStringLiteral("选择贷款期限"));
-    connect(platform::TapRecognizer::attach(m_termTap), &platform::TapRecognizer::tapped, this,
-            [this] { Actiondo(); });
+    connect(platform::TapRecognizer::attachControl(m_termTap), &platform::TapRecognizer::tapped,
+            this, [this] { Actiondo(); });
 
     askButton =
         outlinedButton(productinfobg, QStringLiteral("askButton"), QStringLiteral("咨询客服"));

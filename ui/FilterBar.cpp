@@ -37,8 +37,8 @@ FilterBar FilterBar::build(QWidget* parent, const QStringList& names, const QStr
         arrow->setObjectName(names.at(i) + QStringLiteral("Arrow"));
         arrow->setPixmap(platform::imageNamed(QStringLiteral("right")).scaled(8, 4));
         arrow->setGeometry(cellW - 20, 20, 8, 5);
-        QObject::connect(platform::TapRecognizer::attach(cell), &platform::TapRecognizer::tapped,
-                         cell, [tapped, i] { tapped(i); });
+        QObject::connect(platform::TapRecognizer::attachControl(cell),
+                         &platform::TapRecognizer::tapped, cell, [tapped, i] { tapped(i); });
         bar.cells.append(cell);
         bar.labels.append(label);
         bar.arrows.append(arrow);

@@ -47,8 +47,8 @@ evaluationInfoHeaderView::evaluationInfoHeaderView(QWidget* parent) : QWidget(pa
         thumbnail->setContentMode(platform::RemoteImageView::ContentMode::ScaleAspectFill);
         thumbnail->setGeometry(15 + 65 * i, 10, 55, 55);
         thumbnail->hide();
-        connect(platform::TapRecognizer::attach(thumbnail), &platform::TapRecognizer::tapped, this,
-                [this, i] { clickImage(i); });
+        connect(platform::TapRecognizer::attachControl(thumbnail), &platform::TapRecognizer::tapped,
+                this, [this, i] { clickImage(i); });
         thumbnails.append(thumbnail);
     }
     infoView = ui::theme::filledView(m_card, QStringLiteral("infoView"), Qt::white);

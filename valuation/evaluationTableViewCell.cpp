@@ -47,8 +47,8 @@ evaluationTableViewCell::evaluationTableViewCell(const QString& identifier, QWid
     roomInfoImage->setStyleSheet(QStringLiteral("border: 1px solid %1;").arg(grey.name()));
     roomInfoImage->setGeometry(15, 45, 45, 45);
     roomInfoImage->setAccessibleName(QStringLiteral("房本照片"));
-    connect(platform::TapRecognizer::attach(roomInfoImage), &platform::TapRecognizer::tapped, this,
-            [this] { clickImage(); });
+    connect(platform::TapRecognizer::attachControl(roomInfoImage), &platform::TapRecognizer::tapped,
+            this, [this] { clickImage(); });
     statuLabel = label(QStringLiteral("statuLabel"), 13, ui::theme::hex(ui::theme::kAlertRed),
                        Qt::AlignRight | Qt::AlignVCenter);
     statuLabel->setGeometry(w - 100, 30, 70, 45);

@@ -26,7 +26,9 @@
 
 #include "platform/AttributedLabel.h"
 #include "platform/FieldHint.h"
+#include "platform/KeyboardAccessoryBar.h"
 #include "platform/PlainLabel.h"
+#include "platform/TapRecognizer.h"
 #include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/JsonSpoiler.h"
 
@@ -545,7 +547,63 @@ QStringList hintFaults(QWidget* root, const QWidget* window) {
     return found;
 }
 
+bool insideAccessoryBar(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const platform::KeyboardAccessoryBar*>(w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A control whose middle lies under another that Tab reaches (the tab under the centre button)
+// is reached through that one.
+bool coveredByReachable(const QWidget* widget, QWidget* window) {
+    const QPoint middle = widget->mapTo(window, widget->rect().center());
+    for (const QWidget* top = window->childAt(middle); top && top != window;
+         top = top->parentWidget()) {
+        if (top == widget || widget->isAncestorOf(top)) {
+            return false;
+        }
+        if (top->focusPolicy() & Qt::TabFocus) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+QStringList keyboardFindings(QWidget* root) {
+    QStringList found;
+    if (!root || !root->isVisible()) {
+        return found;
+    }
+    QWidget* window = root->window();
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        // A field's own buttons, what takes no click, and the keyboard accessory bar (Return
+        // and Tab end the editing its 完成 ends) are left out.
+        if (!widget->isVisible() || !widget->isEnabled() || widget->width() <= 0 ||
+            widget->height() <= 0 || qobject_cast<QLineEdit*>(widget->parentWidget()) ||
+            widget->testAttribute(Qt::WA_TransparentForMouseEvents) || insideAccessoryBar(widget)) {
+            continue;
+        }
+        const auto* field = qobject_cast<const QLineEdit*>(widget);
+        const bool control =
+            qobject_cast<const QAbstractButton*>(widget) || (field && !field->isReadOnly()) ||
+            widget->findChild<platform::TapRecognizer*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!control || (widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() ||
+            seenArea(widget, window).isEmpty() || coveredByReachable(widget, window)) {
+            continue;
+        }
+        QString text = shownText(widget);
+        if (text.isEmpty()) {
+            text = widget->accessibleName();
+        }
+        found << QStringLiteral("control Tab never reaches: ") + describe(widget, text);
+    }
+    return found;
+}
 
 QStringList findings(QWidget* root) {
     QStringList found;

@@ -21,6 +21,11 @@ namespace testsupport::layoutcheck {
 // The findings over root's visible widgets (a screen, or the whole window).
 QStringList findings(QWidget* root);
 
+// The controls a person can click but Tab never reaches, over root's visible widgets (as
+// findings): buttons, editable fields and views that take taps as controls, seen at least in
+// part, that take no Tab focus and hand it to no proxy.
+QStringList keyboardFindings(QWidget* root);
+
 // The data rows of a test over hostile texts: a column "text" holding the sandbox's huge,
 // unbroken, control-character, long, mixed-script, right-to-left and empty texts.
 void addHostileTextRows();

@@ -85,7 +85,8 @@ constexpr int kCentreTab = 2;
 
 class Tour {
 public:
-    Tour(const QString& out, bool hostile) : m_out(out), m_hostile(hostile) {}
+    Tour(const QString& out, bool hostile, bool keyboard)
+        : m_out(out), m_hostile(hostile), m_keyboard(keyboard) {}
 
     bool run() {
         if (!m_server.start() || !m_relay.start()) {
@@ -102,7 +103,8 @@ public:
 
         if (!m_hostile) {
             passes(QString());
-            return writeIndex();
+            // Checking the keyboard, a control it cannot reach fails the run.
+            return writeIndex() && (!m_keyboard || m_findings == 0);
         }
         // Each round gives every field the next kind of hostile text.
         for (int round = 0; round < sandbox::HostileTexts::kKindCount; ++round) {
@@ -242,7 +244,10 @@ private:
         m_shots.append({file, title, passName});
         std::printf("%s  %s (%s)\n", qPrintable(file), qPrintable(title), qPrintable(passName));
         // What the picture shows wrong, under the screen's name.
-        const QStringList findings = testsupport::layoutcheck::findings(window);
+        const QStringList findings = m_keyboard
+                                         ? testsupport::layoutcheck::keyboardFindings(window)
+                                         : testsupport::layoutcheck::findings(window) +
+                                               testsupport::layoutcheck::keyboardFindings(window);
         for (const QString& finding : findings) {
             std::printf("    finding %s: %s\n", qPrintable(name), qPrintable(finding));
         }
@@ -491,6 +496,7 @@ private:
 
     QString m_out;
     bool m_hostile = false;
+    bool m_keyboard = false;
     sandbox::Server m_server;
     sandbox::KitRelay m_relay;
     std::unique_ptr<sandbox::DemoService> m_demo;
@@ -507,11 +513,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     const bool hostile = args.removeAll(QStringLiteral("--hostile")) > 0;
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: screen-tour [--hostile] OUTPUT_DIR\n");
+    const bool keyboard = args.removeAll(QStringLiteral("--keyboard")) > 0;
+    if (args.size() != 1 || (hostile && keyboard)) {
+        std::fprintf(stderr, "usage: screen-tour [--hostile | --keyboard] OUTPUT_DIR\n");
         return 2;
     }
     QDir().mkpath(args.at(0));
-    Tour tour(args.at(0), hostile);
+    Tour tour(args.at(0), hostile, keyboard);
     return tour.run() ? 0 : 1;
 }

@@ -70,7 +70,7 @@ RCFlatButton::RCFlatButton(const QString& title, Look look, QWidget* parent)
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setFont(style::font(look == Look::Tile ? style::kNoticeSize : style::kButtonSize));
-    setFocusPolicy(Qt::NoFocus);  // the typing stays in the text field
+    setFocusPolicy(Qt::TabFocus);  // Tab reaches it; a click leaves the typing in the field
 }
 
 void RCFlatButton::paintEvent(QPaintEvent*) {
