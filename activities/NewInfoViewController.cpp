@@ -283,6 +283,9 @@ void NewInfoViewController::createPeopleItema() {
         row->show();
     }
     m_peoplenum = int(list.size());
+    if (conformBtn && !m_peopleRows.isEmpty()) {
+        QWidget::setTabOrder(m_peopleRows.last(), conformBtn);  // drawn below the rows
+    }
     rows->setGeometry(0, kInfoHeight, w, kRowHeight * m_peoplenum);
     rows->show();
     informationView->setAttribute(Qt::WA_TransparentForMouseEvents, false);

@@ -553,6 +553,28 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount("/activity/pi"), 0);
     }
 
+    // Tab meets 查看全部, each person's row and the button beneath them in the order drawn;
+    // Return on a row acts as its tap (signed out: the sign-in scene).
+    void theKeyboardReachesThePeopleInTheOrderDrawn() {
+        NewInfoViewController* s = open(activitiestest::Fixture::record());
+        QVERIFY(s->peopleRow(1));
+        const QStringList controls{"lookAllBtn", "peopleRow", "conformBtn"};
+        QStringList cycle = f.tabCycle();
+        cycle.removeIf([&controls](const QString& name) { return !controls.contains(name); });
+        const qsizetype from = qMax<qsizetype>(0, cycle.indexOf(QStringLiteral("lookAllBtn")));
+        cycle = cycle.mid(from) + cycle.first(from);
+        QStringList expected{"lookAllBtn"};
+        for (int i = 0; s->peopleRow(i); ++i) {
+            expected << "peopleRow";
+        }
+        expected << "conformBtn";
+        QCOMPARE(cycle, expected);
+        QVERIFY(f.tabTo(s->peopleRow(1)));
+        f.press(Qt::Key_Return);
+        QVERIFY(ui::LoginGate::presented(s));
+        QCOMPARE(f.server->requestCount("/activity/pi"), 0);
+    }
+
     void description_data() {
         QTest::addColumn<QString>("content");
         QTest::addColumn<bool>("expandable");
