@@ -18,6 +18,7 @@
 #include "platform/Window.h"
 #include "support/Drawn.h"
 #include "support/Gestures.h"
+#include "support/StandInMainPage.h"
 #include "support/TestEnvironment.h"
 
 using app::IntroductionViewController;
@@ -52,15 +53,6 @@ QColor farthestFrom(const QImage& image, const QColor& colour) {
     return farthest;
 }
 
-// The tab bar controller the guide hands over to.
-class TestMainPage : public platform::TabBarController {
-public:
-    TestMainPage() {
-        setObjectName(QStringLiteral("TestMainPage"));
-        setViewControllers({new platform::ViewController, new platform::ViewController});
-    }
-};
-
 }  // namespace
 
 class TestIntroduction : public QObject {
@@ -88,7 +80,7 @@ private Q_SLOTS:
     void init() {
         platform::Animation::setInstant(false);
         platform::SceneRegistry::registerScene(QStringLiteral("mainPage"),
-                                               [] { return new TestMainPage; });
+                                               [] { return new testsupport::StandInMainPage; });
         platform::UserDefaults::standard().removeObjectForKey(kKey);
         m_window = std::make_unique<platform::Window>();
     }
@@ -301,7 +293,7 @@ private Q_SLOTS:
     // the main scene; the next start goes straight to it.
     void applicationStartsOnTheGuide() {
         platform::SceneRegistry::registerScene(QStringLiteral("mainPage"),
-                                               [] { return new TestMainPage; });
+                                               [] { return new testsupport::StandInMainPage; });
         app::FirstScene::show(*m_window);
         QVERIFY(m_window->isVisible());
         QCOMPARE(platform::Window::keyWindow(), m_window.get());

@@ -8,22 +8,10 @@
 #include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/SceneRegistry.h"
-#include "platform/TabBarController.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "support/StandInMainPage.h"
 #include "support/TestEnvironment.h"
-
-namespace {
-
-class TestMainPage : public platform::TabBarController {
-public:
-    TestMainPage() {
-        setObjectName(QStringLiteral("TestMainPage"));
-        setViewControllers({new platform::ViewController, new platform::ViewController});
-    }
-};
-
-}  // namespace
 
 class TestKeyWindow : public QObject {
     Q_OBJECT
@@ -33,7 +21,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         platform::Animation::setInstant(true);
         platform::SceneRegistry::registerScene(QStringLiteral("mainPage"),
-                                               [] { return new TestMainPage; });
+                                               [] { return new testsupport::StandInMainPage; });
         platform::UserDefaults::standard().removeObjectForKey(
             QStringLiteral("firstLaunchGuideLayerShow"));
     }

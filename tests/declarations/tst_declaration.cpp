@@ -136,19 +136,19 @@ private Q_SLOTS:
         f.press(Qt::Key_Tab);
         QCOMPARE(f.focused(), view("timeS"));
         QCOMPARE(field("moneyD")->text(), QStringLiteral("12.00"));
-        f.press(Qt::Key_Space);
-        QTRY_VERIFY(f.sheet() && f.sheet()->isVisible());
-        f.press(Qt::Key_Down);
-        f.press(Qt::Key_Return);
-        QTRY_VERIFY(!f.sheet() || !f.sheet()->isVisible());
+        // The focused row's picker opened with key, its first wheel turned one row, taken.
+        const auto pickNextRow = [this](Qt::Key key) {
+            f.press(key);
+            QTRY_VERIFY(f.sheet() && f.sheet()->isVisible());
+            f.press(Qt::Key_Down);
+            f.press(Qt::Key_Return);
+            QTRY_VERIFY(!f.sheet() || !f.sheet()->isVisible());
+        };
+        pickNextRow(Qt::Key_Space);
         QCOMPARE(field("timeD")->text(), QStringLiteral("2月"));
         QCOMPARE(f.focused(), view("timeS"));  // back where it was
         f.press(Qt::Key_Tab);
-        f.press(Qt::Key_Return);
-        QTRY_VERIFY(f.sheet() && f.sheet()->isVisible());
-        f.press(Qt::Key_Down);
-        f.press(Qt::Key_Return);
-        QTRY_VERIFY(!f.sheet() || !f.sheet()->isVisible());
+        pickNextRow(Qt::Key_Return);
         QCOMPARE(field("typeD")->text(), QStringLiteral("信用贷款 工薪贷"));
         QVERIFY(rateRowShown());
         QCOMPARE(reached(), rows);
