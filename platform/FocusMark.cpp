@@ -9,6 +9,8 @@
 
 #include "platform/Color.h"
 #include "platform/Editing.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
@@ -108,6 +110,12 @@ QWidget* FocusMark::markedWidget() {
                                                                    : nullptr;
 }
 
+void FocusMark::refresh() {
+    if (g_mark) {
+        g_mark->place();
+    }
+}
+
 void FocusMark::setKeyboardInUse(bool inUse) {
     if (m_keyboard != inUse) {
         m_keyboard = inUse;
@@ -146,6 +154,9 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
 void FocusMark::place() {
     QWidget* focus = QApplication::focusWidget();
     QWidget* target = m_keyboard && isMarkable(focus) ? focus : nullptr;
+    if (auto* list = qobject_cast<TableView*>(target); list && list->keyboardRowCell()) {
+        target = list->keyboardRowCell();
+    }
     m_target = target;
     if (!target) {
         if (m_ring) {

@@ -19,8 +19,12 @@ public:
     // Installs the one mark on the application, once.
     static void install();
 
-    // The control the ring is drawn around now; null when none shows.
+    // The control the ring is drawn around now; null when none shows. For a list, the row the
+    // keyboard is on, while it is in sight.
     static QWidget* markedWidget();
+    // Puts the ring again after what it stands around changed without a focus change (the
+    // keyboard's row of a list).
+    static void refresh();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

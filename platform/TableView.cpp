@@ -82,6 +82,7 @@ TableViewDelegate* TableView::effectiveDelegate() const {
 
 void TableView::reloadData() {
     m_selected = IndexPath();
+    m_keyRow = IndexPath();
     m_swiped = IndexPath();
     m_pressed = IndexPath();
     m_gesture = Gesture::None;

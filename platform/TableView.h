@@ -144,6 +144,11 @@ public:
     void triggerLoadMore();
     // A finger is scrolling the list (pressed and moved past the threshold, not yet lifted).
     bool isDragging() const { return m_gesture == Gesture::Scroll; }
+    // The row the keyboard is on (Up and Down move it, Return, Enter or Space select it as a
+    // tap does); invalid until the list has the focus with rows in it.
+    IndexPath keyboardRow() const { return m_keyRow; }
+    // Its row's widget while in sight: the focus ring stands around it.
+    TableViewCell* keyboardRowCell() const;
 
 Q_SIGNALS:
     void didScroll();
@@ -157,6 +162,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -165,6 +172,8 @@ private:
 
     enum class Gesture { None, Undecided, Scroll, Swipe };
 
+    // Moves the keyboard's row by step rows across the sections, into sight.
+    void moveKeyboardRow(int step);
     void rebuildLayout();
     void updateScrollRange();
     void layoutVisible();
@@ -222,6 +231,7 @@ private:
     bool m_allowsSelection = true;
     bool m_editing = false;
     IndexPath m_selected;
+    IndexPath m_keyRow;
     IndexPath m_swiped;
 
     int m_pull = 0;            // how far the content is pulled down past its top

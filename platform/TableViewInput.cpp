@@ -1,10 +1,12 @@
 // TableView's touch, wheel and refresh-control handling.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include "platform/Clock.h"
+#include "platform/FocusMark.h"
 #include "platform/TableView.h"
 
 namespace platform {
@@ -262,6 +264,78 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
             break;
     }
     event->accept();
+}
+
+TableViewCell* TableView::keyboardRowCell() const {
+    return m_keyRow.isValid() ? cellForRowAtIndexPath(m_keyRow) : nullptr;
+}
+
+void TableView::moveKeyboardRow(int step) {
+    QList<IndexPath> rows;
+    for (int section = 0; section < numberOfSections(); ++section) {
+        for (int row = 0; row < numberOfRowsInSection(section); ++row) {
+            rows.append(IndexPath(section, row));
+        }
+    }
+    if (rows.isEmpty()) {
+        m_keyRow = IndexPath();
+        return;
+    }
+    qsizetype at = rows.indexOf(m_keyRow);
+    if (at < 0) {
+        // From the rows in sight: the first going down, the last going up.
+        const QList<IndexPath> shown = indexPathsForVisibleRows();
+        at = shown.isEmpty() ? 0 : rows.indexOf(step >= 0 ? shown.first() : shown.last());
+        at = qMax<qsizetype>(0, at);
+    } else {
+        at = std::clamp<qsizetype>(at + step, 0, rows.size() - 1);
+    }
+    m_keyRow = rows.at(at);
+    scrollToRowAtIndexPath(m_keyRow, ScrollPosition::None);
+    FocusMark::refresh();
+}
+
+void TableView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    const bool byKeys =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byKeys && !keyboardRowCell()) {
+        m_keyRow = IndexPath();
+        moveKeyboardRow(0);
+    }
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && totalNumberOfRows() > 0) {
+        switch (event->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                moveKeyboardRow(event->key() == Qt::Key_Down ? 1 : -1);
+                event->accept();
+                return;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space: {
+                if (!keyboardRowCell()) {
+                    moveKeyboardRow(0);  // the row comes into sight first
+                    event->accept();
+                    return;
+                }
+                const IndexPath row = m_keyRow;
+                event->accept();
+                // Selecting may close the screen and the list with it: nothing after it.
+                if (!event->isAutoRepeat() && m_allowsSelection && !m_editing) {
+                    selectRowAtIndexPath(row);
+                    effectiveDelegate()->didSelectRowAtIndexPath(this, row);
+                }
+                return;
+            }
+            default:
+                break;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 }  // namespace platform

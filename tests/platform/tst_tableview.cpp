@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "platform/Clock.h"
+#include "platform/FocusMark.h"
 #include "platform/SearchBar.h"
 #include "platform/SectionIndexBar.h"
 #include "platform/TableView.h"
@@ -408,6 +409,48 @@ private Q_SLOTS:
         table->setAllowsSelection(false);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
         QCOMPARE(source->selected.size(), 1);
+    }
+
+    // The keyboard walks the rows: Tab onto the list puts the ring on the first row in sight,
+    // Up and Down move it (a row out of sight scrolls in), Return and Space select as a tap.
+    void keyboardWalksTheRows() {
+        makeTable();
+        attach();
+        platform::FocusMark::install();
+        auto* other = new QPushButton(QStringLiteral("other"), window.get());
+        other->setGeometry(0, 0, 1, 1);
+        other->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        other->setFocus(Qt::TabFocusReason);
+        const auto key = [this](Qt::Key k) { QTest::keyClick(window->windowHandle(), k); };
+        const auto cell = [this](int row) {
+            return table->cellForRowAtIndexPath(IndexPath(0, row));
+        };
+
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(table->keyboardRow(), IndexPath(0, 0));
+        QCOMPARE(platform::FocusMark::markedWidget(), cell(0));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QCOMPARE(platform::FocusMark::markedWidget(), cell(2));
+        key(Qt::Key_Return);
+        QCOMPARE(source->selected, QList<IndexPath>{IndexPath(0, 2)});
+        for (int i = 0; i < 5; ++i) {
+            key(Qt::Key_Up);
+        }
+        QCOMPARE(table->keyboardRow(), IndexPath(0, 0));
+        for (int i = 0; i < 30; ++i) {
+            key(Qt::Key_Down);
+        }
+        QCOMPARE(table->keyboardRow(), IndexPath(0, 19));
+        QVERIFY(table->contentOffset().y() > 0);
+        QVERIFY(cell(19));
+        QCOMPARE(platform::FocusMark::markedWidget(), cell(19));
+        key(Qt::Key_Space);
+        QCOMPARE(source->selected, (QList<IndexPath>{IndexPath(0, 2), IndexPath(0, 19)}));
+        QCOMPARE(table->indexPathForSelectedRow(), IndexPath(0, 19));
     }
 
     void swipeRevealsDelete() {
