@@ -1,10 +1,12 @@
 #include "declarations/DeclarationHelpSheet.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
 #include "platform/Animation.h"
+#include "platform/ChoiceOverlay.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
@@ -55,7 +57,7 @@ DeclarationHelpSheet::DeclarationHelpSheet(bool feeRate) {
 
     m_close = new QPushButton(QStringLiteral("我知道啦"), this);
     m_close->setObjectName(QStringLiteral("helpClose"));
-    m_close->setFocusPolicy(Qt::NoFocus);
+    m_close->setFocusPolicy(Qt::TabFocus);
     m_close->setFont(ui::theme::font(15));
     m_close->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: transparent; "
@@ -63,6 +65,17 @@ DeclarationHelpSheet::DeclarationHelpSheet(bool feeRate) {
             .arg(ui::theme::css(ui::theme::kSecondaryText), ui::theme::css(ui::theme::kBorder)));
     m_close->setGeometry((w - 150) / 2, h - 143, 150, 50);
     connect(m_close, &QPushButton::clicked, this, &DeclarationHelpSheet::closeRequested);
+}
+
+void DeclarationHelpSheet::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    platform::choiceoverlay::focusButton({m_close}, 0);
+}
+
+void DeclarationHelpSheet::keyPressEvent(QKeyEvent* event) {
+    if (!platform::choiceoverlay::answerKey(event, {m_close}, 0, 0)) {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void DeclarationHelpSheet::slideIn() {

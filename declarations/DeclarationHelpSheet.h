@@ -35,6 +35,12 @@ public:
 Q_SIGNALS:
     void closeRequested();
 
+protected:
+    // A pop-up: the window gives it the focus, which goes to "我知道啦"; Return and Escape
+    // close it as that button does.
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void slideTo(int y, int ms, std::function<void()> done);
 

@@ -410,6 +410,30 @@ private Q_SLOTS:
         QVERIFY(!f.showsText(text));
     }
 
+    // Opened from the keyboard, the sheet holds it: "我知道啦" has the focus, and Escape or
+    // Return closes the sheet, the focus going back to the "?".
+    void helpSheetAnswersTheKeyboard_data() {
+        QTest::addColumn<int>("closeKey");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
+    void helpSheetAnswersTheKeyboard() {
+        QFETCH(int, closeKey);
+        open();
+        pickType(1, 0);
+        auto* help = screen->findChild<QPushButton*>("helpBtn");
+        QVERIFY(f.tabTo(help));
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(screen->helpSheet());
+        declarations::DeclarationHelpSheet* sheet = screen->helpSheet();
+        QTRY_COMPARE(f.focused(), sheet->closeButton());
+        f.press(Qt::Key_Tab);
+        QCOMPARE(f.focused(), sheet->closeButton());  // nothing behind the sheet
+        f.press(Qt::Key(closeKey));
+        QTRY_VERIFY(!screen->helpSheet());
+        QTRY_COMPARE(f.focused(), help);
+    }
+
     // A reply that ends the session takes the overlay away and shows nothing.
     void sessionEndClearsTheOverlay() {
         open();
