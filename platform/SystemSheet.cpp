@@ -1,5 +1,6 @@
 #include "platform/SystemSheet.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,7 +37,26 @@ QPushButton* SystemSheet::addBarButton(const QString& text, const QString& objec
                        "font-size:16px;padding:0 4px;}"
                        "QPushButton:pressed{color:rgba(255,255,255,80);}"));
     m_barLayout->addWidget(button);
+    m_barButtons.append(button);
     return button;
+}
+
+void SystemSheet::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && event->key() == Qt::Key_Escape && !m_barButtons.isEmpty()) {
+        m_barButtons.first()->click();
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // Only a focused bar button: Return in a field of the sheet sends nothing.
+        for (QPushButton* button : std::as_const(m_barButtons)) {
+            if (button->hasFocus()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QLabel* SystemSheet::addBarTitle(const QString& text, const QColor& colour) {

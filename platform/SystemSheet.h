@@ -18,6 +18,9 @@ public:
     explicit SystemSheet(const QString& objectName, QWidget* parent = nullptr);
 
 protected:
+    // A pop-up: Escape presses the bar's first button (the sheets' 取消), Return and Enter the
+    // bar button that has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
     // The bar's parts, left to right.
     QPushButton* addBarButton(const QString& text, const QString& objectName);
     QLabel* addBarTitle(const QString& text, const QColor& colour);
@@ -29,6 +32,7 @@ protected:
 
 private:
     QWidget* m_bar = nullptr;
+    QList<QPushButton*> m_barButtons;
     QHBoxLayout* m_barLayout = nullptr;
     QVBoxLayout* m_content = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "ui/PhotoBrowser.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/ChoiceOverlay.h"
 #include "platform/Device.h"
 #include "platform/ImageLoader.h"
 #include "platform/Window.h"
@@ -75,6 +77,7 @@ PhotoBrowser::PhotoBrowser(PhotoSlot* slot, int index) : m_slot(slot), m_index(i
     const QSize screen = platform::Device::screenSize();
 
     auto* back = barButton(tr("返回"), QStringLiteral("browserBack"), this);
+    m_back = back;
     back->setGeometry(0, kBarHeight - kButtonHeight, 80, kButtonHeight);
     auto* remove = barButton(tr("删除"), QStringLiteral("browserDelete"), this);
     m_remove = remove;
@@ -141,6 +144,27 @@ void PhotoBrowser::deleteCurrent() {
 void PhotoBrowser::reload() {
     if (!m_closing) {
         showPhoto(m_index);
+    }
+}
+
+QList<QAbstractButton*> PhotoBrowser::buttons() const {
+    QList<QAbstractButton*> shown;
+    for (QPushButton* button : {m_back, m_remove, m_previous, m_next}) {
+        if (button->isVisible()) {
+            shown.append(button);
+        }
+    }
+    return shown;
+}
+
+void PhotoBrowser::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    platform::choiceoverlay::focusButton(buttons(), 0);
+}
+
+void PhotoBrowser::keyPressEvent(QKeyEvent* event) {
+    if (!platform::choiceoverlay::answerKey(event, buttons(), 0, 0)) {
+        QWidget::keyPressEvent(event);
     }
 }
 

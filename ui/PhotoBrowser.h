@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 
@@ -37,13 +38,21 @@ public:
 
     QLabel* indexLabel() const { return m_indexLabel; }
 
+protected:
+    // A pop-up: the window's focus goes to 返回; Return presses the focused button, Escape is
+    // 返回, the arrows go along the buttons.
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     PhotoBrowser(PhotoSlot* slot, int index);
+    QList<QAbstractButton*> buttons() const;
     static void place(PhotoBrowser* browser, QWidget* over, int index);
     int count() const;
 
     QPointer<PhotoSlot> m_slot;
     QStringList m_urls;
+    QPushButton* m_back = nullptr;
     QPushButton* m_remove = nullptr;
     int m_index = 0;
     ImgScrollView* m_viewer = nullptr;

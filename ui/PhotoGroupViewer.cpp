@@ -1,5 +1,6 @@
 #include "ui/PhotoGroupViewer.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 
@@ -95,6 +96,23 @@ void PhotoGroupViewer::tapImageViewTappedWithObject(ImgScrollView* view) {
 
 void PhotoGroupViewer::close() {
     hide();
+}
+
+void PhotoGroupViewer::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            close();
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            m_pages->scrollToPage(
+                qBound(0, m_index + (event->key() == Qt::Key_Right ? 1 : -1), count() - 1), true);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
 }
 
 void PhotoGroupViewer::resizeEvent(QResizeEvent* event) {

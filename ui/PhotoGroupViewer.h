@@ -50,6 +50,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Escape or Return closes it, as a tap on the photo does; Left and Right turn the photos.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void pageChanged(int index);

@@ -146,7 +146,7 @@ private Q_SLOTS:
         auto* composer = f.visible<platform::SmsComposer>();
         QVERIFY(composer);
         QCOMPARE(composer->recipients(), QStringList{kPeerPhone});
-        f.tap(QStringLiteral("smsCancel"));
+        f.press(Qt::Key_Escape);  // as 取消
         QTRY_VERIFY(!f.visible<platform::SmsComposer>());
     }
 

@@ -240,6 +240,17 @@ private Q_SLOTS:
         QCOMPARE(viewer->titleLabel()->text(), QString("收入证明(8/8)"));
         viewer->tapImageViewTappedWithObject(viewer->page(7));
         QVERIFY(!viewer->isVisible());
+        // From the keyboard: Left turns back a photo, Escape closes as a tap on it does.
+        d->tappedWithObject(d->thumbnail(605));
+        QVERIFY(viewer->isVisible());
+        f.press(Qt::Key_Escape);  // the first key gives the viewer the focus and answers it
+        QVERIFY(!viewer->isVisible());
+        d->tappedWithObject(d->thumbnail(605));
+        viewer->setFocus(Qt::PopupFocusReason);
+        f.press(Qt::Key_Left);
+        QTRY_COMPARE(viewer->titleLabel()->text(), QString("收入证明(5/8)"));
+        f.press(Qt::Key_Return);
+        QVERIFY(!viewer->isVisible());
         // Hidden, it takes no touch; a tap on another group opens that group.
         d->tappedWithObject(d->thumbnail(501));
         QCOMPARE(viewer->titleLabel()->text(), QString("身份证(2/3)"));

@@ -164,6 +164,31 @@ private Q_SLOTS:
         QVERIFY(!f.visible<QPushButton>(QStringLiteral("browserDelete")));
     }
 
+    // From the keyboard: Return on a photo opens the browser with the focus on 返回; the arrows
+    // go along its buttons as Tab does, Return presses one, Escape closes it and the focus
+    // comes back.
+    void browserAnswersTheKeyboard() {
+        QJsonArray imgs;
+        for (int i = 1; i <= 3; ++i) {
+            imgs.append(QStringLiteral("http://127.0.0.1:1/p%1.png").arg(i));
+        }
+        open(QJsonObject{{"acode", "PG1"}, {"status", "1"}, {"imgs", imgs}}, {step("提交评估")},
+             {});
+        auto* header = f.visible<valuation::evaluationInfoHeaderView>();
+        QVERIFY(header && f.tabTo(header->thumbnails[0]));
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(f.visible<ui::PhotoBrowser>(QStringLiteral("photoBrowser")));
+        auto* browser = f.visible<ui::PhotoBrowser>(QStringLiteral("photoBrowser"));
+        QTRY_COMPARE(f.focused()->objectName(), QStringLiteral("browserBack"));
+        f.press(Qt::Key_Right);  // past 上一张, off on the first photo
+        QCOMPARE(f.focused()->objectName(), QStringLiteral("browserNext"));
+        f.press(Qt::Key_Return);
+        QCOMPARE(browser->indexLabel()->text(), QStringLiteral("2/3"));
+        f.press(Qt::Key_Escape);
+        QTRY_VERIFY(!f.visible<ui::PhotoBrowser>(QStringLiteral("photoBrowser")));
+        QTRY_COMPARE(f.focused(), header->thumbnails[0]);
+    }
+
     // Without photos: the address and its four fields, numbers as their text.
     void addressData() {
         open(QJsonObject{{"acode", "PG1"},
