@@ -83,6 +83,7 @@ QWidget* ShareKit::presentSnsIconSheetView(const QString& appKey, const QString&
     sheetAppKey_ = appKey;
     auto* sheet = new ShareTargetSheet(text, image, targets, context, std::move(completion));
     window->addOverlay(sheet, platform::OverlayKind::Sheet);
+    platform::Window::setEscapeAction(sheet, [sheet] { sheet->cancel(); });
     return sheet;
 }
 

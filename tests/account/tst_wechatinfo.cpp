@@ -377,7 +377,7 @@ private Q_SLOTS:
         } else {
             auto* picker = f.find<platform::PhotoPicker>("imagePicker");
             QVERIFY(picker && picker->isVisible());
-            picker->cancel();
+            f.press(Qt::Key_Escape);  // as 取消
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!f.find<platform::PhotoPicker>("imagePicker"));
         }

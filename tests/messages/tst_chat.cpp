@@ -355,6 +355,8 @@ private Q_SLOTS:
                           received->model().contentAs<kits::im::RCImageMessage>()->imageUri);
         QTRY_VERIFY(f.visible<QLabel>(QStringLiteral("imagePreview")));
         QCOMPARE(f.visible<QLabel>(QStringLiteral("imagePreview"))->pixmap().width(), 375);
+        f.press(Qt::Key_Escape);  // closes it as a tap does
+        QTRY_VERIFY(!f.visible<QLabel>(QStringLiteral("imagePreview")));
         platform::Camera::setScript({});
     }
 

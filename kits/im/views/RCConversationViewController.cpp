@@ -341,6 +341,7 @@ void RCConversationViewController::showImage(const QImage& image, const QString&
     }
     auto* preview = new RCImagePreview(image);
     window->addOverlay(preview, platform::OverlayKind::Sheet);
+    platform::Window::setEscapeAction(preview, [preview] { preview->deleteLater(); });
     preview->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
     preview->show();
 }
