@@ -40,6 +40,17 @@ class EvaluationInfoTest : public QObject {
 
     int sectionCount() const { return screen->numberOfSectionsInTableView(screen->tableView()); }
 
+    // A submitted valuation with count photos; its header.
+    valuation::evaluationInfoHeaderView* openWithPhotos(int count) {
+        QJsonArray imgs;
+        for (int i = 1; i <= count; ++i) {
+            imgs.append(QStringLiteral("http://127.0.0.1:1/p%1.png").arg(i));
+        }
+        open(QJsonObject{{"acode", "PG1"}, {"status", "1"}, {"imgs", imgs}}, {step("提交评估")},
+             {});
+        return f.visible<valuation::evaluationInfoHeaderView>();
+    }
+
 private Q_SLOTS:
     void cleanup() { f.tearDown(); }
 
@@ -141,13 +152,7 @@ private Q_SLOTS:
 
     // Six photos show as four; the browser starts at the one tapped, with four.
     void photosAndBrowser() {
-        QJsonArray imgs;
-        for (int i = 1; i <= 6; ++i) {
-            imgs.append(QStringLiteral("http://127.0.0.1:1/p%1.png").arg(i));
-        }
-        open(QJsonObject{{"acode", "PG1"}, {"status", "1"}, {"imgs", imgs}}, {step("提交评估")},
-             {});
-        auto* header = f.visible<valuation::evaluationInfoHeaderView>();
+        auto* header = openWithPhotos(6);
         QVERIFY(header);
         int shown = 0;
         for (auto* t : header->thumbnails) {
@@ -168,13 +173,7 @@ private Q_SLOTS:
     // go along its buttons as Tab does, Return presses one, Escape closes it and the focus
     // comes back.
     void browserAnswersTheKeyboard() {
-        QJsonArray imgs;
-        for (int i = 1; i <= 3; ++i) {
-            imgs.append(QStringLiteral("http://127.0.0.1:1/p%1.png").arg(i));
-        }
-        open(QJsonObject{{"acode", "PG1"}, {"status", "1"}, {"imgs", imgs}}, {step("提交评估")},
-             {});
-        auto* header = f.visible<valuation::evaluationInfoHeaderView>();
+        auto* header = openWithPhotos(3);
         QVERIFY(header && f.tabTo(header->thumbnails[0]));
         f.press(Qt::Key_Return);
         QTRY_VERIFY(f.visible<ui::PhotoBrowser>(QStringLiteral("photoBrowser")));
