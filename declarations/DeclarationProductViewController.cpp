@@ -38,6 +38,12 @@ QString productNumber(const QJsonObject& product) {
     return core::jsonText(product.value(QLatin1String("productnum")));
 }
 
+// A row's mark as it shows and as a screen reader hears it.
+void showChoice(QLabel* mark, bool chosen) {
+    mark->setPixmap(platform::imageNamed(chosen ? kChosenMark : kFreeMark));
+    mark->setAccessibleDescription(chosen ? QStringLiteral("已选") : QStringLiteral("未选"));
+}
+
 }  // namespace
 
 DeclarationProductViewController::DeclarationProductViewController(QWidget* parent)
@@ -223,9 +229,7 @@ void DeclarationProductViewController::selected(int row) {
     }
     if (auto* cell = qobject_cast<products::ProductTableViewCell*>(
             dataList->cellForRowAtIndexPath(platform::IndexPath(0, row)))) {
-        cell->selectBtn->setPixmap(platform::imageNamed(at >= 0 ? kFreeMark : kChosenMark));
-        cell->selectBtn->setAccessibleDescription(at >= 0 ? QStringLiteral("未选")
-                                                          : QStringLiteral("已选"));
+        showChoice(cell->selectBtn, at < 0);
     }
     setResultText(QString::number(m_productTotal));
     const bool any = m_productTotal >= 1;
@@ -268,12 +272,10 @@ platform::TableViewCell* DeclarationProductViewController::cellForRowAtIndexPath
     cell->setChoiceMarkShown(true);
     QLabel* mark = cell->selectBtn;
     mark->setProperty("tag", row + kMarkTagBase);
-    const bool chosen = m_selectPro.contains(productNumber(product));
-    mark->setPixmap(platform::imageNamed(chosen ? kChosenMark : kFreeMark));
-    // A screen reader tells the marks apart by their products, and hears the choice.
+    showChoice(mark, m_selectPro.contains(productNumber(product)));
+    // A screen reader tells the marks apart by their products.
     mark->setAccessibleName(
         QStringLiteral("选择%1").arg(product.value(QLatin1String("title")).toString()));
-    mark->setAccessibleDescription(chosen ? QStringLiteral("已选") : QStringLiteral("未选"));
     return cell;
 }
 
