@@ -73,23 +73,12 @@ bool isNavigationKey(const QKeyEvent* event) {
     }
 }
 
-// A scroll view holding controls of its own is a page, not a control (a long message is one).
-bool isPage(const QWidget* widget) {
-    const auto* area = qobject_cast<const QScrollArea*>(widget);
-    if (!area || !area->widget()) {
-        return false;
-    }
-    const QList<QWidget*> inside = area->widget()->findChildren<QWidget*>();
-    return std::any_of(inside.cbegin(), inside.cend(),
-                       [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; });
-}
-
 // A control a person can reach with Tab; not a screen, a page, a pop-up's backdrop or a window.
 bool isMarkable(const QWidget* widget) {
     return widget && !widget->isWindow() && widget->parentWidget() &&
            (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
            !qobject_cast<const ViewController*>(widget) && !Window::isOverlay(widget) &&
-           !isPage(widget);
+           !FocusMark::isPage(widget);
 }
 
 }  // namespace
@@ -103,6 +92,17 @@ void FocusMark::install() {
         g_mark = new FocusMark(qApp);
         qApp->installEventFilter(g_mark);
     }
+}
+
+bool FocusMark::isPage(const QWidget* widget) {
+    const auto* area = qobject_cast<const QScrollArea*>(widget);
+    if (!area || !area->widget()) {
+        return false;
+    }
+    const QList<QWidget*> inside = area->widget()->findChildren<QWidget*>();
+    return std::any_of(inside.cbegin(), inside.cend(), [area](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(area);
+    });
 }
 
 QWidget* FocusMark::markedWidget() {

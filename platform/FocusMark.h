@@ -19,6 +19,10 @@ public:
     // Installs the one mark on the application, once.
     static void install();
 
+    // A scroll view whose content holds a control Tab can reach: Tab goes through its controls
+    // and never stops on the view itself, which shows no ring. One without (a long message) is
+    // a stop of its own, so its text can be scrolled from the keyboard.
+    static bool isPage(const QWidget* widget);
     // The control the ring is drawn around now; null when none shows. For a list, the row the
     // keyboard is on, while it is in sight.
     static QWidget* markedWidget();

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include <QResizeEvent>
+#include <QScrollArea>
 
 #include "platform/Device.h"
 #include "platform/FocusMark.h"
@@ -86,6 +87,17 @@ bool onShownScreen(const QWidget* widget) {
 bool usable(const QWidget* widget, const Window* window) {
     return widget && widget->window() == window && widget->isEnabled() &&
            widget->isVisibleTo(window);
+}
+
+// Scrolls each scroll view holding widget so that it is in sight, the innermost first: Tab may
+// come into a page from outside it, and a ring on a control scrolled away shows nothing.
+void showInScrollViews(QWidget* widget) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (area && area->widget() && area->widget()->isAncestorOf(widget)) {
+            area->ensureWidgetVisible(widget);
+        }
+    }
 }
 
 bool fillsWindow(const QWidget* overlay, const Window* window) {
@@ -486,7 +498,7 @@ bool Window::focusNextPrevChild(bool next) {
     }
     const auto eligible = [&](QWidget* w) {
         if (w == this || !(w->focusPolicy() & Qt::TabFocus) || !usable(w, this) ||
-            (!popup && !onShownScreen(w))) {
+            (!popup && !onShownScreen(w)) || FocusMark::isPage(w)) {
             return false;
         }
         for (QWidget* area : scope) {
@@ -505,6 +517,7 @@ bool Window::focusNextPrevChild(bool next) {
         }
         if (eligible(w)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            showInScrollViews(w);
             return true;
         }
     }

@@ -1,7 +1,10 @@
 // The window under a keyboard and a mouse, driven as a person does: clicks at a control's centre
 // through the window, keys to whatever has the focus, the window losing and regaining the focus.
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -20,6 +23,7 @@
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
 #include "support/ScreenFixture.h"
 #include "support/TestWindow.h"
 
@@ -474,6 +478,63 @@ private Q_SLOTS:
         }
         m_screen.close();
         qDeleteAll(forms);
+    }
+
+    // A scroll view holding controls (a screen's page) is no Tab stop of its own: Tab goes from
+    // the header straight to its first control, scrolled into sight with the ring on it, and
+    // Backtab comes back the same way. A long text with no control is one stop, drawn with the
+    // ring, whose Page Down scrolls it.
+    void tabWalksThroughAPageToItsControls() {
+        auto* screen = new ViewController;
+        auto* header = new QPushButton(QStringLiteral("返回"), screen);
+        header->setObjectName(QStringLiteral("header"));
+        header->setGeometry(0, 20, 60, 40);
+        const auto scrollView = [screen](const QString& name, int top) {
+            auto* area = new QScrollArea(screen);
+            area->setObjectName(name);
+            area->setGeometry(0, top, 375, 280);
+            auto* content = new QWidget;
+            content->resize(360, 1200);
+            area->setWidget(content);
+            return area;
+        };
+        QScrollArea* page = scrollView(QStringLiteral("page"), 64);
+        QList<QPushButton*> buttons;
+        for (const int y : {900, 1000}) {
+            auto* button = new QPushButton(QStringLiteral("按钮%1").arg(y), page->widget());
+            button->setObjectName(QStringLiteral("button%1").arg(y));
+            button->setGeometry(20, y, 200, 44);
+            buttons.append(button);
+        }
+        QScrollArea* message = scrollView(QStringLiteral("message"), 360);
+        auto* text = new QLabel(QStringLiteral("长文本"), message->widget());
+        text->setGeometry(0, 0, 360, 1200);
+        for (QWidget* w : {static_cast<QWidget*>(header), static_cast<QWidget*>(buttons[0]),
+                           static_cast<QWidget*>(buttons[1])}) {
+            w->setFocusPolicy(Qt::StrongFocus);
+        }
+        m_screen.open(screen);
+
+        QStringList stops;
+        for (int i = 0; i < 5; ++i) {
+            m_screen.press(Qt::Key_Tab);
+            stops << m_screen.focused()->objectName();
+            if (m_screen.focused() == buttons[0]) {
+                const QRect seen(buttons[0]->mapTo(page->viewport(), QPoint(0, 0)),
+                                 buttons[0]->size());
+                QVERIFY2(page->viewport()->rect().contains(seen), "the control is not in sight");
+                QVERIFY(testsupport::drawn::showsFocusMark(buttons[0]));
+            }
+        }
+        QCOMPARE(stops, QStringList({"header", "button900", "button1000", "message", "header"}));
+        m_screen.press(Qt::Key_Tab);
+        m_screen.press(Qt::Key_Backtab);
+        QCOMPARE(m_screen.focused(), header);
+
+        QVERIFY(m_screen.tabTo(message));
+        QVERIFY(testsupport::drawn::showsFocusMark(message));
+        m_screen.press(Qt::Key_PageDown);
+        QVERIFY(message->verticalScrollBar()->value() > 0);
     }
 
     void aNewScreenOpensWithNoFieldFocused_data() {
