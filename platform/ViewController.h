@@ -61,6 +61,9 @@ public:
     // visibleChildViewControllers() names; repeated calls in the same direction do nothing.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
+    // A container that passes its appearance on to a child now (a stack's top, the selected
+    // tab); the appearance of a child of any other says nothing of whether it is seen.
+    bool passesAppearanceOn() const { return !visibleChildViewControllers().isEmpty(); }
 
 Q_SIGNALS:
     void titleChanged(const QString& title);

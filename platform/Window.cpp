@@ -2,6 +2,7 @@
 
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <algorithm>
 
 #include "platform/Device.h"
 #include "platform/FocusMark.h"
@@ -68,15 +69,22 @@ bool onTurnedPage(const ViewController* screen) {
 // Every screen widget lies on is shown or coming (not covered, not leaving), and every page it
 // lies on is the one its paging view shows.
 bool onShownScreen(const QWidget* widget) {
+    const auto away = [](const ViewController* screen) {
+        const ViewController::Appearance a = screen->appearance();
+        return a == ViewController::Appearance::Disappearing ||
+               a == ViewController::Appearance::Disappeared;
+    };
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (closing(w) || PagingScrollView::isPageAside(w)) {
             return false;
         }
         if (const auto* screen = qobject_cast<const ViewController*>(w)) {
-            const ViewController::Appearance a = screen->appearance();
-            if ((a == ViewController::Appearance::Disappearing ||
-                 a == ViewController::Appearance::Disappeared) &&
-                !onTurnedPage(screen)) {
+            // A child screen set into a container that passes no appearance on (a page holding
+            // a tab strip, a list screen holding one) is as shown as the container, which the
+            // next steps judge.
+            const ViewController* parent = screen->parentViewController();
+            if (away(screen) && !onTurnedPage(screen) &&
+                (!parent || parent->passesAppearanceOn())) {
                 return false;
             }
         }
@@ -473,6 +481,26 @@ void Window::settleFocus() {
     }
 }
 
+bool Window::isTabStop(const QWidget* widget) const {
+    if (!widget || widget == this || !(widget->focusPolicy() & Qt::TabFocus) ||
+        !usable(widget, this) || FocusMark::isPage(widget)) {
+        return false;
+    }
+    QList<QWidget*> scope = popupLayer();
+    if (scope.isEmpty()) {
+        if (!onShownScreen(widget)) {
+            return false;
+        }
+        const QList<ViewController*> presented = presentedControllers();
+        QWidget* top = presented.isEmpty() ? static_cast<QWidget*>(m_root) : presented.last();
+        if (top) {
+            scope.append(top);
+        }
+    }
+    return std::any_of(scope.cbegin(), scope.cend(),
+                       [widget](const QWidget* area) { return within(widget, area); });
+}
+
 bool Window::focusNextPrevChild(bool next) {
     if (closing(this)) {
         return true;
@@ -487,27 +515,8 @@ bool Window::focusNextPrevChild(bool next) {
         }
         return true;
     }
-    QList<QWidget*> scope = popupLayer();
-    const bool popup = !scope.isEmpty();
-    if (!popup) {
-        const QList<ViewController*> presented = presentedControllers();
-        QWidget* top = presented.isEmpty() ? static_cast<QWidget*>(m_root) : presented.last();
-        if (top) {
-            scope.append(top);
-        }
-    }
-    const auto eligible = [&](QWidget* w) {
-        if (w == this || !(w->focusPolicy() & Qt::TabFocus) || !usable(w, this) ||
-            (!popup && !onShownScreen(w)) || FocusMark::isPage(w)) {
-            return false;
-        }
-        for (QWidget* area : scope) {
-            if (within(w, area)) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const bool popup = !popupLayer().isEmpty();
+    const auto eligible = [this](const QWidget* w) { return isTabStop(w); };
     QWidget* start = focus ? focus : this;
     QWidget* w = start;
     for (int i = 0; i < 100000; ++i) {

@@ -65,6 +65,9 @@ public:
     bool escapePopup();
     // Tab (next) or Backtab: within the pop-ups, else within the screen a person sees.
     void moveFocus(bool next) { focusNextPrevChild(next); }
+    // Tab or Backtab may stop on widget now: a control taking the focus by Tab, in the pop-ups
+    // that are up, else on the screen a person sees.
+    bool isTabStop(const QWidget* widget) const;
     // The screen a person sees: the top presented flow's, else the root's, down through the
     // containers to their shown child.
     ViewController* topScreen() const;

@@ -480,6 +480,38 @@ private Q_SLOTS:
         qDeleteAll(forms);
     }
 
+    // A screen holding a child screen set into it (a list screen with its tab strip, a page
+    // with the forms' strip) passes it no appearance: Tab reaches the child's controls all the
+    // same, and none of them once another screen is pushed over the two.
+    void tabReachesAChildScreenSetIntoAScreen() {
+        auto* container = new ViewController;
+        container->setObjectName(QStringLiteral("Container"));
+        auto* header = new QPushButton(QStringLiteral("返回"), container);
+        header->setObjectName(QStringLiteral("header"));
+        header->setFocusPolicy(Qt::StrongFocus);
+        header->setGeometry(0, 20, 60, 40);
+        Form strip;
+        strip.submit->setFocusPolicy(Qt::StrongFocus);
+        container->addChildViewController(strip.screen);
+        strip.screen->setParent(container);
+        strip.screen->setGeometry(0, 64, 375, 600);
+        strip.screen->show();
+        auto* nav = new platform::NavigationController(container);
+        m_screen.open(nav);
+        QCOMPARE(strip.screen->appearance(), ViewController::Appearance::Disappeared);
+        QCOMPARE(m_screen.tabCycle(), QStringList({"header", "amount", "other", "submit"}));
+
+        Form over;
+        over.submit->setFocusPolicy(Qt::StrongFocus);
+        nav->pushViewController(over.screen, false);
+        testsupport::flushDeletes();
+        QStringList cycle = m_screen.tabCycle();
+        cycle.sort();
+        QCOMPARE(cycle, QStringList({"amount", "backButton", "other", "submit"}));
+        QVERIFY(!container->isAncestorOf(m_screen.focused()));
+        m_screen.close();
+    }
+
     // A scroll view holding controls (a screen's page) is no Tab stop of its own: Tab goes from
     // the header straight to its first control, scrolled into sight with the ring on it, and
     // Backtab comes back the same way. A long text with no control is one stop, drawn with the

@@ -29,6 +29,7 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/PlainLabel.h"
 #include "platform/TapRecognizer.h"
+#include "platform/Window.h"
 #include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/JsonSpoiler.h"
 
@@ -558,6 +559,15 @@ bool insideAccessoryBar(const QWidget* widget) {
 
 // A control whose middle lies under another that Tab reaches (the tab under the centre button)
 // is reached through that one.
+// Tab stops on widget: the platform window's own rule (the screen a person sees, the pop-ups
+// that are up), else the focus policy alone.
+bool tabReaches(const QWidget* widget, QWidget* window) {
+    if (const auto* phone = qobject_cast<const platform::Window*>(window)) {
+        return phone->isTabStop(widget);
+    }
+    return (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
 bool coveredByReachable(const QWidget* widget, QWidget* window) {
     const QPoint middle = widget->mapTo(window, widget->rect().center());
     for (const QWidget* top = window->childAt(middle); top && top != window;
@@ -565,7 +575,7 @@ bool coveredByReachable(const QWidget* widget, QWidget* window) {
         if (top == widget || widget->isAncestorOf(top)) {
             return false;
         }
-        if (top->focusPolicy() & Qt::TabFocus) {
+        if (tabReaches(top, window)) {
             return true;
         }
     }
@@ -592,7 +602,7 @@ QStringList keyboardFindings(QWidget* root) {
         const bool control =
             qobject_cast<const QAbstractButton*>(widget) || (field && !field->isReadOnly()) ||
             widget->findChild<platform::TapRecognizer*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!control || (widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() ||
+        if (!control || tabReaches(widget, window) || widget->focusProxy() ||
             seenArea(widget, window).isEmpty() || coveredByReachable(widget, window)) {
             continue;
         }
