@@ -583,6 +583,7 @@ void TableView::layoutVisible() {
         }
     }
     TableViewDataSource* ds = source();
+    bool taken = false;
     for (const IndexPath& path : rows) {
         TableViewCell* cell = m_visible.value(path, nullptr);
         if (!cell && ds) {
@@ -590,6 +591,7 @@ void TableView::layoutVisible() {
             if (!cell) {
                 continue;
             }
+            taken = true;
             // A data source that hands out one widget for two rows keeps the last one.
             for (auto it = m_visible.begin(); it != m_visible.end();) {
                 it = it.value() == cell ? m_visible.erase(it) : std::next(it);
@@ -610,7 +612,29 @@ void TableView::layoutVisible() {
     const auto [first, last] = m_layout.sectionsIn(top - secTop, bottom - secTop);
     layoutSectionViews(first, last, top, bottom);
     layoutChrome();
+    if (taken) {
+        orderRowsForTab();
+    }
     m_layingOut = false;
+}
+
+// Cells are made as rows scroll into sight, and a new widget joins the end of the window's Tab
+// chain: a field in a row would come after the controls drawn below the list.
+void TableView::orderRowsForTab() {
+    if (!(focusPolicy() & Qt::TabFocus)) {
+        return;  // Qt orders only widgets that take the focus
+    }
+    QWidget* previous = this;
+    for (TableViewCell* cell : std::as_const(m_visible)) {  // by index path: as drawn
+        QList<QWidget*> controls = cell->findChildren<QWidget*>();
+        controls.prepend(cell);
+        for (QWidget* control : std::as_const(controls)) {
+            if (control->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(previous, control);
+                previous = control;
+            }
+        }
+    }
 }
 
 void TableView::layoutSectionViews(int first, int last, int, int) {

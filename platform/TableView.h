@@ -177,6 +177,8 @@ private:
     void rebuildLayout();
     void updateScrollRange();
     void layoutVisible();
+    // The controls in the rows in sight come right after the list in the Tab order, row by row.
+    void orderRowsForTab();
     void layoutSectionViews(int first, int last, int top, int bottom);
     void layoutChrome();
     void reloadSectionIndex();

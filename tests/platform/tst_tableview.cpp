@@ -120,6 +120,25 @@ public:
     }
 };
 
+// Rows of 44 with a field each, named after its row.
+class FieldRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    int count = 0;
+    int numberOfRowsInSection(TableView*, int) override { return count; }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& path) override {
+        auto* cell = table->dequeueReusableCellWithIdentifier("field");
+        if (!cell) {
+            cell = new TableViewCell(QStringLiteral("field"));
+            auto* field = new QLineEdit(cell->contentView());
+            field->setGeometry(10, 4, 200, 36);
+        }
+        cell->contentView()->findChild<QLineEdit*>()->setObjectName(
+            QStringLiteral("field%1").arg(path.row));
+        return cell;
+    }
+    int heightForRowAtIndexPath(TableView*, const IndexPath&) override { return 44; }
+};
+
 void wheel(QWidget* target, int angle) {
     const QPoint pos(100, 100);
     QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton,
@@ -451,6 +470,52 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QCOMPARE(source->selected, (QList<IndexPath>{IndexPath(0, 2), IndexPath(0, 19)}));
         QCOMPARE(table->indexPathForSelectedRow(), IndexPath(0, 19));
+    }
+
+    // A field in a row comes right after the list in the Tab order, row by row as drawn, also
+    // when the rows are made after a control drawn below the list (cells are made as the list
+    // shows them, and a new widget joins the end of the chain), and after a scroll reuses them.
+    void fieldsInRowsFollowTheListInTheTabOrder() {
+        window = std::make_unique<QWidget>();
+        window->resize(375, 667);
+        table = new TableView(window.get());
+        table->setObjectName(QStringLiteral("list"));
+        table->setGeometry(0, 0, 375, 400);
+        auto* below = new QPushButton(QStringLiteral("提交"), window.get());
+        below->setObjectName(QStringLiteral("below"));
+        below->setGeometry(0, 420, 375, 44);
+        FieldRows rows;
+        rows.count = 3;
+        table->setDelegate(&rows);
+        table->setDataSource(&rows);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const auto cycle = [&] {
+            below->setFocus(Qt::TabFocusReason);
+            QStringList names;
+            for (int i = 0; i < 30; ++i) {
+                QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+                if (QApplication::focusWidget() == below) {
+                    break;
+                }
+                names << QApplication::focusWidget()->objectName();
+            }
+            return names;
+        };
+        QCOMPARE(cycle(), QStringList({"list", "field0", "field1", "field2"}));
+
+        rows.count = 20;
+        table->reloadData();
+        table->setContentOffset(QPoint(0, 20 * 44 - 400));
+        QStringList expected{"list"};
+        for (const IndexPath& path : table->indexPathsForVisibleRows()) {
+            expected << QStringLiteral("field%1").arg(path.row);
+        }
+        QVERIFY(expected.contains(QStringLiteral("field19")));
+        QCOMPARE(cycle(), expected);
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
     }
 
     void swipeRevealsDelete() {
