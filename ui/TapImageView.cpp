@@ -1,7 +1,8 @@
 #include "ui/TapImageView.h"
 
-#include <QMouseEvent>
 #include <QPainter>
+
+#include "platform/TapRecognizer.h"
 
 namespace ui {
 
@@ -29,6 +30,9 @@ TapImageView::TapImageView(const QRect& frame, QWidget* parent) : QWidget(parent
     if (frame.isValid()) {
         setGeometry(frame);
     }
+    // A photo or the add button is a control: Tab reaches it, Space and Return tap it.
+    connect(platform::TapRecognizer::attachControl(this), &platform::TapRecognizer::tapped, this,
+            [this] { Tapped(); });
 }
 
 void TapImageView::setImage(const QPixmap& image) {
@@ -53,17 +57,6 @@ TapImageViewDelegate* TapImageView::t_delegate() const {
 void TapImageView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     drawAspectFill(p, rect(), m_image);
-}
-
-void TapImageView::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void TapImageView::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_pressed && rect().contains(event->position().toPoint())) {
-        Tapped();
-    }
-    m_pressed = false;
 }
 
 void TapImageView::Tapped() {

@@ -32,8 +32,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void Tapped();
@@ -43,7 +41,6 @@ private:
     TapImageViewDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateGuard;
     bool m_delegateIsObject = false;
-    bool m_pressed = false;
 };
 
 // Draws image into target scaled to fill it (cropping the overflow), as an aspect-fill image view.

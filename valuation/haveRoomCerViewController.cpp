@@ -51,6 +51,16 @@ void haveRoomCerViewController::createHaveRoomView() {
     haveView = new haveRoomCerView(ui::PhotoSlot::Kind::Fresh, this);
     haveView->show();
     startEvaButton->raise();
+    // A new form's controls join the end of the Tab order: the button drawn below them follows.
+    QWidget* last = nullptr;
+    for (QWidget* w : haveView->findChildren<QWidget*>()) {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            last = w;
+        }
+    }
+    if (last) {
+        QWidget::setTabOrder(last, startEvaButton);
+    }
     layout();
 }
 

@@ -67,13 +67,14 @@ ui::FormRequest::Lost noneRoomCerViewController::editLost(platform::ViewControll
 
 void noneRoomCerViewController::viewDidLoad() {
     ui::form::fillBackground(this);
+    // The form first: the button drawn below it comes after it in the Tab order.
+    noneRoomCer1 = new noneRoomCerView(this);
     startEvaluationButton =
         ui::form::button(this, QStringLiteral("startEvaluationButton"), QStringLiteral("开始评估"),
                          ui::theme::kAccent, kButtonHeight / 2);
     startEvaluationButton->setFont(ui::theme::font(15));
     connect(startEvaluationButton, &QPushButton::clicked, this,
             &noneRoomCerViewController::startEvaluationAction);
-    noneRoomCer1 = new noneRoomCerView(this);
     if (isEditMode()) {
         setValue();
     }

@@ -71,6 +71,29 @@ private Q_SLOTS:
         QCOMPARE(screen->scrollView()->contentOffset(), 0);
     }
 
+    // Both forms are reached from the keyboard in the order they are drawn: the strip, the
+    // rows and fields, the photo, "开始评估", then the header's segments; Return on the photo
+    // asks where it comes from, as a tap does.
+    void theFormsAreFilledFromTheKeyboard() {
+        open(true);
+        QCOMPARE(f.tabCycle(),
+                 QStringList({"backButton", "item0", "item1", "tableView", "detailAddressTextField",
+                              "floorageTextField", "floorNumberTextField", "communityNameTextField",
+                              "noteTextView", "startEvaluationButton", "segment0", "segment1"}));
+        QPushButton* haveRoom = screen->firstView()->navTabbarController()->findChild<QPushButton*>(
+            QStringLiteral("item1"));
+        QVERIFY(f.tabTo(haveRoom));
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(screen->firstView()->haveRoomCer()->isVisible());
+        QCOMPARE(f.tabCycle(),
+                 QStringList({"inputTextField", "contentTextView", "thumbnail0", "startEvaButton",
+                              "segment0", "segment1", "backButton", "item0", "item1"}));
+        QVERIFY(f.tabTo(
+            screen->firstView()->haveRoomCer()->findChild<QWidget*>(QStringLiteral("thumbnail0"))));
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(Fixture::photoSheet());
+    }
+
     // Signed out, "评估记录" presents the sign-in scene and shows "评估房产" again, with no
     // refresh; signed in it shows the records and asks them to refresh, once.
     void recordsNeedASignIn_data() {
