@@ -42,6 +42,17 @@ using windowinput::plainOverlay;
 using Closer = std::function<void()>;
 using Opener = std::function<Closer(Window*)>;
 
+// A screen named "Container" with a "返回" button of its own, named "header", that Tab reaches.
+ViewController* containerWithHeader() {
+    auto* container = new ViewController;
+    container->setObjectName(QStringLiteral("Container"));
+    auto* header = new QPushButton(QStringLiteral("返回"), container);
+    header->setObjectName(QStringLiteral("header"));
+    header->setFocusPolicy(Qt::StrongFocus);
+    header->setGeometry(0, 20, 60, 40);
+    return container;
+}
+
 // Qt makes a window's native window again when the window first holds a view drawn through
 // OpenGL (the first web page): the old one is destroyed, a new one made and shown.
 class RemadeWindow : public Window {
@@ -433,12 +444,7 @@ private Q_SLOTS:
     // a tab strip's lists): Tab reaches the controls of the page shown, both ways, and none of
     // the pages turned away, whether or not the container passes its appearance on to them.
     void tabReachesThePageShown() {
-        auto* container = new ViewController;
-        container->setObjectName(QStringLiteral("Container"));
-        auto* header = new QPushButton(QStringLiteral("返回"), container);
-        header->setObjectName(QStringLiteral("header"));
-        header->setFocusPolicy(Qt::StrongFocus);
-        header->setGeometry(0, 20, 60, 40);
+        ViewController* container = containerWithHeader();
         auto* paging = new platform::PagingScrollView(container);
         paging->setGeometry(0, 64, 375, 600);
         QList<QWidget*> pages;
@@ -484,12 +490,7 @@ private Q_SLOTS:
     // with the forms' strip) passes it no appearance: Tab reaches the child's controls all the
     // same, and none of them once another screen is pushed over the two.
     void tabReachesAChildScreenSetIntoAScreen() {
-        auto* container = new ViewController;
-        container->setObjectName(QStringLiteral("Container"));
-        auto* header = new QPushButton(QStringLiteral("返回"), container);
-        header->setObjectName(QStringLiteral("header"));
-        header->setFocusPolicy(Qt::StrongFocus);
-        header->setGeometry(0, 20, 60, 40);
+        ViewController* container = containerWithHeader();
         Form strip;
         strip.submit->setFocusPolicy(Qt::StrongFocus);
         container->addChildViewController(strip.screen);
