@@ -481,24 +481,32 @@ void Window::settleFocus() {
     }
 }
 
-bool Window::isTabStop(const QWidget* widget) const {
-    if (!widget || widget == this || !(widget->focusPolicy() & Qt::TabFocus) ||
-        !usable(widget, this) || FocusMark::isPage(widget)) {
-        return false;
-    }
+QList<QWidget*> Window::tabScope(bool* popup) const {
     QList<QWidget*> scope = popupLayer();
-    if (scope.isEmpty()) {
-        if (!onShownScreen(widget)) {
-            return false;
-        }
+    *popup = !scope.isEmpty();
+    if (!*popup) {
         const QList<ViewController*> presented = presentedControllers();
         QWidget* top = presented.isEmpty() ? static_cast<QWidget*>(m_root) : presented.last();
         if (top) {
             scope.append(top);
         }
     }
+    return scope;
+}
+
+bool Window::isTabStop(const QWidget* widget, const QList<QWidget*>& scope, bool popup) const {
+    if (!widget || widget == this || !(widget->focusPolicy() & Qt::TabFocus) ||
+        !usable(widget, this) || FocusMark::isPage(widget) || (!popup && !onShownScreen(widget))) {
+        return false;
+    }
     return std::any_of(scope.cbegin(), scope.cend(),
                        [widget](const QWidget* area) { return within(widget, area); });
+}
+
+bool Window::isTabStop(const QWidget* widget) const {
+    bool popup = false;
+    const QList<QWidget*> scope = tabScope(&popup);
+    return isTabStop(widget, scope, popup);
 }
 
 bool Window::focusNextPrevChild(bool next) {
@@ -515,8 +523,9 @@ bool Window::focusNextPrevChild(bool next) {
         }
         return true;
     }
-    const bool popup = !popupLayer().isEmpty();
-    const auto eligible = [this](const QWidget* w) { return isTabStop(w); };
+    bool popup = false;
+    const QList<QWidget*> scope = tabScope(&popup);
+    const auto eligible = [&](const QWidget* w) { return isTabStop(w, scope, popup); };
     QWidget* start = focus ? focus : this;
     QWidget* w = start;
     for (int i = 0; i < 100000; ++i) {

@@ -86,6 +86,9 @@ protected:
 private:
     friend class ViewController;
     void addPresented(ViewController* controller);
+    // Where Tab may go now: the pop-ups that are up (popup set), else the top screen.
+    QList<QWidget*> tabScope(bool* popup) const;
+    bool isTabStop(const QWidget* widget, const QList<QWidget*>& scope, bool popup) const;
     void removePresented(ViewController* controller);
     void restack();
     void layoutContents();
