@@ -37,8 +37,10 @@ if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
     asan_tests='^(platform|kits|core|ui|sandbox|app)_'
     [ "${SANITIZE_ALL:-0}" = "1" ] && asan_tests='.'
     asan_args=(-DBROKER_WERROR=ON -DBROKER_SANITIZE=ON -DBROKER_BUILD_BENCH=OFF
-        -DBROKER_UNITY_TESTS=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
-    # -O1 and line tables only: the sanitizers' advice for speed, and reports keep file and line.
+        -DBROKER_UNITY_TESTS=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1")
+    # -O0 and line tables only: reports keep file and line. -O1 made the instrumented compile
+    # half as long again (a test unit 62 s against 34 s) and the tests no quicker (113 s, 111 s):
+    # they spend their time in Qt, which is not instrumented.
     if [ ! -f build-asan/build.ninja ]; then
         cmake -S . -B build-asan -G Ninja "${asan_args[@]}" >/dev/null
     fi

@@ -52,8 +52,6 @@ using Build = std::function<void(QWidget* window)>;
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Build)
-
 class TestLayoutCheck : public QObject {
     Q_OBJECT
 

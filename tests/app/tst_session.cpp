@@ -30,8 +30,6 @@ using core::Session;
 using platform::AlertView;
 using platform::OverlayKind;
 
-Q_DECLARE_METATYPE(sandbox::Response)
-
 class SessionTest : public QObject {
     Q_OBJECT
 

@@ -21,8 +21,6 @@ struct Reading {
 };
 }  // namespace
 
-Q_DECLARE_METATYPE(Reading)
-
 class TestEnvelope : public QObject {
     Q_OBJECT
 

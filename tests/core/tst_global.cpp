@@ -39,8 +39,6 @@ enum class Expect { Back, Error, SessionEnded };
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Expect)
-
 class TestGlobal : public QObject {
     Q_OBJECT
 

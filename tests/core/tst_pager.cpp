@@ -7,8 +7,6 @@
 using core::Pager;
 using Rule = Pager::Rule;
 
-Q_DECLARE_METATYPE(Pager::Rule)
-
 namespace {
 
 QJsonObject row(const QString& cursor) {

@@ -43,8 +43,6 @@ enum class Ask { Answered, Silent };
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Ask)
-
 class TestIMDataSource : public QObject {
     Q_OBJECT
 

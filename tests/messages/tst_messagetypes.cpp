@@ -16,8 +16,6 @@
 using messages::MyDefinedMessage;
 using Field = std::optional<QString>;
 
-Q_DECLARE_METATYPE(Field)
-
 namespace {
 std::shared_ptr<MyDefinedMessage> make(const QString& objectName) {
     kits::im::RCIM im;

@@ -66,8 +66,6 @@ public:
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Opener)
-
 class WindowInputTest : public QObject {
     Q_OBJECT
 

@@ -14,7 +14,6 @@
 
 using sandbox::RelayChaos;
 using Channel = sandbox::KitRelay::Channel;
-Q_DECLARE_METATYPE(Channel)
 
 namespace {
 

@@ -24,8 +24,6 @@ using sandbox::MultipartPart;
 using sandbox::Response;
 using sandbox::Server;
 
-Q_DECLARE_METATYPE(sandbox::Response)
-
 using namespace sandboxtest;
 
 class TestServer : public QObject {

@@ -129,9 +129,6 @@ using Keys = QList<Qt::Key>;
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Turns)
-Q_DECLARE_METATYPE(Keys)
-
 class TestPickView : public QObject {
     Q_OBJECT
 

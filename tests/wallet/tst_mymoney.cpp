@@ -39,8 +39,6 @@ struct State {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(State)
-
 class TestMyMoney : public QObject {
     Q_OBJECT
 
