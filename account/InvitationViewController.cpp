@@ -15,7 +15,7 @@
 namespace account {
 
 namespace {
-constexpr int kPanelHeight = 110;
+constexpr int kInvitationPanelHeight = 110;
 constexpr int kButtonHeight = 44;
 
 platform::PlainLabel* panelText(const QString& text, const QString& name, QWidget* panel) {
@@ -104,9 +104,9 @@ void InvitationViewController::layoutViews() {
     }
     const int w = width();
     const int h = height();
-    web->setGeometry(0, 0, w, qMax(0, h - kPanelHeight));
+    web->setGeometry(0, 0, w, qMax(0, h - kInvitationPanelHeight));
     for (QWidget* panel : {hasCompanyView, havntCompanyView}) {
-        panel->setGeometry(0, qMax(0, h - kPanelHeight), w, kPanelHeight);
+        panel->setGeometry(0, qMax(0, h - kInvitationPanelHeight), w, kInvitationPanelHeight);
         if (auto* label = panel->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             label->setGeometry(0, 8, w, 24);
         }

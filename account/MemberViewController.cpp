@@ -25,7 +25,7 @@ const QString MemberViewController::kEmptyText =
 
 namespace {
 constexpr int kEmptyImageOffset = 159;  // the empty picture's centre above the screen's middle
-constexpr int kPanelHeight = 110;
+constexpr int kMemberPanelHeight = 110;
 
 }  // namespace
 
@@ -95,7 +95,7 @@ void MemberViewController::layoutViews() {
     dataList->setGeometry(rect());
     const int w = width();
     const int panelTop = platform::Device::screenSize().height() / 2 - kEmptyImageOffset + 90;
-    hasCompanyView->setGeometry(0, panelTop, w, kPanelHeight);
+    hasCompanyView->setGeometry(0, panelTop, w, kMemberPanelHeight);
     getMember1->setGeometry(40, 40, w - 80, 44);
 }
 

@@ -58,7 +58,7 @@ void PushPageRouter::setLoadingHooks(LoadingHooks hooks) {
 QString PushPageRouter::screenClassForType(const QString& type) {
     using namespace ui::routes;
     static const QHash<QString, QString> classes{
-        {QStringLiteral("1"), messages.className()},
+        {QStringLiteral("1"), ui::routes::messages.className()},
         {QStringLiteral("2"), orderInfo.className()},
         {QStringLiteral("3"), findInfo.className()},
         {QStringLiteral("4"), tradingInfo.className()},

@@ -5,8 +5,8 @@
 #   them in a moment instead of copying the application into itself; linking was most of the
 #   time of the test programs. The application links the same objects as archives
 #   (<layer>_static), so that its start loads none of them.
-# - BROKER_UNITY (on): a library's sources are compiled in batches of eight, so the Qt headers are
-#   parsed once a batch. Names in anonymous namespaces must differ between the files of a library.
+# - BROKER_UNITY (on): a library's sources are compiled in batches (BROKER_UNITY_BATCH, sixteen),
+#   so the Qt headers are parsed once a batch. Names in anonymous namespaces must differ between the files of a library.
 # - BROKER_PCH (off): precompiled Qt headers. On these machines loading the 200-300 MB header
 #   image cost as much as parsing the headers it holds, so it saves nothing.
 # - The linker: lld when the compiler can use it, else gold; both much quicker than ld.bfd.
@@ -67,7 +67,7 @@ function(broker_speed_up target)
         target_precompile_headers(${target} REUSE_FROM broker_pch_lib)
     endif()
     if(BROKER_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BROKER_UNITY_BATCH})
     endif()
 endfunction()
 

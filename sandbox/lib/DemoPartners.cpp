@@ -13,7 +13,7 @@ const QString DemoPartners::kDemoMoney = QStringLiteral("1234567.5");
 namespace {
 
 constexpr int kPartnersSessionEnded = -1;
-constexpr int kRefused = 1;
+constexpr int kPartnerRefused = 1;
 const QString kAvatarPath = QStringLiteral("/h5/images/partner_avatar_%1.png");
 constexpr int kAvatarCount = 3;
 
@@ -126,7 +126,7 @@ Response DemoPartners::my(const RecordedRequest& request) {
     bool ok = false;
     const int size = request.queryValue(QStringLiteral("size")).toInt(&ok);
     if (!ok || size < 0) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("参数错误"));
+        return Response::envelope(kPartnerRefused, QJsonValue(), QStringLiteral("参数错误"));
     }
     if (size == 0) {
         const QString code = regcodeOf(userId);
@@ -175,14 +175,16 @@ Response DemoPartners::join(const RecordedRequest& request) {
     // Codes are "R" and the owner's user id.
     const QString ownerId = code.startsWith(QLatin1Char('R')) ? code.mid(1) : QString();
     if (ownerId.isEmpty() || regcodeOf(ownerId) != code) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("合伙人编码不存在。"));
+        return Response::envelope(kPartnerRefused, QJsonValue(),
+                                  QStringLiteral("合伙人编码不存在。"));
     }
     if (ownerId == userId) {
-        return Response::envelope(kRefused, QJsonValue(),
+        return Response::envelope(kPartnerRefused, QJsonValue(),
                                   QStringLiteral("不能加入自己的合伙人团队。"));
     }
     if (team_.contains(userId)) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("您已加入合伙人团队。"));
+        return Response::envelope(kPartnerRefused, QJsonValue(),
+                                  QStringLiteral("您已加入合伙人团队。"));
     }
     team_.insert(userId, ownerId);
     addPartner(ownerId, userId, QDateTime::currentMSecsSinceEpoch(), QStringLiteral("0"),

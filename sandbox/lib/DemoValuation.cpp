@@ -10,7 +10,7 @@ namespace sandbox {
 namespace {
 
 constexpr int kValuationSessionEnded = -1;
-constexpr int kRefused = 1;
+constexpr int kValuationRefused = 1;
 constexpr int kMaxPhotos = 4;
 const QString kRunningName = QStringLiteral("评估中");
 const QStringList kNatures{QStringLiteral("商品房"), QStringLiteral("房改房"),
@@ -261,12 +261,12 @@ Response DemoValuation::add(const RecordedRequest& request) {
     const QString userId = accounts_->signedInUser(request);
     const QString atype = request.queryValue(QStringLiteral("atype"));
     if (atype != QLatin1String("1") && atype != QLatin1String("2")) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("评估类型错误"));
+        return Response::envelope(kValuationRefused, QJsonValue(), QStringLiteral("评估类型错误"));
     }
     QJsonObject record = newRecord(atype);
     const QString error = fill(request, atype, &record);
     if (!error.isEmpty()) {
-        return Response::envelope(kRefused, QJsonValue(), error);
+        return Response::envelope(kValuationRefused, QJsonValue(), error);
     }
     records_[userId].prepend(record);
     return Response::envelope(0, QJsonObject{{QStringLiteral("acode"), record["acode"]}});
@@ -286,16 +286,17 @@ Response DemoValuation::edit(const RecordedRequest& request) {
     const QString userId = accounts_->signedInUser(request);
     const int index = indexOf(userId, request.queryValue(QStringLiteral("acode")));
     if (index < 0) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("评估记录不存在"));
+        return Response::envelope(kValuationRefused, QJsonValue(),
+                                  QStringLiteral("评估记录不存在"));
     }
     QJsonObject record = records_[userId][index];
     if (!isFailed(text(record, QStringLiteral("status")))) {
-        return Response::envelope(kRefused, QJsonValue(),
+        return Response::envelope(kValuationRefused, QJsonValue(),
                                   QStringLiteral("只有评估失败的记录可以修改"));
     }
     const QString error = fill(request, text(record, QStringLiteral("atype")), &record);
     if (!error.isEmpty()) {
-        return Response::envelope(kRefused, QJsonValue(), error);
+        return Response::envelope(kValuationRefused, QJsonValue(), error);
     }
     record.insert(QStringLiteral("status"), QStringLiteral("1"));
     record.insert(QStringLiteral("statusname"), kRunningName);
@@ -310,7 +311,7 @@ Response DemoValuation::list(const RecordedRequest& request) {
     bool ok = false;
     const int size = request.queryValue(QStringLiteral("size")).toInt(&ok);
     if (!ok || size <= 0) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("参数错误"));
+        return Response::envelope(kValuationRefused, QJsonValue(), QStringLiteral("参数错误"));
     }
     QList<QJsonObject> shown;
     for (const QJsonObject& record : records_.value(userId)) {
@@ -350,7 +351,8 @@ Response DemoValuation::detail(const RecordedRequest& request) {
     const QString userId = accounts_->signedInUser(request);
     const int index = indexOf(userId, request.queryValue(QStringLiteral("acode")));
     if (index < 0) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("评估记录不存在"));
+        return Response::envelope(kValuationRefused, QJsonValue(),
+                                  QStringLiteral("评估记录不存在"));
     }
     QJsonObject record = served(records_[userId][index]);
     const QString status = text(record, QStringLiteral("status"));
@@ -396,11 +398,13 @@ Response DemoValuation::remove(const RecordedRequest& request) {
     const QString userId = accounts_->signedInUser(request);
     const int index = indexOf(userId, request.queryValue(QStringLiteral("acode")));
     if (index < 0) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("评估记录不存在"));
+        return Response::envelope(kValuationRefused, QJsonValue(),
+                                  QStringLiteral("评估记录不存在"));
     }
     const QString status = text(records_[userId][index], QStringLiteral("status"));
     if (status != QLatin1String("6") && !isFailed(status)) {
-        return Response::envelope(kRefused, QJsonValue(), QStringLiteral("评估中的记录不能删除"));
+        return Response::envelope(kValuationRefused, QJsonValue(),
+                                  QStringLiteral("评估中的记录不能删除"));
     }
     records_[userId].removeAt(index);
     return Response::envelope(0);

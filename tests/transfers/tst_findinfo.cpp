@@ -331,7 +331,9 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("该转单当前不可接")});
         f.answerAlert();
-        QVERIFY(f.overlaysClear());
+        // A refusal can follow a take already made: the detail is read again under the alert.
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.server->requestCount(QStringLiteral("/shuai2/detail")), 1);
         QCOMPARE(reloads, 0);
         QVERIFY(screen->comfirBtn->isVisible());
         QVERIFY(!screen->cancelBtn->isVisible());
