@@ -6,7 +6,8 @@
 #   time of the test programs. The application links the same objects as archives
 #   (<layer>_static), so that its start loads none of them.
 # - BROKER_UNITY (on): a library's sources are compiled in batches (BROKER_UNITY_BATCH, sixteen),
-#   so the Qt headers are parsed once a batch. Names in anonymous namespaces must differ between the files of a library.
+#   so the Qt headers are parsed once a batch. Names in anonymous namespaces must differ between
+#   the files of a library.
 # - BROKER_PCH (off): precompiled Qt headers. On these machines loading the 200-300 MB header
 #   image cost as much as parsing the headers it holds, so it saves nothing.
 # - The linker: lld when the compiler can use it, else gold; both much quicker than ld.bfd.
