@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RoundImageView.h"
+#include "platform/Window.h"
 #include "support/SandboxFixture.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Theme.h"
@@ -254,6 +255,43 @@ private Q_SLOTS:
         QVERIFY(!f.ids(screen->list()).contains(id));
         QVERIFY(!f.ids(f.stored()).contains(id));
         QVERIFY(!f.topAlert());
+    }
+
+    // Tab reaches a bubble; the Menu key or Shift+F10 opens its menu, whose items the keys
+    // choose; a right click opens it too.
+    void aBubbleMenuOpensFromTheKeyboardAndARightClick() {
+        open();
+        ui::VKTLabel* bubble = cellAt(1)->contentLabel;
+        QVERIFY(f.tabTo(bubble));
+        f.press(Qt::Key_Menu);
+        QVERIFY(bubble->menu());
+        QCOMPARE(menuTitles(bubble->menu()), (QStringList{"复制", "删除"}));
+        f.press(Qt::Key_Escape);
+        QVERIFY(!bubble->menu());
+        QCOMPARE(f.focused(), bubble);
+
+        QGuiApplication::clipboard()->clear();
+        f.press(Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(bubble->menu());
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(!bubble->menu());
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 screen->list()->row(1).value("content").toString());
+        QCOMPARE(f.server->requestCount(kDelete), 0);
+
+        const QString id = screen->list()->row(2).value("msgid").toString();
+        ui::VKTLabel* other = cellAt(2)->contentLabel;
+        platform::Window* window = f.shownWindow();
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                          other->mapTo(window, other->rect().center()));
+        QVERIFY(other->menu());
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Return);
+        f.settle(kDelete, 1);
+        QCOMPARE(f.lastQuery(kDelete, {"msgid"}), QStringList{"msgid=" + id});
+        QVERIFY(!f.ids(screen->list()).contains(id));
     }
 
     // The service refuses: the message stays, nothing is shown.

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -113,6 +114,60 @@ private Q_SLOTS:
     }
 
     // A label's menu is a pop-up: the click beside it that closes it reaches nothing under it.
+    // Tab reaches either label; the desktop's ways to a context menu open its menu, other keys
+    // do not.
+    void theMenuOpensFromTheKeyboardAndARightClick_data() {
+        QTest::addColumn<bool>("copyOnly");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("opens");
+        for (const bool copyOnly : {false, true}) {
+            const char* kind = copyOnly ? "copy label" : "message";
+            QTest::addRow("%s: Menu key", kind) << copyOnly << "menu" << true;
+            QTest::addRow("%s: Shift+F10", kind) << copyOnly << "shift+f10" << true;
+            QTest::addRow("%s: right click", kind) << copyOnly << "right click" << true;
+            QTest::addRow("%s: F10 alone", kind) << copyOnly << "f10" << false;
+            QTest::addRow("%s: Return", kind) << copyOnly << "return" << false;
+        }
+    }
+
+    void theMenuOpensFromTheKeyboardAndARightClick() {
+        QFETCH(bool, copyOnly);
+        QFETCH(QString, way);
+        QFETCH(bool, opens);
+        QWidget screen;
+        screen.resize(375, 300);
+        auto* before = new QPushButton(QStringLiteral("上一步"), &screen);
+        before->setGeometry(20, 200, 200, 44);
+        ui::MenuLabel* label = copyOnly ? static_cast<ui::MenuLabel*>(new ui::UICopyLabel(&screen))
+                                        : new VKTLabel(&screen);
+        label->setGeometry(10, 10, 300, 40);
+        label->setText(QStringLiteral("您的报单已审核通过"));
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        before->setFocus();
+        QWindow* window = screen.windowHandle();
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), label);
+
+        if (way == QLatin1String("right click")) {
+            QTest::mouseClick(window, Qt::RightButton, {}, label->geometry().center());
+        } else if (way == QLatin1String("menu")) {
+            QTest::keyClick(window, Qt::Key_Menu);
+        } else if (way == QLatin1String("shift+f10")) {
+            QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(window, way == QLatin1String("f10") ? Qt::Key_F10 : Qt::Key_Return);
+        }
+        QCOMPARE(label->menu() != nullptr, opens);
+        if (opens) {
+            QCOMPARE(label->menu()->accessibleName(), label->text());
+            QTest::keyClick(window, Qt::Key_Escape);
+            QVERIFY(!label->menu());
+            QCOMPARE(QApplication::focusWidget(), label);
+        }
+    }
+
     void aClickBesideTheMenuOnlyClosesIt_data() {
         QTest::addColumn<bool>("copyOnly");
         QTest::newRow("a message's copy and delete") << false;
