@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QWidget>
@@ -170,7 +171,8 @@ void FocusMark::place() {
     } else if (m_ring->parentWidget() != parent) {
         m_ring->setParent(parent);
     }
-    m_ring->setGeometry(target->geometry());
+    const int out = qobject_cast<QLabel*>(target) ? kLabelRingOutset : 0;
+    m_ring->setGeometry(target->geometry().adjusted(-out, -out, out, out));
     m_ring->raise();
     m_ring->show();
     m_ring->update();

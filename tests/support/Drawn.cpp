@@ -1,12 +1,14 @@
 #include "support/Drawn.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
 
 #include "platform/Color.h"
+#include "platform/FocusMark.h"
 
 namespace testsupport::drawn {
 
@@ -55,10 +57,15 @@ QRect shownArea(QWidget* widget, const QWidget* window) {
 }  // namespace
 
 QImage picture(const QWidget* widget) {
+    return pictureAround(widget, 0);
+}
+
+QImage pictureAround(const QWidget* widget, int margin) {
     QWidget* window = widget->window();
     // Only what lies inside the window is drawn.
-    const QRect area =
-        QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersected(window->rect());
+    const QRect area = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())
+                           .adjusted(-margin, -margin, margin, margin)
+                           .intersected(window->rect());
     if (area.isEmpty()) {
         return {};
     }
@@ -126,7 +133,8 @@ int pixelsNear(const QImage& image, const QColor& colour, int tolerance) {
 }
 
 bool showsFocusMark(const QWidget* widget) {
-    const QImage image = picture(widget);
+    const QImage image = pictureAround(
+        widget, qobject_cast<const QLabel*>(widget) ? platform::FocusMark::kLabelRingOutset : 0);
     // At least a side of the ring: the shorter side of the widget, less its rounded corners.
     const int side = qMin(image.width(), image.height()) - 12;
     return !image.isNull() &&

@@ -20,7 +20,10 @@ QColor ink(const QWidget* widget);
 bool near(const QColor& a, const QColor& b, int tolerance = 40);
 // How many pixels of the picture are near the colour.
 int pixelsNear(const QImage& image, const QColor& colour, int tolerance = 40);
-// The keyboard focus's ring shows on the widget: its picture holds a line of the ring's colour.
+// The widget's area grown by margin on each side, as drawn (a label's focus ring lies there).
+QImage pictureAround(const QWidget* widget, int margin);
+// The keyboard focus's ring shows on the widget: its picture, or the margin around a label,
+// holds a line of the ring's colour.
 bool showsFocusMark(const QWidget* widget);
 
 }  // namespace testsupport::drawn

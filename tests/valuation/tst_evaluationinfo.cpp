@@ -1,13 +1,18 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
 #include "kits/supportchat/SupportChatViewController.h"
 #include "platform/AttributedLabel.h"
+#include "platform/Color.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
+#include "support/Drawn.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/SupportChatEntry.h"
+#include "ui/VKTLabel.h"
 #include "valuation/ValuationTestSupport.h"
 #include "valuation/evaluationInfoHeaderView.h"
 #include "valuation/evaluationInfoViewController.h"
@@ -186,6 +191,25 @@ private Q_SLOTS:
         f.press(Qt::Key_Escape);
         QTRY_VERIFY(!f.visible<ui::PhotoBrowser>(QStringLiteral("photoBrowser")));
         QTRY_COMPARE(f.focused(), header->thumbnails[0]);
+    }
+
+    // Tab reaches the valuation's number: its ring lies around the text, never across it, and
+    // the Menu key offers to copy it.
+    void theNumberIsCopiedFromTheKeyboard() {
+        auto* header = openWithPhotos(0);
+        QVERIFY(header && f.tabTo(header->numberLabel));
+        QVERIFY(testsupport::drawn::showsFocusMark(header->numberLabel));
+        const QColor ring = platform::colorFromHex(platform::kFocusMarkColor);
+        QCOMPARE(testsupport::drawn::pixelsNear(testsupport::drawn::picture(header->numberLabel),
+                                                ring, 30),
+                 0);
+        QGuiApplication::clipboard()->clear();
+        f.press(Qt::Key_Menu);
+        QVERIFY(header->numberLabel->menu());
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(!header->numberLabel->menu());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("评估编号 PG1"));
     }
 
     // Without photos: the address and its four fields, numbers as their text.
