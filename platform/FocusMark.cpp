@@ -172,7 +172,9 @@ void FocusMark::place() {
         m_ring->setParent(parent);
     }
     const int out = qobject_cast<QLabel*>(target) ? kLabelRingOutset : 0;
-    m_ring->setGeometry(target->geometry().adjusted(-out, -out, out, out));
+    // Around a label as far as its parent reaches: a side cut off would show no line at all.
+    m_ring->setGeometry(
+        target->geometry().adjusted(-out, -out, out, out).intersected(parent->rect()));
     m_ring->raise();
     m_ring->show();
     m_ring->update();

@@ -16,8 +16,8 @@ namespace platform {
 class FocusMark : public QObject {
     Q_OBJECT
 public:
-    // A label's letters reach its edges, so its ring lies this far around it instead of over
-    // it; any other control's ring lies inside its bounds.
+    // A label's letters reach its edges, so its ring lies this far around it (as far as its
+    // parent reaches) instead of over it; any other control's ring lies inside its bounds.
     static constexpr int kLabelRingOutset = 4;
 
     // Installs the one mark on the application, once.

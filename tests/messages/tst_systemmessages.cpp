@@ -11,11 +11,14 @@
 #include "messages/systemMsgTableViewCell.h"
 #include "messages/systemMsgViewController.h"
 #include "platform/BarButtonItem.h"
+#include "platform/Color.h"
+#include "platform/FocusMark.h"
 #include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RoundImageView.h"
 #include "platform/Window.h"
+#include "support/Drawn.h"
 #include "support/SandboxFixture.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Theme.h"
@@ -261,6 +264,17 @@ private Q_SLOTS:
     // choose; a right click opens it too.
     void aBubbleMenuOpensFromTheKeyboardAndARightClick() {
         open();
+        // A bubble that fills its row to the bottom still shows the ring's bottom line.
+        ui::VKTLabel* tall = cellAt(2)->contentLabel;
+        QCOMPARE(tall->geometry().bottom(), tall->parentWidget()->rect().bottom());
+        QVERIFY(f.tabTo(tall));
+        const QImage around =
+            testsupport::drawn::pictureAround(tall, platform::FocusMark::kLabelRingOutset);
+        const QImage lowest = around.copy(0, around.height() - 12, around.width(), 12);
+        QVERIFY(testsupport::drawn::pixelsNear(lowest,
+                                               platform::colorFromHex(platform::kFocusMarkColor),
+                                               30) >= tall->width() / 2);
+
         ui::VKTLabel* bubble = cellAt(1)->contentLabel;
         QVERIFY(f.tabTo(bubble));
         f.press(Qt::Key_Menu);
