@@ -31,7 +31,6 @@ protected:
     virtual void fillMenu(QMenu* menu) = 0;
     // Opens the menu over the label (made at the first call).
     virtual void openMenu();
-    QMenu* madeMenu();
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -40,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QMenu* madeMenu();
+
     platform::Timer* m_pressTimer = nullptr;
     QPoint m_pressPos;
     QPointer<QMenu> m_menu;
