@@ -18,10 +18,6 @@ MenuLabel::MenuLabel(int pressMs, QWidget* parent)
     connect(m_pressTimer, &platform::Timer::timeout, this, &MenuLabel::openMenu);
 }
 
-MenuLabel::~MenuLabel() {
-    delete m_menu.data();
-}
-
 QMenu* MenuLabel::menu() const {
     return m_menu && m_menu->isVisible() ? m_menu.data() : nullptr;
 }

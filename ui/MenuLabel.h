@@ -21,7 +21,6 @@ public:
     static constexpr int kPressSlop = 10;
 
     MenuLabel(int pressMs, QWidget* parent);
-    ~MenuLabel() override;
 
     // The menu while it is shown, else null.
     QMenu* menu() const;
