@@ -117,10 +117,25 @@ void WithdrawalsViewController::viewDidLoad() {
     loadBindInfo(ui::FormRequest::Failure::Alert);
 }
 
-void WithdrawalsViewController::loadBindInfo(ui::FormRequest::Failure failure) {
-    m_list.getData(
+void WithdrawalsViewController::loadBindInfo(ui::FormRequest::Failure failure,
+                                             std::function<void(bool shown)> ended) {
+    const bool sent = m_list.getData(
         QStringLiteral("/wallet/mybind"), {},
-        [this](const QJsonValue& data) { setBindInfo(data.toObject()); }, {}, failure);
+        [this, ended](const QJsonValue& data) {
+            setBindInfo(data.toObject());
+            if (ended) {
+                ended(true);
+            }
+        },
+        [ended](const QString&) {
+            if (ended) {
+                ended(false);
+            }
+        },
+        failure);
+    if (!sent && ended) {
+        ended(false);
+    }
 }
 
 void WithdrawalsViewController::setBindInfo(const QJsonObject& reply) {
@@ -148,9 +163,16 @@ void WithdrawalsViewController::setBindInfo(const QJsonObject& reply) {
     yueT->setText(yuan(reply.value(QStringLiteral("withdrawfree"))));
 }
 
-void WithdrawalsViewController::readAgain() {
-    // The alert has said what happened; a failed re-read adds no second alert over it.
-    loadBindInfo(ui::FormRequest::Failure::Quiet);
+void WithdrawalsViewController::readAgain(const ui::FormRequest::ReadDone& done) {
+    // The alert has said what happened; a failed re-read adds no second alert over it. The
+    // figures on this screen tell whether the withdrawal was made.
+    loadBindInfo(ui::FormRequest::Failure::Quiet, [done](bool shown) {
+        if (shown) {
+            done.shown();
+        } else {
+            done.failed();
+        }
+    });
     m_wallet.getData(
         QStringLiteral("/wallet/mywallet"), {},
         [this](const QJsonValue& data) {
@@ -289,6 +311,8 @@ void WithdrawalsViewController::passwordGiven(quint64 attempt, const QString& di
 void WithdrawalsViewController::apply() {
     ui::form::endEditing(this);
     const Attempt attempt = m_attempt;
+    ui::FormRequest::Lost lost(kUnknownText);
+    lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readAgain(done); };
     const bool sent = m_apply.submit(
         QStringLiteral("/withdraw/apply"),
         {{QStringLiteral("money"), attempt.money},
@@ -298,13 +322,7 @@ void WithdrawalsViewController::apply() {
             attemptEnded();
             ui::ScreenPush::push(this, ui::routes::moneyResult(successText()));
         },
-        kUnknownText,
-        [this](const core::RequestFailure& failure) {
-            attemptEnded();
-            if (failure.kind == core::RequestFailure::Kind::Unknown) {
-                readAgain();
-            }
-        });
+        lost, [this](const core::RequestFailure&) { attemptEnded(); });
     if (!sent) {
         attemptEnded();
     }

@@ -64,10 +64,11 @@ private:
     void apply();
     void attemptEnded();
     // "/wallet/mybind": the cards and the two figures (a failure alerts unless quiet).
-    void loadBindInfo(ui::FormRequest::Failure failure);
+    // ended(true) once the list and figures are shown, ended(false) when they could not be read.
+    void loadBindInfo(ui::FormRequest::Failure failure, std::function<void(bool shown)> ended = {});
     void setBindInfo(const QJsonObject& reply);
     // After a withdrawal that may have been made: the figures here and the wallet's.
-    void readAgain();
+    void readAgain(const ui::FormRequest::ReadDone& done);
     static QString yuan(const QJsonValue& fen);
 
     // What the person confirmed with "提现".

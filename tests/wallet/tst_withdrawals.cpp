@@ -533,9 +533,44 @@ private Q_SLOTS:
         QCOMPARE(h.f.demo->accounts().user(h.userId).value("money").toDouble(), 734.56);
         QCOMPARE(h.top(), QStringLiteral("WithdrawalsViewController"));
 
-        // Then "提现" takes a new attempt again.
+        // The figures have told the outcome: "提现" takes a new withdrawal as any other, with
+        // no question whether the last one was made.
         h.tap(screen, "comfirBtn");
         QTRY_VERIFY(h.f.window->findChild<wallet::LMPopInputPasswordView*>());
+        givePassword("123456");
+        QTRY_COMPARE(h.f.server->requestCount(kApply), 2);
+        QTRY_COMPARE(h.top(), QStringLiteral("MoneyResultViewController"));
+        QVERIFY(!h.f.topAlert());
+    }
+
+    // When the figures cannot be read either, the outcome stays unknown: the next withdrawal is
+    // sent only once the person has confirmed it may be a second one.
+    void anUncheckedWithdrawalIsAskedBeforeItIsSentAgain() {
+        open();
+        h.f.server->spoilNextReply(
+            kApply, [](const sandbox::Response&) { return sandbox::Response::drop(); });
+        h.f.server->spoilNextReply(QStringLiteral("/wallet/mybind"), [](const sandbox::Response&) {
+            return sandbox::Response::raw("<html>Bad Gateway</html>", "text/html", 502);
+        });
+        h.type(screen, "tixianT", "500");
+        pickCard(0);
+        h.tap(screen, "comfirBtn");
+        givePassword("123456");
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), WithdrawalsViewController::kUnknownText);
+        QTRY_VERIFY(h.f.topAlert());
+        QVERIFY(h.f.answerAlertWithKey(Qt::Key_Return).startsWith(ui::FormRequest::kUncheckedLead));
+        QTRY_VERIFY(h.f.overlaysClear());
+
+        h.tap(screen, "comfirBtn");
+        QTRY_VERIFY(h.f.window->findChild<wallet::LMPopInputPasswordView*>());
+        givePassword("123456");
+        QTRY_VERIFY(h.f.topAlert());
+        QVERIFY(h.f.topAlert()->message().contains(QStringLiteral("可能已经提交")));
+        QCOMPARE(h.f.server->requestCount(kApply), 1);
+        h.f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(h.f.server->requestCount(kApply), 2);
+        QTRY_COMPARE(h.top(), QStringLiteral("MoneyResultViewController"));
     }
 
     // Nothing reached the service: the network text stays, nothing is read again.
