@@ -1,5 +1,7 @@
 #include "ui/FormRequest.h"
 
+#include <utility>
+
 #include "core/ActingRequests.h"
 #include "platform/AlertView.h"
 #include "platform/Timer.h"
@@ -115,24 +117,47 @@ bool FormRequest::submitWithoutCityCode(const QString& path, const QVariantMap& 
 
 bool FormRequest::submitThrough(Submitter submitter, const QString& path, const QVariantMap& params,
                                 Back back, Lost lost, core::Global::FailureBack failed) {
+    const bool confirmed = std::exchange(m_confirmed, false);
+    if (m_inFlight || shownAlert(m_question)) {
+        return false;
+    }
+    if (!m_unknown || confirmed) {
+        return sendSubmit(submitter, path, params, std::move(back), lost, std::move(failed));
+    }
+    ask(lost,
+        [this, submitter, path, params, back = std::move(back), lost, failed = std::move(failed)] {
+            sendSubmit(submitter, path, params, back, lost, failed);
+        });
+    return false;
+}
+
+bool FormRequest::confirmThen(const Lost& lost, std::function<void()> act) {
+    m_confirmed = false;
     if (m_inFlight || shownAlert(m_question)) {
         return false;
     }
     if (!m_unknown) {
-        return sendSubmit(submitter, path, params, std::move(back), lost, std::move(failed));
+        act();
+        return true;
     }
+    ask(lost, [this, act = std::move(act)] {
+        m_confirmed = true;
+        act();
+    });
+    return false;
+}
+
+void FormRequest::ask(const Lost& lost, std::function<void()> confirmed) {
     // The last press may have acted: a second one acts only when the person says so.
-    auto* question = platform::AlertView::showAlert(
-        form::kTitle, confirmText(lost), {QStringLiteral("取消"), form::kOk}, this,
-        [this, submitter, path, params, back = std::move(back), lost,
-         failed = std::move(failed)](int index) {
-            if (index == 1) {
-                sendSubmit(submitter, path, params, back, lost, failed);
-            }
-        });
+    auto* question = platform::AlertView::showAlert(form::kTitle, confirmText(lost),
+                                                    {QStringLiteral("取消"), form::kOk}, this,
+                                                    [confirmed = std::move(confirmed)](int index) {
+                                                        if (index == 1) {
+                                                            confirmed();
+                                                        }
+                                                    });
     question->setPreferredButtonIndex(0);
     m_question = question;
-    return false;
 }
 
 bool FormRequest::sendSubmit(Submitter submitter, const QString& path, const QVariantMap& params,

@@ -111,6 +111,11 @@ public:
     // press gave. False when nothing went out (busy, or the question is up).
     bool submit(const QString& path, const QVariantMap& params, Back back, Lost lost,
                 core::Global::FailureBack failed = {});
+    // For an action that takes steps before its submit (photos uploaded first): while the
+    // outcome is unknown, asks lost.confirmText first and runs act only on "确定", and the next
+    // submit then sends without asking again; else runs act at once. False when act did not run
+    // now.
+    bool confirmThen(const Lost& lost, std::function<void()> act);
     // The outcome of the last submit is not known: its answer was lost and no re-read has shown
     // the state since.
     bool isUnknown() const { return m_unknown; }
@@ -145,6 +150,8 @@ private:
     bool start(const Start& sender, Back back, core::Global::FailureBack failed, Failure failure,
                const std::function<QString(const core::RequestFailure&)>& alertText);
     quint64 begin();
+    // Shows lost's question; confirmed runs on "确定".
+    void ask(const Lost& lost, std::function<void()> confirmed);
     // Sends a submit: no question asked.
     bool sendSubmit(Submitter submitter, const QString& path, const QVariantMap& params, Back back,
                     const Lost& lost, core::Global::FailureBack failed);
@@ -162,6 +169,8 @@ private:
     quint64 m_serial = 0;
     bool m_inFlight = false;
     bool m_unknown = false;
+    bool m_confirmed =
+        false;  // the person said "确定" to acting again: the next submit asks nothing
     QPointer<QWidget> m_lostAlert;  // the alert of the last lost answer, while it is up
     QPointer<QWidget> m_question;   // the question asked while the outcome is unknown
 };

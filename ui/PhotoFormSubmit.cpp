@@ -34,19 +34,21 @@ void PhotoFormSubmit::submit(const QVariantMap& fixed) {
     if (isBusy() || !m_section || !m_section->checkComplete()) {
         return;
     }
-    m_loading.beginLoading();
-    m_upload->start(m_section->photoSlots(), [this, fixed](const QVariantMap& photos) {
-        QVariantMap params = fixed;
-        params.insert(photos);
-        addRequirement(params);
+    // After a lost answer the order may exist: the person says whether to send it again before
+    // any photo goes up.
+    m_request.confirmThen(FormRequest::Lost(m_lostText), [this, fixed] {
+        m_loading.beginLoading();
+        m_upload->start(m_section->photoSlots(), [this, fixed](const QVariantMap& photos) {
+            QVariantMap params = fixed;
+            params.insert(photos);
+            addRequirement(params);
+        });
     });
 }
 
 void PhotoFormSubmit::addRequirement(const QVariantMap& params) {
     // The request keeps its own overlay up from here on.
     m_loading.endLoading();
-    FormRequest::Lost lost(m_lostText);
-    lost.readAgain = [this](const FormRequest::ReadDone& done) { readOrders(done); };
     // Photos and typed values stay: after a look at the orders the person may send again.
     m_request.submit(
         m_path, params,
@@ -62,18 +64,7 @@ void PhotoFormSubmit::addRequirement(const QVariantMap& params) {
             orders->setProperty("flag", QStringLiteral("backtop"));
             ScreenPush::push(m_screen, orders, ScreenPush::backTitled(QString()));
         },
-        std::move(lost));
-}
-
-void PhotoFormSubmit::readOrders(const FormRequest::ReadDone& done) {
-    // The alert already says what happened: the read itself alerts nothing.
-    core::Global::getData(
-        kOrdersPath,
-        {{QStringLiteral("searchstatus"), QStringLiteral("0")},
-         {QStringLiteral("cursor"), QString()},
-         {QStringLiteral("size"), QStringLiteral("6")},
-         {QStringLiteral("action"), QString()}},
-        this, [done](const QJsonValue&) { done(); }, [done](const QString&) { done.failed(); });
+        FormRequest::Lost(m_lostText));
 }
 
 }  // namespace ui

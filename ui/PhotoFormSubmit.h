@@ -26,8 +26,8 @@ class PhotoSlotUpload;
 // lists ("我的订单", flag "backtop": its back button skips the finished form) pushed over the
 // form. A failure leaves everything in place for another attempt, which uploads every photo
 // again. The request goes out once: when its answer is lost the order may have been made, so
-// the alert is the form's lost text (pointing to "我的订单"), and the form takes no second
-// press until the order lists' first page has been read again.
+// the alert is the form's lost text (pointing to "我的订单"; nothing on this form can show the
+// orders), and the next press asks whether to send it again before any photo goes up.
 class PhotoFormSubmit : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +35,6 @@ public:
     static inline const QString kSuccessText =
         QStringLiteral("恭喜你提交成功，请耐心等待审核结果。");
     static inline const QString kOrdersTitle = QStringLiteral("我的订单");
-    // The order lists' first page, read again after a lost answer.
-    static inline const QString kOrdersPath = QStringLiteral("/order2/list");
 
     // screen: the form (owner and opener of the order lists); path: the form's request;
     // lostText: the alert when the request went out and no readable answer came.
@@ -53,8 +51,6 @@ public:
 
 private:
     void addRequirement(const QVariantMap& params);
-    // Reads the order lists' first page again; done runs once that read has ended.
-    void readOrders(const FormRequest::ReadDone& done);
 
     QPointer<platform::ViewController> m_screen;
     PhotoSection* m_section;

@@ -350,36 +350,42 @@ private Q_SLOTS:
         addCameraPhoto(slotAt(1));
         addCameraPhoto(slotAt(2));
         testsupport::spoilNextReply(*f.server, kCreate, reply);
-        // The re-read waits until the test lets it answer.
-        f.server->holdReplies(kOrders);
         f.tap(submitButton());
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.alertMessages(), QStringList{DeclarationApplyViewController::kLostText});
         QVERIFY(DeclarationApplyViewController::kLostText.contains(QStringLiteral("我的订单")));
-        QTRY_COMPARE(f.server->heldCount(kOrders), 1);
-        QCOMPARE(f.server->lastRequest(kOrders).queryValue("searchstatus"), QStringLiteral("0"));
         QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), DeclarationApplyViewController::kLostText);
+        f.settleRequests();
+        QVERIFY(f.overlaysClear());
 
+        // Nothing here shows whether the order was made: a press asks before any photo goes up,
+        // and Return keeps what may already be there.
+        const QString question = QStringLiteral("这笔报单可能已经提交，确定仍要继续吗？");
         f.click(submitButton());
         f.tapAgain(submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{question});
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), question);
         f.settleRequests();
         QVERIFY(!f.topAlert());
         QCOMPARE(f.server->requestCount(kUpload), 3);
         QCOMPARE(f.server->requestCount(kCreate), 1);
+        QCOMPARE(f.server->requestCount(kOrders), 0);
         QCOMPARE(f.demo->module<sandbox::DemoOrders>()->orderCount(), 1);
         QCOMPARE(f.nav->topViewController(), screen.data());
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(slotAt(i)->count(), 1);
         }
 
-        f.server->holdReplies(kOrders, false);
-        QVERIFY(f.server->releaseHeld(kOrders));
-        f.settleRequests();
-        QVERIFY(f.overlaysClear());
+        // "确定" sends it once more, photos and all.
         f.tap(submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), question);
         QTRY_COMPARE(f.server->requestCount(kCreate), 2);
+        QCOMPARE(f.server->requestCount(kUpload), 6);
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), ui::PhotoFormSubmit::kSuccessText);
+        QCOMPARE(f.demo->module<sandbox::DemoOrders>()->orderCount(), 2);
     }
 
     // The order request never reached the service: the network text, nothing read again.

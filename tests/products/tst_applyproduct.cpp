@@ -230,31 +230,33 @@ private Q_SLOTS:
     }
 
     // The service made the order and its answer was lost: the application went once, the alert
-    // sends the consultant to "我的订单" in place of the success, the form stays with its photos
-    // and sends nothing until the order lists have been read again.
+    // sends the consultant to "我的订单" in place of the success, the form stays with its photos,
+    // and a press asks whether to apply again before any photo goes up.
     void lostAnswerPointsToTheOrders() {
         open("1001", param("1001", "60000000.000000"));
         fillEveryGroup();
         testsupport::spoilNextReply(*f.server, kAdd, QStringLiteral("drop"));
-        f.server->holdReplies(kOrders);
         f.tap(submitButton());
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), ApplyProductViewController::kLostText);
-        QTRY_COMPARE(f.server->heldCount(kOrders), 1);
-        f.tapAgain(submitButton());
+        f.settleRequests();
+        f.tap(submitButton());
+        QTRY_VERIFY(f.topAlert());
+        const QString question = f.topAlert()->message();
+        QVERIFY(question.endsWith(ui::FormRequest::kConfirmTail));
+        QCOMPARE(f.answerAlert(QStringLiteral("取消")), question);
         f.settleRequests();
         QVERIFY(!f.topAlert());
         QCOMPARE(f.server->requestCount(kAdd), 1);
         QCOMPARE(f.server->requestCount(kUpload), 3);
+        QCOMPARE(f.server->requestCount(kOrders), 0);
         QCOMPARE(f.demo->module<sandbox::DemoOrders>()->orderCount(), 1);
         QCOMPARE(f.nav->topViewController(), screen.data());
         QCOMPARE(slotAt(0)->count(), 1);
 
-        f.server->holdReplies(kOrders, false);
-        QVERIFY(f.server->releaseHeld(kOrders));
-        f.settleRequests();
-        QVERIFY(f.overlaysClear());
         f.tap(submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), question);
         QTRY_COMPARE(f.server->requestCount(kAdd), 2);
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), ApplyProductViewController::kSuccessText);
