@@ -46,7 +46,7 @@ void RegeditViewController::viewDidLoad() {
                               topView);
     nameTxt->setGeometry(20, 40, w - 40, 50);
     sexTxt = ui::form::field(this, QStringLiteral("sexTxt"), QStringLiteral("性别"), 0, nullptr);
-    sexTxt->setReadOnly(true);
+    ui::form::showChoiceOnly(sexTxt);
     sexTxt->setGeometry(20, 100, w - 40, 50);
     nan = ui::form::choiceButton(sexTxt, QStringLiteral("nan"), QStringLiteral("男"));
     nan->setGeometry(w - 180, 5, 60, 40);

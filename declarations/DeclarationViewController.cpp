@@ -131,8 +131,7 @@ void DeclarationViewController::buildRows(int w) {
     fangS = makeArrow(fangshi, QStringLiteral("fangS"), QStringLiteral("选择返佣方式"));
 
     for (platform::TextField* f : {timeD, typeD, fangD}) {
-        f->setReadOnly(true);
-        f->setFocusPolicy(Qt::NoFocus);
+        ui::form::showChoiceOnly(f);
     }
 
     serverI = makeRow(QStringLiteral("serverI"), QString(), false);

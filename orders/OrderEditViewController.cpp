@@ -134,8 +134,7 @@ void OrderEditViewController::buildFields(int) {
         m_productbg, QStringLiteral("timeD"), QStringLiteral("贷款期限"), QString(),
         platform::imageNamed(QStringLiteral("select"))
             .scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    timeD->setReadOnly(true);
-    timeD->setFocusPolicy(Qt::NoFocus);
+    ui::form::showChoiceOnly(timeD);
     cpT = fieldLabel(m_productbg, QStringLiteral("cpT"), QStringLiteral("成单利率"));
     cpD = ui::form::roundedField(m_productbg, QStringLiteral("cpD"), QStringLiteral("成单利率"),
                                  QStringLiteral("%"));

@@ -68,8 +68,7 @@ void SpeedOfTheDeclarationForProductViewController::viewDidLoad() {
                                     .arg(core::jsonText(m_productInfo, "minmonth").toInt())
                                     .arg(core::jsonText(m_productInfo, "maxmonth").toInt()));
     // The term comes from the picker only, so a term that passes the check has its months.
-    dateNum->setReadOnly(true);
-    dateNum->setFocusPolicy(Qt::NoFocus);
+    ui::form::showChoiceOnly(dateNum);
     dateNum->setInputAccessoryView(nullptr);
     m_termTap = new QWidget(dateRow);
     m_termTap->setObjectName(QStringLiteral("termTap"));

@@ -42,6 +42,11 @@ platform::TextField* field(QWidget* parent, const QString& name, const QString& 
     return edit;
 }
 
+void showChoiceOnly(QLineEdit* field) {
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+}
+
 void setLeftIcon(QLineEdit* field, const QPixmap& icon) {
     auto* left = new QLabel(field);
     left->setPixmap(icon);

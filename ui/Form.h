@@ -38,6 +38,9 @@ platform::TextField* roundedField(QWidget* parent, const QString& name,
 platform::TextField* roundedField(QWidget* parent, const QString& name,
                                   const QString& accessibleName, const QString& unit);
 void placeRoundedFieldUnit(QLineEdit* field);
+// A field that only shows what a control over or in it chooses (a card, a bank, a term): typed
+// into by nobody and no Tab stop of its own, so Tab goes to that control once.
+void showChoiceOnly(QLineEdit* field);
 // The field's left view: an icon in a 23-point frame inside its 43-point margin.
 void setLeftIcon(QLineEdit* field, const QPixmap& icon);
 // A 50-high button with white text on background (0xRRGGBB) and rounded corners.

@@ -57,7 +57,7 @@ void BindbankStepViewController::viewDidLoad() {
             [this] { ui::form::endEditing(this); });
     bankInfo =
         ui::form::field(this, QStringLiteral("bankInfo"), QStringLiteral("请选择银行"), 0, nullptr);
-    bankInfo->setReadOnly(true);  // only a bank of the list has a key to send
+    ui::form::showChoiceOnly(bankInfo);  // only a bank of the list has a key to send
     bankInfo->setGeometry(20, 20, w - 40, 50);
     seleBank = new QPushButton(bankInfo);
     seleBank->setObjectName(QStringLiteral("seleBank"));

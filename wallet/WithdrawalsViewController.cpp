@@ -97,7 +97,7 @@ void WithdrawalsViewController::viewDidLoad() {
     tixianT->setGeometry(20, 100, w - 40, 45);
     banT =
         ui::form::field(this, QStringLiteral("banT"), QStringLiteral("请选择银行卡"), 0, nullptr);
-    banT->setReadOnly(true);
+    ui::form::showChoiceOnly(banT);
     banT->setGeometry(20, 155, w - 40, 45);
     auto* pick = new QPushButton(banT);
     pick->setObjectName(QStringLiteral("selectBank"));

@@ -93,6 +93,12 @@ private Q_SLOTS:
                  qPrintable(fill(woman).name()));
         const QStringList findings = testsupport::layoutcheck::findings(screen);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+        // Tab goes from the name to the two choices, not to the row that holds them.
+        f.click(f.find<QLineEdit>("nameTxt"));
+        const QStringList stops = f.tabCycle();  // ends where it began, on the name
+        QVERIFY2(
+            stops.mid(0, 3) == (QStringList{"nan", "nv", "codeNum"}) && !stops.contains("sexTxt"),
+            qPrintable(stops.join(u' ')));
     }
 
     void oneSignUpAtATime() {

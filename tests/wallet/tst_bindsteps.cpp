@@ -177,6 +177,18 @@ private Q_SLOTS:
         QCOMPARE(h.f.server->lastRequest(kSupport).queryValue("passwd"), QStringLiteral("2"));
     }
 
+    // The bank row is one Tab stop, the chooser itself: Return there opens the bank list.
+    void theBankIsChosenFromTheKeyboard() {
+        openStepTwo();
+        h.f.click(top()->findChild<QLineEdit*>("phoneNum"));
+        const QStringList stops = h.f.tabCycle();
+        QVERIFY2(!stops.contains(QStringLiteral("bankInfo")), qPrintable(stops.join(u' ')));
+        QCOMPARE(stops.count(QStringLiteral("seleBank")), 1);
+        QVERIFY(h.f.tabTo(top()->findChild<QPushButton*>("seleBank")));
+        h.f.press(Qt::Key_Return);
+        QTRY_COMPARE(h.top(), QStringLiteral("BankListViewController"));
+    }
+
     void stepTwoChecks_data() {
         QTest::addColumn<bool>("chooses");
         QTest::addColumn<QString>("mobile");

@@ -250,6 +250,20 @@ private Q_SLOTS:
         QCOMPARE(text("bankKai"), QStringLiteral("招商银行北京朝阳支行"));
     }
 
+    // The card row is one Tab stop, the chooser itself: Return there opens the picker.
+    void theCardIsChosenFromTheKeyboard() {
+        open();
+        h.f.click(screen->findChild<QLineEdit*>("tixianT"));
+        const QStringList stops = h.f.tabCycle();
+        // It ends where it began, on the amount.
+        QVERIFY2(stops.mid(0, 3) == (QStringList{"selectBank", "bankKai", "comfirBtn"}) &&
+                     !stops.contains("banT"),
+                 qPrintable(stops.join(u' ')));
+        QVERIFY(h.f.tabTo(screen->findChild<QPushButton*>("selectBank")));
+        h.f.press(Qt::Key_Return);
+        QTRY_VERIFY(h.f.window->findChild<ui::ZHPickView*>(QStringLiteral("pickview")));
+    }
+
     // The picker's rows: the bank's icon and "bank(tail)", the middle one highlighted; it opens
     // on the first card whatever was chosen before, and the row brought to the middle is chosen.
     void pickerRows() {
