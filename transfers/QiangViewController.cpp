@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTransform>
@@ -13,11 +14,13 @@
 #include "kits/share/ShareKit.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
+#include "platform/ChoiceOverlay.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
+#include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
@@ -99,7 +102,10 @@ void QiangViewController::viewDidLoad() {
     jigou->setPlaceholder(QStringLiteral("请选择"));
     jigou->setFont(ui::theme::font(15));
     jigou->setGeometry(105, 0, w - 145, 49);
-    jigou->installEventFilter(this);
+    jigou->setAccessibleName(QStringLiteral("机构类型"));
+    // It opens a picker: a control that Tab reaches and Space or Return taps, as a click does.
+    connect(platform::TapRecognizer::attachControl(jigou), &platform::TapRecognizer::tapped, this,
+            [this] { select(); });
     arrow = new QLabel(row);
     arrow->setObjectName(QStringLiteral("arrow"));
     arrow->setPixmap(platform::imageNamed(QStringLiteral("right")).scaled(12, 6));
@@ -171,6 +177,7 @@ void QiangViewController::buildPanel() {
                    picture->geometry().top() - 5);
     connect(closeBtn, &QPushButton::clicked, this, [this] { close(); });
     m_sharePanel = panel;
+    panel->installEventFilter(this);
     auto* effect = new QGraphicsOpacityEffect(panel);
     effect->setOpacity(0.0);
     panel->setGraphicsEffect(effect);
@@ -301,8 +308,11 @@ void QiangViewController::callPhone() {
 }
 
 bool QiangViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == jigou && event->type() == QEvent::MouseButtonRelease) {
-        select();
+    // The panel answers the keyboard as a sheet over a mask does: Return and Enter press the
+    // focused button, Escape closes it, the arrows go along its buttons.
+    if (watched == m_sharePanel && event->type() == QEvent::KeyPress &&
+        platform::choiceoverlay::answerKey(static_cast<QKeyEvent*>(event), {shareBtn, closeBtn}, -1,
+                                           1)) {
         return true;
     }
     return platform::ViewController::eventFilter(watched, event);

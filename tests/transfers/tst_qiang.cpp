@@ -161,6 +161,77 @@ private Q_SLOTS:
         QVERIFY(!screen->qiangInfo.contains("is_save"));
     }
 
+    // The share panel answers the keyboard as a sheet over a mask does: Return and Enter press
+    // its focused button as Space does (× closes it, 分享到朋友圈 shares), Escape closes it.
+    void theSharePanelAnswersTheKeyboard_data() {
+        QTest::addColumn<QString>("focus");  // the button Tab goes to; none: the key comes first
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("Return on ×") << "closeBtn" << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter on ×") << "closeBtn" << int(Qt::Key_Enter) << false;
+        QTest::newRow("Space on ×") << "closeBtn" << int(Qt::Key_Space) << false;
+        QTest::newRow("Return on 分享到朋友圈") << "shareBtn" << int(Qt::Key_Return) << true;
+        QTest::newRow("Escape on 分享到朋友圈") << "shareBtn" << int(Qt::Key_Escape) << false;
+        QTest::newRow("Escape, nothing focused") << QString() << int(Qt::Key_Escape) << false;
+    }
+    void theSharePanelAnswersTheKeyboard() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, shared);
+        kits::share::ShareKit::shared().setResponseCode(kits::share::ShareKit::kSuccess);
+        open();
+        f.advance(QiangViewController::kFadeMs + 50);
+        if (!focus.isEmpty()) {
+            QVERIFY(f.tabTo(screen->sharePanel()->findChild<QPushButton*>(focus)));
+        }
+        f.press(Qt::Key(key));
+        if (shared) {
+            QTRY_VERIFY(f.topAlert());
+            QCOMPARE(f.answerAlert(QStringLiteral("好")), QStringLiteral("分享成功"));
+        }
+        QCOMPARE(kits::share::ShareKit::shared().shares().size(), shared ? 1 : 0);
+        f.advance(QiangViewController::kFadeMs + 50);
+        QTRY_VERIFY(screen->isCallAllowed());
+        if (!shared) {
+            QTRY_VERIFY(!screen->sharePanel());
+        }
+        // The window is the screen's again: Tab reaches 机构类型.
+        QVERIFY(f.tabTo(screen->jigou));
+    }
+
+    // 机构类型 is a control: Tab reaches it and Return, Enter or Space opens the organisation
+    // picker, as a click does; the organisation taken from the picker with Return lets 联系转单人
+    // call, from the keyboard too.
+    void theOrganisationIsChosenWithKeysOrAClick_data() {
+        QTest::addColumn<int>("key");  // 0: a click
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("click") << 0;
+    }
+    void theOrganisationIsChosenWithKeysOrAClick() {
+        QFETCH(int, key);
+        open();
+        f.click(screen->closeBtn);
+        f.advance(QiangViewController::kFadeMs + 50);
+        QTRY_VERIFY(!screen->sharePanel());
+        if (key == 0) {
+            f.click(screen->jigou);
+        } else {
+            QVERIFY(f.tabTo(screen->jigou));
+            f.press(Qt::Key(key));
+        }
+        QVERIFY(screen->isPick());
+        f.press(Qt::Key_Return);  // "确定　" with the row in the band: the first
+        QVERIFY(!screen->isPick());
+        QCOMPARE(screen->jigou->text(), QStringLiteral("银行"));
+        QCOMPARE(screen->orgType(), QStringLiteral("1"));
+        QVERIFY(screen->callBtn->isEnabled());
+        QVERIFY(f.tabTo(screen->callBtn));
+        f.press(Qt::Key_Return);
+        QCOMPARE(dialled(), QStringList{QStringLiteral("tel:13900001000")});
+    }
+
     void againMarksTheSavedTake() {
         open(QStringLiteral("again"));
         choose(QStringLiteral("房产经纪人"));
