@@ -105,6 +105,7 @@ void SupportChatViewController::viewDidLoad() {
     layout->addWidget(bar);
 
     connect(sendButton, &QPushButton::clicked, this, &SupportChatViewController::sendMessage);
+    bar->setSendButton(sendButton);
     connect(inputField, &QLineEdit::returnPressed, this, &SupportChatViewController::sendMessage);
     openChannel();
 }

@@ -23,6 +23,7 @@
 #include "platform/Window.h"
 #include "sandbox/lib/KitRelay.h"
 #include "sandbox/lib/SupportAgent.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 
 using kits::supportchat::GoodsCard;
@@ -118,6 +119,25 @@ private Q_SLOTS:
         QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 2);
         QCOMPARE(incoming.size(), 2);
         QVERIFY(shownTexts(chat, "agentMessage").last().contains("人工客服"));
+    }
+
+    // A click on "发送" while typing leaves the focus in the field, as Return does: the next
+    // question is typed straight away.
+    void typingGoesOnAfterAClickOnSend() {
+        sandbox::SupportAgent agent(&m_relay);
+        SupportChat::shared().loginWithUserId("u42", "顾问", "0");
+        QSignalSpy incoming(&m_relay, &sandbox::KitRelay::supportChatMessageReceived);
+        SupportChatViewController* chat = open(withGroup(QStringLiteral("kf_1001_team")));
+        testsupport::ScreenFixture person;  // at the key window
+        person.click(chat->inputField);
+        person.typeKeys(QStringLiteral("abc"));
+        person.click(chat->sendButton);
+        QTRY_COMPARE(incoming.size(), 1);
+        QCOMPARE(incoming.first().at(1).toJsonObject().value("text").toString(),
+                 QStringLiteral("abc"));
+        QCOMPARE(person.focused(), chat->inputField);
+        person.typeKeys(QStringLiteral("xyz"));
+        QCOMPARE(chat->inputField->text(), QStringLiteral("xyz"));
     }
 
     // The input bar is the chat kit's: a grey band, the field in a white rounded box without a

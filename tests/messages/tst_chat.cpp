@@ -571,6 +571,93 @@ private Q_SLOTS:
         QCOMPARE(f.chat->resendMessage(id), peerGets == 0);
     }
 
+    // With the list focused, Return, Enter or Space on the row of a failed message of ours asks
+    // "重发该消息？" as a tap on its "发送失败" does, and "重发" sends it; on another row they
+    // ask nothing.
+    void aFailedRowAnswersTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void aFailedRowAnswersTheKeyboard() {
+        QFETCH(int, key);
+        auto* im = kits::im::RCIM::shared();
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.openChat();
+        f.peerSends(std::make_shared<kits::im::RCTextMessage>(QStringLiteral("在")));
+        const quint16 port = f.relay->port();
+        f.relay->stop();
+        QTRY_COMPARE(im->connectionStatus(), int(kits::im::ConnectionStatus_NetworkUnavailable));
+        f.click(f.visible<QLineEdit>(QStringLiteral("inputTextView")));
+        f.typeKeys(QStringLiteral("hello"));
+        f.press(Qt::Key_Return);
+        platform::Clock::advance(kits::im::RCIM::kSendTimeoutMs);
+        QTRY_VERIFY(f.showsText(QStringLiteral("发送失败")));
+        QVERIFY(f.relay->start(port));
+        QVERIFY(Fixture::connectAs(f.peer.get(), kPeer));
+
+        platform::TableView* list = f.chat->conversationMessageCollectionView;
+        QVERIFY(f.tabTo(list));
+        QCOMPARE(list->keyboardRow().row, 0);  // the peer's message
+        f.press(Qt::Key(key));
+        QVERIFY(!f.topAlert());
+        f.press(Qt::Key_Down);
+        QCOMPARE(list->keyboardRow().row, 1);
+        f.press(Qt::Key(key));
+        QCOMPARE(platform::AlertView::visibleAlerts().size(), 1);
+        platform::AlertView* offer = f.onlyAlert();
+        QCOMPARE(offer->message(), QStringLiteral("重发该消息？"));
+        QCOMPARE(Fixture::buttonTitles(offer), (QStringList{"取消", "重发"}));
+        QCOMPARE(Fixture::answerAlert(QStringLiteral("重发")), QStringLiteral("重发该消息？"));
+        QTRY_COMPARE(peerGot.count(), 1);
+        QTRY_VERIFY(!f.showsText(QStringLiteral("发送失败")));
+        QVERIFY(!f.showsText(QStringLiteral("发送中")));
+        // Sent, its row asks nothing more.
+        f.press(Qt::Key(key));
+        QVERIFY(!f.topAlert());
+    }
+
+    // A click on 发送 while typing sends and leaves the focus in the field, as Return does (the
+    // phone keeps its keyboard up): what is typed next goes into it. Space on 发送 reached by
+    // Tab leaves the focus on the button.
+    void typingGoesOnAfterASend_data() {
+        QTest::addColumn<QString>("send");
+        QTest::addColumn<bool>("fieldKeepsFocus");
+        QTest::newRow("click on 发送") << "click" << true;
+        QTest::newRow("Return in the field") << "Return" << true;
+        QTest::newRow("Space on 发送") << "Space" << false;
+    }
+    void typingGoesOnAfterASend() {
+        QFETCH(QString, send);
+        QFETCH(bool, fieldKeepsFocus);
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.openChat();
+        auto* input = f.visible<QLineEdit>(QStringLiteral("inputTextView"));
+        auto* button = f.visible<QAbstractButton>(QStringLiteral("sendButton"));
+        f.click(input);
+        f.typeKeys(QStringLiteral("abc"));
+        if (send == QLatin1String("click")) {
+            f.click(button);
+        } else if (send == QLatin1String("Return")) {
+            f.press(Qt::Key_Return);
+        } else {
+            QVERIFY(f.tabTo(button));
+            f.press(Qt::Key_Space);
+        }
+        QTRY_COMPARE(peerGot.count(), 1);
+        QCOMPARE(peerGot.at(0)
+                     .at(0)
+                     .value<kits::im::RCMessage>()
+                     .contentAs<kits::im::RCTextMessage>()
+                     ->content,
+                 QStringLiteral("abc"));
+        QVERIFY(input->text().isEmpty());
+        QCOMPARE(f.focused(), fieldKeepsFocus ? static_cast<QWidget*>(input) : button);
+        f.typeKeys(QStringLiteral("xyz"));
+        QCOMPARE(input->text(), fieldKeepsFocus ? QStringLiteral("xyz") : QString());
+    }
+
     // The relay answers a send after its time-out: the message shown as failed becomes sent,
     // once, and stays so after a restart; a repeated answer, or one for a message never sent,
     // changes nothing.

@@ -1,5 +1,6 @@
 #include "kits/im/views/RCConversationViewController.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -125,6 +126,7 @@ void RCConversationViewController::viewDidLoad() {
     conversationMessageCollectionView->setBackgroundColor(style::color(style::kChatBackground));
     conversationMessageCollectionView->setDataSource(this);
     conversationMessageCollectionView->setDelegate(this);
+    conversationMessageCollectionView->installEventFilter(this);
     auto* header = new platform::RefreshHeader;
     conversationMessageCollectionView->setRefreshHeader(header);
     QPointer<platform::RefreshHeader> pull(header);
@@ -178,6 +180,25 @@ void RCConversationViewController::resizeEvent(QResizeEvent* event) {
     layoutPluginBoard();
 }
 
+bool RCConversationViewController::eventFilter(QObject* watched, QEvent* event) {
+    // The rows select nothing; Return or Space on a failed message of ours asks to send it again,
+    // as a tap on its "发送失败" does.
+    if (watched == conversationMessageCollectionView && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tap = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                         key->key() == Qt::Key_Space;
+        auto* cell =
+            qobject_cast<RCMessageCell*>(conversationMessageCollectionView->keyboardRowCell());
+        if (tap && !(key->modifiers() & ~Qt::KeypadModifier) && cell && cell->showsFailedStatus()) {
+            if (!key->isAutoRepeat()) {
+                didTapMessageFailedStatusView(cell->model().messageId);
+            }
+            return true;
+        }
+    }
+    return platform::ViewController::eventFilter(watched, event);
+}
+
 void RCConversationViewController::buildInputBar() {
     chatSessionInputBarControl = new RCInputBar(this);
     chatSessionInputBarControl->setObjectName(QStringLiteral("chatSessionInputBarControl"));
@@ -193,6 +214,7 @@ void RCConversationViewController::buildInputBar() {
                                   chatSessionInputBarControl);
     sendButton->setObjectName(QStringLiteral("sendButton"));
     connect(sendButton, &QPushButton::clicked, this, &RCConversationViewController::sendTyped);
+    chatSessionInputBarControl->setSendButton(sendButton);
     pluginButton = new RCFlatButton(QStringLiteral("+"), RCFlatButton::Look::PlusCircle,
                                     chatSessionInputBarControl);
     pluginButton->setObjectName(QStringLiteral("pluginButton"));

@@ -112,6 +112,7 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Where the list sits; screens move it.
     virtual QRect messageListFrame() const;
 

@@ -2,9 +2,11 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <utility>
 
 #include "platform/Color.h"
 #include "platform/PlainLabel.h"
+#include "platform/Window.h"
 
 namespace kits::im::style {
 
@@ -127,6 +129,24 @@ void RCInputBar::setField(QLineEdit* field) {
         field->setPalette(palette);
     }
     update();
+}
+
+void RCInputBar::setSendButton(QAbstractButton* button) {
+    if (!button) {
+        return;
+    }
+    // The press leaves the field its focus; the release ends its editing before the send.
+    connect(button, &QAbstractButton::pressed, this,
+            [this] { m_typingAtPress = m_field && m_field->window()->focusWidget() == m_field; });
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        const bool typing = std::exchange(m_typingAtPress, false);
+        auto* window = m_field ? qobject_cast<platform::Window*>(m_field->window()) : nullptr;
+        // Not from under a pop-up the send raised.
+        if (typing && m_field && m_field->isVisible() &&
+            (!window || window->acceptsInput(m_field))) {
+            m_field->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 void RCInputBar::paintEvent(QPaintEvent*) {

@@ -84,12 +84,17 @@ class RCInputBar : public QWidget {
 public:
     explicit RCInputBar(QWidget* parent = nullptr);
     void setField(QLineEdit* field);
+    // The bar's send button: a click on it while the field is typed in ends that editing, as
+    // any button does, and then gives the field the focus again, as the phone keeps its
+    // keyboard up, so the next message is typed straight away.
+    void setSendButton(QAbstractButton* button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QPointer<QLineEdit> m_field;
+    bool m_typingAtPress = false;
 };
 
 }  // namespace kits::im

@@ -196,8 +196,13 @@ void RCMessageCell::mouseReleaseEvent(QMouseEvent* event) {
     platform::TableViewCell::mouseReleaseEvent(event);
 }
 
+bool RCMessageCell::showsFailedStatus() const {
+    return statusView && !statusView->isHidden() && isSent() &&
+           m_model.sentStatus == SentStatus_FAILED && m_model.messageId != 0;
+}
+
 void RCMessageCell::statusTapped() {
-    if (isSent() && m_model.sentStatus == SentStatus_FAILED && m_model.messageId != 0) {
+    if (showsFailedStatus()) {
         Q_EMIT messageFailedStatusTapped(m_model.messageId);
     }
 }

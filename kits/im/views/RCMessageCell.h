@@ -52,6 +52,8 @@ public:
 
     // Ends a long press as if the finger had been held (tests, accessibility action).
     void longPress();
+    // The row shows "发送失败" under a message of ours: a tap on it offers to send it again.
+    bool showsFailedStatus() const;
 
     void prepareForReuse() override;
 
