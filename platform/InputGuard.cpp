@@ -8,6 +8,7 @@
 #include <QStyleHints>
 #include <QWindow>
 
+#include "platform/AlertView.h"
 #include "platform/Editing.h"
 #include "platform/OverlayKind.h"
 #include "platform/Window.h"
@@ -43,9 +44,9 @@ bool isAnswerKey(const QKeyEvent* press) {
            press->key() == Qt::Key_Escape;
 }
 
-// Return and Enter on a focused button press it as Space does (the desktop's rule), on a screen;
-// a pop-up answers them itself, and a push button that is a dialog's default does too. A key
-// held down presses once.
+// Return and Enter on a focused button press it as Space does (the desktop's rule), on a screen
+// and in a pop-up (a sheet's buttons); an alert answers them itself, as it takes no key while it
+// comes in, and a push button that is a dialog's default does too. A key held down presses once.
 bool returnPressesButton(QWidget* widget, QEvent* event, Window* window) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
         return false;
@@ -56,7 +57,10 @@ bool returnPressesButton(QWidget* widget, QEvent* event, Window* window) {
         return false;
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);
-    if (!button || !button->hasFocus() || !window->popupLayer().isEmpty()) {
+    if (!button || !button->hasFocus()) {
+        return false;
+    }
+    if (!window->popupLayer().isEmpty() && qobject_cast<AlertView*>(overlayOf(button, window))) {
         return false;
     }
     if (const auto* push = qobject_cast<QPushButton*>(button);

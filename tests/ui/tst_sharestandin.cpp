@@ -118,16 +118,22 @@ private Q_SLOTS:
         QCOMPARE(ShareKit::shared().shares().size(), 1);
     }
 
-    // From the keyboard: the sheet takes the focus, Tab and Space pick a target, the stand-in
-    // answers Return ("已发送") and Escape ("已取消"), the result alert Return, and Escape on
-    // the sheet closes it.
+    // From the keyboard: the sheet takes the focus, Tab and Space or Return pick a target, the
+    // stand-in answers Return ("已发送") and Escape ("已取消"), the result alert Return, and Escape
+    // on the sheet closes it.
     void answeredFromTheKeyboard_data() {
+        QTest::addColumn<int>("choose");  // presses the focused target
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Return: sent") << int(Qt::Key_Return) << "分享成功";
-        QTest::newRow("Escape: cancelled") << int(Qt::Key_Escape) << "分享失败";
+        QTest::newRow("Space, Return: sent")
+            << int(Qt::Key_Space) << int(Qt::Key_Return) << "分享成功";
+        QTest::newRow("Return, Escape: cancelled")
+            << int(Qt::Key_Return) << int(Qt::Key_Escape) << "分享失败";
+        QTest::newRow("Enter, Return: sent")
+            << int(Qt::Key_Enter) << int(Qt::Key_Return) << "分享成功";
     }
     void answeredFromTheKeyboard() {
+        QFETCH(int, choose);
         QFETCH(int, answer);
         QFETCH(QString, message);
         const auto press = [this](int key) {
@@ -143,7 +149,7 @@ private Q_SLOTS:
                 m_sheet->panel() == QApplication::focusWidget());
         press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("wxButton"));
-        press(Qt::Key_Space);
+        press(choose);
         QVERIFY(standIn());
         QCOMPARE(QApplication::focusWidget(), standIn()->sentButton());
         press(answer);
