@@ -160,7 +160,7 @@ void ActivityViewController::setPage(int page, bool flag) {
     }
     m_nowPage = page;
     if (m_selectView != m_lastView) {
-        // The create form closes its pickers and empties itself when it is left.
+        // The create form closes its pickers when it is left; it keeps its values.
         if (m_lastView == m_add) {
             m_add->leavePage();
         }

@@ -383,6 +383,7 @@ void AddActivityViewController::publishBtn() {
                                : navigationController();
             platform::Hud::showText(QStringLiteral("已成功递交！"), QStringLiteral("活动待审核"),
                                     nav);
+            reset();  // published: the next activity starts from an empty form
             if (findViewController) {
                 findViewController->setPage(2, true);
             }
@@ -403,7 +404,7 @@ void AddActivityViewController::publishBtn() {
 
 void AddActivityViewController::readAgain(const ui::FormRequest::ReadDone& done) {
     // The lists of "我的" load again where they are; the form stays on this page with what was
-    // typed (leaving it would empty it). The form is free once "发起活动" has its first page.
+    // typed. The form is free once "发起活动" has its first page.
     MyActivityViewController* my =
         findViewController ? findViewController->myActivityViewController() : nullptr;
     MyListViewController* published = my ? my->page(2) : nullptr;
@@ -430,8 +431,9 @@ void AddActivityViewController::readAgain(const ui::FormRequest::ReadDone& done)
 }
 
 void AddActivityViewController::leavePage() {
+    // What was typed stays: a person sent to "我的" to check a lost publication comes back to it.
     m_picker.close();
-    reset();
+    resignKeyboard();
 }
 
 void AddActivityViewController::reset() {

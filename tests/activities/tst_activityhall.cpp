@@ -490,18 +490,94 @@ private Q_SLOTS:
         QCOMPARE(form()->cityChoices().mid(0, 3), (QStringList{"北京市", "上海市", "广州市"}));
     }
 
-    // Leaving the form's page empties it.
-    void leavingResets() {
+    // The hall turned to another page and back, by segment or by swipe, finds the form as it
+    // was left: a person sent elsewhere keeps what was typed.
+    void leavingKeepsTheForm_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("bySwipe");
+        QTest::newRow("最新 by segment") << 0 << false;
+        QTest::newRow("我的 by segment") << 2 << false;
+        QTest::newRow("最新 by swipe") << 0 << true;
+        QTest::newRow("我的 by swipe") << 2 << true;
+    }
+    void leavingKeepsTheForm() {
+        QFETCH(int, page);
+        QFETCH(bool, bySwipe);
         f.signIn();
         open();
-        hall->setPage(1, true);
+        f.click(hall->segmentedControl()->segmentButton(1));
+        f.advance(1000);
         pick(111, 2);
-        f.type(form()->zhuti, QStringLiteral("唱歌"));
-        hall->setPage(0, false);
+        const QString type = form()->valueLabel(AddActivityViewController::TypeRow)->text();
+        QCOMPARE(type, QStringLiteral("KTV"));
+        f.click(form()->zhuti);
+        f.typeKeys(QStringLiteral("唱歌"));
+        const int w = hall->scrollView()->width();
+        if (bySwipe) {
+            testsupport::swipe(hall->scrollView(), page == 0 ? 20 : w - 20,
+                               page == 0 ? w - 20 : 20);
+            QTRY_VERIFY(!hall->scrollView()->isAnimating());
+        } else {
+            f.click(hall->segmentedControl()->segmentButton(page));
+        }
+        f.advance(1000);
+        QCOMPARE(hall->nowPage(), page);
+        f.click(hall->segmentedControl()->segmentButton(1));
+        f.advance(1000);
+        QCOMPARE(hall->nowPage(), 1);
+        QCOMPARE(form()->valueLabel(AddActivityViewController::TypeRow)->text(), type);
+        QCOMPARE(form()->zhuti->text(), QStringLiteral("唱歌"));
+        QVERIFY(!form()->leixingS().isEmpty());
+    }
+
+    // The alert after a lost publication sends the person to 我的 to check; coming back to
+    // 发起 finds every value as typed, the long description too, and the next press sends
+    // the same nine values again.
+    void publishLostThenCheckMine() {
+        f.signIn();
+        open();
+        f.click(hall->segmentedControl()->segmentButton(1));
+        f.advance(1000);
+        fillForm();
+        pick(117, 0);  // 免费
+        const QString time = form()->valueLabel(AddActivityViewController::TimeRow)->text();
+        const QString description(300, QChar(0x8BF4));
+        form()->detailTextView->setText(description);
+        form()->detailScrollView->ensureWidgetVisible(form()->confirmBtn);
+        f.server->spoilNextReply(
+            kCreate, [](const sandbox::Response&) { return sandbox::Response::drop(); });
+        f.click(form()->confirmBtn);
+        QTRY_VERIFY(f.topAlert());
+        QVERIFY(f.topAlert()->message().contains(QStringLiteral("请先到我的活动查看")));
+        f.answerAlert();
+        QTRY_VERIFY(f.overlaysClear());
+        const QList<QPair<QString, QString>> first =
+            f.server->lastRequest(kCreate).query.queryItems();
+
+        f.click(hall->segmentedControl()->segmentButton(2));
+        f.advance(1000);
+        QCOMPARE(hall->nowPage(), 2);
+        f.click(hall->segmentedControl()->segmentButton(1));
+        f.advance(1000);
+        QCOMPARE(hall->nowPage(), 1);
         QCOMPARE(form()->valueLabel(AddActivityViewController::TypeRow)->text(),
-                 QStringLiteral("请选择"));
-        QCOMPARE(form()->zhuti->text(), QString());
-        QCOMPARE(form()->zhuti->placeholder(), QStringLiteral("请输入15字内"));
+                 QStringLiteral("聚餐"));
+        QCOMPARE(form()->zhuti->text(), QStringLiteral("周五聚餐"));
+        QCOMPARE(form()->valueLabel(AddActivityViewController::TimeRow)->text(), time);
+        QVERIFY(time != AddActivityViewController::kChoose);
+        QCOMPARE(form()->valueLabel(AddActivityViewController::CityRow)->text(),
+                 QStringLiteral("上海市"));
+        QCOMPARE(form()->didianP->text(), QStringLiteral("人民广场"));
+        QCOMPARE(form()->peopleNum->text(), QStringLiteral("20"));
+        QCOMPARE(form()->valueLabel(AddActivityViewController::FeeRow)->text(),
+                 QStringLiteral("免费"));
+        QCOMPARE(form()->detailTextView->text(), description);
+        QCOMPARE(form()->detailLabel->text(), QString());
+
+        form()->detailScrollView->ensureWidgetVisible(form()->confirmBtn);
+        f.click(form()->confirmBtn);
+        QTRY_COMPARE(f.server->requestCount(kCreate), 2);
+        QCOMPARE(f.server->lastRequest(kCreate).query.queryItems(), first);
     }
 
     // My lists: each type's rows, badges and empty text; a row opens the detail in its mode.
