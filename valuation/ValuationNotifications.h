@@ -9,7 +9,7 @@ namespace valuation::notifications {
 inline const QString kCancelEdit = QStringLiteral("CANCELEDITACTION");
 // A signed-in user opened the records: every record list begins a pull-to-refresh.
 inline const QString kNeedRefresh = QStringLiteral("NEEDREFRESHVIEW");
-// A request form was left with "完成": the valuation home shows its records.
+// A request form was left with "完成": the valuation home shows its records, read again.
 inline const QString kJumpToSegment = QStringLiteral("jumpToSegment");
 // A request was sent or changed: the records return to their first tab.
 inline const QString kReloadData = QStringLiteral("evaReloadData");

@@ -96,6 +96,10 @@ void evaluationViewController::jumpIndex() {
     m_segmentedControl->setSelectedSegmentIndex(1);
     m_segmentedControl->blockSignals(false);
     m_scrollView->scrollToPage(1, true);
+    // A request just sent: the records show it, whether or not they were read before.
+    if (core::Session::shared().isLogin) {
+        platform::NotificationCenter::defaultCenter().postNotification(notifications::kNeedRefresh);
+    }
 }
 
 }  // namespace valuation

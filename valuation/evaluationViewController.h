@@ -28,7 +28,7 @@ public:
     evaluationResultViewController* secondView() const { return m_secondView; }
 
     void segmentSelected();
-    // "jumpToSegment": the records, without a sign-in test.
+    // "jumpToSegment": the records, without a sign-in gate; signed in, they are read again.
     void jumpIndex();
 
 protected:

@@ -133,8 +133,8 @@ private Q_SLOTS:
         }
     }
 
-    // "jumpToSegment" shows the records without a gate or a refresh, even signed out and when
-    // the control already reads "评估记录".
+    // "jumpToSegment" shows the records without a gate, even signed out (then with no refresh)
+    // and when the control already reads "评估记录".
     void jumpToSegmentShowsTheRecords() {
         open(false);
         Fixture::Posted posted({n::kCancelEdit, n::kNeedRefresh});
@@ -145,6 +145,60 @@ private Q_SLOTS:
         QCOMPARE(screen->scrollView()->currentPage(), 1);
         QCOMPARE(posted.names, QStringList());
         QVERIFY(!ui::LoginGate::presented(screen));
+    }
+
+    // "完成" after a request opens the records on "全部" read again: the request just made
+    // shows at the top, on a first visit to the records and after an earlier one alike.
+    void doneShowsTheNewRequest_data() {
+        QTest::addColumn<bool>("visitedBefore");
+        QTest::newRow("first visit") << false;
+        QTest::newRow("read before") << true;
+    }
+    void doneShowsTheNewRequest() {
+        QFETCH(bool, visitedBefore);
+        open(true);
+        auto* records =
+            qobject_cast<valuation::evaluationResultViewController*>(screen->secondView());
+        QVERIFY(records);
+        ui::PagedList* all = records->page(0)->list();
+        if (visitedBefore) {
+            tapSegment(1);
+            QTRY_COMPARE(all->count(), 10);
+            tapSegment(0);
+            QTRY_COMPARE(screen->scrollView()->currentPage(), 0);
+        }
+        valuation::noneRoomCerViewController* none = screen->firstView()->noneRoomCer();
+        valuation::noneRoomCerView* form = none->form();
+        QTRY_VERIFY(!form->provinceArray().isEmpty());
+        // 上海市 浦东新区, an address, an area, 房改房, 公寓, a floor.
+        for (const auto& [section, row, wheelRow] :
+             QList<std::tuple<int, int, int>>{{0, 0, 1}, {0, 1, 2}, {1, 1, 1}, {1, 2, 1}}) {
+            f.tapRow(form->tableView(), section, row);
+            ui::ZHPickView* sheet = f.openPicker();
+            QVERIFY(sheet);
+            Fixture::turn(sheet, 0, wheelRow);
+            Fixture::done(sheet);
+            QTRY_VERIFY(!f.openPicker());
+        }
+        f.type(form->detailAddressTextField, QStringLiteral("世纪大道100号"));
+        f.type(form->floorageTextField, QStringLiteral("120.5"));
+        f.type(form->floorNumberTextField, QStringLiteral("12"));
+        form->resignKeyboard();
+        const int read = f.server->requestCount(QStringLiteral("/assess/list"));
+        f.tap(none->startButton());
+        QTRY_VERIFY(f.topAlert());
+        f.answerAlert(QStringLiteral("完成"));
+        QCOMPARE(screen->segmentedControl()->selectedSegmentIndex(), 1);
+        QCOMPARE(records->navTabbarController()->currentController(), 0);
+        QTRY_VERIFY(f.server->requestCount(QStringLiteral("/assess/list")) > read);
+        const QString user =
+            f.demo->accounts().signedInUser(f.server->lastRequest(QStringLiteral("/assess/add")));
+        const QString made = f.valuations()->records(user).first().value("acode").toString();
+        QVERIFY(!made.isEmpty());
+        QTRY_VERIFY(all->count() > 0);
+        QCOMPARE(all->row(0).value("acode").toString(), made);
+        QVERIFY(!all->isShowingEmptyState());
+        QTRY_VERIFY(!all->tableView()->visibleCells().isEmpty());
     }
 
     // A segment change or a tab of the strip ends editing in the forms.
