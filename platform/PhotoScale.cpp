@@ -25,12 +25,35 @@ QSize PhotoScale::fitted(const QSize& size, const QSize& box) {
     return size.scaled(turned, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+namespace {
+
+bool isPalette(QImage::Format format) {
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+           format == QImage::Format_Indexed8;
+}
+
+// Qt shrinks a one-bit picture smoothly into noise and a palette one without smoothing: both
+// go to true colour first. A large scan is thinned to twice the target beforehand (plain
+// picking keeps its colours), so no full-size true-colour copy of it is made.
+QImage trueColour(const QImage& image, const QSize& target) {
+    QImage picture = image;
+    const QSize twice = target * 2;
+    if (picture.width() > twice.width() && picture.height() > twice.height()) {
+        picture = picture.scaled(twice, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                             : QImage::Format_RGB32);
+}
+
+}  // namespace
+
 QImage PhotoScale::fitted(const QImage& image, const QSize& box) {
     const QSize target = fitted(image.size(), box);
-    if (image.isNull() || target == image.size()) {
-        return image;
+    const QImage picture = isPalette(image.format()) ? trueColour(image, target) : image;
+    if (picture.isNull() || target == picture.size()) {
+        return picture;
     }
-    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 namespace {
@@ -73,7 +96,8 @@ QImage PhotoScale::read(const QString& path, const QSize& box) {
             reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
         const QSize upright = turned ? stored.transposed() : stored;
         const QSize target = fitted(upright, box);
-        if (target != upright) {
+        // A palette picture is small whole and is shrunk here instead, where its colours stay.
+        if (target != upright && !isPalette(reader.imageFormat())) {
             reader.setScaledSize(turned ? target.transposed() : target);
         }
     }

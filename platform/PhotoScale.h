@@ -23,6 +23,8 @@ public:
 
     // size brought into box, keeping its shape; never enlarged.
     static QSize fitted(const QSize& size, const QSize& box);
+    // The image brought into box; a one-bit or palette image comes back in true colour, so it
+    // keeps its colours when it is shrunk, here or later (a thumbnail).
     static QImage fitted(const QImage& image, const QSize& box);
 
     // The photo at path, turned as its EXIF data says and decoded straight at its fitted size

@@ -27,6 +27,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "sandbox/lib/DemoService.h"
+#include "support/Drawn.h"
 #include "support/SandboxFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
@@ -641,6 +642,74 @@ private Q_SLOTS:
         settle();
         QCOMPARE(server().requestCount(kUpload), 0);
         QVERIFY(platform::AlertView::visibleAlerts().isEmpty());
+    }
+
+    // A one-bit palette picture (a scan, a PNG of two colours), small or large, from the album
+    // or the camera: its thumbnail and what is uploaded show its colours, never a black and
+    // white pattern. The picture is red on the left, blue on the right.
+    void palettePhotosKeepTheirColours_data() {
+        QTest::addColumn<bool>("fromAlbum");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("album, small") << true << QSize(400, 300);
+        QTest::newRow("album, large") << true << QSize(3000, 2000);
+        QTest::newRow("camera, small") << false << QSize(400, 300);
+        QTest::newRow("camera, large") << false << QSize(3000, 2000);
+    }
+    void palettePhotosKeepTheirColours() {
+        QFETCH(bool, fromAlbum);
+        QFETCH(QSize, size);
+        QImage twoColours(size, QImage::Format_Mono);
+        twoColours.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+        twoColours.fill(0);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = size.width() / 2; x < size.width(); ++x) {
+                twoColours.setPixel(x, y, 1);
+            }
+        }
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("scan.png");
+        QVERIFY(twoColours.save(path, "PNG"));
+        QCOMPARE(QImageReader(path).imageFormat(), QImage::Format_Mono);  // stored in one bit
+        platform::PhotoPicker::setAlbumDirectory(folder.path());
+        platform::Camera::setScript([twoColours] { return std::optional(twoColours); });
+
+        PhotoForm* form = openForm({group("img_sfz", "身份证", 2)});
+        PhotoSlot* slot = form->slotAt(0);
+        tap(slot->thumbnail(0));
+        chooseSource(fromAlbum ? 1 : 0);
+        if (fromAlbum) {
+            platform::PhotoPicker* picker = album();
+            QVERIFY(picker);
+            QTRY_COMPARE(picker->assetCount(), 1);
+            picker->toggleSelection(0);
+            picker->done();
+            QTRY_VERIFY(!album());
+        }
+        QTRY_COMPARE(slot->count(), 1);
+        QTRY_VERIFY(slot->thumbnail(0)->isVisible());
+
+        const QColor red(255, 0, 0);
+        const QColor blue(0, 0, 255);
+        // Left and right of the middle, clear of the seam.
+        const auto sides = [](const QImage& image) {
+            const int y = image.height() / 2;
+            return std::pair(QColor(image.pixel(image.width() / 4, y)),
+                             QColor(image.pixel(image.width() * 3 / 4, y)));
+        };
+        const QImage sent = slot->images().first().photo.image;
+        const auto [sentLeft, sentRight] = sides(sent);
+        QVERIFY2(testsupport::drawn::near(sentLeft, red), qPrintable(sentLeft.name()));
+        QVERIFY2(testsupport::drawn::near(sentRight, blue), qPrintable(sentRight.name()));
+        const QImage shownPicture = testsupport::drawn::picture(slot->thumbnail(0));
+        const auto [left, right] = sides(shownPicture);
+        QVERIFY2(testsupport::drawn::near(left, red), qPrintable(left.name()));
+        QVERIFY2(testsupport::drawn::near(right, blue), qPrintable(right.name()));
+        // Only the two colours and the blend at the seam: no black or white pattern.
+        const int area = shownPicture.width() * shownPicture.height();
+        const int plain = testsupport::drawn::pixelsNear(shownPicture, red) +
+                          testsupport::drawn::pixelsNear(shownPicture, blue);
+        QVERIFY2(plain > area * 9 / 10, qPrintable(QString("%1 of %2").arg(plain).arg(area)));
     }
 
     // Refused access shows the notice of its source and opens nothing; access not yet asked
