@@ -195,8 +195,11 @@ private Q_SLOTS:
             f.demo->accounts().signedInUser(f.server->lastRequest(QStringLiteral("/assess/add")));
         const QString made = f.valuations()->records(user).first().value("acode").toString();
         QVERIFY(!made.isEmpty());
-        QTRY_VERIFY(all->count() > 0);
-        QCOMPARE(all->row(0).value("acode").toString(), made);
+        // The rows read before stay until the new first page has come.
+        const auto top = [all] {
+            return all->count() > 0 ? all->row(0).value("acode").toString() : QString();
+        };
+        QTRY_COMPARE(top(), made);
         QVERIFY(!all->isShowingEmptyState());
         QTRY_VERIFY(!all->tableView()->visibleCells().isEmpty());
     }
