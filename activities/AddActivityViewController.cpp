@@ -378,6 +378,7 @@ void AddActivityViewController::publishBtn() {
     m_create.submit(
         QStringLiteral("/activity/create"), params,
         [this](const QJsonValue&) {
+            m_publicationLost = false;
             QWidget* nav = parentnavigationController
                                ? static_cast<QWidget*>(parentnavigationController.data())
                                : navigationController();
@@ -393,7 +394,11 @@ void AddActivityViewController::publishBtn() {
         std::move(lost),
         [this](const core::RequestFailure& failure) {
             if (failure.kind == core::RequestFailure::Kind::Unknown) {
+                m_publicationLost = true;
                 return;  // not a failure: the activity may have been created
+            }
+            if (failure.kind == core::RequestFailure::Kind::Refused) {
+                m_publicationLost = false;  // the service has said what it did
             }
             QWidget* nav = parentnavigationController
                                ? static_cast<QWidget*>(parentnavigationController.data())
@@ -431,9 +436,14 @@ void AddActivityViewController::readAgain(const ui::FormRequest::ReadDone& done)
 }
 
 void AddActivityViewController::leavePage() {
-    // What was typed stays: a person sent to "我的" to check a lost publication comes back to it.
     m_picker.close();
-    resignKeyboard();
+    // A person sent to "我的" to check a publication whose answer was lost comes back to what
+    // was typed; otherwise a form left is a form given up.
+    if (m_publicationLost) {
+        resignKeyboard();
+    } else {
+        reset();
+    }
 }
 
 void AddActivityViewController::reset() {

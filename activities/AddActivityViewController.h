@@ -29,8 +29,9 @@ class ActivityViewController;
 // "发起": the form that proposes an activity: type, title (15 characters), time (a day ahead at
 // the earliest), city, place, people limit, fee type with its amount for "AA制", and the
 // description (300 characters). The checks run in the form's order; "/activity/create" sends
-// the nine values; the service reviews the activity before it is listed. The form keeps what
-// was typed while the hall turns to its other pages; a publication empties it.
+// the nine values; the service reviews the activity before it is listed. The form empties
+// itself when it is left, except after a publication whose answer was lost (until a publication
+// is answered), and after a publication.
 class AddActivityViewController : public platform::ViewController, public ui::ZHPickViewDelegate {
     Q_OBJECT
 public:
@@ -51,7 +52,8 @@ public:
     void Actiondo(int tag);
     void closePick();
     void resignKeyboard();
-    // The page is left (the hall moved on): editing ends and pickers close; the values stay.
+    // The page is left (the hall moved on): pickers close, the form empties unless the last
+    // publication's answer was lost.
     void leavePage();
 
     void toobarDonBtnHaveClick(ui::ZHPickView* pickView, const QString& resultString) override;
@@ -117,6 +119,7 @@ private:
     platform::KeyboardAccessoryBar* m_keyboardBar = nullptr;
     ui::PickerSheetHost m_picker;
     ui::FormRequest m_create;
+    bool m_publicationLost = false;  // the last publication's answer was lost
 };
 
 }  // namespace activities

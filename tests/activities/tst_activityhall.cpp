@@ -490,49 +490,23 @@ private Q_SLOTS:
         QCOMPARE(form()->cityChoices().mid(0, 3), (QStringList{"北京市", "上海市", "广州市"}));
     }
 
-    // The hall turned to another page and back, by segment or by swipe, finds the form as it
-    // was left: a person sent elsewhere keeps what was typed.
-    void leavingKeepsTheForm_data() {
-        QTest::addColumn<int>("page");
-        QTest::addColumn<bool>("bySwipe");
-        QTest::newRow("最新 by segment") << 0 << false;
-        QTest::newRow("我的 by segment") << 2 << false;
-        QTest::newRow("最新 by swipe") << 0 << true;
-        QTest::newRow("我的 by swipe") << 2 << true;
-    }
-    void leavingKeepsTheForm() {
-        QFETCH(int, page);
-        QFETCH(bool, bySwipe);
+    // Leaving the form's page empties it.
+    void leavingResets() {
         f.signIn();
         open();
-        f.click(hall->segmentedControl()->segmentButton(1));
-        f.advance(1000);
+        hall->setPage(1, true);
         pick(111, 2);
-        const QString type = form()->valueLabel(AddActivityViewController::TypeRow)->text();
-        QCOMPARE(type, QStringLiteral("KTV"));
-        f.click(form()->zhuti);
-        f.typeKeys(QStringLiteral("唱歌"));
-        const int w = hall->scrollView()->width();
-        if (bySwipe) {
-            testsupport::swipe(hall->scrollView(), page == 0 ? 20 : w - 20,
-                               page == 0 ? w - 20 : 20);
-            QTRY_VERIFY(!hall->scrollView()->isAnimating());
-        } else {
-            f.click(hall->segmentedControl()->segmentButton(page));
-        }
-        f.advance(1000);
-        QCOMPARE(hall->nowPage(), page);
-        f.click(hall->segmentedControl()->segmentButton(1));
-        f.advance(1000);
-        QCOMPARE(hall->nowPage(), 1);
-        QCOMPARE(form()->valueLabel(AddActivityViewController::TypeRow)->text(), type);
-        QCOMPARE(form()->zhuti->text(), QStringLiteral("唱歌"));
-        QVERIFY(!form()->leixingS().isEmpty());
+        f.type(form()->zhuti, QStringLiteral("唱歌"));
+        hall->setPage(0, false);
+        QCOMPARE(form()->valueLabel(AddActivityViewController::TypeRow)->text(),
+                 QStringLiteral("请选择"));
+        QCOMPARE(form()->zhuti->text(), QString());
+        QCOMPARE(form()->zhuti->placeholder(), QStringLiteral("请输入15字内"));
     }
 
     // The alert after a lost publication sends the person to 我的 to check; coming back to
-    // 发起 finds every value as typed, the long description too, and the next press sends
-    // the same nine values again.
+    // 发起 finds every value as typed, the long description too (a form left otherwise
+    // empties), and the next press sends the same nine values again.
     void publishLostThenCheckMine() {
         f.signIn();
         open();
