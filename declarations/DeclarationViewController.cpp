@@ -13,6 +13,7 @@
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
 #include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
@@ -394,8 +395,10 @@ void DeclarationViewController::start() {
 }
 
 void DeclarationViewController::getProduct() {
-    // A second tap while the proposals load sends nothing and shows nothing.
-    if (m_search.isBusy()) {
+    // A second tap while the proposals load sends nothing and shows nothing; nor does one while
+    // their screen slides in over this one (the answer came before it).
+    const platform::NavigationController* stack = navigationController();
+    if (m_search.isBusy() || (stack && stack->topViewController() != this)) {
         return;
     }
     const auto refuse = [this](const QString& text) { ui::form::alert(text, nullptr); };

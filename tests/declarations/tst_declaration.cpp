@@ -459,6 +459,45 @@ private Q_SLOTS:
         f.checkOneSubmit(
             kSearch, [this] { f.tap(startButton()); }, [this] { f.tapAgain(startButton()); });
     }
+
+    // A double click, or Return twice, on 获取推荐产品 as a person gives them, with the service
+    // answering before the second press, while the choice screen slides in: one search, one
+    // choice screen over the form.
+    void aDoublePressSearchesOnce_data() {
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("double click") << false;
+        QTest::newRow("Return Return") << true;
+    }
+    void aDoublePressSearchesOnce() {
+        QFETCH(bool, keys);
+        open();
+        typeAmount("60");
+        pickTerm(11, 0);
+        pickType(0, 0);
+        typeRate("1.2");
+        QVERIFY(f.tabTo(startButton()));
+        platform::Animation::setInstant(false);
+        if (keys) {
+            f.press(Qt::Key_Return);
+            f.settleRequests();
+            productstest::Fixture::advance(50);
+            f.press(Qt::Key_Return);
+        } else {
+            f.doubleClick(startButton(), [this] {
+                f.settleRequests();
+                productstest::Fixture::advance(50);
+            });
+        }
+        f.settleRequests();
+        productstest::Fixture::advance(1000);
+        f.settleRequests();
+        productstest::Fixture::advance(1000);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.server->requestCount(kSearch), 1);
+        QVERIFY(qobject_cast<DeclarationProductViewController*>(f.nav->topViewController()));
+        QCOMPARE(f.nav->viewControllers().size(), 3);
+        QCOMPARE(f.nav->viewControllers().at(1), screen.data());
+    }
 };
 
 BROKER_TEST_MAIN(DeclarationTest)
