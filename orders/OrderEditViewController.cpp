@@ -145,13 +145,8 @@ void OrderEditViewController::buildFields(int) {
         m_keyboardBar->attach(f);
         connect(f, &platform::TextField::editingDidBegin, this, [this, f] {
             m_editing = f;
-            // The amount is typed afresh: a tap empties it; Tab selects it whole, so typing
-            // replaces it and Tab passing on leaves it as it was.
             if (f == moneyD) {
-                m_moneyAtBegin = f->text();
-                if (!f->editingBeganByTab()) {
-                    f->clear();
-                }
+                m_amountEntry.began(f);  // the amount is typed afresh
             }
         });
         connect(f, &platform::TextField::editingDidEnd, this, [this, f] { fieldEnded(f); });
@@ -266,7 +261,7 @@ void OrderEditViewController::fieldEnded(QLineEdit* field) {
         m_editing = nullptr;
     }
     if (field == moneyD) {
-        if (field->text() == m_moneyAtBegin) {
+        if (m_amountEntry.unchanged(field)) {
             return;  // passed by Tab: as it was, even an amount the service holds beyond the range
         }
         moneyEnded();

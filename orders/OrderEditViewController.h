@@ -8,6 +8,7 @@
 
 #include "core/LoanInput.h"
 #include "platform/ViewController.h"
+#include "ui/Form.h"
 #include "ui/FormRequest.h"
 #include "ui/PickerSheetHost.h"
 #include "ui/WindowLoading.h"
@@ -133,7 +134,7 @@ private:
     QWidget* m_termTap = nullptr;
     platform::KeyboardAccessoryBar* m_keyboardBar = nullptr;
     QPointer<QLineEdit> m_editing;
-    QString m_moneyAtBegin;  // the amount shown when its editing began
+    ui::form::FreshEntry m_amountEntry;
     ui::PhotoSection* m_section = nullptr;
     ui::PhotoSlotUpload* m_upload = nullptr;
     ui::WindowLoading m_loading;

@@ -468,7 +468,7 @@ void ProductInfoViewController::resignKeyboard() {
 void ProductInfoViewController::fieldBegan(QLineEdit* field) {
     m_editing = field;
     if (field == moneyD) {
-        field->clear();  // the amount is typed afresh
+        m_amountEntry.began(moneyD);  // the amount is typed afresh
     }
     // Near the top of the page the keyboard would cover the calculator: the screen moves up
     // until its top is 80 points above the scrolled offset (it rests under the 64-point bar).
@@ -485,7 +485,9 @@ void ProductInfoViewController::fieldEnded(QLineEdit* field) {
     m_editing = nullptr;
     ui::form::slideForKeyboard(this, 0);
     if (field == moneyD) {
-        moneyEnded();
+        if (!m_amountEntry.unchanged(moneyD)) {  // one Tab passed by keeps its amount
+            moneyEnded();
+        }
     } else {
         rateEnded(field);
     }

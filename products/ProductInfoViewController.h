@@ -8,6 +8,7 @@
 
 #include "core/LoanInput.h"
 #include "platform/ViewController.h"
+#include "ui/Form.h"
 #include "ui/FormRequest.h"
 #include "ui/PickerSheetHost.h"
 #include "ui/ZHPickViewDelegate.h"
@@ -152,6 +153,7 @@ private:
     static constexpr int kBarHeight = 64;
     bool m_recalculating = false;  // a calculation sent because a reply raised a rate
     QPointer<QLineEdit> m_editing;
+    ui::form::FreshEntry m_amountEntry;
 
     QWidget* m_content = nullptr;
     QWidget* m_panelGroup = nullptr;

@@ -106,6 +106,17 @@ void endEditing(QWidget* widget) {
     platform::endEditingIn(widget);
 }
 
+void FreshEntry::began(platform::TextField* field) {
+    m_atBegin = field->text();
+    if (!field->editingBeganByTab()) {
+        field->clear();
+    }
+}
+
+bool FreshEntry::unchanged(const QLineEdit* field) const {
+    return field->text() == m_atBegin;
+}
+
 bool checkMobile(const QString& mobile, platform::AlertViewDelegate* delegate) {
     if (mobile.isEmpty()) {
         alert(QStringLiteral("请输入手机号码"), delegate);

@@ -65,6 +65,19 @@ bool checkCode(const QString& typed, const QString& hash, platform::AlertViewDel
 // The number with its 4th to 7th characters shown as "****".
 QString maskedMobile(const QString& mobile);
 
+// A field typed afresh (a calculator's amount): a tap empties it as its editing begins, for a
+// new value; Tab or Backtab selects it whole instead, so typing replaces it and Tab passing on
+// leaves it as it was. The screen calls began at the field's editingDidBegin and asks unchanged
+// at its editingDidEnd: an editing that left the text as it found it has nothing to settle.
+class FreshEntry {
+public:
+    void began(platform::TextField* field);
+    bool unchanged(const QLineEdit* field) const;
+
+private:
+    QString m_atBegin;  // the text shown when the editing began
+};
+
 // Moves screen up or back to y over the keyboard's 0.3 seconds (on the platform clock), so the
 // field being edited stays clear of the keyboard.
 void slideForKeyboard(QWidget* screen, int y);

@@ -219,6 +219,36 @@ private Q_SLOTS:
         QCOMPARE(screen->i_money(), QStringLiteral("300000.000000"));
     }
 
+    // A click empties the amount for a new one; Tab selects it whole instead: Tab passing on
+    // leaves the typed amount as it was and sends nothing, typing replaces it.
+    void tabSelectsTheAmountWhole() {
+        open(QStringLiteral("1001"));
+        clickAndType(screen->moneyD, QStringLiteral("200"));
+        f.press(Qt::Key_Return);
+        waitForCalc(1);
+        QCOMPARE(screen->moneyD->text(), QStringLiteral("200.00"));
+        const QString commission = screen->yongjin->text();
+        f.click(screen->moneyT);
+        QVERIFY(f.tabTo(screen->moneyD));
+        QCOMPARE(screen->moneyD->text(), QStringLiteral("200.00"));
+        QCOMPARE(screen->moneyD->selectedText(), QStringLiteral("200.00"));
+        f.press(Qt::Key_Tab);
+        f.settleRequests();
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(screen->moneyD->text(), QStringLiteral("200.00"));
+        QCOMPARE(f.server->requestCount(kCalc), 1);
+        QCOMPARE(screen->yongjin->text(), commission);
+        f.press(Qt::Key_Backtab);
+        QCOMPARE(f.focused(), screen->moneyD);
+        QCOMPARE(screen->moneyD->selectedText(), QStringLiteral("200.00"));
+        f.typeKeys(QStringLiteral("300"));
+        f.press(Qt::Key_Tab);
+        QCOMPARE(screen->moneyD->text(), QStringLiteral("300.00"));
+        waitForCalc(2);
+        QCOMPARE(f.query(lastCalc(), "i_money"), QStringLiteral("300000000.000000"));
+        QCOMPARE(screen->i_money(), QStringLiteral("300000000.000000"));
+    }
+
     void termPicker() {
         open(QStringLiteral("1005"));  // 7 to 30 days
         QCOMPARE(screen->timeArr().size(), 24);
