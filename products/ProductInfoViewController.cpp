@@ -182,6 +182,7 @@ void ProductInfoViewController::buildCalculator(int w) {
         platform::imageNamed(QStringLiteral("select"))
             .scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     timeD->setReadOnly(true);
+    timeD->setFocusPolicy(Qt::NoFocus);  // its tap control over it is the stop
     cpT = label(productinfobg, QStringLiteral("cpT"), QStringLiteral("成单利率"), 13, kRowText);
     cpD = ui::form::roundedField(productinfobg, QStringLiteral("cpD"), QStringLiteral("成单利率"),
                                  QStringLiteral("%"));
@@ -202,6 +203,7 @@ void ProductInfoViewController::buildCalculator(int w) {
     m_termTap->setAccessibleName(QStringLiteral("选择贷款期限"));
     connect(platform::TapRecognizer::attachControl(m_termTap), &platform::TapRecognizer::tapped,
             this, [this] { Actiondo(); });
+    QWidget::setTabOrder(moneyD, m_termTap);  // in the order the values are drawn
 
     askButton =
         outlinedButton(productinfobg, QStringLiteral("askButton"), QStringLiteral("咨询客服"));

@@ -249,6 +249,34 @@ private Q_SLOTS:
         QCOMPARE(screen->i_money(), QStringLiteral("300000000.000000"));
     }
 
+    // The term is one Tab stop, its tap control, right after the amount; Space there opens the
+    // picker, and Tab goes on to the rates and the buttons.
+    void theTermIsOneTabStop() {
+        open(QStringLiteral("1001"));
+        auto* termTap = screen->findChild<QWidget*>(QStringLiteral("timeTap"));
+        QVERIFY(f.tabTo(screen->moneyD));
+        f.press(Qt::Key_Tab);
+        QCOMPARE(f.focused(), termTap);
+        f.press(Qt::Key_Space);
+        QTRY_VERIFY(screen->isPick());
+        f.press(Qt::Key_Escape);
+        QTRY_VERIFY(!screen->isPick());
+        QTRY_COMPARE(f.focused(), termTap);
+        QStringList reached;
+        for (int i = 0; i < 4; ++i) {
+            f.press(Qt::Key_Tab);
+            reached << f.focused()->objectName();
+        }
+        QCOMPARE(reached, (QStringList{"cpD", "serviceD", "askButton", "comfirBtn"}));
+        f.press(Qt::Key_Backtab);
+        f.press(Qt::Key_Backtab);
+        f.press(Qt::Key_Backtab);
+        f.press(Qt::Key_Backtab);
+        QCOMPARE(f.focused(), termTap);
+        f.press(Qt::Key_Backtab);
+        QCOMPARE(f.focused(), screen->moneyD);
+    }
+
     void termPicker() {
         open(QStringLiteral("1005"));  // 7 to 30 days
         QCOMPARE(screen->timeArr().size(), 24);
