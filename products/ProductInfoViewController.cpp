@@ -181,8 +181,7 @@ void ProductInfoViewController::buildCalculator(int w) {
         productinfobg, QStringLiteral("timeD"), QStringLiteral("贷款期限"), QString(),
         platform::imageNamed(QStringLiteral("select"))
             .scaled(14, 14, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    timeD->setReadOnly(true);
-    timeD->setFocusPolicy(Qt::NoFocus);  // its tap control over it is the stop
+    ui::form::showChoiceOnly(timeD);  // its tap control over it is the stop
     cpT = label(productinfobg, QStringLiteral("cpT"), QStringLiteral("成单利率"), 13, kRowText);
     cpD = ui::form::roundedField(productinfobg, QStringLiteral("cpD"), QStringLiteral("成单利率"),
                                  QStringLiteral("%"));
