@@ -304,6 +304,10 @@ void AddShuaiViewController::pageWillDisappear() {
     if (isEditMode()) {
         orderid = TransferRecord::text(shuaiDetailDic, "orderid");
         resignKeyboard();
+    } else if (m_publicationLost) {
+        // Sent to "我的" to check a publication whose answer was lost, the person comes back
+        // to what was typed.
+        resignKeyboard();
     } else {
         clearForm();
     }
@@ -484,6 +488,7 @@ void AddShuaiViewController::sendPublish() {
     m_submit.submit(
         QStringLiteral("/shuai2/publish"), params,
         [this](const QJsonValue&) {
+            m_publicationLost = false;
             ui::form::alert(QStringLiteral("发布成功。"), nullptr);
             if (findViewController) {
                 findViewController->setPage(2, true);
@@ -491,7 +496,13 @@ void AddShuaiViewController::sendPublish() {
             platform::NotificationCenter::defaultCenter().postNotification(
                 FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
         },
-        lost);
+        lost,
+        [this](const core::RequestFailure& failure) {
+            using Kind = core::RequestFailure::Kind;
+            if (failure.kind != Kind::NeverSent) {
+                m_publicationLost = failure.kind == Kind::Unknown;
+            }
+        });
 }
 
 void AddShuaiViewController::readPublishedAgain(const ui::FormRequest::ReadDone& done) {

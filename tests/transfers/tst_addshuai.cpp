@@ -12,6 +12,7 @@
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
+#include "platform/SegmentedControl.h"
 #include "platform/Switch.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
@@ -409,6 +410,27 @@ private Q_SLOTS:
         QCOMPARE(screen->xiangqing->text(), QStringLiteral("客户急需资金"));
         QCOMPARE(screen->zx, QStringLiteral("2"));
         QCOMPARE(f.server->requestCount(kPublish), 1);
+
+        // Sent to "我的" to check, the person comes back to the form as it was typed.
+        f.click(market->segmentedControl()->segmentButton(2));
+        f.advance(1000);
+        QCOMPARE(market->nowPage(), 2);
+        f.click(market->segmentedControl()->segmentButton(1));
+        f.advance(1000);
+        QCOMPARE(market->nowPage(), 1);
+        QCOMPARE(screen->rowLabel(AddShuaiViewController::TypePicker)->text(), typeShown);
+        QCOMPARE(screen->money->text(), QStringLiteral("12.5"));
+        QCOMPARE(screen->xiangqing->text(), QStringLiteral("客户急需资金"));
+
+        // A publication answered ends that: the form left empties again.
+        f.tap(screen->comfirBtn);
+        QTRY_COMPARE(f.alertMessages(), QStringList{QStringLiteral("发布成功。")});
+        f.answerAlert();
+        QTRY_COMPARE(market->nowPage(), 2);
+        f.click(market->segmentedControl()->segmentButton(1));
+        f.advance(1000);
+        QCOMPARE(screen->money->text(), QString());
+        QCOMPARE(screen->xiangqing->text(), QString());
     }
 
     // The publication's answer is lost and the read of one's transfers fails too: the form says
