@@ -103,9 +103,13 @@ void haveRoomCerViewController::clickStart() {
         ui::form::alert(kMissingPhotos, this);
         return;
     }
-    m_loading.beginLoading();
-    m_upload->start({haveView->photoSlot()},
-                    [this](const QVariantMap& photos) { addRequirement(photos); });
+    // After a lost answer the request may exist: the person says whether to send it again
+    // before any photo goes up.
+    m_request.confirmThen(noneRoomCerViewController::addLost(), [this] {
+        m_loading.beginLoading();
+        m_upload->start({haveView->photoSlot()},
+                        [this](const QVariantMap& photos) { addRequirement(photos); });
+    });
 }
 
 void haveRoomCerViewController::addRequirement(const QVariantMap& photos) {
@@ -127,7 +131,7 @@ void haveRoomCerViewController::addRequirement(const QVariantMap& photos) {
             alert->setTag(kSuccessTag);
             alert->show();
         },
-        noneRoomCerViewController::addLost(this));
+        noneRoomCerViewController::addLost());
 }
 
 void haveRoomCerViewController::clickedButtonAtIndex(platform::AlertView* alertView,

@@ -32,20 +32,10 @@ noneRoomCerViewController::noneRoomCerViewController(QWidget* parent)
     setObjectName(QStringLiteral("noneRoomCerViewController"));
 }
 
-ui::FormRequest::Lost noneRoomCerViewController::addLost(QObject* owner) {
-    ui::FormRequest::Lost lost(kLostText);
-    lost.readAgain = [owner = QPointer<QObject>(owner)](const ui::FormRequest::ReadDone& done) {
-        // The alert already says what happened: the read itself alerts nothing.
-        core::Global::getData(
-            kRecordsPath,
-            {{QStringLiteral("searchstatus"), QString()},
-             {QStringLiteral("cursor"), QString()},
-             {QStringLiteral("size"), QStringLiteral("10")},
-             {QStringLiteral("action"), QStringLiteral("new")}},
-            owner, [done](const QJsonValue&) { done(); },
-            [done](const QString&) { done.failed(); });
-    };
-    return lost;
+ui::FormRequest::Lost noneRoomCerViewController::addLost() {
+    // Nothing on the form can show whether the request was made (the records are another
+    // page), so the outcome stays unknown: the next press asks before it sends again.
+    return ui::FormRequest::Lost(kLostText);
 }
 
 ui::FormRequest::Lost noneRoomCerViewController::editLost(platform::ViewController* screen) {
@@ -198,7 +188,7 @@ void noneRoomCerViewController::startEvaluationAction() {
             alert->setTag(kSuccessTag);
             alert->show();
         },
-        addLost(this));
+        addLost());
 }
 
 void noneRoomCerViewController::clickedButtonAtIndex(platform::AlertView* alertView,

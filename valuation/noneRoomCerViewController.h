@@ -34,7 +34,6 @@ public:
     static constexpr int kSuccessTag = 2003;
     static inline const QString kAddPath = QStringLiteral("/assess/add");
     static inline const QString kEditPath = QStringLiteral("/assess/edt");
-    static inline const QString kRecordsPath = QStringLiteral("/assess/list");
     static inline const QString kLostText = QStringLiteral(
         "未能收到评估申请结果，这次评估可能已经提交。请先到评估记录查看，"
         "确认没有这条评估后再重新提交。");
@@ -49,9 +48,9 @@ public:
 
     explicit noneRoomCerViewController(QWidget* parent = nullptr);
 
-    // What a lost "/assess/add" says and reads again, for both request forms; the read belongs
-    // to owner.
-    static ui::FormRequest::Lost addLost(QObject* owner);
+    // What a lost "/assess/add" says, for both request forms: where to look; the next press asks
+    // before it sends again.
+    static ui::FormRequest::Lost addLost();
     // What a lost "/assess/edt" says and reads again, for both edit screens: the record lists
     // on screen's stack read their first page again.
     static ui::FormRequest::Lost editLost(platform::ViewController* screen);

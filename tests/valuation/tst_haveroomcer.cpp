@@ -332,33 +332,38 @@ private Q_SLOTS:
     }
 
     // The request was made and its answer lost (the connection closed): one request, the alert
-    // sends the consultant to "评估记录", the photos and the community stay, and no press uploads
-    // or sends anything until the records have been read again.
+    // sends the consultant to "评估记录", the photos and the community stay, and the next press
+    // asks whether to send it again before any photo goes up.
     void lostAnswerKeepsThePhotos() {
         open();
         addCameraPhoto(1);
         addCameraPhoto(2);
         f.type(screen->form()->inputTextField, QStringLiteral("陆家嘴花园"));
         testsupport::spoilNextReply(*f.server, kAdd, QStringLiteral("drop"));
-        const QString records = valuation::noneRoomCerViewController::kRecordsPath;
-        f.server->holdReplies(records);
         press();
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), valuation::noneRoomCerViewController::kLostText);
-        QTRY_COMPARE(f.server->heldCount(records), 1);
+        f.settleRequests();
         const int uploads = f.server->requestCount(kUpload);
+        const QString question = QStringLiteral("这次评估可能已经提交，确定仍要继续吗？");
+        f.click(screen->startButton());
         f.tapAgain(screen->startButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{question});
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), question);  // Return: 取消
         f.settleRequests();
         QVERIFY(!f.topAlert());
         QCOMPARE(f.server->requestCount(kUpload), uploads);
         QCOMPARE(f.server->requestCount(kAdd), 1);
+        QCOMPARE(f.server->requestCount(QStringLiteral("/assess/list")), 0);
         QCOMPARE(slot()->count(), 2);
         QCOMPARE(screen->form()->inputTextField->text(), QStringLiteral("陆家嘴花园"));
-        f.server->holdReplies(records, false);
-        QVERIFY(f.server->releaseHeld(records));
-        f.settleRequests();
+
         press();
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), question);
         QTRY_COMPARE(f.server->requestCount(kAdd), 2);
+        QVERIFY(f.server->requestCount(kUpload) > uploads);
         QTRY_VERIFY(f.topAlert());
         f.answerAlert(QStringLiteral("继续添加"));
     }

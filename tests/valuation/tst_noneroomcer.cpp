@@ -423,8 +423,8 @@ private Q_SLOTS:
     }
 
     // The request was made and its answer lost: one record at the service, the alert sends the
-    // consultant to "评估记录" (no success, nothing posted), every typed value stays, and until
-    // the records have been read again a press sends nothing.
+    // consultant to "评估记录" (no success, nothing posted), every typed value stays, and the next
+    // press asks whether to send it again; only "确定" does.
     void lostAnswerPointsToTheRecords_data() {
         QTest::addColumn<QString>("reply");
         QTest::newRow("502") << "502";
@@ -440,17 +440,21 @@ private Q_SLOTS:
         const QString user = f.demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
         const qsizetype before = f.valuations()->records(user).size();
         testsupport::spoilNextReply(*f.server, kAdd, reply);
-        const QString records = noneRoomCerViewController::kRecordsPath;
-        f.server->holdReplies(records);
         press();
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.alertMessages(), QStringList{noneRoomCerViewController::kLostText});
-        QTRY_COMPARE(f.server->heldCount(records), 1);
         QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), noneRoomCerViewController::kLostText);
+        f.settleRequests();
+        QVERIFY(f.overlaysClear());
+
+        const QString question = QStringLiteral("这次评估可能已经提交，确定仍要继续吗？");
         press();
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), question);  // Return: 取消
         f.settleRequests();
         QVERIFY(!f.topAlert());
         QCOMPARE(f.server->requestCount(kAdd), 1);
+        QCOMPARE(f.server->requestCount(QStringLiteral("/assess/list")), 0);
         QCOMPARE(f.valuations()->records(user).size(), before + 1);
         QCOMPARE(posted.names, QStringList());
         QCOMPARE(form()->cityLabel->text(), QStringLiteral("上海市"));
@@ -458,11 +462,9 @@ private Q_SLOTS:
         QCOMPARE(form()->communityNameTextField->text(), QStringLiteral("陆家嘴花园"));
         QCOMPARE(form()->floorNumberTextField->text(), QStringLiteral("12"));
 
-        f.server->holdReplies(records, false);
-        QVERIFY(f.server->releaseHeld(records));
-        f.settleRequests();
-        QVERIFY(f.overlaysClear());
         press();
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), question);
         QTRY_COMPARE(f.server->requestCount(kAdd), 2);
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.topAlert()->title(), noneRoomCerViewController::kSuccessTitle);
