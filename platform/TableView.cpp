@@ -515,6 +515,7 @@ void TableView::setEditing(bool editing, bool) {
     for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
         styleCell(it.value(), it.key());
     }
+    orderRowsForTab();  // the rows' editing controls are made now
 }
 
 void TableView::showDeleteConfirmationForRowAtIndexPath(const IndexPath& indexPath) {
@@ -528,6 +529,7 @@ void TableView::showDeleteConfirmationForRowAtIndexPath(const IndexPath& indexPa
     m_swiped = indexPath;
     cell->showDeleteConfirmation(
         effectiveDelegate()->titleForDeleteConfirmationButtonForRowAtIndexPath(this, indexPath));
+    orderRowsForTab();  // its button is made now
 }
 
 void TableView::hideDeleteConfirmation() {

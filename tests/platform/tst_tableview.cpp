@@ -570,6 +570,27 @@ private Q_SLOTS:
         QCOMPARE(source->deleted, QList<IndexPath>{IndexPath(0, 4)});
         QCOMPARE(table->numberOfRowsInSection(0), 19);
 
+        // Made late, the editing controls and the delete button still come right after the
+        // list in the Tab order, before what is drawn below it.
+        auto* below = new QPushButton(QStringLiteral("添加"), table->parentWidget());
+        below->setObjectName(QStringLiteral("below"));
+        table->setFocus(Qt::TabFocusReason);
+        QWidget::setTabOrder(table, below);
+        table->setEditing(false);
+        table->setEditing(true);
+        QTest::mouseClick(table->cellForRowAtIndexPath(IndexPath(0, 0))
+                              ->findChild<QToolButton*>(QStringLiteral("editingControl")),
+                          Qt::LeftButton);
+        QStringList order;
+        for (QWidget* w = table->nextInFocusChain(); w && w != below; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible()) {
+                order << w->objectName();
+            }
+        }
+        QVERIFY2(order.startsWith(QStringLiteral("editingControl")) &&
+                     order.contains(QStringLiteral("deleteConfirmationButton")),
+                 qPrintable(order.join(u' ')));
+
         table->setEditing(false);
         for (TableViewCell* visible : table->visibleCells()) {
             auto* c = visible->findChild<QToolButton*>(QStringLiteral("editingControl"));
