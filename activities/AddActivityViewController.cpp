@@ -378,7 +378,6 @@ void AddActivityViewController::publishBtn() {
     m_create.submit(
         QStringLiteral("/activity/create"), params,
         [this](const QJsonValue&) {
-            m_publicationLost = false;
             QWidget* nav = parentnavigationController
                                ? static_cast<QWidget*>(parentnavigationController.data())
                                : navigationController();
@@ -394,11 +393,7 @@ void AddActivityViewController::publishBtn() {
         std::move(lost),
         [this](const core::RequestFailure& failure) {
             if (failure.kind == core::RequestFailure::Kind::Unknown) {
-                m_publicationLost = true;
                 return;  // not a failure: the activity may have been created
-            }
-            if (failure.kind == core::RequestFailure::Kind::Refused) {
-                m_publicationLost = false;  // the service has said what it did
             }
             QWidget* nav = parentnavigationController
                                ? static_cast<QWidget*>(parentnavigationController.data())
@@ -439,7 +434,7 @@ void AddActivityViewController::leavePage() {
     m_picker.close();
     // A person sent to "我的" to check a publication whose answer was lost comes back to what
     // was typed; otherwise a form left is a form given up.
-    if (m_publicationLost) {
+    if (m_create.lastAnswerLost()) {
         resignKeyboard();
     } else {
         reset();

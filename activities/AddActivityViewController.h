@@ -119,7 +119,6 @@ private:
     platform::KeyboardAccessoryBar* m_keyboardBar = nullptr;
     ui::PickerSheetHost m_picker;
     ui::FormRequest m_create;
-    bool m_publicationLost = false;  // the last publication's answer was lost
 };
 
 }  // namespace activities

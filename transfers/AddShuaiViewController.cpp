@@ -304,7 +304,7 @@ void AddShuaiViewController::pageWillDisappear() {
     if (isEditMode()) {
         orderid = TransferRecord::text(shuaiDetailDic, "orderid");
         resignKeyboard();
-    } else if (m_publicationLost) {
+    } else if (m_submit.lastAnswerLost()) {
         // Sent to "我的" to check a publication whose answer was lost, the person comes back
         // to what was typed.
         resignKeyboard();
@@ -488,7 +488,6 @@ void AddShuaiViewController::sendPublish() {
     m_submit.submit(
         QStringLiteral("/shuai2/publish"), params,
         [this](const QJsonValue&) {
-            m_publicationLost = false;
             ui::form::alert(QStringLiteral("发布成功。"), nullptr);
             if (findViewController) {
                 findViewController->setPage(2, true);
@@ -496,13 +495,7 @@ void AddShuaiViewController::sendPublish() {
             platform::NotificationCenter::defaultCenter().postNotification(
                 FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
         },
-        lost,
-        [this](const core::RequestFailure& failure) {
-            using Kind = core::RequestFailure::Kind;
-            if (failure.kind != Kind::NeverSent) {
-                m_publicationLost = failure.kind == Kind::Unknown;
-            }
-        });
+        lost);
 }
 
 void AddShuaiViewController::readPublishedAgain(const ui::FormRequest::ReadDone& done) {

@@ -122,9 +122,6 @@ private:
     ui::PickerSheetHost m_picker;
     ui::FormRequest m_typeRequest;
     ui::FormRequest m_submit;
-    // The last publication's answer was lost: the form keeps what was typed when its page is
-    // left, until a publication is answered.
-    bool m_publicationLost = false;
 };
 
 }  // namespace transfers

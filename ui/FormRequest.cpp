@@ -168,6 +168,7 @@ bool FormRequest::sendSubmit(Submitter submitter, const QString& path, const QVa
         },
         [this, back = std::move(back)](const QJsonValue& value) {
             m_unknown = false;  // the service answered what it did
+            m_lastAnswerLost = false;
             if (back) {
                 back(value);
             }
@@ -175,6 +176,9 @@ bool FormRequest::sendSubmit(Submitter submitter, const QString& path, const QVa
         [this, path, lost, failed = std::move(failed)](const core::RequestFailure& f) {
             using Kind = core::RequestFailure::Kind;
             const bool unknown = f.kind == Kind::Unknown;
+            if (f.kind != Kind::NeverSent) {
+                m_lastAnswerLost = unknown;
+            }
             // A press repeating a harmless action (one that sets what the form shows) needs no
             // question.
             const core::ActingRequests::Path* acting = core::ActingRequests::find(path);

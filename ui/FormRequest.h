@@ -116,6 +116,10 @@ public:
     // submit then sends without asking again; else runs act at once. False when act did not run
     // now.
     bool confirmThen(const Lost& lost, std::function<void()> act);
+    // The answer to the last submit that went out was lost (whatever a re-read showed since);
+    // an answer, a refusal too, ends it. A form that empties itself when left keeps what was
+    // typed meanwhile, for the person who went to check.
+    bool lastAnswerLost() const { return m_lastAnswerLost; }
     // The outcome of the last submit is not known: its answer was lost and no re-read has shown
     // the state since.
     bool isUnknown() const { return m_unknown; }
@@ -169,8 +173,9 @@ private:
     quint64 m_serial = 0;
     bool m_inFlight = false;
     bool m_unknown = false;
-    bool m_confirmed =
-        false;  // the person said "确定" to acting again: the next submit asks nothing
+    bool m_lastAnswerLost = false;
+    // The person said "确定" to acting again: the next submit asks nothing.
+    bool m_confirmed = false;
     QPointer<QWidget> m_lostAlert;  // the alert of the last lost answer, while it is up
     QPointer<QWidget> m_question;   // the question asked while the outcome is unknown
 };
