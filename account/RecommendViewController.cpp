@@ -10,6 +10,7 @@
 #include "kits/share/ShareKit.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
@@ -79,6 +80,7 @@ void RecommendViewController::viewDidLoad() {
     moreBtn = new QPushButton(QStringLiteral("更多任务"), this);
     moreBtn->setObjectName(QStringLiteral("moreBtn"));
     moreBtn->setAccessibleName(QStringLiteral("更多任务"));
+    moreBtn->setProperty(platform::FocusMark::kCornerRadius, 25);
     moreBtn->setStyleSheet(
         QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
                        "border-radius: 25px; color: %2; }")

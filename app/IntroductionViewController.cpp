@@ -7,6 +7,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/GradientView.h"
 #include "platform/ImageNamed.h"
 #include "platform/PageControl.h"
@@ -183,6 +184,7 @@ QWidget* IntroductionViewController::guidePage(int index) {
     m_joinButton->setObjectName(QStringLiteral("joinButton"));
     m_joinButton->setAccessibleName(QStringLiteral("立即体验"));
     m_joinButton->setGeometry(W / 2 - 90, H - 115, 180, 40);
+    m_joinButton->setProperty(platform::FocusMark::kCornerRadius, 20);
     m_joinButton->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background: transparent;"
                        " border: 1px solid white; border-radius: 20px; }"));

@@ -8,6 +8,7 @@
 #include "platform/Animation.h"
 #include "platform/ChoiceOverlay.h"
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
@@ -59,6 +60,7 @@ DeclarationHelpSheet::DeclarationHelpSheet(bool feeRate) {
     m_close->setObjectName(QStringLiteral("helpClose"));
     m_close->setFocusPolicy(Qt::TabFocus);
     m_close->setFont(ui::theme::font(15));
+    m_close->setProperty(platform::FocusMark::kCornerRadius, 25);
     m_close->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: transparent; "
                        "border: 1px solid %2; border-radius: 25px; }")

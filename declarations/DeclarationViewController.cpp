@@ -12,6 +12,7 @@
 #include "kits/analytics/Analytics.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
@@ -146,6 +147,7 @@ void DeclarationViewController::buildRows(int w) {
     helpBtn->setAccessibleName(QStringLiteral("费率说明"));
     helpBtn->setFocusPolicy(Qt::TabFocus);  // a click leaves the rate's editing alone
     helpBtn->setGeometry(80, 15, 20, 20);
+    helpBtn->setProperty(platform::FocusMark::kCornerRadius, 10);
     helpBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid "
                                           "%1; border-radius: 10px; background: white; }")
                                .arg(ui::theme::css(ui::theme::kAccent)));

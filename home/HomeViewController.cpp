@@ -18,6 +18,7 @@
 #include "platform/AlertView.h"
 #include "platform/Carousel.h"
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
@@ -100,6 +101,7 @@ void HomeViewController::viewDidLoad() {
     reLoad->setAccessibleName(QStringLiteral("重试"));
     reLoad->setFont(ui::theme::font(13));
     reLoad->setFixedSize(50, 50);
+    reLoad->setProperty(platform::FocusMark::kCornerRadius, 25);
     reLoad->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
                                          " border-radius: 25px; background: white; }")
                               .arg(ui::theme::css(ui::theme::kAccent)));

@@ -14,6 +14,7 @@
 #include "home/HomeViewController.h"
 #include "platform/Carousel.h"
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/GradientView.h"
 #include "platform/ImageNamed.h"
 #include "platform/PageControl.h"
@@ -206,6 +207,7 @@ QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h
         button->setObjectName(QStringLiteral("evaluationButton"));
         button->setAccessibleName(QStringLiteral("房产评估"));
         button->setFont(ui::theme::font(16));
+        button->setProperty(platform::FocusMark::kCornerRadius, 20);
         button->setStyleSheet(
             QStringLiteral("QPushButton { color: white; background: %1; border: none; "
                            "border-radius: 20px; }")

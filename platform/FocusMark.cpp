@@ -34,19 +34,29 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
+    void setRadius(qreal radius) {
+        if (m_radius != radius) {
+            m_radius = radius;
+            update();
+        }
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF outer = QRectF(rect()).adjusted(kRingWidth / 2.0, kRingWidth / 2.0,
                                                      -kRingWidth / 2.0, -kRingWidth / 2.0);
-        const qreal radius = qMin(kRadius, qMin(outer.width(), outer.height()) / 2);
+        const qreal radius = qMin(m_radius, qMin(outer.width(), outer.height()) / 2);
         painter.setPen(QPen(colorFromHex(kFocusMarkColor), kRingWidth));
         painter.drawRoundedRect(outer, radius, radius);
         painter.setPen(QPen(Qt::white, 1));
         const QRectF inner = outer.adjusted(1.5, 1.5, -1.5, -1.5);
         painter.drawRoundedRect(inner, qMax(0.0, radius - 1.5), qMax(0.0, radius - 1.5));
     }
+
+private:
+    qreal m_radius = kRadius;
 };
 
 // A key that moves the focus or acts on a control, as opposed to typing.
@@ -175,6 +185,9 @@ void FocusMark::place() {
     // Around a label as far as its parent reaches: a side cut off would show no line at all.
     m_ring->setGeometry(
         target->geometry().adjusted(-out, -out, out, out).intersected(parent->rect()));
+    const QVariant corner = target->property(kCornerRadius);
+    static_cast<FocusRing*>(m_ring.data())
+        ->setRadius(corner.isValid() && !out ? qMax(kRadius, corner.toReal()) : kRadius);
     m_ring->raise();
     m_ring->show();
     m_ring->update();

@@ -19,6 +19,9 @@ public:
     // A label's letters reach its edges, so its ring lies this far around it (as far as its
     // parent reaches) instead of over it; any other control's ring lies inside its bounds.
     static constexpr int kLabelRingOutset = 4;
+    // A control drawn with rounded corners holds their radius (px) in this property, so the
+    // ring follows its outline instead of cutting across a pill's ends.
+    static constexpr const char* kCornerRadius = "radius";
 
     // Installs the one mark on the application, once.
     static void install();

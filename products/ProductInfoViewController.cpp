@@ -17,6 +17,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
 #include "platform/Editing.h"
+#include "platform/FocusMark.h"
 #include "platform/ImageNamed.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
@@ -59,6 +60,7 @@ QPushButton* outlinedButton(QWidget* parent, const QString& name, const QString&
     b->setObjectName(name);
     b->setAccessibleName(title);
     b->setFont(ui::theme::font(15));
+    b->setProperty(platform::FocusMark::kCornerRadius, 20);
     b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 20px;"
                                     " color: %1; background: white; }")
                          .arg(ui::theme::hex(ui::theme::kAccent).name()));

@@ -16,6 +16,7 @@
 #include "platform/Animation.h"
 #include "platform/ChoiceOverlay.h"
 #include "platform/Device.h"
+#include "platform/FocusMark.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
@@ -115,6 +116,7 @@ void QiangViewController::viewDidLoad() {
     callBtn->setObjectName(QStringLiteral("callBtn"));
     callBtn->setAccessibleName(QStringLiteral("联系转单人"));
     callBtn->setGeometry((w - 84) / 2, 200, 84, 84);
+    callBtn->setProperty(platform::FocusMark::kCornerRadius, 42);
     callBtn->setStyleSheet(
         QStringLiteral("#callBtn{border:0;border-radius:42px;border-image:url(:/images/"
                        "qx_ui_phonedown.png);}"
@@ -168,6 +170,7 @@ void QiangViewController::buildPanel() {
     closeBtn->setObjectName(QStringLiteral("closeBtn"));
     closeBtn->setAccessibleName(QStringLiteral("关闭"));
     closeBtn->setFont(ui::theme::plainFont(20));
+    closeBtn->setProperty(platform::FocusMark::kCornerRadius, 15);
     closeBtn->setStyleSheet(
         QStringLiteral("#closeBtn{background:%1;color:%2;border-radius:15px;}")
             .arg(ui::theme::css(ui::theme::kWhite), ui::theme::css(ui::theme::kDarkGrey)));

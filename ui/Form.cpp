@@ -10,6 +10,7 @@
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/Editing.h"
+#include "platform/FocusMark.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/TextField.h"
 #include "ui/Theme.h"
@@ -61,13 +62,13 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& title, 
     b->setObjectName(name);
     b->setAccessibleName(title);
     b->setFixedHeight(50);
-    b->setProperty("radius", radius);
+    b->setProperty(platform::FocusMark::kCornerRadius, radius);
     setBackground(b, theme::hex(background));
     return b;
 }
 
 void setBackground(QPushButton* button, const QColor& colour) {
-    const int radius = button->property("radius").toInt();
+    const int radius = button->property(platform::FocusMark::kCornerRadius).toInt();
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                          " border-radius: %2px; }"
                                          "QPushButton:disabled { color: #f0f0f0; }")
@@ -166,6 +167,7 @@ platform::TextField* roundedField(QWidget* parent, const QString& name,
     f->setObjectName(name);
     f->setAccessibleName(accessibleName);
     f->setFont(theme::font(14));
+    f->setProperty(platform::FocusMark::kCornerRadius, 15);
     f->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 15px;"
                                     " padding: 0 20px 0 8px; background: white; }")
                          .arg(theme::hex(theme::kBorder).name()));

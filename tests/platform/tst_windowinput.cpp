@@ -15,7 +15,9 @@
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
 #include "platform/Clock.h"
+#include "platform/Color.h"
 #include "platform/Editing.h"
+#include "platform/FocusMark.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/PagingScrollView.h"
@@ -566,6 +568,36 @@ private Q_SLOTS:
         QVERIFY(testsupport::drawn::showsFocusMark(message));
         m_screen.press(Qt::Key_PageDown);
         QVERIFY(message->verticalScrollBar()->value() > 0);
+    }
+
+    // The ring follows a rounded control's outline: on a pill it runs inside the ends instead
+    // of drawing square corners across them.
+    void theRingFollowsARoundedControl() {
+        auto* screen = new ViewController;
+        auto* field = new TextField(screen);
+        field->setGeometry(20, 100, 200, 40);
+        auto* pill = new QPushButton(QStringLiteral("咨询客服"), screen);
+        pill->setFocusPolicy(Qt::StrongFocus);
+        pill->setGeometry(20, 200, 150, 40);
+        pill->setProperty(platform::FocusMark::kCornerRadius, 20);
+        pill->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid #888; border-radius: 20px; }"));
+        m_screen.open(screen);
+        m_screen.click(field);
+        m_screen.press(Qt::Key_Tab);
+        QCOMPARE(m_screen.focused(), pill);
+        QVERIFY(testsupport::drawn::showsFocusMark(pill));
+        const QImage drawn = testsupport::drawn::picture(pill);
+        const QColor ring = platform::colorFromHex(platform::kFocusMarkColor);
+        const int corner = 5;
+        for (const QPoint origin :
+             {QPoint(0, 0), QPoint(drawn.width() - corner, 0), QPoint(0, drawn.height() - corner),
+              QPoint(drawn.width() - corner, drawn.height() - corner)}) {
+            QCOMPARE(testsupport::drawn::pixelsNear(
+                         drawn.copy(QRect(origin, QSize(corner, corner))), ring, 60),
+                     0);
+        }
+        m_screen.close();
     }
 
     void aNewScreenOpensWithNoFieldFocused_data() {
