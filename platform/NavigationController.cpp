@@ -9,12 +9,46 @@
 
 namespace platform {
 
+namespace {
+
+// Takes every click and wheel turn while it shows; draws nothing and takes no focus.
+class InputShield : public QWidget {
+public:
+    explicit InputShield(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("transitionShield"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                event->accept();
+                return true;
+            default:
+                return QWidget::event(event);
+        }
+    }
+};
+
+}  // namespace
+
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
     : ViewController(parent) {
     setObjectName(QStringLiteral("NavigationController"));
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("navigationContent"));
     m_bar = new NavigationBar(this);
+    m_shield = new InputShield(this);
     connect(m_bar, &NavigationBar::backRequested, this, [this]() { popViewController(true); });
     if (root) {
         adoptChild(root);
@@ -57,12 +91,16 @@ QList<ViewController*> NavigationController::visibleChildViewControllers() const
 
 quint64 NavigationController::beginTransition() {
     m_transitioning = true;
+    m_shield->setGeometry(rect());
+    m_shield->raise();
+    m_shield->show();
     return ++m_transitionSerial;
 }
 
 void NavigationController::endTransition(quint64 serial) {
     if (serial == m_transitionSerial) {
         m_transitioning = false;
+        m_shield->hide();
     }
 }
 

@@ -12,7 +12,8 @@ class NavigationBar;
 // A stack of screens under a navigation bar. Pushed screens are owned by the controller;
 // popped ones disappear and are deleted afterwards. While an animated push or pop runs, another
 // push or pop is ignored (a double tap must not push a screen twice); an ignored screen is
-// deleted, as the stack would have owned it.
+// deleted, as the stack would have owned it. Clicks meanwhile reach no screen: the one leaving
+// slides under the pointer, so a second click meant for it would land on whatever moved there.
 class NavigationController : public ViewController {
     Q_OBJECT
 public:
@@ -61,6 +62,7 @@ private:
 
     NavigationBar* m_bar = nullptr;
     QWidget* m_content = nullptr;
+    QWidget* m_shield = nullptr;  // over everything while a transition runs
     QList<QPointer<ViewController>> m_stack;
     bool m_barHidden = false;
     bool m_transitioning = false;

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -213,6 +214,54 @@ private Q_SLOTS:
         platform::Clock::advance(Animation::kDefaultDurationMs);
         QCOMPARE(m_log.mid(3), QStringList({"A:didDisappear", "B:didAppear"}));
         QCOMPARE(nav->topViewController()->pos(), QPoint(0, 0));
+    }
+
+    // A save that pops its screen on success, pressed three times as a quick triple click: the
+    // presses after the first, while the screen slides away, reach neither its button again nor
+    // the button of the screen under it that the slide uncovers there; after it, clicks work.
+    void clicksDuringASlideReachNoScreen_data() {
+        QTest::addColumn<bool>("pop");
+        QTest::newRow("pop") << true;
+        QTest::newRow("push") << false;
+    }
+    void clicksDuringASlideReachNoScreen() {
+        QFETCH(bool, pop);
+        Animation::setInstant(false);
+        m_window->makeKeyAndVisible();
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        auto* b = screen(QStringLiteral("B"));
+        nav->pushViewController(b, false);
+        const QRect spot(200, 300, 150, 44);
+        auto* under = new QPushButton(QStringLiteral("取消活动"), a);
+        under->setGeometry(spot);
+        auto* save = new QPushButton(QStringLiteral("保存修改"), b);
+        save->setGeometry(spot);
+        save->show();
+        QSignalSpy underClicked(under, &QAbstractButton::clicked);
+        int saves = 0;
+        connect(save, &QAbstractButton::clicked, nav, [&] {
+            ++saves;
+            if (pop) {
+                nav->popViewController(true);
+            } else {
+                nav->pushViewController(screen(QStringLiteral("C")), true);
+            }
+        });
+        const QPoint at = save->mapTo(m_window, save->rect().center());
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+            platform::Clock::advance(80);
+        }
+        QCOMPARE(saves, 1);
+        QCOMPARE(underClicked.count(), 0);
+        platform::Clock::advance(Animation::kDefaultDurationMs);
+        QVERIFY(!nav->isTransitioning());
+        if (pop) {
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+            QCOMPARE(underClicked.count(), 1);
+        }
+        Animation::setInstant(true);
     }
 
     void backButtonShowsThePreviousTitleAndPops_data() {
