@@ -5,6 +5,7 @@
 #include <QTextCursor>
 
 #include "platform/Editing.h"
+#include "platform/FieldHint.h"
 
 namespace platform {
 
@@ -16,6 +17,14 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     // Pasted rich text arrives as plain text: this view never holds formatting.
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { enforceLimit(); });
+}
+
+TextView::~TextView() {
+    // It may stand on the window, which may be deleting its overlays now.
+    if (m_hint) {
+        m_hint->hide();
+        m_hint->deleteLater();
+    }
 }
 
 void TextView::setLengthLimit(int limit) {
@@ -39,6 +48,9 @@ void TextView::enforceLimit() {
     const QString text = toPlainText();
     if (m_lengthLimit <= 0 || m_composing || text.size() <= m_lengthLimit) {
         if (!m_composing) {
+            if (text != m_accepted) {
+                dismissHint();
+            }
             m_accepted = text;
         }
         return;
@@ -64,6 +76,25 @@ void TextView::enforceLimit() {
     setTextCursor(cursor);
     m_accepted = kept;
     m_enforcing = false;
+    if (!m_hint) {
+        m_hint = new FieldHint(this);
+    }
+    m_hint->showText(QStringLiteral("最多输入%1个字").arg(m_lengthLimit));
+}
+
+QString TextView::shownHint() const {
+    return m_hint && m_hint->isShown() ? m_hint->text() : QString();
+}
+
+void TextView::dismissHint() {
+    if (m_hint) {
+        m_hint->dismiss();
+    }
+}
+
+void TextView::mousePressEvent(QMouseEvent* event) {
+    dismissHint();
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 void TextView::setPlaceholder(const QString& text) {
@@ -97,6 +128,7 @@ void TextView::focusOutEvent(QFocusEvent* event) {
         editingChange(this, event) == EditingChange::Ended && isEditingInProgress(this);
     QPlainTextEdit::focusOutEvent(event);
     if (ends) {
+        dismissHint();
         editingEnded(this);
         Q_EMIT editingDidEnd();
     }

@@ -18,6 +18,7 @@
 #include "platform/PatternTextField.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
+#include "platform/TextView.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "support/Drawn.h"
@@ -613,6 +614,48 @@ private Q_SLOTS:
         QCOMPARE(field->text(), typed);
         QVERIFY(field->shownHint().isEmpty());
         QCOMPARE(refused.count(), 1);
+    }
+
+    // A text view with a length limit says so too: a key past the limit, or a paste cut to
+    // fit, shows "最多输入N个字" at the view, and the next accepted edit takes it away.
+    void aFullTextViewSaysWhatItTakes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a key past the limit") << "12345"
+                                              << ""
+                                              << "12345";
+        QTest::newRow("a paste cut to fit") << "12"
+                                            << "abcdef"
+                                            << "12abc";
+        QTest::newRow("a paste that fits") << "12"
+                                           << "ab"
+                                           << "12ab";
+    }
+    void aFullTextViewSaysWhatItTakes() {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        auto* screen = new ViewController;
+        auto* view = new platform::TextView(screen);
+        view->setGeometry(20, 100, 300, 120);
+        view->setLengthLimit(5);
+        m_screen.open(screen);
+        m_screen.click(view);
+        m_screen.typeKeys(typed);
+        if (pasted.isEmpty()) {
+            m_screen.typeKeys(QStringLiteral("6"));
+        } else {
+            QApplication::clipboard()->setText(pasted);
+            m_screen.press(Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(view->text(), kept);
+        const bool refused = kept.size() < typed.size() + qMax(1, int(pasted.size()));
+        QCOMPARE(view->shownHint(), refused ? QStringLiteral("最多输入5个字") : QString());
+        QCOMPARE(m_screen.visible<platform::FieldHint>() != nullptr, refused);
+        m_screen.press(Qt::Key_Backspace);
+        QCOMPARE(view->text(), kept.chopped(1));
+        QVERIFY(view->shownHint().isEmpty());
     }
 
     // The edit menu's paste is the paste key's: refused whole with the hint, or kept.
