@@ -9,15 +9,18 @@ namespace platform {
 
 namespace {
 
-// The option drawn as if its widget had no focus, for as long as the drawing lasts: the style
-// below sees neither the focus nor the keyboard's focus change. Qt's widgets fill their options
-// on the stack and hand them over as const; the state is given back before they see it again.
+// The option drawn as if its widget had no focus and no pointer over it, for as long as the
+// drawing lasts: the style below sees neither the focus, the keyboard's focus change nor a hover
+// (a phone has no pointer to hover; the desktop's hover frame of a flat button is a desktop
+// mark). Qt's widgets fill their options on the stack and hand them over as const; the state is
+// given back before they see it again.
 class Unfocused {
 public:
     explicit Unfocused(const QStyleOption* option)
         : m_option(const_cast<QStyleOption*>(option)), m_state(option ? option->state : 0) {
         if (m_option) {
-            m_option->state &= ~(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
+            m_option->state &= ~(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange |
+                                 QStyle::State_MouseOver);
         }
     }
     ~Unfocused() {

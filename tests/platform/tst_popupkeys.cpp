@@ -195,6 +195,23 @@ private Q_SLOTS:
         QVERIFY(!testsupport::drawn::showsFocusMark(control));
     }
 
+    // The pointer resting over a flat button draws no desktop hover frame, as on the phone,
+    // which has no pointer to hover (the tab bar's centre button is one).
+    void thePointerOverAFlatButtonLeavesNoMark() {
+        Form form;
+        auto* button = new QToolButton(form.screen);
+        button->setText(QStringLiteral("+"));
+        button->setAutoRaise(true);
+        button->setGeometry(20, 240, 200, 80);
+        m_screen.open(form.screen);
+        QWindow* window = m_screen.window->windowHandle();
+        QTest::mouseMove(window, QPoint(5, 5));
+        const QImage away = testsupport::drawn::picture(button);
+        QTest::mouseMove(window, button->mapTo(m_screen.window, QPoint(30, 15)));
+        QVERIFY(button->underMouse());
+        QCOMPARE(testsupport::drawn::picture(button), away);
+    }
+
     // A choice opened with a click shows no mark on its preferred button; Tab shows the ring
     // on the button it reaches, the next click takes it away.
     void aChoiceShowsTheKeyboardFocusOnly_data() {
