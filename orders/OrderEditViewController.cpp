@@ -12,6 +12,7 @@
 #include "core/LoanInput.h"
 #include "kits/analytics/Analytics.h"
 #include "orders/OrderInfoViewController.h"
+#include "orders/OrderViewController.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
 #include "platform/Editing.h"
@@ -26,6 +27,7 @@
 #include "ui/PhotoSlotUpload.h"
 #include "ui/ProductHeader.h"
 #include "ui/ScreenPush.h"
+#include "ui/StackScreens.h"
 #include "ui/TermPicker.h"
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
@@ -386,13 +388,23 @@ void OrderEditViewController::editOrder(const QVariantMap& params) {
     ui::FormRequest::Lost lost;
     lost.readAgain = [this](const ui::FormRequest::ReadDone& done) { readEdited(done); };
     m_edit.submit(
-        kEditPath, params,
-        [this](const QJsonValue&) {
-            m_detail.getData(kDetailPath,
-                             {{QStringLiteral("orderid"), core::jsonText(m_orderInfo, "orderid")}},
-                             [this](const QJsonValue& data) { showEdited(data.toObject()); });
+        kEditPath, params, [this](const QJsonValue&) { readSaved(); }, std::move(lost));
+}
+
+void OrderEditViewController::readSaved() {
+    // The edit is made: whatever this read meets, the screen never says the edit failed.
+    const QString orderid = core::jsonText(m_orderInfo, "orderid");
+    m_detail.getData(
+        kDetailPath, {{QStringLiteral("orderid"), orderid}},
+        [this, orderid](const QJsonValue& data) {
+            const QJsonObject order = data.toObject();
+            if (core::jsonText(order, "orderid") == orderid) {
+                showEdited(order);
+            } else {
+                savedUnread();
+            }
         },
-        std::move(lost));
+        [this](const QString&) { savedUnread(); }, ui::FormRequest::Failure::Quiet);
 }
 
 void OrderEditViewController::readEdited(const ui::FormRequest::ReadDone& done) {
@@ -415,11 +427,44 @@ void OrderEditViewController::readEdited(const ui::FormRequest::ReadDone& done) 
 }
 
 void OrderEditViewController::showEdited(const QJsonObject& order) {
+    const QString orderid = core::jsonText(order, "orderid");
+    for (OrderInfoViewController* under :
+         OrderInfoViewController::detailsOnStack(navigationController(), orderid)) {
+        under->showRecord(order);
+    }
+    for (const QPointer<OrderViewController>& list :
+         ui::screensOnStack<OrderViewController>(navigationController())) {
+        if (list) {
+            list->reloadWhenShown();
+        }
+    }
     auto* detail = new OrderInfoViewController;
     detail->setFlag(QStringLiteral("list"));
     detail->setTitle(QStringLiteral("订单详情"));
     detail->setOrderInfo(order);
     ui::ScreenPush::push(this, detail);
+}
+
+void OrderEditViewController::savedUnread() {
+    ui::form::alert(kSavedUnreadText, nullptr);
+    QPointer<platform::NavigationController> stack = navigationController();
+    if (!stack) {
+        return;
+    }
+    // The screens under the form show the order as read when they next appear.
+    for (OrderInfoViewController* detail :
+         OrderInfoViewController::detailsOnStack(stack, core::jsonText(m_orderInfo, "orderid"))) {
+        detail->readAgainWhenShown();
+    }
+    for (const QPointer<OrderViewController>& list :
+         ui::screensOnStack<OrderViewController>(stack)) {
+        if (list) {
+            list->reloadWhenShown();
+        }
+    }
+    if (stack->topViewController() == this) {
+        stack->popViewController(true);
+    }
 }
 
 }  // namespace orders

@@ -36,9 +36,10 @@ namespace orders {
 // product's groups filled with the order's photos). A change asks for the new lowest rates
 // ("/product/calcrebate"); the confirmation checks that every group holds a photo, uploads the
 // photos added here, sends "/order2/edit" with the photo addresses in slot order, loads the
-// changed order and shows it in a new detail. With the edit's answer lost the network text
-// stands (a second edit sets the same values), the form keeps what was typed and the order is
-// read again: the details under the form show it as the service holds it.
+// changed order and shows it in a new detail (or, when it cannot be read, says the edit was
+// saved and goes back to the detail under it, which reads the order as it appears). With the edit's
+// answer lost the network text stands (a second edit sets the same values), the form keeps what was
+// typed and the order is read again: the details under the form show it as the service holds it.
 class OrderEditViewController : public platform::ViewController, public ui::ZHPickViewDelegate {
     Q_OBJECT
 public:
@@ -46,6 +47,9 @@ public:
     static inline const QString kCalcPath = QStringLiteral("/product/calcrebate");
     static inline const QString kEditPath = QStringLiteral("/order2/edit");
     static inline const QString kDetailPath = QStringLiteral("/order2/detail");
+    // The edit was made but the order could not be read after it.
+    static inline const QString kSavedUnreadText =
+        QStringLiteral("修改成功。未能查到最新状态，请稍后在订单详情查看。");
 
     explicit OrderEditViewController(QWidget* parent = nullptr);
     ~OrderEditViewController() override;
@@ -105,7 +109,11 @@ private:
     void getQuanData();
     void calculated(const QJsonObject& data);
     void editOrder(const QVariantMap& params);
+    // The edit was answered: the order is read and shown; a failed read leaves the form all the
+    // same, the screens under it reading the order when they show.
+    void readSaved();
     void showEdited(const QJsonObject& order);
+    void savedUnread();
     // After a lost answer: the order again into the details on the stack; done once read.
     void readEdited(const ui::FormRequest::ReadDone& done);
 

@@ -401,6 +401,22 @@ void OrderInfoViewController::mousePressEvent(QMouseEvent* event) {
 void OrderInfoViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
     kits::analytics::Analytics::shared().beginLogPageView(kPage);
+    if (m_readAgainWhenShown) {
+        readRecord();
+    }
+}
+
+void OrderInfoViewController::readRecord() {
+    const QString orderid = core::jsonText(m_orderInfo, "orderid");
+    core::Global::getData(
+        QStringLiteral("/order2/detail"), {{QStringLiteral("orderid"), orderid}}, this,
+        [this, orderid](const QJsonValue& data) {
+            const QJsonObject order = data.toObject();
+            if (m_readAgainWhenShown && core::jsonText(order, "orderid") == orderid) {
+                showRecord(order);
+            }
+        },
+        [](const QString&) {});
 }
 
 void OrderInfoViewController::viewWillDisappear(bool animated) {
@@ -444,6 +460,7 @@ void OrderInfoViewController::yongjinInfo() {
 void OrderInfoViewController::showRecord(const QJsonObject& order) {
     const bool photosChanged = order.value(u"imgs") != m_orderInfo.value(u"imgs");
     m_orderInfo = order;
+    m_readAgainWhenShown = false;
     if (!m_dkmoney) {
         return;  // the view is built from the record when it loads
     }

@@ -82,6 +82,10 @@ public:
     // commission, amount, term and rates, then the steps as setJinDu shows them, and the photo
     // groups drawn again when its photos differ.
     void showRecord(const QJsonObject& order);
+    // The order read again ("/order2/detail") and shown when the page next appears, until a read
+    // has shown it (an edit was saved but its order could not be read).
+    void readAgainWhenShown() { m_readAgainWhenShown = true; }
+    bool readsAgainWhenShown() const { return m_readAgainWhenShown; }
     // Every detail of orderid on stack (an edit leaves the old detail under the new one).
     static QList<OrderInfoViewController*> detailsOnStack(
         const platform::NavigationController* stack, const QString& orderid);
@@ -148,10 +152,13 @@ private:
     void rebuildPhotoGroups();
     void buildBottom();
     void layoutViews();
+    // The record as the service now holds it, quietly: the page keeps what it shows on failure.
+    void readRecord();
 
     QJsonObject m_orderInfo;
     QString m_flag;
     bool m_hasFlag = false;
+    bool m_readAgainWhenShown = false;
     bool m_isShowPanel = false;
     bool m_panelMoving = false;
 

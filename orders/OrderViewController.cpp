@@ -68,6 +68,10 @@ void OrderViewController::resizeEvent(QResizeEvent* event) {
 
 void OrderViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
+    if (m_reloadWhenShown) {
+        m_reloadWhenShown = false;
+        reloadData();
+    }
     setHidesBottomBarWhenPushed(true);
     kits::analytics::Analytics::shared().beginLogPageView(kPage);
 }

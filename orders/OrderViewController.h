@@ -36,6 +36,8 @@ public:
 
     // Every page starts again from its first orders (after a cancel).
     void reloadData();
+    // The same, when the screen next appears (an order under it was edited).
+    void reloadWhenShown() { m_reloadWhenShown = true; }
     // "返回": back to the stack's second screen; with fewer than two screens nothing happens.
     void backAction();
 
@@ -50,6 +52,7 @@ private:
 
     QString m_flag;
     bool m_hasFlag = false;
+    bool m_reloadWhenShown = false;
 };
 
 }  // namespace orders

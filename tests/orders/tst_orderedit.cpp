@@ -6,6 +6,8 @@
 
 #include "orders/OrderEditViewController.h"
 #include "orders/OrderInfoViewController.h"
+#include "orders/OrderListViewController.h"
+#include "orders/OrderViewController.h"
 #include "orders/OrdersTestSupport.h"
 #include "platform/ActionSheet.h"
 #include "platform/AttributedLabel.h"
@@ -491,6 +493,110 @@ private Q_SLOTS:
         QVERIFY(f.overlaysClear());
         QCOMPARE(f.top<OrderEditViewController>(), edit);
         QCOMPARE(f.server->requestCount(kDetail), 0);
+    }
+
+    // A saved edit shows in the detail and the lists under the form. When the order's read after
+    // it fails, the edit is not said to have failed either: the form goes, and the detail and
+    // the lists read the order as they appear again.
+    void aSavedEditShowsUnderTheForm_data() {
+        QTest::addColumn<bool>("readFails");
+        QTest::newRow("the order read") << false;
+        QTest::newRow("the read failed") << true;
+    }
+    void aSavedEditShowsUnderTheForm() {
+        QFETCH(bool, readFails);
+        auto* lists = new orders::OrderViewController;
+        lists->setTitle("我的订单");
+        ui::ScreenPush::push(f.nav->topViewController(), lists);
+        QTRY_VERIFY(lists->page1 && lists->page1->orderList()->count() > 0);
+        QTRY_VERIFY(f.overlaysClear());
+        QJsonObject record;
+        core::Global::getData(kDetail, {{"orderid", "1011"}}, nullptr,
+                              [&record](const QJsonValue& data) { record = data.toObject(); }, {});
+        QTRY_VERIFY(!record.isEmpty());
+        QJsonObject product;
+        core::Global::getData("/product2/detail", {{"productnum", "1011"}}, nullptr,
+                              [&product](const QJsonValue& data) { product = data.toObject(); },
+                              {});
+        QTRY_VERIFY(!product.isEmpty());
+        auto* detail = new OrderInfoViewController;
+        detail->setOrderInfo(record);
+        ui::ScreenPush::push(f.nav->topViewController(), detail);
+        QTRY_VERIFY(detail->isVisible());
+        const QString amountBefore = detail->dkmoney()->text();
+        auto* edit = new OrderEditViewController;
+        edit->setProductInfo(product);
+        edit->setOrderInfo(record);
+        ui::ScreenPush::push(f.nav->topViewController(), edit);
+        QTRY_VERIFY(edit->isVisible());
+        f.type(edit->moneyD, "45");
+        endEditing(edit);
+        QTRY_VERIFY(f.overlaysClear());
+
+        if (readFails) {
+            testsupport::spoilNextReply(*f.server, kDetail, QStringLiteral("502"));
+        }
+        f.server->clearRequests();
+        f.tap("comfirBtn");
+        if (readFails) {
+            QTRY_VERIFY(f.topAlert());
+            QCOMPARE(f.alertMessages(), QStringList{OrderEditViewController::kSavedUnreadText});
+            QTRY_COMPARE(f.nav->topViewController(), detail);
+            QCOMPARE(f.answerAlert(), OrderEditViewController::kSavedUnreadText);
+        } else {
+            QTRY_VERIFY(f.top<OrderInfoViewController>() &&
+                        f.top<OrderInfoViewController>() != detail);
+            QVERIFY(!f.topAlert());
+        }
+        QTRY_COMPARE(detail->dkmoney()->text(), QString("贷款金额  45.00 万"));
+        QVERIFY(detail->dkmoney()->text() != amountBefore);
+        QVERIFY(f.overlaysClear());
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kEdit), 1);
+
+        // Back on the lists, they load again and show the saved amount.
+        const int listReads = f.server->requestCount("/order2/list");
+        if (readFails) {
+            f.nav->popViewController(false);
+        } else {
+            platform::BarButtonItem* back =
+                f.top<OrderInfoViewController>()->navigationItem()->leftBarButtonItem();
+            QVERIFY(back);
+            Q_EMIT back->triggered();  // "返回", to the stack's second screen
+        }
+        QTRY_COMPARE(f.nav->topViewController(), lists);
+        QTRY_VERIFY(f.server->requestCount("/order2/list") > listReads);
+        QTRY_VERIFY(f.overlaysClear());
+        QJsonObject row;
+        QTRY_VERIFY([&] {
+            for (const QJsonObject& r : lists->page1->orderList()->rows()) {
+                if (core::jsonText(r, "orderid") == "1011") {
+                    row = r;
+                }
+            }
+            return !row.isEmpty();
+        }());
+        QCOMPARE(core::jsonText(row, "i_money"), QString("45"));  // in 万 on the list
+        QVERIFY(!f.topAlert());
+    }
+
+    // A read after a saved edit that holds another order (or none) is no read of it either: the
+    // edit still counts as saved.
+    void aSavedEditReadAsAnotherOrderLeavesTheForm() {
+        auto* detail = new OrderInfoViewController;
+        detail->setOrderInfo(orderstest::Fixture::record());
+        ui::ScreenPush::push(f.nav->topViewController(), detail);
+        QTRY_VERIFY(detail->isVisible());
+        OrderEditViewController* edit = openEdit();
+        f.server->replyEnvelope(kDetail, 0, orderstest::Fixture::record({{"orderid", "1002"}}));
+        f.tap("comfirBtn");
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.alertMessages(), QStringList{OrderEditViewController::kSavedUnreadText});
+        QTRY_COMPARE(f.nav->topViewController(), detail);
+        QVERIFY(!f.nav->viewControllers().contains(edit));
+        QCOMPARE(core::jsonText(detail->orderInfo(), "orderid"), QString("1001"));
+        QVERIFY(detail->readsAgainWhenShown());
+        QCOMPARE(f.server->requestCount(kEdit), 1);
     }
 
     // Against the demo service: the edit of a demo order is stored and shows in its detail.
