@@ -509,7 +509,13 @@ void AddShuaiViewController::readPublishedAgain(const ui::FormRequest::ReadDone&
                 FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this));
             done();
         },
-        [done](const QString&) { done.failed(); });
+        [this, done](const QString&) {
+            // "我的", where the alert sends the person, may not show the new transfer yet.
+            platform::NotificationCenter::defaultCenter().postNotification(
+                FindViewController::kReloadNotification, QVariant::fromValue<QObject*>(this),
+                {{FindViewController::kWhenShownKey, true}});
+            done.failed();
+        });
 }
 
 void AddShuaiViewController::sendEdit() {

@@ -28,6 +28,9 @@ class FindViewController : public platform::ViewController {
 public:
     static inline const QString kPage = QStringLiteral("FindView");
     static inline const QString kReloadNotification = QStringLiteral("mypublishreload");
+    // In the notice's userInfo, true: the lists load when next shown rather than at once (the
+    // read just failed; one now would only fail under the alert that says so).
+    static inline const QString kWhenShownKey = QStringLiteral("whenShown");
     static constexpr qreal kDimmedIndicator = 0.5;
 
     explicit FindViewController(QWidget* parent = nullptr);

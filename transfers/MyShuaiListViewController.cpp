@@ -34,7 +34,13 @@ void MyShuaiListViewController::viewDidLoad() {
     m_tabs->addParentController(this);
     platform::NotificationCenter::defaultCenter().addObserver(
         this, FindViewController::kReloadNotification,
-        [this](const platform::Notification&) { pageReload(); });
+        [this](const platform::Notification& notice) {
+            if (notice.userInfo.value(FindViewController::kWhenShownKey).toBool()) {
+                m_listsAskedWith.reset();  // asked again on the page's next appearance
+            } else {
+                pageReload();
+            }
+        });
 }
 
 void MyShuaiListViewController::resizeEvent(QResizeEvent* event) {

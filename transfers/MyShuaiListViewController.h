@@ -20,8 +20,9 @@ class SaveZViewController;
 class ShuaiListViewController;
 
 // The market's "我的" page: one's transfers ("转单"), takes ("接单") and saved transfers
-// ("收藏") under a strip. The two server lists load again on "mypublishreload"; pushed on its
-// own, where nobody sends that notice, they load when the page first appears signed in.
+// ("收藏") under a strip. The two server lists load again on "mypublishreload" (when the page
+// next appears, for a notice marked kWhenShownKey); pushed on its own, where nobody sends that
+// notice, they load when the page first appears signed in.
 class MyShuaiListViewController : public platform::ViewController {
     Q_OBJECT
 public:

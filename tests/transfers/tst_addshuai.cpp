@@ -469,6 +469,44 @@ private Q_SLOTS:
         QCOMPARE(f.market()->transfers().size(), before + 2);
     }
 
+    // On the market, the publication's answer is lost and the read of one's transfers fails too:
+    // "我的", where the alerts send the person, reads its lists again when it is next shown and
+    // shows the new transfer without a pull, and no alert of its own covers the form's.
+    void aLostPublicationThatCannotBeCheckedShowsInMineWhenShown() {
+        transfers::FindViewController* market = openMarket();
+        QVERIFY(screen);
+        auto* mine = qobject_cast<transfers::MyShuaiListViewController*>(market->page(2));
+        QVERIFY(mine);
+        f.settleRequests();
+        QTRY_VERIFY(!mine->page1()->list()->rows().isEmpty());
+        const QJsonObject firstBefore = mine->page1()->list()->row(0);
+        fill(AllSteps);
+        for (const auto& [path, reply] : {std::pair{kPublish, "drop"}, std::pair{kMine, "502"}}) {
+            testsupport::spoilNextReply(*f.server, path, QString::fromLatin1(reply));
+        }
+        f.server->clearRequests();
+        f.tap(screen->comfirBtn);
+        QTRY_COMPARE(f.server->requestCount(kMine), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), AddShuaiViewController::kPublishLostText);
+        QTRY_VERIFY(f.topAlert());
+        QVERIFY(f.answerAlertWithKey(Qt::Key_Return).startsWith(ui::FormRequest::kUncheckedLead));
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kMine), 1);
+        QCOMPARE(mine->page1()->list()->row(0), firstBefore);
+
+        f.click(market->segmentedControl()->segmentButton(2));
+        f.advance(1000);
+        QCOMPARE(market->nowPage(), 2);
+        QTRY_COMPARE(f.server->requestCount(kMine), 2);
+        QTRY_COMPARE(mine->page1()->list()->row(0).value("content").toString(),
+                     QStringLiteral("客户急需资金"));
+        QVERIFY(mine->page1()->list()->row(0) != firstBefore);
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(kPublish), 1);
+    }
+
     void editSendsOnlyTheDescription_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("a new text") << "资料已补齐，请尽快联系。";
