@@ -289,6 +289,11 @@ void FindInfoViewController::readDetailAgain(const ui::FormRequest::ReadDone& do
         {{QStringLiteral("orderid"), TransferRecord::text(findInfo, "orderid")}}, this,
         [this, done](const QJsonValue& data) {
             const QJsonObject fresh = data.toObject();
+            if (TransferRecord::text(fresh, "orderid") !=
+                TransferRecord::text(findInfo, "orderid")) {
+                done.failed();  // not this transfer: its state is still unknown
+                return;
+            }
             const auto take = [](const QJsonObject& info) {
                 return TransferRecord::text(info, "isjie") + TransferRecord::text(info, "jcancel");
             };

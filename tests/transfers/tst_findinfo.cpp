@@ -20,6 +20,7 @@
 #include "transfers/FindInfoViewController.h"
 #include "transfers/FindViewController.h"
 #include "transfers/QiangViewController.h"
+#include "ui/FormRequest.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
@@ -506,6 +507,69 @@ private Q_SLOTS:
         QVERIFY(f.overlaysClear());
         QCOMPARE(reloads, 1);
         QCOMPARE(f.server->requestCount(kCancel), 1);
+    }
+
+    // The answer to a take or a cancel is lost and the detail read after it is of no use: no
+    // transfer in it, or another one. The outcome stays unknown: after the lost alert the screen
+    // says it could not check, shows the transfer as it was, and the next press asks first.
+    void aLostAnswerWithAnUnusableReadStaysUnchecked_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("take, no data") << false << "nodata";
+        QTest::newRow("take, another transfer") << false << "another";
+        QTest::newRow("cancel, no data") << true << "nodata";
+        QTest::newRow("cancel, another transfer") << true << "another";
+    }
+    void aLostAnswerWithAnUnusableReadStaysUnchecked() {
+        QFETCH(bool, cancel);
+        QFETCH(QString, read);
+        open(kOpen);
+        if (cancel) {
+            takeAndComeBack();
+        }
+        const QJsonObject shown = screen->findInfo;
+        const QString path = cancel ? kCancel : kQiang;
+        const QString lostText = cancel ? FindInfoViewController::kCancelLostText
+                                        : FindInfoViewController::kTakeLostText;
+        QPushButton* button = cancel ? screen->cancelBtn : screen->comfirBtn;
+        const auto press = [&] {
+            f.click(button);
+            if (cancel) {
+                QTRY_VERIFY(f.topAlert());
+                QCOMPARE(f.answerAlert(QStringLiteral("确定")),
+                         FindInfoViewController::kCancelQuestion);
+            }
+        };
+        if (read == QLatin1String("another")) {
+            const QJsonObject other = detail(QStringLiteral("5002"));
+            QVERIFY(!other.isEmpty());
+            f.server->replyEnvelope(kDetail, 0, other);
+        } else {
+            testsupport::spoilNextReply(*f.server, kDetail, read);
+        }
+        testsupport::spoilNextReply(*f.server, path, QStringLiteral("drop"));
+        f.server->clearRequests();
+        reloads = 0;
+        press();
+        QTRY_COMPARE(f.server->requestCount(kDetail), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), lostText);
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return),
+                 ui::FormRequest::kUncheckedLead + lostText.section(u'，', 1));
+        QCOMPARE(screen->findInfo, shown);
+        QVERIFY(button->isVisible());
+        QCOMPARE(reloads, 0);
+
+        // The next press asks before it acts again; "取消" sends nothing.
+        press();
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return),
+                 cancel ? QStringLiteral("本单可能已经取消，确定仍要继续吗？")
+                        : QStringLiteral("本单可能已经接下，确定仍要继续吗？"));
+        f.settleRequests();
+        QVERIFY(!f.topAlert());
+        QCOMPARE(f.server->requestCount(path), 1);
     }
 
     void theChatStoresThePublisher_data() {
