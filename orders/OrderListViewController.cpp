@@ -2,12 +2,14 @@
 
 #include <QResizeEvent>
 
+#include "core/Global.h"
 #include "core/JsonText.h"
 #include "kits/analytics/Analytics.h"
 #include "orders/OrderInfoViewController.h"
 #include "orders/OrderTableViewCell.h"
 #include "platform/IndexPath.h"
 #include "platform/TableView.h"
+#include "ui/Form.h"
 #include "ui/PagedList.h"
 #include "ui/ScreenPush.h"
 #include "ui/Theme.h"
@@ -89,10 +91,16 @@ void OrderListViewController::reloadData() {
 void OrderListViewController::gotoDetail(const QString& orderid) {
     // The overlay covers the window while the order loads; a second tap sends nothing.
     m_detail.getData(kDetailPath, {{QStringLiteral("orderid"), orderid}},
-                     [this](const QJsonValue& data) {
+                     [this, orderid](const QJsonValue& data) {
+                         const QJsonObject order = data.toObject();
+                         if (core::jsonText(order, "orderid") != orderid) {
+                             // No order in the reply, or another one: nothing to show or act on.
+                             ui::form::alert(core::kNetworkErrorText, nullptr);
+                             return;
+                         }
                          auto* detail = new OrderInfoViewController;
                          detail->setTitle(QStringLiteral("订单详情"));
-                         detail->setOrderInfo(data.toObject());
+                         detail->setOrderInfo(order);
                          ui::ScreenPush::push(this, detail);
                      });
 }

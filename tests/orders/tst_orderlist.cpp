@@ -9,6 +9,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/PagingScrollView.h"
 #include "platform/SegmentedControl.h"
+#include "support/SandboxFixture.h"
 #include "ui/PlaceholderScreen.h"
 
 using orders::OrderListViewController;
@@ -196,6 +197,47 @@ private Q_SLOTS:
         QCOMPARE(f.top<OrderViewController>(), lists);
         f.answerAlert();
         QCOMPARE(lists->page1->orderList()->count(), 6);
+    }
+
+    // A detail read that holds no order, or another one, opens nothing to act on: the alert of
+    // an unusable reply, and the list stays as it was.
+    void aDetailWithoutTheOrderStaysOnTheList_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("no data") << "nodata";
+        QTest::newRow("an empty record") << "empty";
+        QTest::newRow("another order") << "another";
+    }
+    void aDetailWithoutTheOrderStaysOnTheList() {
+        QFETCH(QString, reply);
+        f.setUpOrders();
+        f.signIn();
+        OrderViewController* lists = openLists();
+        QTRY_COMPARE(lists->page1->orderList()->count(), 6);
+        QTRY_VERIFY(f.overlaysClear());
+        const QString id = core::jsonText(lists->page1->orderList()->row(0), "orderid");
+        if (reply == QLatin1String("nodata")) {
+            testsupport::spoilNextReply(*f.server, "/order2/detail", reply);
+        } else {
+            f.server->replyEnvelope("/order2/detail", 0,
+                                    reply == QLatin1String("empty")
+                                        ? QJsonObject()
+                                        : orderstest::Fixture::record({{"orderid", id + "9"}}));
+        }
+        f.server->clearRequests();
+        platform::TableViewCell* cell =
+            lists->page1->orderList()->tableView()->cellForRowAtIndexPath(
+                platform::IndexPath(0, 0));
+        QVERIFY(cell);
+        f.click(cell);
+        QTRY_COMPARE(f.alertMessages(), QStringList{core::kNetworkErrorText});
+        QCOMPARE(f.server->lastRequest("/order2/detail").queryValue("orderid"), id);
+        QVERIFY(f.overlaysClear());
+        f.answerAlert();
+        f.settleRequests();
+        QCOMPARE(f.top<OrderViewController>(), lists);
+        QVERIFY(!f.top<orders::OrderInfoViewController>());
+        QCOMPARE(lists->page1->orderList()->count(), 6);
+        QCOMPARE(core::jsonText(lists->page1->orderList()->row(0), "orderid"), id);
     }
 
     // Opened after an application ("backtop"), "返回" goes to the stack's second screen; on a
