@@ -105,7 +105,11 @@ void QuickApplyForm::viewDidLoad() {
 
 void QuickApplyForm::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
-    clearFields();
+    // A person sent to 申请记录 by a lost answer comes back to what was typed; after an answer
+    // the form starts afresh.
+    if (!m_send.lastAnswerLost()) {
+        clearFields();
+    }
 }
 
 void QuickApplyForm::clearFields() {

@@ -67,7 +67,7 @@ protected:
     virtual QString productNum() const { return QString(); }
     // The general form pushes the records without animation.
     virtual bool animatesRecords() const { return false; }
-    // Everything the screen forgets each time it comes back.
+    // Everything the screen forgets each time it comes back, unless the last answer was lost.
     virtual void clearFields();
 
     platform::TextField* moneyNum = nullptr;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "QuickApplyTestSupport.h"
 #include "core/Session.h"
@@ -196,6 +197,68 @@ private Q_SLOTS:
         f.settleRequests();
         QCOMPARE(f.server->requestCount(kApply), records);
         QCOMPARE(f.quick()->records(f.demoUser()).size(), before + records);
+    }
+
+    // Sent to 申请记录 by a lost answer, the person comes back to what was typed, and the next
+    // press asks before it sends the same application again. An answered one empties the form.
+    void aLostAnswerKeepsTheFormForWhoWentToCheck_data() {
+        QTest::addColumn<bool>("forProduct");
+        QTest::newRow("极速报单") << false;
+        QTest::newRow("极速申请 of a product") << true;
+    }
+    void aLostAnswerKeepsTheFormForWhoWentToCheck() {
+        QFETCH(bool, forProduct);
+        QuickApplyForm* form =
+            forProduct ? openProduct(product(knownProduct(), 0, 300000000, 6, 24)) : openGeneral();
+        f.signIn();
+        f.type(form->amountField(), QStringLiteral("33"));
+        if (forProduct) {
+            pickTerm(static_cast<SpeedOfTheDeclarationForProductViewController*>(form), 8);
+        } else {
+            f.type(form->termField(), QStringLiteral("18"));
+        }
+        testsupport::spoilNextReply(*f.server, kApply, QStringLiteral("drop"));
+        f.click(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), QuickApplyForm::kUnknown);
+        QCOMPARE(f.server->requestCount(kApply), 1);
+
+        const auto checkRecordsAndComeBack = [this, form] {
+            f.click(f.visible<QToolButton>(QStringLiteral("recordsItem")));
+            QVERIFY(qobject_cast<quickapply::DeclarationListViewController*>(
+                f.nav->topViewController()));
+            f.click(f.visible<QToolButton>(QStringLiteral("backButton")));
+            QTRY_COMPARE(f.nav->topViewController(), form);
+        };
+        checkRecordsAndComeBack();
+        QCOMPARE(form->amountField()->text(), QStringLiteral("33"));
+        QCOMPARE(form->termField()->text(), QStringLiteral("18"));
+
+        f.click(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")),
+                 QStringLiteral("这条申请可能已经提交，确定仍要继续吗？"));
+        QTRY_COMPARE(f.server->requestCount(kApply), 2);
+        QTRY_COMPARE(f.alertMessages(), QStringList{QuickApplyForm::kSent});
+        QCOMPARE(f.lastQuery(kApply, {"i_money", "i_month"}),
+                 (QStringList{"i_money=33000000.00", "i_month=18"}));
+        f.answerAlert(QStringLiteral("确定"));
+        QVERIFY(
+            qobject_cast<quickapply::DeclarationListViewController*>(f.nav->topViewController()));
+        f.click(f.visible<QToolButton>(QStringLiteral("backButton")));
+        QTRY_COMPARE(f.nav->topViewController(), form);
+        QCOMPARE(form->amountField()->text(), QString());
+
+        // A new entry after that is a new application: it goes without a question.
+        f.type(form->amountField(), QStringLiteral("20"));
+        if (forProduct) {
+            pickTerm(static_cast<SpeedOfTheDeclarationForProductViewController*>(form), 6);
+        } else {
+            f.type(form->termField(), QStringLiteral("12"));
+        }
+        f.click(form->submitButton());
+        QTRY_COMPARE(f.alertMessages(), QStringList{QuickApplyForm::kSent});
+        QCOMPARE(f.server->requestCount(kApply), 3);
     }
 
     void recordsItemOpensTheRecords() {
