@@ -6,6 +6,7 @@
 #include "activities/ActivityRecord.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
+#include "core/Session.h"
 #include "platform/AttributedLabel.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
@@ -132,6 +133,9 @@ void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const Q
     statusImage->setPixmap(badge.isEmpty() ? QPixmap() : platform::imageNamed(badge));
     statusImage->setVisible(!badge.isEmpty());
     m_chatTag = kChatTag + row;
+    // One's own activity has no organiser to chat with.
+    const QString organiserId = core::jsonText(organiser, "userid");
+    chatBtn->setVisible(organiserId.isEmpty() || organiserId != core::Session::shared().userId());
     setAccessibleName(titleLabel->text());
 }
 

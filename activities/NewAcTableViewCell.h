@@ -19,7 +19,7 @@ namespace activities {
 // An activity's row in the lists: the category icon (tag 199), the organiser's round avatar
 // (206) and name (201), the title (200), the time (202), "邀请 <num> 人" (203) with the fee badge
 // (255), the place (204), the publication time (205), the status badge (207) and the chat
-// button (tag 1000 + row).
+// button (tag 1000 + row; none on the signed-in consultant's own activity).
 class NewAcTableViewCell : public platform::TableViewCell {
     Q_OBJECT
 public:

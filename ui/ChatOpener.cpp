@@ -1,7 +1,9 @@
 #include "ui/ChatOpener.h"
 
 #include "core/RCDataBaseManager.h"
+#include "core/Session.h"
 #include "platform/DisplayText.h"
+#include "platform/Hud.h"
 #include "platform/NavigationItem.h"
 #include "platform/ViewController.h"
 #include "ui/Routes.h"
@@ -9,10 +11,17 @@
 
 namespace ui {
 
+const QString ChatOpener::kWithOneself = QStringLiteral("不能和自己聊天");
+
 platform::ViewController* ChatOpener::open(platform::ViewController* from,
                                            platform::NavigationController* stack,
                                            const QString& userId, const QString& name,
                                            const QString& avatar) {
+    // A row of one's own (an activity one organises, oneself among its people) is no peer.
+    if (!userId.isEmpty() && userId == core::Session::shared().userId()) {
+        platform::Hud::showText(kWithOneself);
+        return nullptr;
+    }
     core::RCDataBaseManager::shareInstance().insertUserToDB(
         kits::im::RCUserInfo(userId, name, avatar.isEmpty() ? QStringLiteral("add") : avatar));
     const QString title = QStringLiteral("与 %1 ").arg(platform::withoutDirectionControls(name));

@@ -13,6 +13,7 @@
 #include "activities/NewInfoViewController.h"
 #include "core/JsonText.h"
 #include "core/RCDataBaseManager.h"
+#include "core/Session.h"
 #include "platform/AttributedLabel.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Hud.h"
@@ -22,6 +23,7 @@
 #include "platform/TextView.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
+#include "ui/ChatOpener.h"
 #include "ui/LoginGate.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/share/ShareSheet.h"
@@ -704,6 +706,19 @@ private Q_SLOTS:
             s->chatWithpeople(tag);
             QCOMPARE(f.nav->topViewController(), s);
         }
+    }
+
+    // One's own row among the detail's people opens no chat with oneself: a notice says so.
+    void noChatWithOneselfAmongThePeople() {
+        f.signIn();
+        QJsonArray people = activitiestest::Fixture::people(3);
+        people[1] = QJsonObject{{"userid", core::Session::shared().userId()},
+                                {"nickname", "KeyNick"},
+                                {"avatar", QString()}};
+        NewInfoViewController* s = open(activitiestest::Fixture::record({{"list", people}}));
+        f.tapView(s->peopleRow(1));
+        QCOMPARE(f.nav->topViewController(), s);
+        QCOMPARE(platform::Hud::visibleText(), ui::ChatOpener::kWithOneself);
     }
 
     // "pnum" "1" (the organiser alone) lists nobody; otherwise the participants open.

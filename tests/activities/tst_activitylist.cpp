@@ -8,7 +8,9 @@
 #include "activities/NewActivityViewController.h"
 #include "activities/NewInfoViewController.h"
 #include "core/JsonText.h"
+#include "core/Session.h"
 #include "platform/Carousel.h"
+#include "platform/Hud.h"
 #include "platform/IndexPath.h"
 #include "platform/PageControl.h"
 #include "platform/PlainLabel.h"
@@ -16,11 +18,13 @@
 #include "platform/TableView.h"
 #include "support/TestEnvironment.h"
 #include "ui/BannerRoutes.h"
+#include "ui/ChatOpener.h"
 #include "ui/EmptyStateView.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
 #include "ui/PlaceholderScreen.h"
 
+using activities::NewAcTableViewCell;
 using activities::NewActivityViewController;
 using sandbox::DemoActivities;
 
@@ -212,6 +216,37 @@ private Q_SLOTS:
         f.nav->popViewController(false);
         screen->chatWith(1000 + 99);
         QCOMPARE(f.nav->topViewController(), screen.data());
+    }
+
+    // The signed-in consultant's own activity (KTV欢唱夜) shows no chat button, another's does;
+    // the list's road to the chat refuses oneself all the same, with a notice.
+    void noChatWithOneself() {
+        f.signIn();
+        open();
+        const QString me = core::Session::shared().userId();
+        platform::TableView* table = screen->list()->tableView();
+        int own = -1;
+        int others = 0;
+        for (int row = 0; row < screen->list()->count(); ++row) {
+            const platform::IndexPath path(0, row);
+            table->scrollToRowAtIndexPath(path, platform::TableView::ScrollPosition::Top);
+            auto* cell =
+                qobject_cast<activities::NewAcTableViewCell*>(table->cellForRowAtIndexPath(path));
+            QVERIFY(cell);
+            const QJsonObject organiser = screen->list()->row(row).value("userinfo").toObject();
+            const bool mine = core::jsonText(organiser, "userid") == me;
+            QCOMPARE(cell->chatBtn->isVisibleTo(cell), !mine);
+            if (mine) {
+                own = row;
+            } else {
+                ++others;
+            }
+        }
+        QVERIFY(own >= 0);
+        QVERIFY(others > 0);
+        screen->chatWith(NewAcTableViewCell::kChatTag + own);
+        QCOMPARE(f.nav->topViewController(), screen.data());
+        QCOMPARE(platform::Hud::visibleText(), ui::ChatOpener::kWithOneself);
     }
 
     void banners() {

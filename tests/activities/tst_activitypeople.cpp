@@ -6,12 +6,15 @@
 #include "activities/ActPeopleCell.h"
 #include "core/JsonText.h"
 #include "core/RCDataBaseManager.h"
+#include "core/Session.h"
+#include "platform/Hud.h"
 #include "platform/IndexPath.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RoundImageView.h"
 #include "platform/TableView.h"
 #include "support/TestEnvironment.h"
+#include "ui/ChatOpener.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
 #include "ui/PlaceholderScreen.h"
@@ -144,6 +147,26 @@ private Q_SLOTS:
         // A row past the list opens nothing.
         s->didSelectRowAtIndexPath(s->list()->tableView(), platform::IndexPath(0, 10));
         QCOMPARE(f.nav->topViewController(), s);
+    }
+
+    // One's own row among the people opens no chat with oneself: a notice says so.
+    void noChatWithOneself() {
+        f.signIn();
+        AcPeopleViewController* s = open(DemoActivities::kJoined);
+        QTRY_VERIFY(s->list()->count() > 0);
+        QTRY_VERIFY(f.overlaysClear());
+        const QString me = core::Session::shared().userId();
+        int row = 0;
+        while (row < s->list()->count() && core::jsonText(s->list()->row(row), "userid") != me) {
+            ++row;
+        }
+        QVERIFY(row < s->list()->count());
+        f.click(cell(s, row));
+        QCOMPARE(f.nav->topViewController(), s);
+        QCOMPARE(platform::Hud::visibleText(), ui::ChatOpener::kWithOneself);
+        // Another's row still opens the chat.
+        f.click(cell(s, row == 0 ? 1 : 0));
+        QVERIFY(qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController()));
     }
 
     // Signed out, a row presents the sign-in scene and stores nothing.
