@@ -402,6 +402,23 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     setScrollValue(std::clamp(target, 0, maxScroll()));
 }
 
+void TableView::scrollToShow(const QWidget* control) {
+    if (!control || !viewport()->isAncestorOf(control)) {
+        return;
+    }
+    const QRect r(control->mapTo(viewport(), QPoint()), control->size());
+    int delta = 0;
+    if (r.bottom() >= viewport()->height()) {
+        delta = r.bottom() + 1 - viewport()->height();
+    }
+    if (r.top() - delta < 0) {
+        delta = r.top();
+    }
+    if (delta != 0) {
+        setScrollValue(std::clamp(scrollValue() + delta, 0, maxScroll()));
+    }
+}
+
 void TableView::setRowHeight(int height) {
     m_rowHeight = height;
     reloadData();

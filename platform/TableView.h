@@ -83,6 +83,9 @@ public:
 
     void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position,
                                 bool animated = false);
+    // Scrolls the least that brings control, a widget inside a row, wholly into sight (its top
+    // when it is taller than the view): a row the edge cuts still hands its controls to Tab.
+    void scrollToShow(const QWidget* control);
     // y of the content at the top edge of the view; negative while the refresh header shows.
     QPoint contentOffset() const;
     void setContentOffset(const QPoint& offset, bool animated = false);

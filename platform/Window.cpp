@@ -11,6 +11,7 @@
 #include "platform/PagingScrollView.h"
 #include "platform/PhoneStyle.h"
 #include "platform/RetireWidget.h"
+#include "platform/TableView.h"
 #include "platform/ViewController.h"
 
 namespace platform {
@@ -98,12 +99,15 @@ bool usable(const QWidget* widget, const Window* window) {
 }
 
 // Scrolls each scroll view holding widget so that it is in sight, the innermost first: Tab may
-// come into a page from outside it, and a ring on a control scrolled away shows nothing.
+// come into a page from outside it, and a ring on a control scrolled away shows nothing. A list
+// counts: a row its edge cuts hands its controls to Tab.
 void showInScrollViews(QWidget* widget) {
     for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
         if (area && area->widget() && area->widget()->isAncestorOf(widget)) {
             area->ensureWidgetVisible(widget);
+        } else if (auto* list = qobject_cast<TableView*>(w)) {
+            list->scrollToShow(widget);
         }
     }
 }

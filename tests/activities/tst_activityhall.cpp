@@ -13,6 +13,7 @@
 #include "activities/MyActivityViewController.h"
 #include "activities/MyListViewController.h"
 #include "activities/NewAcTableViewCell.h"
+#include "activities/NewActivityViewController.h"
 #include "activities/NewInfoViewController.h"
 #include "core/JsonText.h"
 #include "kits/analytics/Analytics.h"
@@ -190,6 +191,53 @@ private Q_SLOTS:
         f.press(Qt::Key_Return);
         QTRY_COMPARE(hall->nowPage(), 1);
         QCOMPARE(hall->segmentedControl()->selectedSegmentIndex(), 1);
+    }
+
+    // Tab reaches the chat button of a row the list's bottom edge cuts, and scrolls it into
+    // sight: the ring shows on it, and Return opens the chat of the row a person sees.
+    void tabScrollsARowsChatButtonIntoSight() {
+        f.signIn();
+        open();
+        activities::NewActivityViewController* latest = hall->newActivityViewController();
+        QTRY_VERIFY(latest->list()->count() > 0);
+        QTRY_VERIFY(f.overlaysClear());
+        f.settleRequests();
+        platform::TableView* table = latest->list()->tableView();
+        QWidget* viewport = table->viewport();
+        const auto inSight = [&](const QWidget* w) {
+            const QRect r(w->mapTo(f.window, QPoint()), w->size());
+            const QRect seen(viewport->mapTo(f.window, QPoint()), viewport->size());
+            return seen.intersected(f.window->rect()).contains(r);
+        };
+        // The lowest row in sight is cut by the list's edge, its chat button out of sight (one
+        // row down, the row cut is another's: one's own shows no chat button).
+        table->setContentOffset(QPoint(0, activities::NewAcTableViewCell::kHeight));
+        activities::NewAcTableViewCell* cut = nullptr;
+        for (platform::TableViewCell* c : table->visibleCells()) {
+            auto* row = qobject_cast<activities::NewAcTableViewCell*>(c);
+            if (row && row->chatBtn->isVisibleTo(row) && !inSight(row->chatBtn) &&
+                (!cut || row->y() > cut->y())) {
+                cut = row;
+            }
+        }
+        QVERIFY(cut);
+        QPointer<QPushButton> button = cut->chatBtn;
+        const int tag = cut->chatTag();
+        for (int i = 0; i < 60 && f.focused() != button; ++i) {
+            f.press(Qt::Key_Tab);
+        }
+        QVERIFY(button);
+        QCOMPARE(f.focused(), button.data());
+        QVERIFY(inSight(button));
+        QVERIFY(testsupport::drawn::showsFocusMark(button));
+        const QJsonObject organiser = latest->list()
+                                          ->row(tag - activities::NewAcTableViewCell::kChatTag)
+                                          .value("userinfo")
+                                          .toObject();
+        f.press(Qt::Key_Return);
+        auto* chat = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
+        QVERIFY(chat);
+        QCOMPARE(chat->receivedValue("targetId").toString(), core::jsonText(organiser, "userid"));
     }
 
     // From the keyboard alone, on the hall's 发起 page: Tab goes from the header's segments

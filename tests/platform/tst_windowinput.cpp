@@ -21,6 +21,7 @@
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/PagingScrollView.h"
+#include "platform/TableView.h"
 #include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
@@ -54,6 +55,28 @@ ViewController* containerWithHeader() {
     header->setGeometry(0, 20, 60, 40);
     return container;
 }
+
+// Rows of 80 with a button each (at y 40 to 76), named after its row.
+class ButtonRows : public platform::TableViewDataSource, public platform::TableViewDelegate {
+public:
+    int numberOfRowsInSection(platform::TableView*, int) override { return 10; }
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView* table,
+                                                   const platform::IndexPath& path) override {
+        platform::TableViewCell* cell = table->dequeueReusableCellWithIdentifier("button");
+        if (!cell) {
+            cell = new platform::TableViewCell(QStringLiteral("button"));
+            auto* button = new QPushButton(QStringLiteral("聊天"), cell->contentView());
+            button->setFocusPolicy(Qt::StrongFocus);
+            button->setGeometry(20, 40, 100, 36);
+        }
+        cell->contentView()->findChild<QPushButton*>()->setObjectName(
+            QStringLiteral("button%1").arg(path.row));
+        return cell;
+    }
+    int heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&) override {
+        return 80;
+    }
+};
 
 // Qt makes a window's native window again when the window first holds a view drawn through
 // OpenGL (the first web page): the old one is destroyed, a new one made and shown.
@@ -568,6 +591,47 @@ private Q_SLOTS:
         QVERIFY(testsupport::drawn::showsFocusMark(message));
         m_screen.press(Qt::Key_PageDown);
         QVERIFY(message->verticalScrollBar()->value() > 0);
+    }
+
+    // A row the list's edge cuts hands its control to Tab as any row in sight does: Tab (at the
+    // bottom edge) and Backtab (at the top edge) scroll the control they reach into sight, with
+    // the ring on it.
+    void tabScrollsAControlInARowTheListCutsIntoSight() {
+        auto* screen = new ViewController;
+        auto* list = new platform::TableView(screen);
+        list->setObjectName(QStringLiteral("list"));
+        list->setGeometry(0, 64, 375, 300);  // the fourth row's button ends at 316
+        ButtonRows rows;
+        list->setDelegate(&rows);
+        list->setDataSource(&rows);
+        m_screen.open(screen);
+        const auto inSight = [list](const QWidget* w) {
+            return list->viewport()->rect().contains(
+                QRect(w->mapTo(list->viewport(), QPoint()), w->size()));
+        };
+        const auto button = [list](int row) {
+            platform::TableViewCell* cell =
+                list->cellForRowAtIndexPath(platform::IndexPath(0, row));
+            return cell ? cell->contentView()->findChild<QPushButton*>() : nullptr;
+        };
+        QPushButton* cut = button(3);
+        QVERIFY(cut);
+        QVERIFY(!inSight(cut));
+        QVERIFY(m_screen.tabTo(cut));
+        QVERIFY(inSight(cut));
+        QVERIFY(list->contentOffset().y() > 0);
+        QVERIFY(testsupport::drawn::showsFocusMark(cut));
+
+        list->setContentOffset(QPoint(0, 60));  // the first row's button begins at -20
+        cut = button(0);
+        QVERIFY(cut);
+        QVERIFY(!inSight(cut));
+        m_screen.click(button(1));
+        m_screen.press(Qt::Key_Backtab);
+        QCOMPARE(m_screen.focused(), cut);
+        QVERIFY(inSight(cut));
+        QVERIFY(testsupport::drawn::showsFocusMark(cut));
+        m_screen.close();
     }
 
     // The ring follows a rounded control's outline: on a pill it runs inside the ends instead
