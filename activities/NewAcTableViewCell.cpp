@@ -18,6 +18,8 @@ namespace activities {
 
 namespace {
 
+constexpr int kStampGap = 5;
+
 platform::PlainLabel* rowLabel(QWidget* parent, const QString& name, int tag, qreal size,
                                quint32 colour) {
     auto* l = new platform::PlainLabel(parent);
@@ -132,6 +134,12 @@ void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const Q
     m_badge = badge;
     statusImage->setPixmap(badge.isEmpty() ? QPixmap() : platform::imageNamed(badge));
     statusImage->setVisible(!badge.isEmpty());
+    // Beside a stamp the time and the place end before it, so a long place shows its "…".
+    const int infoRight = badge.isEmpty() ? platform::Device::screenSize().width() - 55
+                                          : statusImage->x() - kStampGap;
+    for (platform::PlainLabel* info : {infoTimeLabel, infoPlaceLabel}) {
+        info->resize(infoRight - info->x(), info->height());
+    }
     m_chatTag = kChatTag + row;
     // One's own activity has no organiser to chat with.
     const QString organiserId = core::jsonText(organiser, "userid");

@@ -625,6 +625,56 @@ private Q_SLOTS:
         QCOMPARE(detail->joinOrPub(), QStringLiteral("1"));
     }
 
+    // In 我的 → 全部, a long place ends with its "…" before the row's stamp (审核) instead of
+    // running under it; a row without a stamp keeps the place's width.
+    void aLongPlaceEndsBeforeTheStamp() {
+        const QString place =
+            QStringLiteral("北京市朝阳区建国门外大街甲六号国际财源中心二十八层东侧大会议室");
+        const QJsonArray rows{
+            activitiestest::Fixture::record(
+                {{"aid", "901"}, {"address", place}, {"verifystatus", "5"}}),
+            activitiestest::Fixture::record({{"aid", "902"}, {"address", place}})};
+        f.server->replyEnvelope(kMy, 0, QJsonObject{{"list", rows}});
+        f.signIn();
+        open();
+        f.click(hall->segmentedControl()->segmentButton(2));
+        QCOMPARE(hall->nowPage(), 2);
+        MyListViewController* all = hall->myActivityViewController()->page(0);
+        QTRY_COMPARE(all->list()->count(), 2);
+        QTRY_VERIFY(f.overlaysClear());
+        const auto row = [all](int index) {
+            return qobject_cast<activities::NewAcTableViewCell*>(
+                all->list()->tableView()->cellForRowAtIndexPath(platform::IndexPath(0, index)));
+        };
+        const auto inWindow = [this](const QWidget* w) {
+            return QRect(w->mapTo(f.window, QPoint()), w->size());
+        };
+        activities::NewAcTableViewCell* stamped = row(0);
+        activities::NewAcTableViewCell* plain = row(1);
+        QVERIFY(stamped && plain);
+        QVERIFY(stamped->statusImage->isVisible());
+        QVERIFY(!plain->statusImage->isVisible());
+        const QRect stamp = inWindow(stamped->statusImage);
+        QVERIFY(inWindow(stamped->infoPlaceLabel).right() < stamp.left());
+        QVERIFY(stamped->infoPlaceLabel->shownText().endsWith(QStringLiteral("…")));
+        // As drawn, the place's letters end before the stamp, its "…" among them.
+        const QImage drawn = testsupport::drawn::picture(stamped->infoPlaceLabel);
+        int inkRight = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (testsupport::drawn::near(drawn.pixelColor(x, y),
+                                             ui::theme::hex(ui::theme::kText), 90)) {
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        const int cutWidth = QFontMetrics(stamped->infoPlaceLabel->font())
+                                 .horizontalAdvance(stamped->infoPlaceLabel->shownText());
+        QVERIFY(inkRight >= cutWidth - 4);
+        QVERIFY(inWindow(stamped->infoPlaceLabel).left() + inkRight < stamp.left());
+        QVERIFY(inWindow(plain->infoPlaceLabel).right() > stamp.left());
+    }
+
     // At 59 minutes an open activity has no badge; at 61 the organiser's lists mark it expired
     // and the joined list does not.
     void myBadges() {
