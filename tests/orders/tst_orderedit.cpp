@@ -121,6 +121,16 @@ class OrderEditTest : public QObject {
     }
     void endEditing(OrderEditViewController* edit) { edit->resignKeyboard(); }
 
+    // The demo order 1011 and its product, as the demo service holds them.
+    static void readDemoOrder(QJsonObject& record, QJsonObject& product) {
+        core::Global::getData(kDetail, {{"orderid", "1011"}}, nullptr,
+                              [&record](const QJsonValue& data) { record = data.toObject(); }, {});
+        core::Global::getData("/product2/detail", {{"productnum", "1011"}}, nullptr,
+                              [&product](const QJsonValue& data) { product = data.toObject(); },
+                              {});
+        QTRY_VERIFY(!record.isEmpty() && !product.isEmpty());
+    }
+
 private Q_SLOTS:
     void init() {
         m_uploads = 0;
@@ -511,14 +521,9 @@ private Q_SLOTS:
         QTRY_VERIFY(lists->page1 && lists->page1->orderList()->count() > 0);
         QTRY_VERIFY(f.overlaysClear());
         QJsonObject record;
-        core::Global::getData(kDetail, {{"orderid", "1011"}}, nullptr,
-                              [&record](const QJsonValue& data) { record = data.toObject(); }, {});
-        QTRY_VERIFY(!record.isEmpty());
         QJsonObject product;
-        core::Global::getData("/product2/detail", {{"productnum", "1011"}}, nullptr,
-                              [&product](const QJsonValue& data) { product = data.toObject(); },
-                              {});
-        QTRY_VERIFY(!product.isEmpty());
+        readDemoOrder(record, product);
+        QVERIFY(!record.isEmpty() && !product.isEmpty());
         auto* detail = new OrderInfoViewController;
         detail->setOrderInfo(record);
         ui::ScreenPush::push(f.nav->topViewController(), detail);
@@ -602,14 +607,9 @@ private Q_SLOTS:
     // Against the demo service: the edit of a demo order is stored and shows in its detail.
     void demoServiceStoresTheEdit() {
         QJsonObject record;
-        core::Global::getData(kDetail, {{"orderid", "1011"}}, nullptr,
-                              [&record](const QJsonValue& data) { record = data.toObject(); }, {});
-        QTRY_VERIFY(!record.isEmpty());
         QJsonObject product;
-        core::Global::getData("/product2/detail", {{"productnum", "1011"}}, nullptr,
-                              [&product](const QJsonValue& data) { product = data.toObject(); },
-                              {});
-        QTRY_VERIFY(!product.isEmpty());
+        readDemoOrder(record, product);
+        QVERIFY(!record.isEmpty() && !product.isEmpty());
         auto* edit = new OrderEditViewController;
         edit->setProductInfo(product);
         edit->setOrderInfo(record);

@@ -117,6 +117,21 @@ class AddShuaiTest : public QObject {
         });
     }
 
+    // 发布 pressed with its answer lost and the read of one's transfers failing: the two alerts
+    // answered with Return; unchecked is the second one's text.
+    void publishLostAndUnchecked(QString& unchecked) {
+        for (const auto& [path, reply] : {std::pair{kPublish, "drop"}, std::pair{kMine, "502"}}) {
+            testsupport::spoilNextReply(*f.server, path, QString::fromLatin1(reply));
+        }
+        f.server->clearRequests();
+        f.tap(screen->comfirBtn);
+        QTRY_COMPARE(f.server->requestCount(kMine), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), AddShuaiViewController::kPublishLostText);
+        QTRY_VERIFY(f.topAlert());
+        unchecked = f.answerAlertWithKey(Qt::Key_Return);
+    }
+
 private Q_SLOTS:
     void cleanup() {
         platform::NotificationCenter::defaultCenter().removeObserver(this);
@@ -440,19 +455,11 @@ private Q_SLOTS:
         open();
         fill(AllSteps);
         const int before = f.market()->transfers().size();
-        for (const auto& [path, reply] : {std::pair{kPublish, "drop"}, std::pair{kMine, "502"}}) {
-            testsupport::spoilNextReply(*f.server, path, QString::fromLatin1(reply));
-        }
-        f.server->clearRequests();
-        f.tap(screen->comfirBtn);
-        QTRY_COMPARE(f.server->requestCount(kMine), 1);
-        QTRY_VERIFY(f.overlaysClear());
-        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), AddShuaiViewController::kPublishLostText);
-        QTRY_VERIFY(f.topAlert());
-        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return),
-                 ui::FormRequest::kUncheckedLead +
-                     QStringLiteral("这条转单可能已经发布。请先到我的转单查看，"
-                                    "确认没有这条转单后再重新发布。"));
+        QString unchecked;
+        publishLostAndUnchecked(unchecked);
+        QCOMPARE(unchecked, ui::FormRequest::kUncheckedLead +
+                                QStringLiteral("这条转单可能已经发布。请先到我的转单查看，"
+                                               "确认没有这条转单后再重新发布。"));
         QCOMPARE(f.market()->transfers().size(), before + 1);
 
         f.tap(screen->comfirBtn);
@@ -481,16 +488,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!mine->page1()->list()->rows().isEmpty());
         const QJsonObject firstBefore = mine->page1()->list()->row(0);
         fill(AllSteps);
-        for (const auto& [path, reply] : {std::pair{kPublish, "drop"}, std::pair{kMine, "502"}}) {
-            testsupport::spoilNextReply(*f.server, path, QString::fromLatin1(reply));
-        }
-        f.server->clearRequests();
-        f.tap(screen->comfirBtn);
-        QTRY_COMPARE(f.server->requestCount(kMine), 1);
-        QTRY_VERIFY(f.overlaysClear());
-        QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), AddShuaiViewController::kPublishLostText);
-        QTRY_VERIFY(f.topAlert());
-        QVERIFY(f.answerAlertWithKey(Qt::Key_Return).startsWith(ui::FormRequest::kUncheckedLead));
+        QString unchecked;
+        publishLostAndUnchecked(unchecked);
+        QVERIFY(unchecked.startsWith(ui::FormRequest::kUncheckedLead));
         f.settleRequests();
         QVERIFY(!f.topAlert());
         QCOMPARE(f.server->requestCount(kMine), 1);
