@@ -1,5 +1,6 @@
 #include "platform/FocusMark.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -176,6 +177,16 @@ void FocusMark::place() {
         return;
     }
     QWidget* parent = target->parentWidget();
+    QRect area = target->geometry();
+    if (const auto* view = qobject_cast<QAbstractItemView*>(target);
+        view && view->property(kMarksCurrentItem).toBool()) {
+        const QRect item =
+            view->visualRect(view->currentIndex()).intersected(view->viewport()->rect());
+        if (!item.isEmpty()) {
+            parent = view->viewport();
+            area = item;
+        }
+    }
     if (!m_ring) {
         m_ring = new FocusRing(parent);
     } else if (m_ring->parentWidget() != parent) {
@@ -183,8 +194,7 @@ void FocusMark::place() {
     }
     const int out = qobject_cast<QLabel*>(target) ? kLabelRingOutset : 0;
     // Around a label as far as its parent reaches: a side cut off would show no line at all.
-    m_ring->setGeometry(
-        target->geometry().adjusted(-out, -out, out, out).intersected(parent->rect()));
+    m_ring->setGeometry(area.adjusted(-out, -out, out, out).intersected(parent->rect()));
     const QVariant corner = target->property(kCornerRadius);
     static_cast<FocusRing*>(m_ring.data())
         ->setRadius(corner.isValid() && !out ? qMax(kRadius, corner.toReal()) : kRadius);

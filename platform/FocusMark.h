@@ -22,6 +22,10 @@ public:
     // A control drawn with rounded corners holds their radius (px) in this property, so the
     // ring follows its outline instead of cutting across a pill's ends.
     static constexpr const char* kCornerRadius = "radius";
+    // An item view (QAbstractItemView) holding this property true is one stop whose items the
+    // arrows walk: the ring stands around its current item while that is in sight, as around a
+    // list's keyboard row. The view calls refresh() when its current item moves or scrolls.
+    static constexpr const char* kMarksCurrentItem = "marksCurrentItem";
 
     // Installs the one mark on the application, once.
     static void install();
@@ -31,7 +35,7 @@ public:
     // a stop of its own, so its text can be scrolled from the keyboard.
     static bool isPage(const QWidget* widget);
     // The control the ring is drawn around now; null when none shows. For a list, the row the
-    // keyboard is on, while it is in sight.
+    // keyboard is on, while it is in sight (an item view's own widget: its item has none).
     static QWidget* markedWidget();
     // Puts the ring again after what it stands around changed without a focus change (the
     // keyboard's row of a list).

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -11,9 +12,11 @@
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/AlertView.h"
 #include "platform/Color.h"
+#include "platform/FocusMark.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoAlbumModel.h"
 #include "platform/PlainLabel.h"
@@ -80,9 +83,14 @@ public:
     }
 };
 
+// One Tab stop whose photos the arrows, Home and End walk, with the focus ring around the one
+// they are on; Space, Return and keypad Enter tap it, as a click does.
 class AlbumGrid : public QListView {
 public:
+    std::function<void(const QModelIndex&)> tapped;
+
     explicit AlbumGrid(QWidget* parent) : QListView(parent) {
+        setProperty(FocusMark::kMarksCurrentItem, true);
         setItemDelegate(new AlbumCellDelegate(this));
         setViewMode(QListView::IconMode);
         setMovement(QListView::Static);
@@ -102,6 +110,31 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         fitColumns();
         QListView::resizeEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+        const int key = event->key();
+        if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            event->accept();
+            if (!currentIndex().isValid()) {
+                setCurrentIndex(moveCursor(MoveHome, Qt::NoModifier));  // a photo first
+            } else if (!event->isAutoRepeat() && tapped) {
+                tapped(currentIndex());
+            }
+            return;
+        }
+        QListView::keyPressEvent(event);
+    }
+
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QListView::currentChanged(current, previous);
+        FocusMark::refresh();
+    }
+
+    void scrollContentsBy(int dx, int dy) override {
+        QListView::scrollContentsBy(dx, dy);
+        FocusMark::refresh();
     }
 
 private:
@@ -203,7 +236,8 @@ void PhotoPicker::buildAlbumPage() {
     noticeLabel->hide();
     column->addWidget(noticeLabel);
 
-    albumView = new AlbumGrid(page);
+    auto* grid = new AlbumGrid(page);
+    albumView = grid;
     albumView->setObjectName(QStringLiteral("albumView"));
     albumView->setAccessibleName(tr("相册"));
     albumView->setModel(model_);
@@ -221,6 +255,7 @@ void PhotoPicker::buildAlbumPage() {
     connect(previewButton, &QPushButton::clicked, this, &PhotoPicker::previewSelection);
     connect(albumView, &QListView::clicked, this,
             [this](const QModelIndex& index) { toggleSelection(index.row()); });
+    grid->tapped = [this](const QModelIndex& index) { toggleSelection(index.row()); };
     pages_->addWidget(page);
 }
 

@@ -12,11 +12,14 @@
 
 #include "platform/Camera.h"
 #include "platform/Color.h"
+#include "platform/OverlayKind.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoAlbumModel.h"
 #include "platform/PhotoPicker.h"
 #include "platform/PhotoScale.h"
+#include "platform/Window.h"
 #include "support/Drawn.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 
 using platform::Camera;
@@ -65,6 +68,7 @@ class TestPhotoPicker : public QObject {
     Q_OBJECT
 
 private:
+    testsupport::ScreenFixture m_screen;
     std::unique_ptr<QTemporaryDir> m_album;
     QStringList m_photos;  // by photo number
 
@@ -91,6 +95,29 @@ private:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // The album's rows whose cell shows the focus ring, as drawn on the window: a line of the
+    // ring's colour down the cell's left edge (a chosen photo's badge stands at its right).
+    static QList<int> ringedRows(PhotoPicker& picker) {
+        auto* view = child<QListView>(&picker, "albumView");
+        QWidget* window = view->window();
+        QList<int> rows;
+        for (int row = 0; row < picker.assetCount(); ++row) {
+            const QRect cell = view->visualRect(picker.model()->index(row));
+            if (!cell.intersects(view->viewport()->rect())) {
+                continue;
+            }
+            const QRect edge(view->viewport()->mapTo(window, cell.topLeft()),
+                             QSize(4, cell.height()));
+            const QImage image = window->grab(edge).toImage();
+            if (testsupport::drawn::pixelsNear(image,
+                                               platform::colorFromHex(platform::kFocusMarkColor),
+                                               30) >= cell.height() / 2) {
+                rows.append(row);
+            }
+        }
+        return rows;
+    }
+
     static QList<int> finishedNumbers(const QSignalSpy& spy) {
         QList<int> numbers;
         for (const QImage& image : spy.last().at(0).value<QList<QImage>>()) {
@@ -115,7 +142,10 @@ private Q_SLOTS:
         PhotoPicker::setAlbumDirectory(m_album->path());
     }
 
-    void cleanup() { PhotoPicker::setAlbumDirectory(QString()); }
+    void cleanup() {
+        m_screen.close();
+        PhotoPicker::setAlbumDirectory(QString());
+    }
 
     void albumFolder() {
         PhotoPicker::setAlbumDirectory(QString());
@@ -170,6 +200,48 @@ private Q_SLOTS:
         QCOMPARE(finished.last().at(1).toStringList(),
                  (QStringList{m_photos[4], m_photos[5], m_photos[2]}));
         QCOMPARE(finished.count(), 1);
+    }
+
+    // On the window, as the screens open it, the album is used from the keyboard: Tab reaches
+    // the grid, whose photos the arrows, Home and End walk with the ring around the one they
+    // are on (a click takes the ring away); Space and Return choose or drop it as a tap does;
+    // Tab then reaches "完成", and Return finishes.
+    void theKeyboardChoosesPhotos() {
+        m_screen.open();
+        auto* picker = new PhotoPicker(9);
+        m_screen.window->addOverlay(picker, platform::OverlayKind::Sheet);
+        picker->show();
+        QSignalSpy finished(picker, &PhotoPicker::didFinishPicking);
+        auto* grid = child<QListView>(picker, "albumView");
+        QVERIFY(m_screen.tabTo(grid));
+        QCOMPARE(ringedRows(*picker), QList<int>{0});
+
+        m_screen.press(Qt::Key_Right);
+        m_screen.press(Qt::Key_Right);
+        QCOMPARE(ringedRows(*picker), QList<int>{2});
+        m_screen.press(Qt::Key_Space);
+        m_screen.press(Qt::Key_Left);
+        m_screen.press(Qt::Key_Down);  // four photos a line: under the second, the sixth
+        QCOMPARE(ringedRows(*picker), QList<int>{5});
+        m_screen.press(Qt::Key_Return);
+        m_screen.press(Qt::Key_Home);
+        m_screen.press(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(picker->selectedAssets(), (QStringList{m_photos[2], m_photos[5], m_photos[0]}));
+        m_screen.press(Qt::Key_Space);  // dropped again
+        QCOMPARE(picker->selectedAssets(), (QStringList{m_photos[2], m_photos[5]}));
+        QCOMPARE(ringedRows(*picker), QList<int>{0});
+        m_screen.press(Qt::Key_End);
+        QCOMPARE(ringedRows(*picker), QList<int>{5});
+
+        m_screen.click(child<QWidget>(picker, "titleLabel"));
+        QCOMPARE(m_screen.focused(), grid);
+        QVERIFY(ringedRows(*picker).isEmpty());
+
+        auto* done = child<QPushButton>(picker, "doneButton");
+        QVERIFY(m_screen.tabTo(done));
+        m_screen.press(Qt::Key_Return);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finishedNumbers(finished), (QList<int>{2, 5}));
     }
 
     void preselection_data() {
