@@ -177,6 +177,15 @@ PhotoPicker::PhotoPicker(int maxImagesCount, QWidget* parent)
     buildAlbumPage();
     buildPreviewPage();
     reload();
+    // Put up as a pop-up, whoever opens it: Escape leaves a photo's preview for the album, and
+    // the album as "取消" does.
+    Window::setEscapeAction(this, [this] {
+        if (isPreviewing()) {
+            closePreview();
+        } else {
+            cancel();
+        }
+    });
 }
 
 PhotoPicker::~PhotoPicker() = default;

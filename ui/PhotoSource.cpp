@@ -141,14 +141,6 @@ void PhotoSource::openAlbum() {
             });
     connect(album, &platform::PhotoPicker::didCancel, this, &PhotoSource::closeAlbum);
     windowOf(m_screen)->addOverlay(album, platform::OverlayKind::Sheet);
-    // Escape leaves a photo's preview for the album, and the album as 取消 does.
-    platform::Window::setEscapeAction(album, [album] {
-        if (album->isPreviewing()) {
-            album->closePreview();
-        } else {
-            album->cancel();
-        }
-    });
     album->setGeometry(QRect(QPoint(0, 0), platform::Device::screenSize()));
     album->show();
 }

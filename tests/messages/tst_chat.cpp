@@ -14,6 +14,7 @@
 #include "platform/AlertView.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
+#include "platform/PhotoPicker.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 
@@ -358,6 +359,21 @@ private Q_SLOTS:
         f.press(Qt::Key_Escape);  // closes it as a tap does
         QTRY_VERIFY(!f.visible<QLabel>(QStringLiteral("imagePreview")));
         platform::Camera::setScript({});
+    }
+
+    // The album opened from the plug-in board closes with Escape as with "取消", and sends
+    // nothing.
+    void escapeClosesTheAlbum() {
+        f.openChat();
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.tap(QStringLiteral("pluginButton"));
+        f.tap(QStringLiteral("pluginItem%1").arg(kits::im::PLUGIN_BOARD_ITEM_ALBUM_TAG));
+        QVERIFY(f.visible<platform::PhotoPicker>(QStringLiteral("imagePicker")));
+        f.press(Qt::Key_Escape);
+        QTRY_VERIFY(!f.visible<platform::PhotoPicker>(QStringLiteral("imagePicker")));
+        QVERIFY(f.window->popupLayer().isEmpty());
+        f.settle();
+        QCOMPARE(peerGot.count(), 0);
     }
 
     // A send that fails leaves the button ready and tells the service nothing.

@@ -244,6 +244,25 @@ private Q_SLOTS:
         QCOMPARE(finishedNumbers(finished), (QList<int>{2, 5}));
     }
 
+    // Put on the window as a pop-up by any screen, the album answers Escape by itself: first
+    // it leaves a photo's preview, then it cancels as "取消" does.
+    void escapeLeavesThePreviewThenTheAlbum() {
+        m_screen.open();
+        auto* picker = new PhotoPicker(9);
+        m_screen.window->addOverlay(picker, platform::OverlayKind::Sheet);
+        picker->show();
+        QSignalSpy cancelled(picker, &PhotoPicker::didCancel);
+        tapRow(*picker, 1);
+        m_screen.click(child<QPushButton>(picker, "previewButton"));
+        QVERIFY(picker->isPreviewing());
+        m_screen.press(Qt::Key_Escape);
+        QVERIFY(!picker->isPreviewing());
+        QCOMPARE(cancelled.count(), 0);
+        m_screen.press(Qt::Key_Escape);
+        QCOMPARE(cancelled.count(), 1);
+        QCOMPARE(picker->selectedAssets(), QStringList{m_photos[1]});
+    }
+
     void preselection_data() {
         QTest::addColumn<QList<int>>("given");  // -1: a file outside the album
         QTest::addColumn<int>("max");
