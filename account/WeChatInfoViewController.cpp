@@ -85,8 +85,12 @@ ui::item* WeChatInfoViewController::makeRow(int tag, const QString& name, const 
     auto* row = new ui::item(title, arrow, m_content);
     row->setObjectName(name);
     row->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
-    connect(platform::TapRecognizer::attachControl(row), &platform::TapRecognizer::tapped, this,
-            [this, tag] { Actiondo(tag); });
+    // A row with an arrow opens a picker: it is a control. A row holding a field is none; the
+    // field is the stop.
+    if (arrow) {
+        connect(platform::TapRecognizer::attachControl(row), &platform::TapRecognizer::tapped, this,
+                [this, tag] { Actiondo(tag); });
+    }
     return row;
 }
 

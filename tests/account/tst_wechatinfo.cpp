@@ -464,6 +464,27 @@ private Q_SLOTS:
         QVERIFY(flowDismissed());
     }
 
+    // From the keyboard each control is one stop: the nickname and the invitation fields
+    // themselves (their rows are none), and the gender row, whose Return opens its picker.
+    void eachControlIsOneStop() {
+        openCodeMode();
+        const QStringList stops = f.tabCycle();
+        const qsizetype at = stops.indexOf("nickNameField");
+        QVERIFY2(at >= 0 && stops.mid(at, 3) ==
+                                (QStringList{"nickNameField", "genderRow", "inviteCodeField"}),
+                 qPrintable(stops.join(u' ')));
+        QVERIFY2(!stops.contains("nicknameRow") && !stops.contains("inviteRow"),
+                 qPrintable(stops.join(u' ')));
+
+        QVERIFY(f.tabTo(nickname()));
+        f.typeKeys("Lee");
+        QCOMPARE(nickname()->text(), QString("Lee"));
+        f.press(Qt::Key_Tab);
+        QCOMPARE(f.focused(), f.find<QWidget>("genderRow"));
+        f.press(Qt::Key_Return);
+        QVERIFY(screen->isPick());
+    }
+
     void strippedNickname() {
         QCOMPARE(WeChatInfoViewController::strippedNickname(
                      "a\"#$%&'()*+-:=@[\\]^_{|}~b ¥•€、「」＂（）／：；＜＞￥c.,!?/<>《》"),
