@@ -152,6 +152,9 @@ public:
     IndexPath keyboardRow() const { return m_keyRow; }
     // Its row's widget while in sight: the focus ring stands around it.
     TableViewCell* keyboardRowCell() const;
+    // Tab stops on the list only while it has rows to walk or content to scroll: an empty list
+    // is no stop (the controls of its header and footer still are).
+    bool takesTabStop() const;
 
 Q_SIGNALS:
     void didScroll();

@@ -270,6 +270,10 @@ TableViewCell* TableView::keyboardRowCell() const {
     return m_keyRow.isValid() ? cellForRowAtIndexPath(m_keyRow) : nullptr;
 }
 
+bool TableView::takesTabStop() const {
+    return totalNumberOfRows() > 0 || maxScroll() > 0;
+}
+
 void TableView::moveKeyboardRow(int step) {
     QList<IndexPath> rows;
     for (int section = 0; section < numberOfSections(); ++section) {

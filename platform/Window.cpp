@@ -503,6 +503,9 @@ bool Window::isTabStop(const QWidget* widget, const QList<QWidget*>& scope, bool
         !usable(widget, this) || FocusMark::isPage(widget) || (!popup && !onShownScreen(widget))) {
         return false;
     }
+    if (const auto* list = qobject_cast<const TableView*>(widget); list && !list->takesTabStop()) {
+        return false;
+    }
     return std::any_of(scope.cbegin(), scope.cend(),
                        [widget](const QWidget* area) { return within(widget, area); });
 }

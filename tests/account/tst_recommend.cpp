@@ -88,6 +88,16 @@ private Q_SLOTS:
 
     // Recommend page.
 
+    // The list of recommended friends is empty: Tab passes it by, as it draws no ring round an
+    // empty box.
+    void anEmptyListIsNoStop() {
+        open(new RecommendViewController);
+        const QStringList stops = f.tabCycle();
+        QVERIFY2(stops.contains("shareBtn") && stops.contains("moreBtn") &&
+                     !stops.contains("recommendList"),
+                 qPrintable(stops.join(u' ')));
+    }
+
     void couponLink_data() {
         QTest::addColumn<QString>("regcode");
         QTest::addColumn<QString>("link");

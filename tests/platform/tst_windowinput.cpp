@@ -78,6 +78,21 @@ public:
     }
 };
 
+// A list of plain rows, as many as count.
+class PlainRows : public platform::TableViewDataSource, public platform::TableViewDelegate {
+public:
+    int count = 0;
+    int numberOfRowsInSection(platform::TableView*, int) override { return count; }
+    platform::TableViewCell* cellForRowAtIndexPath(platform::TableView* table,
+                                                   const platform::IndexPath&) override {
+        platform::TableViewCell* cell = table->dequeueReusableCellWithIdentifier("row");
+        return cell ? cell : new platform::TableViewCell(QStringLiteral("row"));
+    }
+    int heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&) override {
+        return 44;
+    }
+};
+
 // Qt makes a window's native window again when the window first holds a view drawn through
 // OpenGL (the first web page): the old one is destroyed, a new one made and shown.
 class RemadeWindow : public Window {
@@ -95,6 +110,41 @@ class WindowInputTest : public QObject {
     Q_OBJECT
 
     ScreenFixture m_screen;
+
+    // A screen of a "top" button, a list and a "below" button, the list with rows of data (its
+    // data source lives as long as the screen).
+    platform::TableView* screenWithAList(int rows) {
+        auto* screen = new ViewController;
+        auto* source = new PlainRows;
+        source->count = rows;
+        QObject::connect(screen, &QObject::destroyed, [source] { delete source; });
+        button(QStringLiteral("top"), screen, 20);
+        auto* list = new platform::TableView(screen);
+        list->setObjectName(QStringLiteral("list"));
+        list->setGeometry(0, 64, 375, 400);
+        button(QStringLiteral("below"), screen, 480);
+        list->setDelegate(source);
+        list->setDataSource(source);
+        m_screen.open(screen);
+        return list;
+    }
+
+    static QPushButton* button(const QString& name, QWidget* parent, int y) {
+        auto* b = new QPushButton(name, parent);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setGeometry(20, y, 200, 40);
+        return b;
+    }
+
+    // What Tab reaches from "top" round to it.
+    QStringList stopsFromTop() {
+        m_screen.click(m_screen.root->findChild<QWidget*>(QStringLiteral("top")));
+        QStringList reached{m_screen.focused()->objectName()};
+        reached << m_screen.tabCycle();
+        reached.removeLast();  // back on "top"
+        return reached;
+    }
 
 private Q_SLOTS:
     void initTestCase() { platform::Clock::useVirtualTime(); }
@@ -632,6 +682,31 @@ private Q_SLOTS:
         QVERIFY(inSight(cut));
         QVERIFY(testsupport::drawn::showsFocusMark(cut));
         m_screen.close();
+    }
+
+    // A list is a Tab stop while it has rows to walk or content to scroll: an empty one is none,
+    // with no ring round an empty box.
+    void anEmptyListIsNoStop_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("headerHeight");  // a header of text only
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("rows") << 3 << 0 << QStringList{"top", "list", "below"};
+        QTest::newRow("empty") << 0 << 0 << QStringList{"top", "below"};
+        QTest::newRow("empty, a short header") << 0 << 80 << QStringList{"top", "below"};
+        QTest::newRow("empty, a header longer than the list")
+            << 0 << 900 << QStringList{"top", "list", "below"};
+    }
+    void anEmptyListIsNoStop() {
+        QFETCH(int, rows);
+        QFETCH(int, headerHeight);
+        QFETCH(QStringList, stops);
+        platform::TableView* list = screenWithAList(rows);
+        if (headerHeight > 0) {
+            auto* header = new QLabel(QStringLiteral("说明"));
+            header->resize(375, headerHeight);
+            list->setTableHeaderView(header);
+        }
+        QCOMPARE(stopsFromTop(), stops);
     }
 
     // The ring follows a rounded control's outline: on a pill it runs inside the ends instead
