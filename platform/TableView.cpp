@@ -471,6 +471,7 @@ void TableView::setTableHeaderView(QWidget* view) {
     }
     updateScrollRange();
     layoutVisible();
+    orderRowsForTab();
 }
 
 void TableView::setTableFooterView(QWidget* view) {
@@ -485,6 +486,7 @@ void TableView::setTableFooterView(QWidget* view) {
     }
     updateScrollRange();
     layoutVisible();
+    orderRowsForTab();
 }
 
 void TableView::setAllowsSelection(bool allows) {
@@ -638,20 +640,40 @@ void TableView::layoutVisible() {
 }
 
 // Cells are made as rows scroll into sight, and a new widget joins the end of the window's Tab
-// chain: a field in a row would come after the controls drawn below the list.
+// chain: a field in a row would come after the controls drawn below the list. So would the
+// controls of a header given late; drawn above the rows, they come before the list.
 void TableView::orderRowsForTab() {
     if (!(focusPolicy() & Qt::TabFocus)) {
         return;  // Qt orders only widgets that take the focus
     }
+    const auto controlsOf = [](QWidget* view) {
+        QList<QWidget*> controls = view->findChildren<QWidget*>();
+        controls.prepend(view);
+        controls.removeIf([](const QWidget* w) { return !(w->focusPolicy() & Qt::TabFocus); });
+        return controls;
+    };
     QWidget* previous = this;
+    if (m_tableHeaderView) {
+        // Strung after the list, then the list moved after the last of them.
+        for (QWidget* control : controlsOf(m_tableHeaderView)) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+        if (previous != this) {
+            QWidget::setTabOrder(previous, this);
+        }
+        previous = this;
+    }
     for (TableViewCell* cell : std::as_const(m_visible)) {  // by index path: as drawn
-        QList<QWidget*> controls = cell->findChildren<QWidget*>();
-        controls.prepend(cell);
-        for (QWidget* control : std::as_const(controls)) {
-            if (control->focusPolicy() & Qt::TabFocus) {
-                QWidget::setTabOrder(previous, control);
-                previous = control;
-            }
+        for (QWidget* control : controlsOf(cell)) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+    if (m_tableFooterView) {
+        for (QWidget* control : controlsOf(m_tableFooterView)) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
         }
     }
 }

@@ -359,6 +359,22 @@ private Q_SLOTS:
         QVERIFY(bar->backgroundImageOverride().has_value());
     }
 
+    // Tab meets "系统消息", drawn above the conversations, before their list; Return on it
+    // opens the system messages as a tap does.
+    void tabMeetsTheHeaderBeforeTheRows() {
+        stored(kPeer, QStringLiteral("在吗"), false);
+        showTabs();
+        QVERIFY(row(0));
+        const QStringList stops = f.tabCycle();
+        const qsizetype at = stops.indexOf("systemMessageRow");
+        QVERIFY2(at >= 0 && stops.value(at + 1) == "conversationListTableView",
+                 qPrintable(stops.join(u' ')));
+        QVERIFY(f.tabTo(list->systemMessageRow));
+        f.press(Qt::Key_Return);
+        QCOMPARE(messageStack()->topViewController()->objectName(),
+                 ui::routes::systemMessages.className());
+    }
+
     // Deleting a conversation deletes its messages and the number stored for its peer; other
     // conversations and numbers stay.
     void deletingAConversation() {

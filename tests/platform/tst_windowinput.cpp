@@ -709,6 +709,22 @@ private Q_SLOTS:
         QCOMPARE(stopsFromTop(), stops);
     }
 
+    // The controls of a list's header, drawn above its rows, come before the list in the Tab
+    // order, and those of its footer after the rows', however late they were given.
+    void aListsHeaderAndFooterStopWhereDrawn() {
+        platform::TableView* list = screenWithAList(3);
+        // Made apart from the screen, as a list's header and footer often are.
+        auto* header = new QWidget;
+        header->resize(375, 80);
+        button(QStringLiteral("inHeader"), header, 10);
+        list->setTableHeaderView(header);
+        auto* footer = new QWidget;
+        footer->resize(375, 60);
+        button(QStringLiteral("inFooter"), footer, 10);
+        list->setTableFooterView(footer);
+        QCOMPARE(stopsFromTop(), (QStringList{"top", "inHeader", "list", "inFooter", "below"}));
+    }
+
     // The ring follows a rounded control's outline: on a pill it runs inside the ends instead
     // of drawing square corners across them.
     void theRingFollowsARoundedControl() {
