@@ -646,35 +646,31 @@ void TableView::orderRowsForTab() {
     if (!(focusPolicy() & Qt::TabFocus)) {
         return;  // Qt orders only widgets that take the focus
     }
-    const auto controlsOf = [](QWidget* view) {
+    QWidget* previous = this;
+    // Strings view and the controls inside it after previous.
+    const auto chain = [&previous](QWidget* view) {
         QList<QWidget*> controls = view->findChildren<QWidget*>();
         controls.prepend(view);
-        controls.removeIf([](const QWidget* w) { return !(w->focusPolicy() & Qt::TabFocus); });
-        return controls;
+        for (QWidget* control : std::as_const(controls)) {
+            if (control->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(previous, control);
+                previous = control;
+            }
+        }
     };
-    QWidget* previous = this;
     if (m_tableHeaderView) {
         // Strung after the list, then the list moved after the last of them.
-        for (QWidget* control : controlsOf(m_tableHeaderView)) {
-            QWidget::setTabOrder(previous, control);
-            previous = control;
-        }
+        chain(m_tableHeaderView);
         if (previous != this) {
             QWidget::setTabOrder(previous, this);
         }
         previous = this;
     }
     for (TableViewCell* cell : std::as_const(m_visible)) {  // by index path: as drawn
-        for (QWidget* control : controlsOf(cell)) {
-            QWidget::setTabOrder(previous, control);
-            previous = control;
-        }
+        chain(cell);
     }
     if (m_tableFooterView) {
-        for (QWidget* control : controlsOf(m_tableFooterView)) {
-            QWidget::setTabOrder(previous, control);
-            previous = control;
-        }
+        chain(m_tableFooterView);
     }
 }
 
