@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QWidget>
 #include <algorithm>
@@ -24,6 +25,22 @@ QPointer<FocusMark> g_mark;
 
 constexpr int kRingWidth = 2;
 constexpr qreal kRadius = 5;
+
+// The corners the control is drawn with: its own radius property, or else a "border-radius"
+// in its own style sheet, so a rounded button styled in place needs no second record of it.
+qreal cornerRadius(const QWidget* target) {
+    const QVariant corner = target->property(FocusMark::kCornerRadius);
+    if (corner.isValid()) {
+        return corner.toReal();
+    }
+    const QString sheet = target->styleSheet();
+    if (!sheet.contains(QLatin1String("border-radius"))) {
+        return 0;
+    }
+    static const QRegularExpression radius(QStringLiteral(R"(border-radius\s*:\s*(\d+)px)"));
+    const QRegularExpressionMatch match = radius.match(sheet);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0;
+}
 
 // The ring: drawn over the control, takes no click and no focus.
 class FocusRing : public QWidget {
@@ -195,9 +212,8 @@ void FocusMark::place() {
     const int out = qobject_cast<QLabel*>(target) ? kLabelRingOutset : 0;
     // Around a label as far as its parent reaches: a side cut off would show no line at all.
     m_ring->setGeometry(area.adjusted(-out, -out, out, out).intersected(parent->rect()));
-    const QVariant corner = target->property(kCornerRadius);
     static_cast<FocusRing*>(m_ring.data())
-        ->setRadius(corner.isValid() && !out ? qMax(kRadius, corner.toReal()) : kRadius);
+        ->setRadius(out ? kRadius : qMax(kRadius, cornerRadius(target)));
     m_ring->raise();
     m_ring->show();
     m_ring->update();

@@ -20,7 +20,8 @@ public:
     // parent reaches) instead of over it; any other control's ring lies inside its bounds.
     static constexpr int kLabelRingOutset = 4;
     // A control drawn with rounded corners holds their radius (px) in this property, so the
-    // ring follows its outline instead of cutting across a pill's ends.
+    // ring follows its outline instead of cutting across a pill's ends. A "border-radius" in
+    // the control's own style sheet serves where the property is not set.
     static constexpr const char* kCornerRadius = "radius";
     // An item view (QAbstractItemView) holding this property true is one stop whose items the
     // arrows walk: the ring stands around its current item while that is in sight, as around a

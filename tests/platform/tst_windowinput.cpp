@@ -727,14 +727,22 @@ private Q_SLOTS:
 
     // The ring follows a rounded control's outline: on a pill it runs inside the ends instead
     // of drawing square corners across them.
+    void theRingFollowsARoundedControl_data() {
+        QTest::addColumn<bool>("property");
+        QTest::newRow("radius property") << true;
+        QTest::newRow("style sheet only") << false;  // the intro's 跳过
+    }
     void theRingFollowsARoundedControl() {
+        QFETCH(bool, property);
         auto* screen = new ViewController;
         auto* field = new TextField(screen);
         field->setGeometry(20, 100, 200, 40);
         auto* pill = new QPushButton(QStringLiteral("咨询客服"), screen);
         pill->setFocusPolicy(Qt::StrongFocus);
         pill->setGeometry(20, 200, 150, 40);
-        pill->setProperty(platform::FocusMark::kCornerRadius, 20);
+        if (property) {
+            pill->setProperty(platform::FocusMark::kCornerRadius, 20);
+        }
         pill->setStyleSheet(
             QStringLiteral("QPushButton { border: 1px solid #888; border-radius: 20px; }"));
         m_screen.open(screen);
