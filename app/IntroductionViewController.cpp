@@ -133,6 +133,10 @@ platform::PageControl* IntroductionViewController::pageControl() {
         m_pageControl->setNumberOfPages(kPageCount);
         m_pageControl->setCurrentPage(0);
         m_pageControl->show();
+        // A tap beside the current dot moves the dot; the pages follow it, or the dots would
+        // name a page that is not shown.
+        connect(m_pageControl, &platform::PageControl::valueChanged, this,
+                [this](int page) { backGroundScrollView()->scrollToPage(page, true); });
     }
     return m_pageControl;
 }

@@ -237,6 +237,29 @@ private Q_SLOTS:
         QCOMPARE(opacity(skip), 1.0);
     }
 
+    // A tap beside the current dot turns the page as a swipe does, up to the last page, where
+    // 跳过 fades; the dots never name a page that is not shown.
+    void aTapOnTheDotsTurnsThePage() {
+        launch();
+        platform::PagingScrollView* pages = m_guide->backGroundScrollView();
+        platform::PageControl* dots = m_guide->pageControl();
+        const QPoint right(dots->width() - 20, dots->height() / 2);
+        for (int p = 1; p <= 3; ++p) {
+            QTest::mouseClick(dots, Qt::LeftButton, {}, right);
+            Clock::advance(400);
+            QCOMPARE(dots->currentPage(), p);
+            QCOMPARE(pages->currentPage(), p);
+            QCOMPARE(pages->contentOffset(), p * 375);
+        }
+        Clock::advance(400);
+        QVERIFY(!m_guide->jumpButton()->isVisible());
+        QTest::mouseClick(dots, Qt::LeftButton, {}, QPoint(20, dots->height() / 2));
+        Clock::advance(400);
+        QCOMPARE(pages->currentPage(), 2);
+        QCOMPARE(pages->contentOffset(), 2 * 375);
+        QVERIFY(m_guide->jumpButton()->isVisible());
+    }
+
     void bothButtonsHandOver_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("page");
