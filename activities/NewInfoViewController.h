@@ -116,6 +116,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -141,6 +142,8 @@ private:
     void showHud(const QString& title, const QString& detail = QString());
 
     QJsonObject m_findInfo;
+    // The sign-in the record shown was read under: who organises or joined depends on it.
+    QString m_readUnder;
     QString m_chuanStr;
     QString m_joinOrPub;
     QString m_activityId;

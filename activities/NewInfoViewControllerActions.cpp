@@ -8,6 +8,7 @@
 #include "activities/EditActivityViewController.h"
 #include "activities/NewInfoViewController.h"
 #include "core/JsonText.h"
+#include "core/Session.h"
 #include "platform/AlertView.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Clock.h"
@@ -78,6 +79,7 @@ const Action* actionTitled(const QString& title) {
 }  // namespace
 
 void NewInfoViewController::updateView() {
+    m_readUnder = core::Session::shared().signInToken();
     const int w = width() > 0 ? width() : 375;
     setScrollHeight(true);
     removeRows();
@@ -85,6 +87,16 @@ void NewInfoViewController::updateView() {
     applyDecisionTable();
     drawCount();
     setContentHeight();
+}
+
+void NewInfoViewController::viewDidAppear(bool animated) {
+    platform::ViewController::viewDidAppear(animated);
+    // Back from a sign-in (the button's gate, or another user's): the record read before it
+    // offers what a stranger may do, "我要报名" on one's own activity among them.
+    const core::Session& session = core::Session::shared();
+    if (session.isLogin && m_readUnder != session.signInToken() && !m_refetch.isBusy()) {
+        refetch();
+    }
 }
 
 void NewInfoViewController::setInfoHeight(int height) {

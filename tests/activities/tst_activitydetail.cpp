@@ -555,6 +555,25 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount("/activity/pi"), 0);
     }
 
+    // Signed in at the button's gate, the person sees the record as the service tells it to
+    // them: their own activity offers its cancelling, not "我要报名".
+    void theRecordIsReadAgainAfterSigningInAtTheGate() {
+        NewInfoViewController* s = openDemo(DemoActivities::kOwnOpen);
+        QCOMPARE(buttonTitle(s), QStringLiteral("我要报名"));
+        f.tap(s->conformBtn);
+        QVERIFY(ui::LoginGate::presented(s));
+        f.signIn();
+        s->presentedViewController()->dismissViewController(false);
+        QTRY_COMPARE(buttonTitle(s), QStringLiteral("取消活动"));
+        QCOMPARE(f.server->requestCount(kDetail), 1);
+        QCOMPARE(f.server->requestCount("/activity/pi"), 0);
+        // Shown again under the same sign-in: nothing more to read.
+        f.nav->pushViewController(new platform::ViewController, false);
+        f.nav->popViewController(false);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount(kDetail), 1);
+    }
+
     // Tab meets 查看全部, each person's row and the button beneath them in the order drawn;
     // Return on a row acts as its tap (signed out: the sign-in scene).
     void theKeyboardReachesThePeopleInTheOrderDrawn() {
