@@ -238,6 +238,9 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
         case Gesture::Undecided:
             if (pressed.isValid() && m_allowsSelection && !m_editing &&
                 indexPathForRowAtPoint(event->position().toPoint()) == pressed) {
+                // The keys go on from the row last used: a picker it opened and Return closed
+                // hands the ring back to it, not to the first row or the whole list.
+                m_keyRow = pressed;
                 selectRowAtIndexPath(pressed);
                 effectiveDelegate()->didSelectRowAtIndexPath(this, pressed);
             }

@@ -472,6 +472,28 @@ private Q_SLOTS:
         QCOMPARE(table->indexPathForSelectedRow(), IndexPath(0, 19));
     }
 
+    // A row chosen with the mouse is where the keys go on from: Return after it (as when a
+    // picker the row opened was closed with Return) rings that row, and Down the next one.
+    void aTappedRowIsTheKeyboardsRow() {
+        makeTable();
+        attach();
+        platform::FocusMark::install();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const auto cell = [this](int row) {
+            return table->cellForRowAtIndexPath(IndexPath(0, row));
+        };
+        QTest::mouseClick(cell(3), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(source->selected, QList<IndexPath>{IndexPath(0, 3)});
+        table->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        QCOMPARE(platform::FocusMark::markedWidget(), cell(3));
+        QCOMPARE(source->selected, (QList<IndexPath>{IndexPath(0, 3), IndexPath(0, 3)}));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QCOMPARE(table->keyboardRow(), IndexPath(0, 4));
+        QCOMPARE(platform::FocusMark::markedWidget(), cell(4));
+    }
+
     // A field in a row comes right after the list in the Tab order, row by row as drawn, also
     // when the rows are made after a control drawn below the list (cells are made as the list
     // shows them, and a new widget joins the end of the chain), and after a scroll reuses them.
