@@ -84,6 +84,36 @@ TermRange productTermRange(const QJsonObject& product) {
                      leadingInteger(jsonText(product, "maxmonth")));
 }
 
+TermRange monthRange(const TermRange& range, const QString& loantype) {
+    const QString unit = termUnit(loantype);
+    // In 64 bits, so a year count near INT_MAX does not wrap.
+    const auto months = [&unit](int term) -> qint64 {
+        constexpr qint64 kDaysPerMonth = 30;
+        if (unit == QStringLiteral("年")) {
+            return qint64(term) * 12;
+        }
+        if (unit == QStringLiteral("日")) {
+            return term > 0 ? (qint64(term) + kDaysPerMonth - 1) / kDaysPerMonth
+                            : -(-qint64(term) / kDaysPerMonth);
+        }
+        return term;
+    };
+    const qint64 low = months(range.min);
+    const qint64 high = months(range.max);
+    const auto fits = [](qint64 count) { return count >= INT_MIN && count <= INT_MAX; };
+    if (!fits(low) || !fits(high)) {
+        return TermRange{int(qBound(qint64(INT_MIN), low, qint64(INT_MAX))),
+                         int(qBound(qint64(INT_MIN), high, qint64(INT_MAX))), false};
+    }
+    TermRange converted = termRange(int(low), int(high));
+    converted.valid = converted.valid && range.valid;
+    return converted;
+}
+
+TermRange productMonthRange(const QJsonObject& product) {
+    return monthRange(productTermRange(product), jsonText(product, "loantype"));
+}
+
 QStringList termRows(const TermRange& range, const QString& unit) {
     QStringList rows;
     for (int term : range.terms()) {

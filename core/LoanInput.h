@@ -46,6 +46,12 @@ struct TermRange {
 TermRange termRange(int minTerm, int maxTerm);
 // The range of a product record's "minmonth" and "maxmonth" (their leading whole numbers).
 TermRange productTermRange(const QJsonObject& product);
+// A range in the unit of a "loantype" (see termUnit) as months, for a form that sends months
+// only: years times 12, days as whole months rounded up (30 days a month: 7 to 30 days is 1 to
+// 1). Malformed stays malformed, and so is a range that has more than kMaxTermCount months.
+TermRange monthRange(const TermRange& range, const QString& loantype);
+// A product record's range in months, after its "loantype".
+TermRange productMonthRange(const QJsonObject& product);
 // "%d%@" of every term of the range with the unit; none when malformed.
 QStringList termRows(const TermRange& range, const QString& unit);
 

@@ -64,9 +64,9 @@ void SpeedOfTheDeclarationForProductViewController::viewDidLoad() {
     connect(moneyNum, &platform::TextField::editingDidEnd, this, [this] { amountEditingEnded(); });
 
     dateNum->setProperty("tag", kTermTag);
-    dateNum->setPlaceholderText(QStringLiteral("%1~%2")
-                                    .arg(core::jsonText(m_productInfo, "minmonth").toInt())
-                                    .arg(core::jsonText(m_productInfo, "maxmonth").toInt()));
+    // "i_month" and the records are in months whatever the product's unit.
+    const core::loaninput::TermRange months = core::loaninput::productMonthRange(m_productInfo);
+    dateNum->setPlaceholderText(QStringLiteral("%1~%2").arg(months.min).arg(months.max));
     // The term comes from the picker only, so a term that passes the check has its months.
     ui::form::showChoiceOnly(dateNum);
     dateNum->setInputAccessoryView(nullptr);
@@ -131,7 +131,7 @@ void SpeedOfTheDeclarationForProductViewController::amountEditingEnded() {
 
 void SpeedOfTheDeclarationForProductViewController::selectQX() {
     resignKeyboard();
-    const core::loaninput::TermRange range = core::loaninput::productTermRange(m_productInfo);
+    const core::loaninput::TermRange range = core::loaninput::productMonthRange(m_productInfo);
     const QStringList rows = termRows(range);
     m_mouth.clear();
     for (const QString& row : rows) {

@@ -16,7 +16,8 @@ class PlainLabel;
 namespace quickapply {
 
 // "极速申请" for one product: its title, the amount kept within the product's range when editing
-// ends, the term only through a picker of the product's months.
+// ends, the term only through a picker of the product's range in months (a range in days or years
+// converted, see core::loaninput::monthRange).
 class SpeedOfTheDeclarationForProductViewController : public QuickApplyForm,
                                                       public ui::ZHPickViewDelegate {
     Q_OBJECT

@@ -136,6 +136,65 @@ private Q_SLOTS:
         QCOMPARE(termRows(range, QStringLiteral("月")).size(), count);
     }
 
+    // A form that sends months only takes a range in days or years as months: years are 12
+    // months each, days whole months rounded up (30 days a month); a malformed range stays so.
+    void monthRanges_data() {
+        QTest::addColumn<QString>("loantype");
+        QTest::addColumn<QString>("minmonth");
+        QTest::addColumn<QString>("maxmonth");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::newRow("months as they are") << "2"
+                                            << "6"
+                                            << "120" << true << 6 << 120;
+        QTest::newRow("7 to 30 days") << "1"
+                                      << "7"
+                                      << "30" << true << 1 << 1;
+        QTest::newRow("30 to 31 days") << "1"
+                                       << "30"
+                                       << "31" << true << 1 << 2;
+        QTest::newRow("0 to 90 days") << "1"
+                                      << "0"
+                                      << "90" << true << 0 << 3;
+        QTest::newRow("1 to 5 years") << "3"
+                                      << "1"
+                                      << "5" << true << 12 << 60;
+        QTest::newRow("no loantype: years") << ""
+                                            << "2"
+                                            << "3" << true << 24 << 36;
+        QTest::newRow("a hundred years") << "3"
+                                         << "1"
+                                         << "100" << true << 12 << 1200;
+        QTest::newRow("over a hundred years of months") << "3"
+                                                        << "1"
+                                                        << "101" << false << 12 << 1212;
+        QTest::newRow("years past int") << "3"
+                                        << "2147483647"
+                                        << "2147483647" << false << INT_MAX << INT_MAX;
+        QTest::newRow("upside down days") << "1"
+                                          << "60"
+                                          << "31" << false << 2 << 2;
+        QTest::newRow("negative days") << "1"
+                                       << "-3"
+                                       << "3" << false << 0 << 1;
+    }
+    void monthRanges() {
+        QFETCH(QString, loantype);
+        QFETCH(QString, minmonth);
+        QFETCH(QString, maxmonth);
+        QFETCH(bool, valid);
+        QFETCH(int, min);
+        QFETCH(int, max);
+        const QJsonObject product{
+            {"loantype", loantype}, {"minmonth", minmonth}, {"maxmonth", maxmonth}};
+        const TermRange months = productMonthRange(product);
+        QCOMPARE(months.valid, valid);
+        QCOMPARE(months.min, min);
+        QCOMPARE(months.max, max);
+        QCOMPARE(months.terms().size(), valid ? max - min + 1 : 0);
+    }
+
     void rates_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("minimum");

@@ -8,12 +8,14 @@
 #include "QuickApplyTestSupport.h"
 #include "core/Session.h"
 #include "platform/KeyboardAccessoryBar.h"
+#include "platform/PickerWheel.h"
 #include "platform/TextField.h"
 #include "quickapply/DeclarationListViewController.h"
 #include "quickapply/SpeedOfTheDeclarationForProductViewController.h"
 #include "quickapply/SpeedOfTheDeclarationViewController.h"
 #include "ui/PagedList.h"
 #include "ui/TermPicker.h"
+#include "ui/ZHPickView.h"
 
 using quickapply::QuickApplyForm;
 using quickapply::SpeedOfTheDeclarationForProductViewController;
@@ -30,7 +32,18 @@ QJsonObject product(const QString& num, double minrange, double maxrange, int mi
                        {"minrange", QString::number(minrange, 'f', 0)},
                        {"maxrange", QString::number(maxrange, 'f', 0)},
                        {"minmonth", QString::number(minmonth)},
-                       {"maxmonth", QString::number(maxmonth)}};
+                       {"maxmonth", QString::number(maxmonth)},
+                       {"loantype", "2"}};
+}
+
+// The catalogue's record of a product.
+QJsonObject catalogueProduct(const QString& num) {
+    for (const QJsonObject& record : productstest::Fixture::initialCatalogue().products()) {
+        if (record.value("productnum").toString() == num) {
+            return record;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -335,6 +348,48 @@ private Q_SLOTS:
         QCOMPARE(SpeedOfTheDeclarationForProductViewController::termRows(
                      core::loaninput::termRange(from, to)),
                  rows);
+    }
+
+    // "i_month" and the records are in months: a product whose term is in days or years offers
+    // its range in months, days rounded up to whole months and years 12 months each, with the
+    // same rows as a range in months (every month up to 12, then the multiples of 3).
+    void aTermInDaysOrYearsIsOfferedInMonths_data() {
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("信用贷-生意通, 7 to 30 days") << "1005"
+                                                     << "1~1" << QStringList{"1个月"};
+        QTest::newRow("房抵贷-二抵通, 1 to 5 years")
+            << "1004"
+            << "12~60" << QStringList{"12个月", "15个月", "18个月", "21个月", "24个月", "27个月",
+                                      "30个月", "33个月", "36个月", "39个月", "42个月", "45个月",
+                                      "48个月", "51个月", "54个月", "57个月", "60个月"};
+        QTest::newRow("信用贷-工薪, 3 to 36 months")
+            << "1002"
+            << "3~36" << QStringList{"3个月",  "4个月",  "5个月",  "6个月",  "7个月",  "8个月",
+                                     "9个月",  "10个月", "11个月", "12个月", "15个月", "18个月",
+                                     "21个月", "24个月", "27个月", "30个月", "33个月", "36个月"};
+    }
+    void aTermInDaysOrYearsIsOfferedInMonths() {
+        QFETCH(QString, num);
+        QFETCH(QString, placeholder);
+        QFETCH(QStringList, rows);
+        const QJsonObject record = catalogueProduct(num);
+        QVERIFY(!record.isEmpty());
+        auto* form = openProduct(record);
+        QCOMPARE(form->termField()->placeholderText(), placeholder);
+        f.type(form->amountField(), QStringLiteral("20"));
+        f.tapView(form->findChild<QWidget*>(QStringLiteral("termTap")));
+        QVERIFY(form->isPick());
+        QCOMPARE(form->picker().pickView()->pickerView()->rowsInComponent(0), rows);
+        productstest::Fixture::turn(form->picker().pickView(), 0, int(rows.size()) - 1);
+        productstest::Fixture::done(form->picker().pickView());
+        const QString months = rows.last().chopped(2);
+        QCOMPARE(form->termField()->text(), months);
+        f.tap(form->submitButton());
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.lastQuery(kApply, {"i_month", "productnum"}),
+                 (QStringList{"i_month=" + months, "productnum=" + num}));
     }
 
     // From the keyboard alone: Tab reaches the amount, the term (a field, or the product's row
