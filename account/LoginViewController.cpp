@@ -201,6 +201,12 @@ void LoginViewController::countdownFinished() {
     m_isGetCode = false;
 }
 
+// The code went with a sign-up whose answer was lost: as an expired one, a new one is asked for.
+void LoginViewController::codeSpent() {
+    m_isGetCode = false;
+    codeNum->clear();
+}
+
 void LoginViewController::next() {
     ui::form::endEditing(this);
     if (m_signIn.isBusy()) {
@@ -224,6 +230,7 @@ void LoginViewController::next() {
         info->setWeChatLogin(false);
         info->setPhoneNumberStr(phone);
         info->setCodeNumberStr(typed);
+        connect(info, &WeChatInfoViewController::codeSpent, this, &LoginViewController::codeSpent);
         ui::ScreenPush::push(this, info, ui::ScreenPush::backTitled(std::nullopt));
         return;
     }

@@ -67,6 +67,7 @@ private:
     void codeReply(const QJsonObject& data);
     void codeLost();
     void countdownFinished();
+    void codeSpent();
 
     platform::TextField* phoneNum = nullptr;
     platform::TextField* codeNum = nullptr;

@@ -399,7 +399,9 @@ void WeChatInfoViewController::next() {
 }
 
 void WeChatInfoViewController::postUserInfo() {
-    m_signUp.getData(
+    // The sign-up goes out once: a second one with the same code is refused as expired, though
+    // the first may have made the account.
+    m_signUp.submit(
         QStringLiteral("/user2/login"),
         {{QStringLiteral("gender"), m_sexKind},
          {QStringLiteral("regcode"), inviteCodeField->text()},
@@ -425,7 +427,22 @@ void WeChatInfoViewController::postUserInfo() {
             realName->setTitle(QStringLiteral("实名认证"));
             ui::ScreenPush::push(this, realName);
         },
-        [this](const QString&) { m_pickerHost->close(); });
+        kLostText,
+        [this](const core::RequestFailure& failure) {
+            m_pickerHost->close();
+            if (failure.kind == core::RequestFailure::Kind::Unknown) {
+                backToSignIn();
+            }
+        });
+}
+
+// Under the lost alert: the sign-in screen, whose new code signs the number in if the account
+// was made, or brings this form again if not.
+void WeChatInfoViewController::backToSignIn() {
+    Q_EMIT codeSpent();
+    if (navigationController()) {
+        navigationController()->popViewController(true);  // deleted later, by the stack
+    }
 }
 
 void WeChatInfoViewController::openQuickRegister() {

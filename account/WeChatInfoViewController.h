@@ -30,8 +30,9 @@ class ZHPickView;
 namespace account {
 
 // The new-user profile ("完善资料"): avatar, nickname, gender and an invitation code, before
-// the account exists. Code mode signs up with "/user2/login" and goes on to the real-name step;
-// WeChat mode starts from the WeChat account and hands the profile on to the phone binding.
+// the account exists. Code mode signs up with "/user2/login" and goes on to the real-name step
+// (with its answer lost, back to the sign-in screen for a new code); WeChat mode starts from the
+// WeChat account and hands the profile on to the phone binding.
 class WeChatInfoViewController : public platform::ViewController, public ui::ZHPickViewDelegate {
     Q_OBJECT
 public:
@@ -40,6 +41,10 @@ public:
     static constexpr int kInviteRowTag = 14;
     static constexpr int kContentHeight = 530;
     static constexpr int kAvatarSize = 80;
+    // The sign-up went out and no readable answer came: the account may have been made, and the
+    // code went with it.
+    static inline const QString kLostText = QStringLiteral(
+        "未能收到注册结果，您的账号可能已经注册成功。请重新获取验证码登录，已注册时会直接登录。");
 
     explicit WeChatInfoViewController(QWidget* parent = nullptr);
     ~WeChatInfoViewController() override;
@@ -77,6 +82,11 @@ public:
     QString imageString() const { return m_imageString; }
     bool isPick() const;
 
+Q_SIGNALS:
+    // The code this form was given went with a sign-up whose answer was lost: the sign-in screen
+    // asks for a new one.
+    void codeSpent();
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -88,6 +98,7 @@ private:
     void didPickPhoto(const QImage& photo);
     void nicknameEdited(const QString& text);
     void moveForKeyboard(bool up);
+    void backToSignIn();
 
     QScrollArea* scroll = nullptr;
     QWidget* m_content = nullptr;

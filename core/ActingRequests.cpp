@@ -51,8 +51,9 @@ constexpr auto kTable = std::to_array<ActingRequests::Path>({
     {"/user2/authenticationmobile", Retry::Unsafe, "changes the phone number with a one-time code"},
     {"/open/bind", Retry::Unsafe, "binds the WeChat account with a one-time code"},
     {"/app/feedback", Retry::Unsafe, "sends feedback; a second is another one"},
+    // A new number's sign-up makes the account; a second with the same code is refused.
+    {"/user2/login", Retry::Unsafe, "signs in, or signs up a new number, with a one-time code"},
     // Sign-in: nothing is made twice; a used code is refused and asks for a new one.
-    {"/user2/login", Retry::Harmless, "signs in with a one-time code"},
     {"/open/login", Retry::Harmless, "signs in with the WeChat account"},
     {"/user/smslogin", Retry::Harmless, "signs up with a one-time code"},
     // Codes: a second send is a second message; a lost one may have come, so the countdown runs.

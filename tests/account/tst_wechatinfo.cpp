@@ -385,8 +385,9 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount("/upload/static"), 0);
     }
 
-    // While the sign-up runs a second tap sends nothing; a failure leaves the form to send
-    // again.
+    // While the sign-up runs a second tap sends nothing; one that timed out may have made the
+    // account, so the form says so and leads back to the sign-in screen instead of sending the
+    // spent code again.
     void secondTapWhileSigningUp() {
         openCodeMode();
         Fixture::type(nickname(), "顾问");
@@ -405,15 +406,70 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount("/user2/login"), 1);
         Clock::advance(10000);
         QTRY_VERIFY(Fixture::topAlert());
-        QCOMPARE(Fixture::answerAlert(), core::kNetworkErrorText);
+        QCOMPARE(Fixture::answerAlert(), WeChatInfoViewController::kLostText);
         QVERIFY(f.overlaysClear());
         QCOMPARE(f.logins, 0);
-        QCOMPARE(nav->topViewController(), screen.data());
+        QTRY_COMPARE(nav->topViewController()->objectName(), QString("LoginViewController"));
+        QCOMPARE(f.server->requestCount("/user2/login"), 1);
+    }
 
-        f.server->removeHandler("/user2/login");
-        f.demo->install();
+    // The sign-up went out and no readable answer came: the service may have made the account
+    // and the code is spent. The alert says so, and the form leads back to the sign-in screen,
+    // which asks for a new code as for an expired one; with it the number signs in.
+    void aLostSignUpLeadsToSigningInAgain_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("connection closed") << "drop";
+        QTest::newRow("502") << "502";
+        QTest::newRow("a page, not the envelope") << "html";
+    }
+    void aLostSignUpLeadsToSigningInAgain() {
+        QFETCH(QString, reply);
+        const QString mobile = "13900139001";
+        f.root->dismissViewController(false);
+        QVERIFY(f.root->presentViewController(platform::SceneRegistry::instantiate("loginScene"),
+                                              false));
+        auto* login = f.find<account::LoginViewController>();
+        nav = login->navigationController();
+        auto* codeField = f.find<QLineEdit>("codeNum");
+        auto* codeButton = f.find<QPushButton>("getCodeBtn");
+        Fixture::type(f.find<QLineEdit>("phoneNum"), mobile);
+        Fixture::tap(codeButton);
+        QTRY_VERIFY(login->isGetCode());
+        Fixture::type(codeField, DemoAccounts::kDemoCode);
+        Fixture::tap(f.find<QPushButton>("nextBtn"));
+        screen = qobject_cast<WeChatInfoViewController*>(nav->topViewController());
+        QVERIFY(screen);
+        Fixture::type(nickname(), "顾问");
+        chooseGender(0, "男");
+
+        f.spoil("/user2/login", reply);
         Fixture::tap(nextStep());
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), WeChatInfoViewController::kLostText);
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount("/user2/login"), 1);
+        QCOMPARE(f.logins, 0);
+        QVERIFY(!f.demo->accounts().userIdForMobile(mobile).isEmpty());  // the service made it
+        QTRY_COMPARE(nav->topViewController(), login);
+        QVERIFY(f.overlaysClear());
+        QCOMPARE(codeField->text(), QString());
+        Fixture::type(codeField, DemoAccounts::kDemoCode);  // the spent code is not sent again
+        Fixture::tap(f.find<QPushButton>("nextBtn"));
+        QCOMPARE(Fixture::answerAlert(), QString("请先获取短信验证码。"));
+        QVERIFY(!qobject_cast<WeChatInfoViewController*>(nav->topViewController()));
+        f.settleRequests();
+        QCOMPARE(f.server->requestCount("/user2/login"), 1);
+
+        // A new code once the countdown has ended: the account is there, the number signs in.
+        Clock::advance(60000);
+        QVERIFY(codeButton->isEnabled());
+        Fixture::tap(codeButton);
+        Fixture::answerAlert(QStringLiteral("短信获取"));
+        QTRY_COMPARE(f.server->requestCount("/sms2/login"), 2);
+        QTRY_COMPARE(login->nextType(), QString("login"));
+        Fixture::tap(f.find<QPushButton>("nextBtn"));
         QTRY_COMPARE(f.logins, 1);
+        QCOMPARE(core::Session::shared().userInfo.value("phone").toString(), mobile);
     }
 
     // A reply that ends the session calls back nothing; once sign-out has taken the overlays
