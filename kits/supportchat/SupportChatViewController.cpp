@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -81,6 +80,16 @@ void SupportChatViewController::viewDidLoad() {
     m_rowsLayout->addStretch(1);
     messageList->setWidget(m_rows);
     layout->addWidget(messageList, 1);
+    // The list keeps to its newest message while it shows it, as a chat does; a person who
+    // scrolls up to read stays where they are until the next message.
+    QScrollBar* scroll = messageList->verticalScrollBar();
+    connect(scroll, &QScrollBar::rangeChanged, this, [this, scroll](int, int maximum) {
+        if (m_followNewest) {
+            scroll->setValue(maximum);
+        }
+    });
+    connect(scroll, &QScrollBar::valueChanged, this,
+            [this, scroll](int value) { m_followNewest = value == scroll->maximum(); });
 
     // The chat kit's input bar: the field in its white rounded box, "发送" in the tint.
     auto* bar = new kits::im::RCInputBar(this);
@@ -203,9 +212,10 @@ void SupportChatViewController::append(bool fromAgent, const QString& text) {
             delete oldest->widget();
             delete oldest;
         }
-        QTimer::singleShot(0, messageList, [list = messageList] {
-            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-        });
+        // The list grows only once the layout has placed the new bubble, a turn or two later:
+        // the scroll follows the range as it grows.
+        m_followNewest = true;
+        messageList->verticalScrollBar()->setValue(messageList->verticalScrollBar()->maximum());
     }
     while (m_messages.size() > kMaxShownMessages) {
         m_messages.removeFirst();

@@ -81,6 +81,7 @@ private:
     SupportChatOptions m_options;
     QList<Entry> m_messages;
     QString m_userId;
+    bool m_followNewest = true;  // the list shows its newest message and keeps to it
 
 public:
     // Named controls.

@@ -61,6 +61,12 @@ private:
         commit.setCommitString(text);
         QCoreApplication::sendEvent(chat->inputField, &commit);
     }
+    // What the event loop has left to do (layouts, scrolling) is done, as a person sees it.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
     QStringList shownTexts(SupportChatViewController* chat, const QString& name) {
         QStringList texts;
         for (auto* label : chat->messageList->widget()->findChildren<platform::PlainLabel*>(name)) {
@@ -138,6 +144,44 @@ private Q_SLOTS:
         QCOMPARE(person.focused(), chat->inputField);
         person.typeKeys(QStringLiteral("xyz"));
         QCOMPARE(chat->inputField->text(), QStringLiteral("xyz"));
+    }
+
+    // Once the chat is taller than its list, each new message, one's own and the agent's answer,
+    // ends in sight at the bottom of the list, as a chat goes.
+    void theNewestMessageEndsInSight() {
+        sandbox::SupportAgent agent(&m_relay);
+        SupportChat::shared().loginWithUserId("u47", "顾问", "0");
+        SupportChatViewController* chat = open(withGroup(QStringLiteral("kf_1001_team")));
+        testsupport::ScreenFixture person;  // at the key window
+        QWidget* viewport = chat->messageList->viewport();
+        const auto bottomInSight = [viewport](QWidget* bubble) {
+            const int bottom = bubble->mapTo(viewport, QPoint(0, bubble->height())).y();
+            return bottom > 0 && bottom <= viewport->height();
+        };
+        const auto newest = [chat](const QString& name) {
+            return chat->messageList->widget()->findChildren<platform::PlainLabel*>(name).last();
+        };
+        QString question;
+        for (int i = 0; question.size() < SupportChatViewController::kMaxMessageChars; ++i) {
+            question.append(QStringLiteral("请问这笔贷款的利率和期限怎么算%1。").arg(i % 10));
+        }
+        question.truncate(SupportChatViewController::kMaxMessageChars);
+        person.click(chat->inputField);
+        person.typeKeys(question);
+        person.press(Qt::Key_Return);
+        QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 1);
+        settle();
+        QVERIFY(chat->messageList->widget()->height() > viewport->height());
+        QVERIFY(bottomInSight(newest("agentMessage")));
+
+        person.typeKeys(QStringLiteral("hello"));
+        person.press(Qt::Key_Return);
+        QCOMPARE(shownTexts(chat, "userMessage").last(), QStringLiteral("hello"));
+        settle();
+        QVERIFY(bottomInSight(newest("userMessage")));
+        QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 2);
+        settle();
+        QVERIFY(bottomInSight(newest("agentMessage")));
     }
 
     // The input bar is the chat kit's: a grey band, the field in a white rounded box without a
