@@ -341,15 +341,23 @@ void TextField::pasteText(const QString& text) {
         sayRefused(Refusal::Characters);
         return;
     }
+    bool cut = false;
     if (m_longInput == LongInput::Cut && m_lengthLimit > 0) {
-        kept = fitting(kept);
+        const QString fits = fitting(kept);
+        cut = fits.size() < kept.size();
+        kept = fits;
     }
     if (kept.isEmpty()) {
+        if (cut) {
+            sayRefused(Refusal::Length);
+        }
         return;
     }
     const QString before = this->text();
     if (applyInput([this, &kept] { insert(kept); })) {
         endRefusal();  // refused by the field's own rule: its hint stays, its burst does not
+    } else if (cut) {
+        sayRefused(Refusal::Length);  // what was left out is said, as for a key past the limit
     } else if (this->text() != before) {
         dismissHint();
     }
@@ -388,6 +396,9 @@ void TextField::inputMethodEvent(QInputMethodEvent* event) {
             QInputMethodEvent cut(event->preeditString(), event->attributes());
             cut.setCommitString(kept, event->replacementStart(), event->replacementLength());
             typed([this, &cut] { QLineEdit::inputMethodEvent(&cut); });
+            if (!m_refusedNow) {
+                sayRefused(Refusal::Length);
+            }
             event->accept();
             return;
         }

@@ -46,7 +46,8 @@ public:
     void setKeyboardType(KeyboardType type);
 
     // What a paste or a composition longer than the room left does: refused whole, or cut to
-    // its first characters that fit. A typed key past the limit is refused either way.
+    // its first characters that fit. A typed key past the limit is refused either way, and the
+    // hint says the limit either way.
     enum class LongInput { Refuse, Cut };
     // 0: no limit. Use this rather than QLineEdit's maxLength, which cuts a paste to fit, or a
     // screen's own filter, which loses the cursor.

@@ -101,7 +101,7 @@ void SupportChatViewController::viewDidLoad() {
     inputField = new platform::TextField(bar);
     inputField->setObjectName(QStringLiteral("inputField"));
     inputField->setPlaceholder(QStringLiteral("请输入您要咨询的问题"));
-    inputField->setMaxLength(kMaxMessageChars);
+    inputField->setLengthLimit(kMaxMessageChars, platform::TextField::LongInput::Cut);
     inputField->setFont(kits::im::style::font(kits::im::style::kTextSize));
     bar->setField(inputField);
     sendButton = new kits::im::RCFlatButton(QStringLiteral("发送"),

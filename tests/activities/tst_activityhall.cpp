@@ -518,6 +518,7 @@ private Q_SLOTS:
         QApplication::clipboard()->setText(QStringLiteral("0123456789ABCDEF"));
         f.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(form()->zhuti->text(), QStringLiteral("abc0123456789AB"));
+        QCOMPARE(form()->zhuti->shownHint(), QStringLiteral("最多输入15个字"));
     }
 
     // The time wheel starts a day ahead at the earliest; a tap on the mask chooses nothing.

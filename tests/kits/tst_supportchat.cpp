@@ -1,5 +1,7 @@
 // The support-chat kit's chat screen: a person types, sends, and reads the agent's answers,
 // over the kits' relay with the sandbox's agent.
+#include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/Color.h"
+#include "platform/FieldHint.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
@@ -182,6 +185,31 @@ private Q_SLOTS:
         QTRY_COMPARE(shownTexts(chat, "agentMessage").size(), 2);
         settle();
         QVERIFY(bottomInSight(newest("agentMessage")));
+    }
+
+    // A paste longer than a message may be keeps what fits and says so at the field; typing
+    // on in a full field is refused with the same hint.
+    void aLongPasteKeepsWhatFitsAndSaysSo() {
+        SupportChatViewController* chat = open(withGroup(QStringLiteral("kf_1001_team")));
+        testsupport::ScreenFixture person;  // at the key window
+        const int limit = SupportChatViewController::kMaxMessageChars;
+        const QString hint = QStringLiteral("最多输入%1个字").arg(limit);
+        QString pasted;
+        while (pasted.size() < 1600) {
+            pasted.append(QStringLiteral("我想咨询一下贷款的办理流程。"));
+        }
+        person.click(chat->inputField);
+        person.typeKeys(QStringLiteral("hi"));
+        QApplication::clipboard()->setText(pasted);
+        person.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(chat->inputField->text(), QStringLiteral("hi") + pasted.left(limit - 2));
+        QCOMPARE(chat->inputField->shownHint(), hint);
+        QVERIFY(person.visible<platform::FieldHint>());
+        person.press(Qt::Key_Backspace);
+        QVERIFY(chat->inputField->shownHint().isEmpty());
+        person.typeKeys(QStringLiteral("ab"));
+        QCOMPARE(chat->inputField->text().size(), limit);
+        QCOMPARE(chat->inputField->shownHint(), hint);
     }
 
     // The input bar is the chat kit's: a grey band, the field in a white rounded box without a
