@@ -346,6 +346,7 @@ private Q_SLOTS:
         QTest::newRow("tap") << "tap";
         QTest::newRow("button") << "button";
         QTest::newRow("button double-clicked") << "double click";
+        QTest::newRow("button pressed, then released") << "press, release";
     }
 
     void guideOnce() {
@@ -363,6 +364,16 @@ private Q_SLOTS:
             Clock::advance(100);
         } else if (close == "tap") {
             Fixture::tapView(guide, QPoint(100, 300));
+        } else if (close == "press, release") {
+            // A person's press held a moment on the close button, over the settings button: the
+            // guide stays until the release, and neither half reaches the button beneath.
+            auto* closeButton = guide->findChild<QPushButton*>("leadClose");
+            const QPoint at = closeButton->mapTo(h.f.window, closeButton->rect().center());
+            QTest::mousePress(h.f.window->windowHandle(), Qt::LeftButton, {}, at);
+            Clock::advance(150);
+            QVERIFY(guide->isVisible());
+            QVERIFY(!h.f.window->findChild<QPushButton*>("settingButton")->isDown());
+            QTest::mouseRelease(h.f.window->windowHandle(), Qt::LeftButton, {}, at);
         } else if (close == "button") {
             // A person's click, through the window: the settings button lies under it.
             h.f.tapThroughWindow(guide->findChild<QPushButton*>("leadClose"));
