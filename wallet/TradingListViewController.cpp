@@ -1,5 +1,8 @@
 #include "wallet/TradingListViewController.h"
 
+#include <QJsonArray>
+
+#include "core/Global.h"
 #include "core/JsonText.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/Device.h"
@@ -79,9 +82,16 @@ void TradingListViewController::didSelectRowAtIndexPath(platform::TableView* tab
     m_detail.getData(QStringLiteral("/pay/flowdetail"),
                      {{QStringLiteral("id"), core::jsonText(row, "id")}},
                      [this](const QJsonValue& data) {
+                         const QJsonObject info = data.toObject();
+                         if (!info.value(QStringLiteral("top")).isObject() &&
+                             info.value(QStringLiteral("content")).toArray().isEmpty()) {
+                             // Nothing the detail could show: a blank page says nothing.
+                             ui::form::alert(core::kNetworkErrorText, nullptr);
+                             return;
+                         }
                          auto* detail = new TradingInfoViewController;
                          detail->setTitle(QStringLiteral("交易明细"));
-                         detail->setTradingInfo(data.toObject());
+                         detail->setTradingInfo(info);
                          ui::ScreenPush::pushFromPage(parentnavigationController, this, detail);
                      });
 }

@@ -6,6 +6,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
+#include "support/SandboxFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/PagedList.h"
 #include "ui/Routes.h"
@@ -285,6 +286,38 @@ private Q_SLOTS:
         QCOMPARE(h.f.answerAlert(), QStringLiteral("交易记录不存在"));
         QCOMPARE(h.top(), QStringLiteral("TradingFlowViewController"));
         QVERIFY(h.f.overlaysClear());
+    }
+
+    // A detail read that holds nothing to show opens no blank page: the alert of an unusable
+    // reply, and the list stays as it was.
+    void aDetailWithNothingToShowStaysOnTheList_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("no data") << "nodata";
+        QTest::newRow("an empty record") << "empty";
+    }
+    void aDetailWithNothingToShowStaysOnTheList() {
+        QFETCH(QString, reply);
+        openFlow(TradingFlowViewController::walletTabs());
+        TradingListViewController* list = page(0);
+        QTRY_VERIFY(list->list()->count() > 3);
+        QTRY_VERIFY(h.f.overlaysClear());
+        const QString id = list->list()->row(0).value("id").toString();
+        if (reply == QLatin1String("nodata")) {
+            testsupport::spoilNextReply(*h.f.server, "/pay/flowdetail", reply);
+        } else {
+            h.f.server->replyEnvelope("/pay/flowdetail", 0, QJsonObject());
+        }
+        TradingTableViewCell* row = cell(list, 0);
+        QVERIFY(row);
+        h.f.click(row);
+        QTRY_COMPARE(h.f.alertMessages(), QStringList{core::kNetworkErrorText});
+        QCOMPARE(h.f.server->lastRequest("/pay/flowdetail").queryValue("id"), id);
+        QVERIFY(h.f.overlaysClear());
+        h.f.answerAlert();
+        h.f.settleRequests();
+        QCOMPARE(h.top(), QStringLiteral("TradingFlowViewController"));
+        QVERIFY(!h.f.visible<wallet::TradingInfoViewController>());
+        QCOMPARE(list->list()->row(0).value("id").toString(), id);
     }
 
     // A failed page keeps its rows and shows the message.
