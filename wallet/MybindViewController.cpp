@@ -76,8 +76,7 @@ void MybindViewController::viewDidAppear(bool animated) {
 
 void MybindViewController::reloadData() {
     m_list.getData(QStringLiteral("/wallet/mybind"), {}, [this](const QJsonValue& data) {
-        m_bindInfo = data.toObject().value(QStringLiteral("list")).toArray();
-        bindList->reloadData();
+        setBindInfo(data.toObject().value(QStringLiteral("list")).toArray());
     });
 }
 
@@ -155,8 +154,8 @@ void MybindViewController::setEditing(bool editing) {
 }
 
 void MybindViewController::editAction() {
-    if (m_bindInfo.isEmpty()) {
-        return;
+    if (!m_isEdit && m_bindInfo.isEmpty()) {
+        return;  // no card to remove
     }
     setEditing(!m_isEdit);
 }
@@ -165,6 +164,9 @@ void MybindViewController::setBindInfo(const QJsonArray& cards) {
     m_bindInfo = cards;
     if (bindList) {
         bindList->reloadData();
+    }
+    if (m_isEdit && m_bindInfo.isEmpty()) {
+        setEditing(false);  // the last card is gone: nothing is left to edit
     }
 }
 

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/Session.h"
 #include "platform/AlertView.h"
@@ -97,6 +98,37 @@ private Q_SLOTS:
         screen->editAction();
         QVERIFY(!screen->isEdit());
         QVERIFY(!table()->isEditing());
+    }
+
+    // In the editing mode, removing every card through its "−" leaves the mode with the last
+    // one: the bar reads "编辑" again, as for an empty list.
+    void editingEndsWithTheLastCard() {
+        open();
+        const auto editButton = [this] { return h.f.visible<QAbstractButton>("editButton"); };
+        QVERIFY(editButton());
+        QCOMPARE(editButton()->text(), QStringLiteral("编辑"));
+        h.f.click(editButton());
+        QVERIFY(table()->isEditing());
+        QCOMPARE(editButton()->text(), QStringLiteral("完成"));
+        for (int left = 2; left > 0; --left) {
+            QCOMPARE(table()->numberOfRowsInSection(0), left + 1);
+            platform::TableViewCell* cell = table()->cellForRowAtIndexPath(IndexPath(0, 0));
+            QVERIFY(cell);
+            auto* control = cell->findChild<QToolButton*>(QStringLiteral("editingControl"));
+            QVERIFY(control && control->isVisible());
+            h.f.click(control);
+            QVERIFY(cell->deleteConfirmationButton());
+            h.f.click(cell->deleteConfirmationButton());
+            h.f.answerAlert(QStringLiteral("解除"));
+            givePassword("123456");
+            QTRY_COMPARE(table()->numberOfRowsInSection(0), left);
+            h.f.settleRequests();
+            QTRY_VERIFY(h.f.overlaysClear());
+        }
+        QVERIFY(h.wallet->cards(h.userId).isEmpty());
+        QVERIFY(!screen->isEdit());
+        QVERIFY(!table()->isEditing());
+        QCOMPARE(editButton()->text(), QStringLiteral("编辑"));
     }
 
     // "解除" and then the password; "取消", a wrong password or the pop-up's "取消" send no
