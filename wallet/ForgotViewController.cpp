@@ -26,7 +26,9 @@ ForgotViewController::ForgotViewController(QWidget* parent) : platform::ViewCont
 ForgotViewController::~ForgotViewController() = default;
 
 void ForgotViewController::viewDidLoad() {
-    ui::form::alert(QStringLiteral("验证码已经发送到您的手机。"), this);
+    if (m_codeConfirmed) {
+        ui::form::alert(QStringLiteral("验证码已经发送到您的手机。"), this);
+    }
     ui::form::fillBackground(this);
     const int w = platform::Device::screenSize().width();
     topView = new platform::KeyboardAccessoryBar(this);

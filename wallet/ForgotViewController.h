@@ -29,6 +29,10 @@ public:
     explicit ForgotViewController(QWidget* parent = nullptr);
     ~ForgotViewController() override;
 
+    // Whether the service confirmed that the code went out (before the view loads): only then
+    // does the screen say it was sent; the opener says what a lost answer means.
+    void setCodeConfirmed(bool confirmed) { m_codeConfirmed = confirmed; }
+
     void setPwd();
     void resignKeyboard();
     void clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) override;
@@ -50,6 +54,7 @@ private:
 
     form::PasswordChecks m_checks{this};
     ui::FormRequest m_reset;
+    bool m_codeConfirmed = true;
 };
 
 }  // namespace wallet

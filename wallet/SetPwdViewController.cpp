@@ -259,20 +259,21 @@ void SetPwdViewController::getMessageCode() {
     // under the alert that says so, as it does for a code sent.
     ui::FormRequest::Lost lost(kCodeLostText);
     m_code.submit(
-        QStringLiteral("/sms/paypassword"), {}, [this](const QJsonValue&) { openReset(); },
+        QStringLiteral("/sms/paypassword"), {}, [this](const QJsonValue&) { openReset(true); },
         std::move(lost),
         [this](const core::RequestFailure& failure) {
             m_checks.ok = false;
             if (failure.kind == core::RequestFailure::Kind::Unknown) {
-                openReset();
+                openReset(false);  // under the alert that says the code may have come
             }
         });
 }
 
-void SetPwdViewController::openReset() {
+void SetPwdViewController::openReset(bool codeConfirmed) {
     m_checks.ok = false;
     auto* reset = new ForgotViewController;
     reset->setTitle(kResetTitle);
+    reset->setCodeConfirmed(codeConfirmed);
     ui::ScreenPush::push(this, reset);
 }
 

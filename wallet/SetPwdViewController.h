@@ -68,8 +68,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // The reset by code, once a code was asked for.
-    void openReset();
+    // The reset by code, once a code was asked for; codeConfirmed: the service said it was sent.
+    void openReset(bool codeConfirmed);
     void shiftTo(int y);
     // The set mode's layout, or the change mode's (the old field, its tip and the forgot link
     // shown, the rest below them).

@@ -425,6 +425,29 @@ private Q_SLOTS:
         QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
     }
 
+    // With the code's answer lost the reset opens all the same, under the alert that says the
+    // code may have come; no alert then says it was sent.
+    void forgotLinkWithTheAnswerLost_data() {
+        QTest::addColumn<QString>("reply");
+        for (const QString& reply : wallettest::kLostReplies) {
+            QTest::newRow(qPrintable(reply)) << reply;
+        }
+    }
+    void forgotLinkWithTheAnswerLost() {
+        QFETCH(QString, reply);
+        open(kChange);
+        h.f.server->spoilNextReply("/sms/paypassword", wallettest::lostReply(reply));
+        h.f.click(screen->findChild<QPushButton*>("forgotBtn"));
+        QTRY_COMPARE(h.top(), QStringLiteral("ForgotViewController"));
+        QTRY_VERIFY(h.f.topAlert());
+        QCOMPARE(h.f.alertMessages(), QStringList{SetPwdViewController::kCodeLostText});
+        QCOMPARE(h.f.answerAlert(), SetPwdViewController::kCodeLostText);
+        testsupport::ScreenFixture::advance(1000);
+        QCOMPARE(h.f.alertMessages(), QStringList());
+        QCOMPARE(h.top(), QStringLiteral("ForgotViewController"));
+        QCOMPARE(h.f.server->requestCount("/sms/paypassword"), 1);
+    }
+
     // The hint of a refused paste covers no label and no control of the form ("再次输入支付密码"
     // under the new password, the fields, 确定, 忘记支付密码？): every text and button shows as it
     // did before the hint came, none cut and none under the navigation bar; once the hint goes,
