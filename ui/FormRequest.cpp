@@ -220,6 +220,13 @@ void FormRequest::readAgain(const Lost& lost) {
     lost.readAgain(ReadDone(end));
 }
 
+void FormRequest::closeLostAlert() {
+    if (platform::AlertView* alert = shownAlert(m_lostAlert)) {
+        alert->dismissWithClickedButtonIndex(0, false);
+    }
+    m_lostAlert = nullptr;
+}
+
 void FormRequest::readEnded(bool shown, const QString& unchecked) {
     if (shown) {
         m_unknown = false;

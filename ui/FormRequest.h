@@ -126,6 +126,9 @@ public:
     // The form was emptied: what it sends next is a new action, not the one whose outcome is
     // unknown, so no question is asked for it.
     void clearUnknown() { m_unknown = false; }
+    // A re-read showed the action made: the lost alert's "可能" no longer holds. Takes it down
+    // while it is up, so that the screen says what happened instead.
+    void closeLostAlert();
     // The same through Global::submitWithoutCityCode.
     bool submitWithoutCityCode(const QString& path, const QVariantMap& params, Back back, Lost lost,
                                core::Global::FailureBack failed = {});

@@ -75,19 +75,30 @@ void ForgotViewController::setPwd() {
     }
     ui::FormRequest::Lost lost(kLostText);
     lost.readAgain = [this, n](const ui::FormRequest::ReadDone& read) {
-        form::checkPayPassword(this, n, [read](form::PayPasswordCheck check) {
-            check == form::PayPasswordCheck::Unchecked ? read.failed() : read();
+        form::checkPayPassword(this, n, [this, read](form::PayPasswordCheck check) {
+            if (check == form::PayPasswordCheck::Unchecked) {
+                read.failed();
+                return;
+            }
+            read();
+            if (check == form::PayPasswordCheck::Set) {
+                // The service takes the new password: the reset was made.
+                m_reset.closeLostAlert();
+                resetMade();
+            }
         });
     };
     m_reset.submit(
         QStringLiteral("/user/setpaypassword"),
         {{QStringLiteral("smscode"), k}, {QStringLiteral("password"), form::hashed(n)}},
-        [this](const QJsonValue&) {
-            m_checks.wipe();
-            m_checks.ok = true;
-            ui::form::alert(QStringLiteral("支付密码重置成功。"), this);
-        },
-        std::move(lost), [this](const core::RequestFailure&) { m_checks.ok = false; });
+        [this](const QJsonValue&) { resetMade(); }, std::move(lost),
+        [this](const core::RequestFailure&) { m_checks.ok = false; });
+}
+
+void ForgotViewController::resetMade() {
+    m_checks.wipe();
+    m_checks.ok = true;
+    ui::form::alert(QStringLiteral("支付密码重置成功。"), this);
 }
 
 void ForgotViewController::clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) {

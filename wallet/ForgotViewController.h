@@ -20,7 +20,7 @@ class YLPasswordTextFiled;
 // A success returns to the screen right above the stack's root (the security centre). When the
 // reset went out and no readable answer came, the new password may be the one now: the alert
 // says so, the form keeps what was typed, and the service is asked whether the new password is
-// now the one set.
+// now the one set; when it is, the screen ends as after a success.
 class ForgotViewController : public platform::ViewController, public platform::AlertViewDelegate {
     Q_OBJECT
 public:
@@ -45,6 +45,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The success alert, whose button leaves the screen.
+    void resetMade();
+
     platform::TextField* phoneNum = nullptr;
     platform::TextField* codeNum = nullptr;
     YLPasswordTextFiled* textFiled = nullptr;

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/SessionDefaults.h"
 #include "support/TestEnvironment.h"
+#include "ui/FormRequest.h"
 #include "ui/Routes.h"
 #include "wallet/ForgotViewController.h"
 #include "wallet/SetPwdViewController.h"
@@ -120,7 +121,8 @@ private Q_SLOTS:
 
     // The reset went out and its answer never came readable: the new password may be the one
     // now. The alert says so, the service is asked whether the new password is the one set, 确定
-    // sends nothing until that has ended, and what was typed stays.
+    // sends nothing until that has ended, and what was typed stays meanwhile. The service takes
+    // the new password: the reset ends as after a success.
     void lostAnswer_data() {
         QTest::addColumn<QString>("reply");
         for (const QString& reply : wallettest::kLostReplies) {
@@ -149,21 +151,72 @@ private Q_SLOTS:
         QVERIFY(!h.f.topAlert());
         QCOMPARE(h.f.server->requestCount(kReset), 1);
 
+        QCOMPARE(screen->findChild<QLineEdit*>("codeNum")->text(), QStringLiteral("246810"));
+        QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), QStringLiteral("135790"));
         h.f.server->holdReplies(check, false);
         QVERIFY(h.f.server->releaseHeld(check));
         QTRY_COMPARE(payFlag(), QStringLiteral("1"));
         QTRY_VERIFY(h.f.overlaysClear());
-        QCOMPARE(h.top(), QStringLiteral("ForgotViewController"));
-        QCOMPARE(screen->findChild<QLineEdit*>("codeNum")->text(), QStringLiteral("246810"));
-        QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), QStringLiteral("135790"));
+        QTRY_COMPARE(h.f.alertMessages(), QStringList{"支付密码重置成功。"});
         QCOMPARE(h.wallet->payPasswordHash(h.userId), wallettest::Harness::md5("135790"));
+        h.f.answerAlert();
+        QTRY_COMPARE(h.top(), QStringLiteral("Centre"));
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kReset), 1);
+    }
 
-        // Once the read has ended, 确定 sends again (the spent code is refused as the service
-        // says).
-        h.tap(screen, "comfir");
-        QTRY_COMPARE(h.f.server->requestCount(kReset), 2);
-        QTRY_VERIFY(h.f.topAlert());
-        QVERIFY(h.f.answerAlert() != ForgotViewController::kLostText);
+    // The check ends while the lost alert is still up: what it finds decides what shows. The
+    // reset made, the success takes the alert's place and leads out; not made, the alert stays
+    // and 确定 sends again at once; not readable, the alert stays and the next one says the
+    // state could not be checked, and the screen stays.
+    void aLostResetEndsAsTheCheckFinds_data() {
+        QTest::addColumn<QString>("found");
+        QTest::newRow("made") << "made";
+        QTest::newRow("not made") << "not made";
+        QTest::newRow("not readable") << "not readable";
+    }
+    void aLostResetEndsAsTheCheckFinds() {
+        QFETCH(QString, found);
+        const QString check = QStringLiteral("/wallet/checkpaypasswd");
+        open();
+        h.type(screen, "codeNum", "246810");
+        h.type(screen, "textFiled", "135790");
+        h.type(screen, "comfirtextFiled", "135790");
+        if (found == QLatin1String("not made")) {
+            h.f.server->reply(kReset, sandbox::Response::drop());  // lost before the service
+        } else {
+            h.f.server->spoilNextReply(kReset, wallettest::lostReply("drop"));
+        }
+        if (found == QLatin1String("not readable")) {
+            h.f.server->spoilNextReply(check, wallettest::lostReply("502"));
+        }
+        h.f.click(screen->findChild<QPushButton*>("comfir"));
+        QTRY_COMPARE(h.f.server->requestCount(check), 1);
+        h.f.settleRequests();
+        QTRY_VERIFY(h.f.overlaysClear());
+        if (found == QLatin1String("made")) {
+            QCOMPARE(h.f.alertMessages(), QStringList{"支付密码重置成功。"});
+            h.f.answerAlert();
+            QTRY_COMPARE(h.top(), QStringLiteral("Centre"));
+            QCOMPARE(payFlag(), QStringLiteral("1"));
+            return;
+        }
+        QCOMPARE(h.f.alertMessages(), QStringList{ForgotViewController::kLostText});
+        h.f.answerAlert();
+        if (found == QLatin1String("not readable")) {
+            QTRY_VERIFY(h.f.topAlert());
+            QVERIFY(h.f.answerAlert().startsWith(ui::FormRequest::kUncheckedLead));
+        }
+        QCOMPARE(h.top(), QStringLiteral("ForgotViewController"));
+        QVERIFY(payFlag() != "1");
+        QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), QStringLiteral("135790"));
+        if (found == QLatin1String("not made")) {
+            h.f.server->removeHandler(kReset);
+            h.f.demo->install();
+            h.f.click(screen->findChild<QPushButton*>("comfir"));
+            QTRY_COMPARE(h.f.server->requestCount(kReset), 2);
+            QTRY_COMPARE(h.f.alertMessages(), QStringList{"支付密码重置成功。"});
+        }
     }
 };
 
