@@ -73,6 +73,9 @@ void SupportChatViewController::viewDidLoad() {
     messageList->setAccessibleName(QStringLiteral("聊天记录"));
     messageList->setWidgetResizable(true);
     messageList->setFrameShape(QFrame::NoFrame);
+    // No bars, as every list here: the wheel and the keys scroll it.
+    messageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    messageList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rows);
     m_rowsLayout->setContentsMargins(10, 10, 10, 10);

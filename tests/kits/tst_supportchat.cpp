@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -176,6 +177,7 @@ private Q_SLOTS:
         settle();
         QVERIFY(chat->messageList->widget()->height() > viewport->height());
         QVERIFY(bottomInSight(newest("agentMessage")));
+        QVERIFY(!chat->messageList->verticalScrollBar()->isVisible());  // no desktop bar
 
         person.typeKeys(QStringLiteral("hello"));
         person.press(Qt::Key_Return);
