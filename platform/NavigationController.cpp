@@ -3,44 +3,12 @@
 #include <QResizeEvent>
 
 #include "platform/Animation.h"
+#include "platform/InputShield.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/Window.h"
 
 namespace platform {
-
-namespace {
-
-// Takes every click and wheel turn while it shows; draws nothing and takes no focus.
-class InputShield : public QWidget {
-public:
-    explicit InputShield(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("transitionShield"));
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    bool event(QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-            case QEvent::Wheel:
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd:
-                event->accept();
-                return true;
-            default:
-                return QWidget::event(event);
-        }
-    }
-};
-
-}  // namespace
 
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
     : ViewController(parent) {
@@ -91,16 +59,14 @@ QList<ViewController*> NavigationController::visibleChildViewControllers() const
 
 quint64 NavigationController::beginTransition() {
     m_transitioning = true;
-    m_shield->setGeometry(rect());
-    m_shield->raise();
-    m_shield->show();
+    m_shield->cover();
     return ++m_transitionSerial;
 }
 
 void NavigationController::endTransition(quint64 serial) {
     if (serial == m_transitionSerial) {
         m_transitioning = false;
-        m_shield->hide();
+        m_shield->uncover();
     }
 }
 

@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class InputShield;
 class NavigationBar;
 
 // A stack of screens under a navigation bar. Pushed screens are owned by the controller;
@@ -62,7 +63,7 @@ private:
 
     NavigationBar* m_bar = nullptr;
     QWidget* m_content = nullptr;
-    QWidget* m_shield = nullptr;  // over everything while a transition runs
+    InputShield* m_shield = nullptr;  // over everything while a transition runs
     QList<QPointer<ViewController>> m_stack;
     bool m_barHidden = false;
     bool m_transitioning = false;

@@ -6,7 +6,9 @@
 
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/InputShield.h"
 #include "platform/RetireWidget.h"
+#include "platform/ViewController.h"
 
 namespace platform {
 
@@ -16,7 +18,7 @@ constexpr int kAnimationMs = 300;
 }  // namespace
 
 PagingScrollView::PagingScrollView(QWidget* parent)
-    : QWidget(parent), m_content(new QWidget(this)) {
+    : QWidget(parent), m_content(new QWidget(this)), m_shield(new InputShield(this)) {
     // The pages' strip is opaque (the inherited background until a page covers it) unless a
     // screen asks for it clear: a frame of a turn repaints the strip and what lies over it,
     // never the screen beneath.
@@ -138,6 +140,15 @@ void PagingScrollView::scrollToPage(int index, bool animated) {
         return;
     }
     index = qBound(0, index, int(m_pages.size()) - 1);
+    // A screen turned in by code comes under a pointer that did not move: a quick second click
+    // meant for the page turned away would land on it, as during a navigation slide.
+    if (isVisible() && index * width() != m_offset && qobject_cast<ViewController*>(page(index))) {
+        m_shield->coverFor(Animation::kDefaultDurationMs);
+    }
+    turnTo(index, animated);
+}
+
+void PagingScrollView::turnTo(int index, bool animated) {
     const int target = index * width();
     stopAnimation();
     if (animated && isVisible() && target != m_offset) {
@@ -284,7 +295,9 @@ void PagingScrollView::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    scrollToPage(m_current + (step < 0 ? 1 : -1), true);
+    if (!m_pages.isEmpty()) {
+        turnTo(qBound(0, m_current + (step < 0 ? 1 : -1), int(m_pages.size()) - 1), true);
+    }
     event->accept();
 }
 

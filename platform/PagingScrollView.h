@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class InputShield;
+
 // Horizontal pages, each as wide and high as the view (the screen's width by default), moved
 // one page at a time by a swipe or in code. The current page changes as soon as a move is
 // decided; the animation (on the platform clock) only moves the picture, reported by every
@@ -28,6 +30,8 @@ public:
     static PagingScrollView* holderOf(const QWidget* widget);
     // widget is a page of a paging view that is not turned to it (off the screen).
     static bool isPageAside(const QWidget* widget);
+    // A turn to another page that is a screen (a ViewController) takes every click and wheel
+    // turn on the pages for as long as a navigation slide does (Animation::kDefaultDurationMs).
     void scrollToPage(int index, bool animated);
     // Horizontal offset of the content, in pixels (page * width when at rest).
     int contentOffset() const { return m_offset; }
@@ -79,6 +83,7 @@ private:
     void layoutPages();
     void setOffset(int offset);
     void animateTo(int target, bool settling = false);
+    void turnTo(int index, bool animated);
     void stopAnimation();
     void pressAt(QPoint pos);
     void moveTo(QPoint pos);
@@ -96,6 +101,7 @@ private:
     int m_pressOffset = 0;
     bool m_bounces = false;
     bool m_scrollEnabled = true;
+    InputShield* m_shield = nullptr;  // over the pages while a screen is turned in by code
 };
 
 }  // namespace platform

@@ -352,6 +352,78 @@ private Q_SLOTS:
         QCOMPARE(hall->myActivityViewController()->navTabBarController()->currentController(), 2);
     }
 
+    // Quick clicks on "发布活动" whose reply comes after the first: the hall turns to "我的" under
+    // a pointer that did not move, and the later clicks (of a double or triple click, or a
+    // second click as quick) reach neither its lists (no activity opens) nor the form again; a
+    // click once the turn is over reaches the list there.
+    void quickClicksAfterPublishingReachNoList_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("apartMs");
+        QTest::addColumn<int>("replyMs");
+        // Whether the window reads the later clicks as one gesture with the first (a desktop's
+        // double-click time may be shorter than 300 ms).
+        QTest::addColumn<bool>("oneGesture");
+        QTest::newRow("double click, 300 ms") << 2 << 300 << 100 << true;
+        QTest::newRow("two clicks, 300 ms") << 2 << 300 << 100 << false;
+        QTest::newRow("triple click, 80 ms") << 3 << 80 << 40 << true;
+    }
+    void quickClicksAfterPublishingReachNoList() {
+        QFETCH(int, clicks);
+        QFETCH(int, apartMs);
+        QFETCH(int, replyMs);
+        QFETCH(bool, oneGesture);
+        f.signIn();
+        open();
+        // "我的" seen once, on "发起活动": its rows lie where the form's button is.
+        f.click(hall->segmentedControl()->segmentButton(2));
+        f.advance(1000);
+        hall->myActivityViewController()->navTabBarController()->itemDidSelectedWithIndex(2);
+        f.advance(1000);
+        QTRY_VERIFY(hall->myActivityViewController()->page(2)->list()->count() > 0);
+        f.click(hall->segmentedControl()->segmentButton(1));
+        f.advance(1000);
+        fillForm();
+        form()->detailScrollView->ensureWidgetVisible(form()->confirmBtn);
+        platform::Animation::setInstant(false);
+        f.server->holdReplies(kCreate);
+        QWindow* window = f.shownWindow()->windowHandle();
+        const QPoint at =
+            form()->confirmBtn->mapTo(f.shownWindow(), form()->confirmBtn->rect().center());
+        qint64 elapsed = 0;
+        for (int i = 0; i < clicks; ++i) {
+            if (i > 0) {
+                // QTest keeps clicks a double-click time apart; this one comes apartMs after.
+                QTest::lastMouseTimestamp +=
+                    oneGesture ? apartMs - QTest::mouseDoubleClickInterval : apartMs;
+            }
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            for (const qint64 next = elapsed + apartMs; elapsed < next;) {
+                if (elapsed < replyMs && next >= replyMs) {
+                    f.advance(replyMs - elapsed);
+                    elapsed = replyMs;
+                    QTRY_COMPARE(f.server->heldCount(kCreate), 1);
+                    QVERIFY(f.server->releaseHeld(kCreate));
+                    QTRY_COMPARE(platform::Hud::visibleText(), QStringLiteral("已成功递交！"));
+                    QCOMPARE(hall->nowPage(), 2);
+                } else {
+                    f.advance(next - elapsed);
+                    elapsed = next;
+                }
+            }
+        }
+        f.settleRequests();
+        QCOMPARE(f.nav->topViewController(), hall.data());
+        QCOMPARE(f.server->requestCount(kCreate), 1);
+        f.advance(1000);
+        platform::Animation::setInstant(true);
+        platform::PagingScrollView* lists =
+            hall->myActivityViewController()->navTabBarController()->mainView();
+        QCOMPARE(lists->contentOffset(), 2 * lists->width());
+        QTRY_VERIFY(hall->myActivityViewController()->page(2)->list()->count() > 0);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(qobject_cast<activities::NewInfoViewController*>(f.nav->topViewController()));
+    }
+
     // The AA amount is a decimal amount, typed or pasted: copied, erased and pasted back as a
     // person does, it is kept and sent as typed. A signed fee pasted (" -8.5") is refused whole,
     // never kept as 8.5.
