@@ -5,17 +5,13 @@
 
 #include "core/JsonText.h"
 #include "platform/Device.h"
-#include "platform/Hud.h"
 #include "platform/KeyboardAccessoryBar.h"
-#include "platform/NavigationController.h"
-#include "platform/NotificationCenter.h"
 #include "platform/TextField.h"
 #include "ui/Form.h"
 #include "ui/PhotoSlot.h"
 #include "ui/PhotoSlotUpload.h"
 #include "ui/Theme.h"
 #include "valuation/RemarksTextView.h"
-#include "valuation/ValuationNotifications.h"
 #include "valuation/haveRoomCerView.h"
 #include "valuation/noneRoomCerViewController.h"
 
@@ -89,13 +85,7 @@ void EditHaveRoomViewController::send(const QVariantMap& photos) {
     m_request.submit(
         kEditPath, params,
         [this](const QJsonValue&) {
-            platform::NavigationController* nav = navigationController();
-            platform::Hud::showText(kEditedTitle, kEditedDetail, nav);
-            if (nav) {
-                nav->popViewController(true);
-            }
-            platform::NotificationCenter::defaultCenter().postNotification(
-                notifications::kReloadData);
+            noneRoomCerViewController::corrected(this, kEditedTitle, kEditedDetail);
         },
         noneRoomCerViewController::editLost(this));
 }

@@ -42,17 +42,35 @@ ui::FormRequest::Lost noneRoomCerViewController::editLost(platform::ViewControll
     ui::FormRequest::Lost lost(kEditLostText);
     lost.readAgain = [screen = QPointer<platform::ViewController>(screen)](
                          const ui::FormRequest::ReadDone& done) {
-        // The lists show the record where the service now files it (评估中 once the correction
-        // went through, still 评估失败 otherwise).
-        ui::readEachAgain<evaluationResultListViewController>(
-            ui::screensOnStack<evaluationResultListViewController>(
-                screen ? screen->navigationController() : nullptr),
-            [](evaluationResultListViewController* list, const std::function<void(bool)>& part) {
-                list->readRecords(part);
-            },
-            [done](bool shown) { shown ? done() : done.failed(); });
+        readRecordsAgain(screen, [done](bool shown) { shown ? done() : done.failed(); });
     };
     return lost;
+}
+
+void noneRoomCerViewController::readRecordsAgain(platform::ViewController* screen,
+                                                 const std::function<void(bool allShown)>& done) {
+    // The lists show the record where the service now files it (评估中 once the correction
+    // went through, still 评估失败 otherwise).
+    ui::readEachAgain<evaluationResultListViewController>(
+        ui::screensOnStack<evaluationResultListViewController>(
+            screen ? screen->navigationController() : nullptr),
+        [](evaluationResultListViewController* list, const std::function<void(bool)>& part) {
+            list->readRecords(part);
+        },
+        done);
+}
+
+void noneRoomCerViewController::corrected(platform::ViewController* screen, const QString& title,
+                                          const QString& detail) {
+    platform::NavigationController* nav = screen->navigationController();
+    platform::Hud::showText(title, detail, nav);
+    // The record no longer reads 评估失败 with its "编辑评估": the service refuses a second
+    // correction.
+    readRecordsAgain(screen, {});
+    if (nav) {
+        nav->popViewController(true);
+    }
+    platform::NotificationCenter::defaultCenter().postNotification(notifications::kReloadData);
 }
 
 void noneRoomCerViewController::viewDidLoad() {
@@ -165,16 +183,7 @@ void noneRoomCerViewController::startEvaluationAction() {
     if (isEditMode()) {
         params.insert(QStringLiteral("acode"), core::jsonText(dataDic, "acode"));
         m_request.submit(
-            kEditPath, params,
-            [this](const QJsonValue&) {
-                platform::NavigationController* nav = navigationController();
-                platform::Hud::showText(kEditedText, {}, nav);
-                if (nav) {
-                    nav->popViewController(true);
-                }
-                platform::NotificationCenter::defaultCenter().postNotification(
-                    notifications::kReloadData);
-            },
+            kEditPath, params, [this](const QJsonValue&) { corrected(this, kEditedText); },
             editLost(this));
         return;
     }

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/ViewController.h"
@@ -24,9 +25,9 @@ class noneRoomCerView;
 // "/assess/add" goes out once: with its answer lost the request may have been made, so the alert
 // sends the consultant to "评估记录", the form keeps what was typed and takes no second press
 // until the records' first page has been read again. "/assess/edt" goes out once too: the
-// service moves a corrected request on and refuses a second correction, so a lost answer says
-// the correction may have been sent and every record list on the stack reads its first page
-// again.
+// service moves a corrected request on and refuses a second correction, so after a correction
+// every record list on the stack reads its first page again; a lost answer says the correction
+// may have been sent and reads them again too.
 class noneRoomCerViewController : public platform::ViewController,
                                   public platform::AlertViewDelegate {
     Q_OBJECT
@@ -54,6 +55,14 @@ public:
     // What a lost "/assess/edt" says and reads again, for both edit screens: the record lists
     // on screen's stack read their first page again.
     static ui::FormRequest::Lost editLost(platform::ViewController* screen);
+    // The record lists on screen's stack read their first page again; done(allShown) once all
+    // have ended (may be empty).
+    static void readRecordsAgain(platform::ViewController* screen,
+                                 const std::function<void(bool allShown)>& done);
+    // A correction went through, for both edit screens: the HUD, the record lists read again
+    // (the record is 评估中 now), the pop and "evaReloadData".
+    static void corrected(platform::ViewController* screen, const QString& title,
+                          const QString& detail = {});
 
     // "edit": edit mode over dataDic (the "data" of the record's "/assess/detail").
     QString fromPage;

@@ -358,6 +358,51 @@ private Q_SLOTS:
         QTRY_COMPARE(f.alertMessages(), QStringList{"只有评估失败的记录可以修改"});
     }
 
+    // A correction that went through, on either edit form: the form closes and every record list
+    // reads its first page again, so the record is filed as the service now holds it (running)
+    // and no longer offers a second "编辑评估" the service would refuse.
+    void aCorrectionReadsTheRecordsAgain_data() {
+        QTest::addColumn<bool>("photos");
+        QTest::newRow("photo form") << true;
+        QTest::newRow("address form") << false;
+    }
+    void aCorrectionReadsTheRecordsAgain() {
+        QFETCH(bool, photos);
+        open();
+        QTRY_VERIFY(list(3)->list()->count() > 0);
+        screen->navTabbarController()->itemDidSelectedWithIndex(3);
+        QTRY_COMPARE(screen->navTabbarController()->mainView()->currentPage(), 3);
+        const int row = rowWhere(3, [&](const auto& m) { return m.imgs.isEmpty() != photos; });
+        QVERIFY(row >= 0);
+        const QString acode = list(3)->record(row).acode;
+        auto* failed = qobject_cast<valuation::evaluationFailTableViewCell*>(cell(3, row));
+        QVERIFY(failed && failed->rightButton->isVisible());
+        f.click(failed->rightButton);
+        platform::ViewController* edit = nullptr;
+        QTRY_VERIFY((edit = f.nav->topViewController()) != screen.data());
+        QTRY_VERIFY(edit->isVisible() && f.overlaysClear());
+        QPushButton* start = nullptr;
+        if (auto* withPhotos = qobject_cast<valuation::EditHaveRoomViewController*>(edit)) {
+            start = withPhotos->startButton();
+        } else if (auto* address = qobject_cast<valuation::noneRoomCerViewController*>(edit)) {
+            start = address->startButton();
+        }
+        QVERIFY(start);
+        QCOMPARE(qobject_cast<valuation::EditHaveRoomViewController*>(edit) != nullptr, photos);
+        const int lists = f.server->requestCount(kList);
+        f.click(start);
+        QTRY_COMPARE(f.server->requestCount(kEdit), 1);
+        QTRY_COMPARE(f.nav->topViewController(), screen.data());
+        QTRY_COMPARE(f.server->requestCount(kList), lists + 4);
+        for (const sandbox::RecordedRequest& read : f.server->requests(kList).mid(lists)) {
+            QCOMPARE(read.queryValue("cursor"), QString());
+        }
+        QTRY_COMPARE(rowWhere(3, [&](const auto& m) { return m.acode == acode; }), -1);
+        QCOMPARE(rowWhere(0, [&](const auto& m) { return m.acode == acode && m.isFailed(); }), -1);
+        QVERIFY(rowWhere(1, [&](const auto& m) { return m.acode == acode; }) >= 0);
+        QVERIFY(!f.topAlert());
+    }
+
     // "立即预约": the goods card of the record, its city's group or the built-in one.
     void goodsCard() {
         open();
