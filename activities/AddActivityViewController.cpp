@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <memory>
 #include <utility>
 
@@ -140,9 +141,12 @@ void AddActivityViewController::viewDidLoad() {
     pickerRow(m_content, CityRow, y += kRowHeight, QStringLiteral("活动城市"));
     didianP = fieldRow(m_content, QStringLiteral("didianP"), y += kRowHeight,
                        QStringLiteral("活动地点"), QStringLiteral("请输入活动地点"));
+    // Whole people, at least one: a leading 0 is refused as typed, with the hint.
+    auto* people = new platform::PatternTextField;
+    people->setPattern(QStringLiteral("^[1-9]\\d*$"));
+    people->setPatternHint(kPeopleHint);
     peopleNum = fieldRow(m_content, QStringLiteral("peopleNum"), y += kRowHeight,
-                         QStringLiteral("人数上限"), QStringLiteral("请输入上限"));
-    // Whole people only.
+                         QStringLiteral("人数上限"), QStringLiteral("请输入上限"), people);
     peopleNum->setKeyboardType(platform::TextField::KeyboardType::Number);
     peopleNum->setHoldsCount(true);
     peopleNum->setLengthLimit(6);
@@ -460,6 +464,9 @@ void AddActivityViewController::reset() {
     m_renshu.clear();
     m_feiyong.clear();
     m_jine.clear();
+    // As a fresh form: no amount row for a fee not chosen, and 活动类型 in sight.
+    setAmountShown(false);
+    detailScrollView->verticalScrollBar()->setValue(0);
 }
 
 }  // namespace activities

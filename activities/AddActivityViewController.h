@@ -39,6 +39,8 @@ public:
     static constexpr int kContentLimit = 300;
     static constexpr int kContentHeight = 670;
     static inline const QString kChoose = QStringLiteral("请选择");
+    // What 人数上限 says when it refuses a key (a 0 before any other digit).
+    static inline const QString kPeopleHint = QStringLiteral("人数上限至少为1人");
     enum Row { TypeRow = 11, TimeRow = 13, CityRow = 14, FeeRow = 17 };
 
     explicit AddActivityViewController(QWidget* parent = nullptr);

@@ -10,6 +10,14 @@ PatternTextField::PatternTextField(QWidget* parent) : TextField(parent) {
     setDragEnabled(false);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textEdited, this, &PatternTextField::checkEdit);
+    // A text the code sets (a form emptied, a value filled in) is what a refused key returns to,
+    // never the one the person typed before it.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (canComplete(now)) {
+            m_accepted = now;
+            m_acceptedCaret = cursorPosition();
+        }
+    });
     connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
         if (isSecureEntry() && now != text().size()) {
             // A caret the person cannot see would put the next digit among the others.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "ActivitiesTestSupport.h"
@@ -422,6 +423,103 @@ private Q_SLOTS:
         QTRY_VERIFY(hall->myActivityViewController()->page(2)->list()->count() > 0);
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
         QTRY_VERIFY(qobject_cast<activities::NewInfoViewController*>(f.nav->topViewController()));
+    }
+
+    // A publication with AA制 from a form scrolled down to its button: the emptied form, shown
+    // again by "发起", looks as a fresh one (no 人均费用 row while 活动费用 reads "请选择", the
+    // button where a fresh form has it, scrolled to its top with 活动类型 in sight), and its
+    // people limit refuses a 0 as a fresh one does.
+    void thePublishedFormLooksFresh() {
+        f.signIn();
+        open();
+        f.click(hall->segmentedControl()->segmentButton(1));
+        f.advance(1000);
+        QScrollBar* scroll = form()->detailScrollView->verticalScrollBar();
+        const int freshButtonY = form()->confirmBtn->y();
+        QVERIFY(!form()->moneyField->isVisibleTo(form()));
+        fillForm();
+        QVERIFY(form()->moneyField->isVisibleTo(form()));
+        QVERIFY(form()->confirmBtn->y() > freshButtonY);
+        form()->detailScrollView->ensureWidgetVisible(form()->confirmBtn);
+        QVERIFY(scroll->value() > 0);
+        f.click(form()->confirmBtn);
+        QTRY_COMPARE(platform::Hud::visibleText(), QStringLiteral("已成功递交！"));
+        QCOMPARE(hall->nowPage(), 2);
+        f.advance(1000);
+        f.click(hall->segmentedControl()->segmentButton(1));
+        f.advance(1000);
+        QCOMPARE(hall->nowPage(), 1);
+        QCOMPARE(form()->valueLabel(AddActivityViewController::FeeRow)->text(),
+                 AddActivityViewController::kChoose);
+        QVERIFY(!form()->moneyField->isVisibleTo(form()));
+        QCOMPARE(form()->confirmBtn->y(), freshButtonY);
+        QCOMPARE(scroll->value(), 0);
+        QWidget* typeRow = form()->findChild<QWidget*>(QStringLiteral("tap111"));
+        QVERIFY(typeRow);
+        const QRect shown = form()->detailScrollView->viewport()->rect();
+        QVERIFY(shown.contains(QRect(typeRow->mapTo(form()->detailScrollView->viewport(), QPoint()),
+                                     typeRow->size())));
+        f.type(form()->peopleNum, QStringLiteral("0"));
+        QCOMPARE(form()->peopleNum->text(), QString());
+        QCOMPARE(form()->peopleNum->shownHint(), AddActivityViewController::kPeopleHint);
+    }
+
+    // 人数上限 takes whole people from one on: a 0 before any other digit is refused at the
+    // field with the hint (and so are the keys right after it), typed or pasted; nothing with a
+    // limit of 0 is sent.
+    void thePeopleLimitRefusesZero_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("hint");
+        const QString hint = AddActivityViewController::kPeopleHint;
+        QTest::newRow("0") << "0" << false << "" << hint;
+        QTest::newRow("00") << "00" << false << "" << hint;
+        QTest::newRow("05") << "05" << false << "" << hint;
+        QTest::newRow("10") << "10" << false << "10"
+                            << "";
+        QTest::newRow("100") << "100" << false << "100"
+                             << "";
+        QTest::newRow("pasted 0") << "0" << true << "" << hint;
+        QTest::newRow("pasted 012") << "012" << true << "" << hint;
+        QTest::newRow("pasted \" 50 \"") << " 50 " << true << "50"
+                                         << "";
+    }
+    void thePeopleLimitRefusesZero() {
+        QFETCH(QString, typed);
+        QFETCH(bool, paste);
+        QFETCH(QString, kept);
+        QFETCH(QString, hint);
+        f.signIn();
+        open();
+        f.click(hall->segmentedControl()->segmentButton(1));
+        f.advance(1000);
+        fillForm();
+        f.click(form()->peopleNum);
+        f.press(Qt::Key_A, Qt::ControlModifier);
+        f.press(Qt::Key_Backspace);
+        QCOMPARE(form()->peopleNum->text(), QString());
+        if (paste) {
+            QApplication::clipboard()->setText(typed);
+            f.press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            f.typeKeys(typed);
+        }
+        QCOMPARE(form()->peopleNum->text(), kept);
+        QCOMPARE(form()->peopleNum->shownHint(), hint);
+        f.advance(2000);  // past the refused burst
+        form()->detailScrollView->ensureWidgetVisible(form()->confirmBtn);
+        if (kept.isEmpty()) {
+            // The form asks for the limit rather than sending a 0 the service refuses.
+            f.click(form()->confirmBtn);
+            QTRY_COMPARE(f.alertMessages(), QStringList{QStringLiteral("请输入人数上限。")});
+            f.answerAlert();
+            QCOMPARE(f.server->requestCount(kCreate), 0);
+        } else {
+            f.click(form()->confirmBtn);
+            QTRY_COMPARE(f.server->requestCount(kCreate), 1);
+            QCOMPARE(f.server->lastRequest(kCreate).queryValue("num"), kept);
+        }
     }
 
     // The AA amount is a decimal amount, typed or pasted: copied, erased and pasted back as a
