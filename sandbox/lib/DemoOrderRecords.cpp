@@ -275,6 +275,27 @@ Response DemoOrders::edit(const RecordedRequest& request) {
     order->insert(QStringLiteral("cp"), request.queryValue(QStringLiteral("cp")));
     order->insert(QStringLiteral("scp"), request.queryValue(QStringLiteral("scp")));
     order->insert(QStringLiteral("imgs"), photos);
+    // The commission follows the new amount and rates, as the product's calculation gives it;
+    // the breakdown's amounts with it (its other lines stay).
+    const QJsonObject commission = catalogue->commission(
+        orderText(*order, "productnum"), money, request.queryValue(QStringLiteral("cp")).toDouble(),
+        request.queryValue(QStringLiteral("scp")).toDouble());
+    order->insert(QStringLiteral("money"), commission.value(QLatin1String("money")));
+    QJsonObject show = order->value(QLatin1String("show")).toObject();
+    QJsonArray breakdown = show.value(QLatin1String("moneydetail")).toArray();
+    for (const QJsonValue& part : commission.value(QLatin1String("rebatedetail")).toArray()) {
+        const QJsonObject amount = part.toObject();
+        for (qsizetype i = 0; i < breakdown.size(); ++i) {
+            QJsonObject line = breakdown.at(i).toObject();
+            if (orderText(line, "title") == orderText(amount, "title")) {
+                line.insert(QStringLiteral("content"),
+                            orderText(amount, "money") + orderText(amount, "unit"));
+                breakdown.replace(i, line);
+            }
+        }
+    }
+    show.insert(QStringLiteral("moneydetail"), breakdown);
+    order->insert(QStringLiteral("show"), show);
     return Response::envelope(0, QJsonObject());
 }
 

@@ -25,7 +25,8 @@ namespace sandbox {
 //   orders; any other id is refused.
 // - "/order2/edit": amount, term, rates and photo groups of an order that may be edited; an
 //   amount or term outside its product's bounds, or a photo address this service did not hand
-//   out (nor the order hold), is refused with a message.
+//   out (nor the order hold), is refused with a message. The commission ("money", and the
+//   amounts of its breakdown) is then the product's calculation for the new amount and rates.
 // - "/neworder/cancel": cancels an order ("status" -2) unless it can no longer be cancelled.
 // - "/product/calcrebate": the order edit's lowest rates, as the product detail's calculation.
 // With demo orders, the demo consultant (DemoAccounts::kDemoMobile) starts with kDemoOrderCount

@@ -524,9 +524,9 @@ QJsonObject DemoProducts::detail(const QString& productnum) const {
                                QStringLiteral("推荐一款贷款产品：") + text(*p, "title")},
                               {QStringLiteral("icon"), logo}});
     const double minMoney = text(*p, "minrange").toDouble();
-    const QJsonObject c =
-        commission(*p, minMoney / 100, text(*p, "cp").toDouble(), text(*p, "scp").toDouble(),
-                   text(*p, "cp").toDouble(), text(*p, "scp").toDouble());
+    const QJsonObject c = sandbox::commission(*p, minMoney / 100, text(*p, "cp").toDouble(),
+                                              text(*p, "scp").toDouble(), text(*p, "cp").toDouble(),
+                                              text(*p, "scp").toDouble());
     record.insert(QStringLiteral("money"), c.value(QLatin1String("money")));
     record.insert(QStringLiteral("rebatedetail"), c.value(QLatin1String("rebatedetail")));
     record.remove(QStringLiteral("baserate"));
@@ -613,16 +613,25 @@ Response DemoProducts::calcrebate(const RecordedRequest& request) const {
         return Response::envelope(kProductRefused, QJsonValue(),
                                   QStringLiteral("贷款期限超出产品范围"));
     }
+    return Response::envelope(0, commission(text(*p, "productnum"), iMoney,
+                                            request.queryValue(QStringLiteral("cp")).toDouble(),
+                                            request.queryValue(QStringLiteral("scp")).toDouble()));
+}
+
+QJsonObject DemoProducts::commission(const QString& productnum, double iMoney, double cp,
+                                     double scp) const {
+    const QJsonObject* p = find(productnum);
+    if (!p) {
+        return {};
+    }
     const bool noCp = text(*p, "iscp") == QLatin1String("1");
     const bool noScp = text(*p, "isservice") == QLatin1String("1");
     const double lcp = noCp ? 0 : raisedMinimum(text(*p, "cp"), iMoney);
     const double lscp = noScp ? 0 : raisedMinimum(text(*p, "scp"), iMoney);
-    const double cp = request.queryValue(QStringLiteral("cp")).toDouble();
-    const double scp = request.queryValue(QStringLiteral("scp")).toDouble();
-    QJsonObject data = commission(*p, iMoney / 100, cp, scp, lcp, lscp);
+    QJsonObject data = sandbox::commission(*p, iMoney / 100, cp, scp, lcp, lscp);
     data.insert(QStringLiteral("lcp"), noCp ? QString() : money2(lcp));
     data.insert(QStringLiteral("lscp"), noScp ? QString() : money2(lscp));
-    return Response::envelope(0, data);
+    return data;
 }
 
 Response DemoProducts::handle(const RecordedRequest& request) {

@@ -47,6 +47,10 @@ public:
     const QList<QJsonObject>& products() const { return products_; }
     // The record "/product2/detail" answers; empty for an unknown number.
     QJsonObject detail(const QString& productnum) const;
+    // What "/product2/calcrebate" answers for an amount (1/100 yuan) and rates within the
+    // product's bounds: "money" (the commission), "rebatedetail", "lcp" and "lscp"; empty for an
+    // unknown product.
+    QJsonObject commission(const QString& productnum, double iMoney, double cp, double scp) const;
     // The "list" of "/quick2/getproducttype".
     static QJsonArray productTypes();
     // The photo groups ("imgverify") of every demo product, and of "/quick2/productsearch": a

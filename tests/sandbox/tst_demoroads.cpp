@@ -334,6 +334,85 @@ private Q_SLOTS:
         QVERIFY(b->list("/order2/list", {{"size", "100"}}).isEmpty());
     }
 
+    // "Loan orders": an order edited to a new amount and rate has the commission the product's
+    // calculation gives for them, in its detail (with its breakdown's base) and in the list;
+    // edited back to its own amount and rate, the one for those.
+    void anEditedOrderHasItsNewCommission() {
+        auto a = app();
+        a->signIn(kConsultant);
+        QJsonObject order;
+        for (const QJsonValue& v : a->list("/order2/list", {{"size", "100"}})) {
+            const QJsonObject detail =
+                a->data("/order2/detail", {{"orderid", text(v.toObject(), "orderid")}});
+            if (text(detail, "isedit") == QLatin1String("1") &&
+                !detail.value("show").toObject().value("moneydetail").toArray().isEmpty()) {
+                order = detail;
+                break;
+            }
+        }
+        QVERIFY(!order.isEmpty());
+        const QString orderid = text(order, "orderid");
+        const QJsonObject product =
+            a->data("/product2/detail", {{"productnum", text(order, "productnum")}});
+        // The amount (1/100 yuan) halfway up the product's range, the rate one point over its
+        // lowest; then the order's own values again.
+        const double low = text(product, "minrange").toDouble();
+        const double high = text(product, "maxrange").toDouble();
+        const QString amount = QString::number(high > 0 ? (low + high) / 2 : low * 2, 'f', 0);
+        const QString term = text(order, "i_deadline");
+        const QString lowest =
+            text(a->data("/product/calcrebate", {{"productnum", text(order, "productnum")},
+                                                 {"i_money", amount},
+                                                 {"i_deadline", term},
+                                                 {"cp", "0"},
+                                                 {"scp", "0"}}),
+                 "lcp");
+        const QString rate = QString::number(lowest.toDouble() + 1, 'f', 2);
+        const QList<std::pair<QString, QString>> edits{{amount, rate},
+                                                       {text(order, "i_money"), text(order, "cp")}};
+        for (const auto& [money, cp] : edits) {
+            QVariantMap edit{{"orderid", orderid},
+                             {"i_money", money},
+                             {"i_deadline", term},
+                             {"cp", cp},
+                             {"scp", text(order, "scp")}};
+            for (const QJsonValue& g : order.value("imgs").toArray()) {
+                QStringList addresses;
+                for (const QJsonValue& u : g.toObject().value("data").toArray()) {
+                    addresses.append(u.toString());
+                }
+                edit.insert(text(g.toObject(), "key"), addresses.join(u','));
+            }
+            QCOMPARE(a->get("/order2/edit", edit).value("msg").toString(), QString());
+            const QJsonObject expected =
+                a->data("/product/calcrebate", {{"productnum", text(order, "productnum")},
+                                                {"i_money", money},
+                                                {"i_deadline", term},
+                                                {"cp", cp},
+                                                {"scp", text(order, "scp")}});
+            const QJsonObject edited = a->data("/order2/detail", {{"orderid", orderid}});
+            QCOMPARE(text(edited, "i_money"), money);
+            QCOMPARE(text(edited, "money"), text(expected, "money"));
+            for (const QJsonValue& part : expected.value("rebatedetail").toArray()) {
+                for (const QJsonValue& line :
+                     edited.value("show").toObject().value("moneydetail").toArray()) {
+                    if (text(line.toObject(), "title") == text(part.toObject(), "title")) {
+                        QCOMPARE(text(line.toObject(), "content"),
+                                 text(part.toObject(), "money") + text(part.toObject(), "unit"));
+                    }
+                }
+            }
+            bool listed = false;
+            for (const QJsonValue& v : a->list("/order2/list", {{"size", "100"}})) {
+                if (text(v.toObject(), "orderid") == orderid) {
+                    QCOMPARE(text(v.toObject(), "money"), text(expected, "money"));
+                    listed = true;
+                }
+            }
+            QVERIFY(listed);
+        }
+    }
+
     // "Transfer market", "Wallet": 22 transfers, some by 13800138000, "过桥垫资" finds none;
     // 13800138000's balance is 1,234,567.50 with two demo cards.
     void marketAndWallet() {
