@@ -47,6 +47,30 @@ QJsonObject orderRecord(const QJsonObject& product, const QString& orderid) {
     };
 }
 
+void setCommission(QJsonObject& order, const QJsonObject& commission) {
+    order.insert(QStringLiteral("money"), commission.value(QLatin1String("money")));
+    QJsonObject show = order.value(QLatin1String("show")).toObject();
+    QJsonArray breakdown = show.value(QLatin1String("moneydetail")).toArray();
+    for (const QJsonValue& part : commission.value(QLatin1String("rebatedetail")).toArray()) {
+        const QJsonObject amount = part.toObject();
+        const QJsonObject line{
+            {QStringLiteral("title"), orderText(amount, "title")},
+            {QStringLiteral("content"), orderText(amount, "money") + orderText(amount, "unit")}};
+        qsizetype i = 0;
+        while (i < breakdown.size() &&
+               orderText(breakdown.at(i).toObject(), "title") != orderText(amount, "title")) {
+            ++i;
+        }
+        if (i < breakdown.size()) {
+            breakdown.replace(i, line);
+        } else {
+            breakdown.append(line);
+        }
+    }
+    show.insert(QStringLiteral("moneydetail"), breakdown);
+    order.insert(QStringLiteral("show"), show);
+}
+
 QString demoPhotoPath(int index) {
     return QStringLiteral("/static/orders/photo_%1.bmp").arg(index + 1);
 }
@@ -280,22 +304,7 @@ Response DemoOrders::edit(const RecordedRequest& request) {
     const QJsonObject commission = catalogue->commission(
         orderText(*order, "productnum"), money, request.queryValue(QStringLiteral("cp")).toDouble(),
         request.queryValue(QStringLiteral("scp")).toDouble());
-    order->insert(QStringLiteral("money"), commission.value(QLatin1String("money")));
-    QJsonObject show = order->value(QLatin1String("show")).toObject();
-    QJsonArray breakdown = show.value(QLatin1String("moneydetail")).toArray();
-    for (const QJsonValue& part : commission.value(QLatin1String("rebatedetail")).toArray()) {
-        const QJsonObject amount = part.toObject();
-        for (qsizetype i = 0; i < breakdown.size(); ++i) {
-            QJsonObject line = breakdown.at(i).toObject();
-            if (orderText(line, "title") == orderText(amount, "title")) {
-                line.insert(QStringLiteral("content"),
-                            orderText(amount, "money") + orderText(amount, "unit"));
-                breakdown.replace(i, line);
-            }
-        }
-    }
-    show.insert(QStringLiteral("moneydetail"), breakdown);
-    order->insert(QStringLiteral("show"), show);
+    setCommission(*order, commission);
     return Response::envelope(0, QJsonObject());
 }
 

@@ -16,6 +16,10 @@ QString orderText(const QJsonObject& o, const char* key);
 QString centsText(double cents);
 // A new order of product: state "待处理", first step, editable and cancellable.
 QJsonObject orderRecord(const QJsonObject& product, const QString& orderid);
+// Sets the order's commission ("money") to the product calculation's and each line of its
+// breakdown ("show" "moneydetail") to the calculation's line of that title, adding the missing
+// ones.
+void setCommission(QJsonObject& order, const QJsonObject& commission);
 // The served path and the bytes (a small BMP picture of its own colour) of demo photo index.
 QString demoPhotoPath(int index);
 QByteArray demoPhoto(int index);

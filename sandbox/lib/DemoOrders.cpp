@@ -120,6 +120,12 @@ QJsonObject DemoOrders::makeOrder(const QString& userId, const QJsonObject& prod
     order.insert(QStringLiteral("cp"), cp);
     order.insert(QStringLiteral("scp"), scp);
     order.insert(QStringLiteral("imgs"), photos);
+    if (auto* catalogue = service_ ? service_->module<DemoProducts>() : nullptr) {
+        setCommission(
+            order, catalogue->commission(orderText(order, "productnum"),
+                                         request.queryValue(QStringLiteral("i_money")).toDouble(),
+                                         cp.toDouble(), scp.toDouble()));
+    }
     order.insert(QStringLiteral("cursor"), QString::number(nextCursor_++));
     order.insert(QStringLiteral("odate"),
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));

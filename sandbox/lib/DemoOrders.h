@@ -17,7 +17,8 @@ namespace sandbox {
 //   product or a missing or foreign photo address is refused with a message.
 // - "/quick2/createorder": the same for the products of "orderinfo" ("num,cp,scp;" each),
 //   one order per product, the photo groups the product search asked for required.
-// Every order starts in state "待处理"; orders() is what the order lists show.
+// Every order starts in state "待处理", its commission the product's calculation for the
+// amount and rates sent; orders() is what the order lists show.
 // - "/order2/list": the signed-in user's orders, newest first, six ("size") at a time after the
 //   row whose "cursor" comes with "history"; "searchstatus" "1" those in process, "2" the
 //   completed ones, else all (cancelled and refused ones only there). "i_money" in 万.

@@ -281,6 +281,17 @@ private Q_SLOTS:
             a->data("/order2/detail", {{"orderid", numbers.first().toString()}});
         const QJsonObject product =
             a->data("/product2/detail", {{"productnum", text(order, "productnum")}});
+        // Its commission is the product's calculation for what was asked, breakdown and all.
+        const QJsonObject expected =
+            a->data("/product/calcrebate", {{"productnum", text(order, "productnum")},
+                                            {"i_money", "60000000.000000"},
+                                            {"i_deadline", "12"},
+                                            {"cp", "1.20"},
+                                            {"scp", "0"}});
+        QVERIFY(text(expected, "money").toDouble() > 0);
+        QCOMPARE(text(order, "money"), text(expected, "money"));
+        QCOMPARE(order.value("show").toObject().value("moneydetail").toArray().size(),
+                 expected.value("rebatedetail").toArray().size());
         QSet<QString> keys;
         for (const QJsonValue& g : product.value("imgverify").toArray()) {
             keys.insert(text(g.toObject(), "key"));
