@@ -83,6 +83,20 @@ QString text(const QJsonObject& o, const char* key) {
     return v.isDouble() ? QString::number(v.toDouble(), 'f', -1) : v.toString();
 }
 
+// "/order2/edit"'s parameters for order: the values given and every photo group it holds.
+QVariantMap orderEdit(const QJsonObject& order, const QVariantMap& values) {
+    QVariantMap edit = values;
+    edit.insert("orderid", text(order, "orderid"));
+    for (const QJsonValue& g : order.value("imgs").toArray()) {
+        QStringList addresses;
+        for (const QJsonValue& u : g.toObject().value("data").toArray()) {
+            addresses.append(u.toString());
+        }
+        edit.insert(text(g.toObject(), "key"), addresses.join(u','));
+    }
+    return edit;
+}
+
 }  // namespace
 
 class TestDemoRoads : public QObject {
@@ -302,18 +316,9 @@ private Q_SLOTS:
             QVERIFY(!group.value("data").toArray().isEmpty());
         }
         // Edited untouched, the order keeps its photos.
-        QVariantMap edit{{"orderid", text(order, "orderid")},
-                         {"i_money", "60000000.000000"},
-                         {"i_deadline", "12"},
-                         {"cp", "1.20"},
-                         {"scp", ""}};
-        for (const QJsonValue& g : order.value("imgs").toArray()) {
-            QStringList addresses;
-            for (const QJsonValue& u : g.toObject().value("data").toArray()) {
-                addresses.append(u.toString());
-            }
-            edit.insert(text(g.toObject(), "key"), addresses.join(u','));
-        }
+        const QVariantMap edit = orderEdit(
+            order,
+            {{"i_money", "60000000.000000"}, {"i_deadline", "12"}, {"cp", "1.20"}, {"scp", ""}});
         QCOMPARE(a->get("/order2/edit", edit).value("msg").toString(), QString());
     }
 
@@ -382,18 +387,10 @@ private Q_SLOTS:
         const QList<std::pair<QString, QString>> edits{{amount, rate},
                                                        {text(order, "i_money"), text(order, "cp")}};
         for (const auto& [money, cp] : edits) {
-            QVariantMap edit{{"orderid", orderid},
-                             {"i_money", money},
-                             {"i_deadline", term},
-                             {"cp", cp},
-                             {"scp", text(order, "scp")}};
-            for (const QJsonValue& g : order.value("imgs").toArray()) {
-                QStringList addresses;
-                for (const QJsonValue& u : g.toObject().value("data").toArray()) {
-                    addresses.append(u.toString());
-                }
-                edit.insert(text(g.toObject(), "key"), addresses.join(u','));
-            }
+            const QVariantMap edit = orderEdit(order, {{"i_money", money},
+                                                       {"i_deadline", term},
+                                                       {"cp", cp},
+                                                       {"scp", text(order, "scp")}});
             QCOMPARE(a->get("/order2/edit", edit).value("msg").toString(), QString());
             const QJsonObject expected =
                 a->data("/product/calcrebate", {{"productnum", text(order, "productnum")},

@@ -44,6 +44,13 @@ private:
         QCOMPARE(h.f.answerAlert(), QStringLiteral("验证码已经发送到您的手机。"));
         QCOMPARE(h.top(), QStringLiteral("ForgotViewController"));
     }
+    // The screen opened with the code and the new password "135790" typed twice.
+    void openFilled() {
+        open();
+        h.type(screen, "codeNum", "246810");
+        h.type(screen, "textFiled", "135790");
+        h.type(screen, "comfirtextFiled", "135790");
+    }
 
 private Q_SLOTS:
     void initTestCase() { wallet::registerScenes(); }
@@ -132,10 +139,7 @@ private Q_SLOTS:
     void lostAnswer() {
         QFETCH(QString, reply);
         const QString check = QStringLiteral("/wallet/checkpaypasswd");
-        open();
-        h.type(screen, "codeNum", "246810");
-        h.type(screen, "textFiled", "135790");
-        h.type(screen, "comfirtextFiled", "135790");
+        openFilled();
         h.f.server->spoilNextReply(kReset, wallettest::lostReply(reply));
         h.f.server->holdReplies(check);
         h.tap(screen, "comfir");
@@ -178,10 +182,7 @@ private Q_SLOTS:
     void aLostResetEndsAsTheCheckFinds() {
         QFETCH(QString, found);
         const QString check = QStringLiteral("/wallet/checkpaypasswd");
-        open();
-        h.type(screen, "codeNum", "246810");
-        h.type(screen, "textFiled", "135790");
-        h.type(screen, "comfirtextFiled", "135790");
+        openFilled();
         if (found == QLatin1String("not made")) {
             h.f.server->reply(kReset, sandbox::Response::drop());  // lost before the service
         } else {
