@@ -3,8 +3,10 @@
 #include <QScrollBar>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 #include "platform/Clock.h"
+#include "platform/FocusMark.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
 
@@ -83,6 +85,7 @@ TableViewDelegate* TableView::effectiveDelegate() const {
 void TableView::reloadData() {
     m_selected = IndexPath();
     m_keyRow = IndexPath();
+    const IndexPath afterMore = std::exchange(m_keyRowAfterMore, IndexPath());
     m_swiped = IndexPath();
     m_pressed = IndexPath();
     m_gesture = Gesture::None;
@@ -92,6 +95,13 @@ void TableView::reloadData() {
     updateScrollRange();
     layoutVisible();
     reloadSectionIndex();
+    if (afterMore.isValid() && afterMore.section < numberOfSections() &&
+        afterMore.row < numberOfRowsInSection(afterMore.section)) {
+        // The page Down asked for came in: the ring goes on to its first row.
+        m_keyRow = afterMore;
+        scrollToRowAtIndexPath(m_keyRow, ScrollPosition::None);
+        FocusMark::refresh();
+    }
 }
 
 void TableView::insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {

@@ -240,6 +240,7 @@ private:
     bool m_editing = false;
     IndexPath m_selected;
     IndexPath m_keyRow;
+    IndexPath m_keyRowAfterMore;  // where Down past the end goes once the next page is in
     IndexPath m_swiped;
 
     int m_pull = 0;            // how far the content is pulled down past its top

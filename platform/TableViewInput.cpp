@@ -241,6 +241,7 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
                 // The keys go on from the row last used: a picker it opened and Return closed
                 // hands the ring back to it, not to the first row or the whole list.
                 m_keyRow = pressed;
+                m_keyRowAfterMore = IndexPath();
                 selectRowAtIndexPath(pressed);
                 effectiveDelegate()->didSelectRowAtIndexPath(this, pressed);
             }
@@ -278,6 +279,7 @@ bool TableView::takesTabStop() const {
 }
 
 void TableView::moveKeyboardRow(int step) {
+    m_keyRowAfterMore = IndexPath();
     QList<IndexPath> rows;
     for (int section = 0; section < numberOfSections(); ++section) {
         for (int row = 0; row < numberOfRowsInSection(section); ++row) {
@@ -317,10 +319,40 @@ void TableView::keyPressEvent(QKeyEvent* event) {
     if (plain && totalNumberOfRows() > 0) {
         switch (event->key()) {
             case Qt::Key_Up:
-            case Qt::Key_Down:
-                moveKeyboardRow(event->key() == Qt::Key_Down ? 1 : -1);
+                moveKeyboardRow(-1);
                 event->accept();
                 return;
+            case Qt::Key_Down: {
+                const IndexPath before = m_keyRow;
+                moveKeyboardRow(1);
+                event->accept();
+                // Down past the last row is the keyboard's pull past the end: it brings the
+                // footer into sight and asks for the next page, also in a list too short to
+                // scroll.
+                if (before.isValid() && m_keyRow == before) {
+                    setScrollValue(maxScroll());
+                    m_keyRowAfterMore = IndexPath(before.section, before.row + 1);
+                    triggerLoadMore();
+                    if (!m_refreshFooter || !m_refreshFooter->isRefreshing()) {
+                        m_keyRowAfterMore = IndexPath();
+                    }
+                }
+                return;
+            }
+            case Qt::Key_Home:
+                setScrollValue(0);
+                event->accept();
+                return;
+            case Qt::Key_End:
+                setScrollValue(maxScroll());
+                triggerLoadMore();
+                event->accept();
+                return;
+            case Qt::Key_PageDown:
+                if (atEnd()) {
+                    triggerLoadMore();
+                }
+                break;
             case Qt::Key_Return:
             case Qt::Key_Enter:
             case Qt::Key_Space: {

@@ -774,6 +774,71 @@ private Q_SLOTS:
         QCOMPARE(runs, 1);
     }
 
+    // The keyboard asks for the next page as the wheel does: Down past the last row, or End
+    // and Page Down at the end, also in a list too short to scroll.
+    void theKeyboardLoadsMore_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pageKey");
+        QTest::newRow("short, Down") << 3 << 0;
+        QTest::newRow("long, Down") << 30 << 0;
+        QTest::newRow("short, End") << 3 << int(Qt::Key_End);
+        QTest::newRow("short, Page Down") << 3 << int(Qt::Key_PageDown);
+        QTest::newRow("long, End") << 30 << int(Qt::Key_End);
+    }
+    void theKeyboardLoadsMore() {
+        QFETCH(int, rows);
+        QFETCH(int, pageKey);
+        makeTable();
+        source->sections = {rows};
+        attach();
+        platform::FocusMark::install();
+        int runs = 0;
+        auto* footer = new RefreshFooter(this, [&] { ++runs; });
+        table->setRefreshFooter(footer);
+        auto* other = new QPushButton(QStringLiteral("other"), window.get());
+        other->setGeometry(0, 0, 1, 1);
+        other->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        other->setFocus(Qt::TabFocusReason);
+        const auto key = [this](int k) { QTest::keyClick(window->windowHandle(), Qt::Key(k)); };
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), table);
+        if (pageKey) {
+            key(pageKey);
+            QCOMPARE(runs, 1);
+            QVERIFY(footer->isRefreshing());
+            footer->endRefreshing();
+            key(Qt::Key_Home);
+            QCOMPARE(table->contentOffset().y(), 0);
+            return;
+        }
+        for (int i = 1; i < rows; ++i) {
+            key(Qt::Key_Down);
+        }
+        QCOMPARE(table->keyboardRow(), IndexPath(0, rows - 1));
+        QCOMPARE(runs, 0);  // on the last row, not past it
+        key(Qt::Key_Down);
+        QCOMPARE(runs, 1);
+        QVERIFY(footer->isRefreshing());
+        QVERIFY(table->viewport()->rect().contains(footer->geometry()));
+        key(Qt::Key_Down);
+        QCOMPARE(runs, 1);  // one page at a time
+
+        // The next page comes in: the ring goes on to its first row, and Down on from there.
+        source->sections = {rows + 6};
+        table->reloadData();
+        footer->endRefreshing();
+        QCOMPARE(table->keyboardRow(), IndexPath(0, rows));
+        QCOMPARE(platform::FocusMark::markedWidget(),
+                 table->cellForRowAtIndexPath(IndexPath(0, rows)));
+        key(Qt::Key_Down);
+        QCOMPARE(table->keyboardRow(), IndexPath(0, rows + 1));
+        // A reload that no Down asked for forgets the row, as before.
+        table->reloadData();
+        QCOMPARE(table->keyboardRow(), IndexPath());
+    }
+
     void stopAllEndsRefreshingInWindow() {
         makeTable();
         source->sections = {30};
