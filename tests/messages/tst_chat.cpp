@@ -1,5 +1,7 @@
 // The chat screen and the exchange of mobile numbers, driven as a user would, against the
 // sandbox service, the kits' relay (a second IM client plays the peer) and real SQLite files.
+#include <QApplication>
+#include <QClipboard>
 #include <QJsonDocument>
 #include <QLineEdit>
 
@@ -14,7 +16,9 @@
 #include "platform/AlertView.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
+#include "platform/FieldHint.h"
 #include "platform/PhotoPicker.h"
+#include "platform/TextField.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 
@@ -672,6 +676,36 @@ private Q_SLOTS:
         QCOMPARE(f.focused(), fieldKeepsFocus ? static_cast<QWidget*>(input) : button);
         f.typeKeys(QStringLiteral("xyz"));
         QCOMPARE(input->text(), fieldKeepsFocus ? QStringLiteral("xyz") : QString());
+    }
+
+    // A paste longer than a message may be keeps what fits and says so at the field; the
+    // message sent is what the field shows.
+    void aLongPasteKeepsWhatFitsAndSaysSo() {
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        f.openChat();
+        const int limit = kits::im::RCConversationViewController::kMaxMessageChars;
+        QString pasted;
+        while (pasted.size() < limit + 500) {
+            pasted.append(QStringLiteral("长文本测试，看看能发多少字。"));
+        }
+        auto* input = qobject_cast<platform::TextField*>(
+            f.visible<QLineEdit>(QStringLiteral("inputTextView")));
+        QVERIFY(input);
+        f.click(input);
+        f.typeKeys(QStringLiteral("hi"));
+        QApplication::clipboard()->setText(pasted);
+        f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->text(), QStringLiteral("hi") + pasted.left(limit - 2));
+        QCOMPARE(input->shownHint(), QStringLiteral("最多输入%1个字").arg(limit));
+        QVERIFY(f.visible<platform::FieldHint>());
+        f.press(Qt::Key_Return);
+        QTRY_COMPARE(peerGot.count(), 1);
+        QCOMPARE(peerGot.at(0)
+                     .at(0)
+                     .value<kits::im::RCMessage>()
+                     .contentAs<kits::im::RCTextMessage>()
+                     ->content,
+                 QStringLiteral("hi") + pasted.left(limit - 2));
     }
 
     // The relay answers a send after its time-out: the message shown as failed becomes sent,

@@ -25,6 +25,7 @@
 #include "platform/RefreshHeader.h"
 #include "platform/RetireWidget.h"
 #include "platform/TableView.h"
+#include "platform/TextField.h"
 #include "platform/Window.h"
 
 namespace kits::im {
@@ -202,10 +203,12 @@ bool RCConversationViewController::eventFilter(QObject* watched, QEvent* event) 
 void RCConversationViewController::buildInputBar() {
     chatSessionInputBarControl = new RCInputBar(this);
     chatSessionInputBarControl->setObjectName(QStringLiteral("chatSessionInputBarControl"));
-    inputTextView = new QLineEdit(chatSessionInputBarControl);
+    auto* field = new platform::TextField(chatSessionInputBarControl);
+    // A longer paste keeps what fits and the field says so (QLineEdit's maxLength cuts silently).
+    field->setLengthLimit(kMaxMessageChars, platform::TextField::LongInput::Cut);
+    inputTextView = field;
     inputTextView->setObjectName(QStringLiteral("inputTextView"));
     inputTextView->setAccessibleName(QStringLiteral("输入消息"));
-    inputTextView->setMaxLength(2000);
     chatSessionInputBarControl->setField(inputTextView);
     inputTextView->setFont(style::font(style::kTextSize));
     connect(inputTextView, &QLineEdit::returnPressed, this,

@@ -42,6 +42,9 @@ public:
     static constexpr int kPageSize = 20;
     static constexpr int kInputBarHeight = 50;
 
+    // The longest text message the field takes.
+    static constexpr int kMaxMessageChars = 2000;
+
     explicit RCConversationViewController(QWidget* parent = nullptr);
     ~RCConversationViewController() override;
 
