@@ -92,6 +92,16 @@ void TextView::dismissHint() {
     }
 }
 
+void TextView::resizeEvent(QResizeEvent* event) {
+    // The scroll bar a long paste brings narrows the text and wraps it anew, after the caret was
+    // brought into sight: keep it there.
+    const bool caretInSight = hasFocus() && viewport()->rect().intersects(cursorRect());
+    QPlainTextEdit::resizeEvent(event);
+    if (caretInSight) {
+        ensureCursorVisible();
+    }
+}
+
 void TextView::mousePressEvent(QMouseEvent* event) {
     dismissHint();
     QPlainTextEdit::mousePressEvent(event);

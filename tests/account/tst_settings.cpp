@@ -1,6 +1,9 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "account/AccountScenes.h"
@@ -365,6 +368,24 @@ private Q_SLOTS:
             "/app/feedback", [&] { Fixture::tap(send); }, [&] { f.tapAgain(send); },
             OpinionViewController::kLostText);
         QCOMPARE(f.find<platform::TextView>("myUITextView")->text(), QString("很好用"));
+    }
+
+    // A long paste into the empty box ends with its caret in sight, as typing does, although
+    // the box's scroll bar comes with it and the lines wrap anew.
+    void aLongPasteEndsInSight() {
+        open<OpinionViewController>();
+        auto* text = f.find<platform::TextView>("myUITextView");
+        QString pasted;
+        for (int i = 1; i < 400; ++i) {
+            pasted += QStringLiteral("长文本测试第%1段。").arg(i);
+        }
+        f.click(text);
+        QApplication::clipboard()->setText(pasted);
+        f.press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(text->text(), pasted);
+        QTRY_VERIFY(text->verticalScrollBar()->value() > 0);
+        QCoreApplication::processEvents();
+        QVERIFY(text->viewport()->rect().contains(text->cursorRect()));
     }
 
     void emptySendsNothing() {
