@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/Global.h"
 #include "core/JsonText.h"
@@ -229,6 +230,10 @@ void HomeViewController::viewWillAppear(bool animated) {
 
 void HomeViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
+    if (m_scrollToKeep >= 0) {
+        // A build during the way back saw the page taller, without its tab bar.
+        scrollView->verticalScrollBar()->setValue(std::exchange(m_scrollToKeep, -1));
+    }
     if (m_carousel && m_carousel->pageCount() > 1) {
         m_carousel->setAutoScrollInterval(platform::Carousel::DefaultIntervalMs);
         m_carousel->resume();
@@ -239,6 +244,7 @@ void HomeViewController::viewDidAppear(bool animated) {
 
 void HomeViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
+    m_scrollToKeep = scrollView->verticalScrollBar()->value();
     if (m_ticker) {
         m_ticker->pause();
     }

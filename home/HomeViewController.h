@@ -144,6 +144,8 @@ private:
     ui::GuideOverlay* m_guide = nullptr;
     ui::BannerRoutes* m_banners = nullptr;
     QPointer<platform::AlertView> m_updateAlert;
+    // Where the person left the page for another screen, until the page is back in full.
+    int m_scrollToKeep = -1;
 
     QStringList imageArray;
     QJsonArray imageInfoArray;

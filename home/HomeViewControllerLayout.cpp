@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 #include <functional>
 
@@ -151,8 +152,12 @@ void HomeViewController::initUI() {
     y += 10;
     y += buildMoreServices(m_content, y, w)->height() + 10;
     m_content->resize(w, y);
+    // Every appearance builds the page anew; the person stays where they had scrolled to.
+    const int kept =
+        m_scrollToKeep >= 0 ? m_scrollToKeep : scrollView->verticalScrollBar()->value();
     scrollView->setWidget(m_content);
     m_content->show();
+    scrollView->verticalScrollBar()->setValue(kept);
     if (locationbutton) {
         locationbutton->raise();
     }

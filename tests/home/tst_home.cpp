@@ -1,10 +1,13 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 #include <functional>
 
@@ -20,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/GradientView.h"
+#include "platform/NavigationBar.h"
 #include "platform/PageControl.h"
 #include "platform/TabBarItem.h"
 #include "platform/UrlOpener.h"
@@ -536,6 +540,31 @@ private Q_SLOTS:
         scroll->verticalScrollBar()->setValue(0);
         QCOMPARE(button->y(), top);
         QVERIFY(button->isVisible());
+    }
+
+    // Back from a screen the page opened, it is where the person left it, although every
+    // appearance builds it anew from the data read again.
+    void theScrollStaysAcrossAScreen() {
+        showPage();
+        auto* scroll = page->findChild<QScrollArea*>("scrollView");
+        QVERIFY(scroll);
+        QWheelEvent wheel(QPointF(180, 300), scroll->viewport()->mapToGlobal(QPointF(180, 300)),
+                          QPoint(), QPoint(0, -120 * 20), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &wheel);
+        const int kept = scroll->verticalScrollBar()->value();
+        QVERIFY(kept > 0);
+        auto* before = page->findChild<QWidget*>("scrollContent");
+        h.f.click(h.f.visible<QPushButton>("quickApplyButton"));
+        QTRY_COMPARE(h.nav->topViewController()->objectName(),
+                     QString("SpeedOfTheDeclarationViewController"));
+        h.f.settleRequests();
+        h.f.click(h.nav->navigationBar()->backButton());
+        QTRY_COMPARE(h.nav->topViewController(), static_cast<platform::ViewController*>(page));
+        h.f.settleRequests();
+        QTRY_VERIFY(page->findChild<QWidget*>("scrollContent") != before);  // built anew
+        QCOMPARE(scroll->verticalScrollBar()->value(), kept);
+        QVERIFY(h.f.visible<QPushButton>("quickApplyButton"));
     }
 
     // Shown once over two launches, closed after 3 seconds.
