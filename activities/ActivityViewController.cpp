@@ -150,9 +150,6 @@ void ActivityViewController::setPage(int page, bool flag) {
         if (flag) {
             m_scrollView->scrollToPage(2, false);
         }
-        if (m_selectView != m_lastView) {
-            m_my->appear();
-        }
     } else if (page == 1) {
         m_selectView = m_add;
     } else {
@@ -164,7 +161,34 @@ void ActivityViewController::setPage(int page, bool flag) {
         if (m_lastView == m_add) {
             m_add->leavePage();
         }
+        passAppearance(m_lastView, m_selectView);
         m_lastView = m_selectView;
+    }
+}
+
+QList<platform::ViewController*> ActivityViewController::visibleChildViewControllers() const {
+    if (!m_selectView) {
+        return {};
+    }
+    return {m_selectView.data()};
+}
+
+void ActivityViewController::passAppearance(platform::ViewController* from,
+                                            platform::ViewController* to) {
+    const bool onScreen =
+        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
+    if (!onScreen) {
+        return;  // the selected page appears with the hall
+    }
+    if (from) {
+        from->beginAppearanceTransition(false, false);
+    }
+    if (to) {
+        to->beginAppearanceTransition(true, false);
+        to->endAppearanceTransition();
+    }
+    if (from) {
+        from->endAppearanceTransition();
     }
 }
 

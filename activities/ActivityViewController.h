@@ -18,7 +18,8 @@ class NewActivityViewController;
 // The activity hall: "最新" (every activity), "发起" (the create form) and "我的" (my
 // activities) side by side in a paging view under a segmented control. The last two need a
 // signed-in user; without one the hall returns to "最新" and asks for a sign-in. A right item
-// opens the discover page.
+// opens the discover page. The selected page comes and goes with the hall (my activities read
+// their lists again each time they come on screen).
 class ActivityViewController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -42,11 +43,14 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
+    QList<platform::ViewController*> visibleChildViewControllers() const override;
 
 private:
     void pageSettled();
     void offsetChanged(int offset);
     void loginGate();
+    // The page left disappears and the one selected appears, while the hall is on screen.
+    void passAppearance(platform::ViewController* from, platform::ViewController* to);
 
     NewActivityViewController* m_new = nullptr;
     AddActivityViewController* m_add = nullptr;

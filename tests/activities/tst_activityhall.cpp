@@ -24,6 +24,8 @@
 #include "platform/Hud.h"
 #include "platform/IndexPath.h"
 #include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
 #include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
 #include "platform/SegmentedControl.h"
@@ -36,6 +38,7 @@
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
 #include "ui/PlaceholderScreen.h"
+#include "ui/SCNavTabBar.h"
 #include "ui/SCNavTabBarController.h"
 #include "ui/Theme.h"
 
@@ -794,6 +797,89 @@ private Q_SLOTS:
         auto* detail = qobject_cast<activities::NewInfoViewController*>(f.nav->topViewController());
         QCOMPARE(detail->chuanStr(), QStringLiteral("mydetail"));
         QCOMPARE(detail->joinOrPub(), QStringLiteral("1"));
+    }
+
+    // Back in the hall from an activity opened in 我的, the lists show what was done in the
+    // detail without a pull: a registration left is gone from 参与活动 and 全部, an activity
+    // called off carries its stamp in 发起活动 and 全部.
+    void myListsShowTheDetailsActionOnReturn_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("aid");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("hud");
+        QTest::addColumn<QString>("badge");  // the row's stamp after the return; empty: no row
+        QTest::newRow("参与活动, 取消报名") << 1 << DemoActivities::kJoined << "取消报名"
+                                            << "您已取消报名！"
+                                            << "";
+        QTest::newRow("发起活动, 取消活动") << 2 << DemoActivities::kOwnOpen << "取消活动"
+                                            << "活动已成功取消！"
+                                            << "q_event_stu_04";
+    }
+    void myListsShowTheDetailsActionOnReturn() {
+        QFETCH(int, tab);
+        QFETCH(QString, aid);
+        QFETCH(QString, action);
+        QFETCH(QString, hud);
+        QFETCH(QString, badge);
+        const auto rowOf = [](MyListViewController* list, const QString& id) {
+            for (int i = 0; i < list->list()->count(); ++i) {
+                if (core::jsonText(list->list()->row(i), "aid") == id) {
+                    return i;
+                }
+            }
+            return -1;
+        };
+        const auto cellOf = [](MyListViewController* list, int row) {
+            platform::TableView* table = list->list()->tableView();
+            table->scrollToRowAtIndexPath(platform::IndexPath(0, row),
+                                          platform::TableView::ScrollPosition::Middle);
+            return qobject_cast<activities::NewAcTableViewCell*>(
+                table->cellForRowAtIndexPath(platform::IndexPath(0, row)));
+        };
+        f.signIn();
+        open();
+        f.click(hall->segmentedControl()->segmentButton(2));
+        f.advance(1000);
+        QCOMPARE(hall->nowPage(), 2);
+        activities::MyActivityViewController* my = hall->myActivityViewController();
+        f.click(my->navTabBarController()->navTabBar()->items().at(tab));
+        f.advance(1000);
+        MyListViewController* list = my->page(tab);
+        QTRY_VERIFY(rowOf(list, aid) >= 0);
+        QTRY_VERIFY(f.overlaysClear());
+        f.settleRequests();
+        activities::NewAcTableViewCell* cell = cellOf(list, rowOf(list, aid));
+        QVERIFY(cell);
+        f.click(cell);
+        QTRY_VERIFY(qobject_cast<activities::NewInfoViewController*>(f.nav->topViewController()));
+        auto* detail = qobject_cast<activities::NewInfoViewController*>(f.nav->topViewController());
+        f.advance(1000);
+        QCOMPARE(detail->conformBtn->text(), action);
+        f.click(detail->conformBtn);
+        f.answerAlert(QStringLiteral("确定"));
+        QTRY_COMPARE(platform::Hud::visibleText(), hud);
+        QTRY_VERIFY(f.overlaysClear());
+        f.settleRequests();
+
+        f.click(f.nav->navigationBar()->backButton());
+        f.advance(1000);
+        QCOMPARE(f.nav->topViewController(), hall.data());
+        for (MyListViewController* shown : {list, my->page(0)}) {
+            if (badge.isEmpty()) {
+                QTRY_COMPARE(rowOf(shown, aid), -1);
+            } else {
+                QTRY_VERIFY(rowOf(shown, aid) >= 0 &&
+                            core::jsonText(shown->list()->row(rowOf(shown, aid)), "status") ==
+                                QLatin1String("20"));
+            }
+        }
+        QTRY_VERIFY(f.overlaysClear());
+        if (!badge.isEmpty()) {
+            cell = cellOf(list, rowOf(list, aid));
+            QVERIFY(cell);
+            QCOMPARE(cell->badge(), badge);
+            QVERIFY(cell->statusImage->isVisible());
+        }
     }
 
     // In 我的 → 全部, a long place ends with its "…" before the row's stamp (审核) instead of
