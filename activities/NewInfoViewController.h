@@ -146,6 +146,9 @@ private:
     QString m_readUnder;
     QString m_chuanStr;
     QString m_joinOrPub;
+    // A 取消报名 of this screen went out: from then on the joined tab's button follows the
+    // record's "ispi" too.
+    bool m_leaveSent = false;
     QString m_activityId;
     QString m_alertType;
     int m_peoplenum = 0;

@@ -172,7 +172,9 @@ void NewInfoViewController::applyDecisionTable() {
     if (m_chuanStr == QLatin1String("mydetail")) {
         if (m_joinOrPub == QLatin1String("1") || promoter == QLatin1String("1")) {
             setTitle(QStringLiteral("活动详情"));
-            participant(m_joinOrPub == QLatin1String("1"));
+            // The joined tab offers 取消报名 whatever the record says, until this screen
+            // left: then what the service holds decides.
+            participant(m_joinOrPub == QLatin1String("1") && !m_leaveSent);
             return;
         }
         setTitle(QStringLiteral("我的活动详情"));
@@ -262,6 +264,9 @@ void NewInfoViewController::clickedButtonAtIndex(platform::AlertView*, int butto
     m_action.submit(
         QString::fromLatin1(action->path), params,
         [this, action, type](const QJsonValue&) {
+            if (type == kCancelJoin) {
+                m_leaveSent = true;
+            }
             showHud(QString::fromUtf8(action->done), QString::fromUtf8(action->doneDetail));
             refetch();
             // What the screen shows until the record comes back.
@@ -276,6 +281,11 @@ void NewInfoViewController::clickedButtonAtIndex(platform::AlertView*, int butto
         },
         std::move(lost),
         [this, action](const core::RequestFailure& failure) {
+            // Refused ("您没有报名本活动") or perhaps made: the record read next says which.
+            if (action->type == kCancelJoin &&
+                failure.kind != core::RequestFailure::Kind::NeverSent) {
+                m_leaveSent = true;
+            }
             // A lost answer is no failure: the action may have been made.
             if (failure.kind != core::RequestFailure::Kind::Unknown) {
                 showHud(QString::fromUtf8(action->failed), failure.message);

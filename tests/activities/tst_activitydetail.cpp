@@ -487,6 +487,70 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount("/activity/pi"), 2);
     }
 
+    // Opened from 我的 → 参与活动 the button offers 取消报名; once this screen's 取消报名 went
+    // through, was refused (the registration was already gone) or lost its answer, the record
+    // read again decides: 我要报名, which signs up again, and then 取消报名.
+    void theJoinedTabFollowsTheServiceAfterLeaving_data() {
+        QTest::addColumn<QString>("reply");  // "made", "refused" (left elsewhere before), "lost"
+        QTest::addColumn<QString>("hud");
+        QTest::addColumn<QString>("hudDetail");
+        QTest::newRow("made") << "made"
+                              << "您已取消报名！"
+                              << "去看看其他活动吧~";
+        QTest::newRow("refused") << "refused"
+                                 << "取消报名失败！" << DemoActivities::kNotJoinedMessage;
+        QTest::newRow("lost") << "lost"
+                              << ""
+                              << "";
+    }
+    void theJoinedTabFollowsTheServiceAfterLeaving() {
+        QFETCH(QString, reply);
+        QFETCH(QString, hud);
+        QFETCH(QString, hudDetail);
+        const QString aid = DemoActivities::kJoined;
+        f.signIn();
+        NewInfoViewController* s = openDemo(aid, "mydetail", "1");
+        QCOMPARE(buttonTitle(s), QStringLiteral("取消报名"));
+        const int people = core::jsonText(s->findInfo(), "pnum").toInt();
+        if (reply == QLatin1String("refused")) {
+            bool left = false;
+            core::Global::getData("/activity/cancle", {{"aid", aid}}, nullptr,
+                                  [&left](const QJsonValue&) { left = true; }, {});
+            QTRY_VERIFY(left);
+        } else if (reply == QLatin1String("lost")) {
+            f.server->spoilNextReply("/activity/cancle", [](const sandbox::Response&) {
+                return sandbox::Response::drop();
+            });
+        }
+        f.click(s->conformBtn);
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), QStringLiteral("确定要取消报名本活动吗"));
+        if (reply == QLatin1String("lost")) {
+            QTRY_VERIFY(f.topAlert());
+            QVERIFY(f.topAlert()->message().startsWith(QStringLiteral("未能收到取消报名结果")));
+            f.answerAlert();
+        } else {
+            QTRY_COMPARE(platform::Hud::visibleText(), hud);
+            QCOMPARE(platform::Hud::visibleHuds().last()->detailText(), hudDetail);
+        }
+        QTRY_VERIFY(f.overlaysClear());
+        QTRY_COMPARE(f.server->requestCount(kDetail), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(core::jsonText(s->findInfo(), "ispi"), QStringLiteral("1"));
+        QCOMPARE(buttonTitle(s), QStringLiteral("我要报名"));
+        QCOMPARE(s->pnumStatus->text(), QStringLiteral("已报名 %1 人").arg(people - 1));
+        QCOMPARE(f.alertMessages(), QStringList());
+        platform::Clock::advance(2000);  // the notice goes
+
+        f.click(s->conformBtn);
+        QCOMPARE(f.answerAlert(QStringLiteral("确定")), QStringLiteral("确定要报名本活动吗"));
+        QTRY_COMPARE(platform::Hud::visibleText(), QStringLiteral("报名成功！"));
+        QTRY_COMPARE(f.server->requestCount(kDetail), 2);
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(buttonTitle(s), QStringLiteral("取消报名"));
+        QCOMPARE(s->pnumStatus->text(), QStringLiteral("已报名 %1 人").arg(people));
+        QVERIFY(f.activities()->people(aid).contains(f.activities()->demoUserId()));
+    }
+
     // A refused action keeps the record and the button; the notice carries the service's text.
     void failedActions_data() {
         QTest::addColumn<QJsonObject>("fields");
