@@ -364,9 +364,14 @@ Response DemoActivities::leave(const RecordedRequest& request) {
     if (!a) {
         return Response::envelope(1, QJsonValue(), kUnknownMessage);
     }
-    if (!a->joined.removeOne(user)) {
+    if (!a->joined.contains(user)) {
         return Response::envelope(1, QJsonValue(), kNotJoinedMessage);
     }
+    // Called off by its organiser or expired: nothing is left to leave.
+    if (a->fields.value(QStringLiteral("status")).toString() != QLatin1String("10")) {
+        return Response::envelope(1, QJsonValue(), kClosedMessage);
+    }
+    a->joined.removeOne(user);
     return Response::envelope(0, QJsonObject{});
 }
 

@@ -29,7 +29,8 @@ class DemoService;
 // - "/activity/pidetail" {"aid", "cursor", "size"}: the people, the organiser first, after the
 //   entry whose "cursor" is sent; "pnum".
 // - "/activity/pi" {"aid", "ishowmobile"}, "/activity/cancle" {"aid"}: join and leave; joining
-//   twice, joining one's own, a closed or full activity and leaving one not joined are refused.
+//   twice, joining one's own, a closed or full activity, leaving one not joined and leaving one
+//   no longer open (called off by its organiser, expired) are refused.
 // - "/activity/new" {"cursor", "size", "citycode", "category", "moneytype"}: what passed the
 //   review, six a page after the row whose "cursor" is sent; "/activity/my" adds "type" ("0"
 //   joined or organised, "1" joined, "2" organised); "/activity/focus": one banner per target.

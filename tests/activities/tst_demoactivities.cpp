@@ -131,6 +131,25 @@ private Q_SLOTS:
         QCOMPARE(call("/activity/pi", {{"aid", DemoActivities::kLongText}}), QString());
     }
 
+    // A registration in an activity no longer open (called off by its organiser, expired) is not
+    // left: the refusal says the activity has closed and the person stays registered.
+    void leavingOneNoLongerOpenIsRefused_data() {
+        QTest::addColumn<QString>("aid");
+        QTest::newRow("called off") << DemoActivities::kCancelled;
+        QTest::newRow("expired") << DemoActivities::kExpired;
+    }
+    void leavingOneNoLongerOpenIsRefused() {
+        QFETCH(QString, aid);
+        f.signIn();
+        const QString me = f.activities()->demoUserId();
+        QVERIFY(f.activities()->people(aid).contains(me));
+        QCOMPARE(call("/activity/cancle", {{"aid", aid}}), "!" + DemoActivities::kClosedMessage);
+        QVERIFY(f.activities()->people(aid).contains(me));
+        QJsonObject data;
+        QCOMPARE(call("/activity/detail", {{"aid", aid}}, &data), QString());
+        QCOMPARE(core::jsonText(data, "ispi"), QStringLiteral("2"));
+    }
+
     void organiserOnly() {
         f.signIn();
         QCOMPARE(call("/activity/creatorcancle", {{"aid", DemoActivities::kJoined}}),
