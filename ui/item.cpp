@@ -1,6 +1,9 @@
 #include "ui/item.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/Device.h"
 #include "platform/PlainLabel.h"
@@ -10,6 +13,23 @@ namespace ui {
 namespace {
 constexpr int kMargin = 15;
 constexpr int kArrowSpace = 24;
+constexpr int kGap = 10;  // between the title and the value
+
+// The width label's text takes when it may use up to room: its widest line as the label draws
+// it there (cut with "…" when it does not fit).
+int widthWithin(platform::PlainLabel* label, int room, int height) {
+    if (label->text().isEmpty() || room <= 0) {
+        return 0;
+    }
+    label->resize(room, height);
+    const QFontMetricsF metrics(label->font());
+    qreal widest = 0;
+    const QStringList lines = label->shownText().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    }
+    return qMin(room, int(std::ceil(widest)));
+}
 
 platform::PlainLabel* makeLabel(QWidget* parent, const QString& name, quint32 colour) {
     auto* label = new platform::PlainLabel(parent);
@@ -38,14 +58,25 @@ item::item(const QString& title, bool hasArrow, QWidget* parent)
 void item::setTitle(const QString& title) {
     m_title->setText(title);
     setAccessibleName(title);
+    layoutLabels();
 }
 
 void item::setRightTile(const QString& text) {
     m_right->setText(text);
+    layoutLabels();
 }
 
 void item::setNoArrowRightTile(const QString& text) {
     m_noArrowRight->setText(text);
+    layoutLabels();
+}
+
+bool item::event(QEvent* event) {
+    // A label whose text or font was changed directly asks for a new layout.
+    if (event->type() == QEvent::LayoutRequest) {
+        layoutLabels();
+    }
+    return QWidget::event(event);
 }
 
 void item::resizeEvent(QResizeEvent* event) {
@@ -53,11 +84,30 @@ void item::resizeEvent(QResizeEvent* event) {
     layoutLabels();
 }
 
+// The title takes what its text needs and the value the rest of the row, so a long value (an
+// ID number) shows whole beside a short title. When the two do not fit together, the shorter
+// keeps what it needs up to half of the room and the other is cut.
 void item::layoutLabels() {
-    const int half = width() / 2;
-    m_title->setGeometry(kMargin, 0, half - kMargin, height());
-    m_right->setGeometry(half, 0, half - kMargin - kArrowSpace, height());
-    m_noArrowRight->setGeometry(half, 0, half - kMargin, height());
+    if (!m_title || !m_right || !m_noArrowRight) {
+        return;  // still being built
+    }
+    const int h = height();
+    const int arrowEdge = width() - kMargin - kArrowSpace;
+    const int plainEdge = width() - kMargin;
+    // Only the value the row shows is measured; the hidden one follows the same title.
+    platform::PlainLabel* value = m_hasArrow ? m_right : m_noArrowRight;
+    const int room = qMax(0, (m_hasArrow ? arrowEdge : plainEdge) - kMargin - kGap);
+    const int titleNeeds = widthWithin(m_title, room, h);
+    const int valueNeeds = widthWithin(value, room, h);
+    int titleWidth = titleNeeds;
+    if (titleNeeds + valueNeeds > room) {
+        const int half = room / 2;
+        titleWidth = titleNeeds <= half ? titleNeeds : qMax(half, room - valueNeeds);
+    }
+    m_title->setGeometry(kMargin, 0, titleWidth, h);
+    const int valueX = kMargin + titleWidth + kGap;
+    m_right->setGeometry(valueX, 0, qMax(0, arrowEdge - valueX), h);
+    m_noArrowRight->setGeometry(valueX, 0, qMax(0, plainEdge - valueX), h);
 }
 
 void item::paintEvent(QPaintEvent*) {

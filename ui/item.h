@@ -9,7 +9,8 @@ class PlainLabel;
 namespace ui {
 
 // A form row: a title on the left and a value on the right, either before an arrow
-// (setRightTile, the label the scenes tag 6) or without one (setNoArrowRightTile, tag 7).
+// (setRightTile, the label the scenes tag 6) or without one (setNoArrowRightTile, tag 7). The
+// value takes the room the title leaves; it is cut with "…" only when it does not fit there.
 class item : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
     bool hasArrow() const { return m_hasArrow; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -19,9 +19,12 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/PlainLabel.h"
 #include "platform/SceneRegistry.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
+#include "ui/item.h"
 
 using account::RealNameBaseViewController;
 using account::SetUserInfoViewController;
@@ -196,6 +199,28 @@ private Q_SLOTS:
         QVERIFY(again->isShowingResult());
         QCOMPARE(again->findChild<QLabel*>("tips")->text(), QString("认证审核中,请耐心等待!"));
         QVERIFY(!again->navigationItem()->rightBarButtonItem());
+    }
+
+    // An 18-character ID number typed in the editor shows whole in its row beside "身份证号";
+    // nothing on the form is cut or overlaps.
+    void theWholeIdNumberShows() {
+        signIn();
+        auto* screen = openStanding();
+        const QString id = QStringLiteral("11010519491231002X");
+        f.click(screen->findChild<QWidget*>("number"));
+        auto* editor = qobject_cast<SetUserInfoViewController*>(nav->topViewController());
+        QVERIFY(editor);
+        f.click(editor->findChild<QWidget*>("info"));
+        f.typeKeys(id);
+        Clock::advance(100);
+        f.click(nav->navigationBar()->findChild<QWidget*>("submitButton"));
+        Clock::advance(account::EditorTransition::kRevealMs + 50);
+        QCOMPARE(nav->topViewController(), screen);
+        const platform::PlainLabel* value = screen->findChild<ui::item*>("number")->rightLabel();
+        QCOMPARE(value->text(), id);
+        QCOMPARE(value->shownText(), id);
+        const QStringList findings = testsupport::layoutcheck::findings(screen);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     }
 
     // The editor moves in from the top each time it opens. On every opening, while it moves,

@@ -11,6 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
+#include "sandbox/lib/HostileTexts.h"
+#include "sandbox/lib/JsonSpoiler.h"
 #include "support/TestEnvironment.h"
 #include "ui/TextViewTool.h"
 #include "ui/UICopyLabel.h"
@@ -47,6 +49,37 @@ void choose(QMenu* menu, const QString& title) {
         }
     }
     QFAIL("no such menu item");
+}
+
+// What a person reads of a text: the marks of direction and joining left out (a cut keeps
+// them, and may add a joiner before its "…"), every break of a line a space.
+QString readable(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Format) {
+            out += c.isSpace() ? QLatin1Char(' ') : c;
+        }
+    }
+    return out;
+}
+
+// What label draws on each of its lines fits the label and is its text, or the text's start cut
+// with "…".
+bool drawsItsStart(const platform::PlainLabel* label) {
+    const QFontMetricsF metrics(label->font());
+    const QStringList shown = label->shownText().split(QLatin1Char('\n'));
+    const QStringList whole = label->text().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (metrics.horizontalAdvance(shown.at(i)) > label->contentsRect().width() + 0.5) {
+            return false;
+        }
+        const QString text = readable(shown.size() == whole.size() ? whole.at(i) : label->text());
+        const QString seen = readable(shown.at(i));
+        if (seen != text && !(seen.endsWith(QChar(0x2026)) && text.startsWith(seen.chopped(1)))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct Posted {
@@ -313,6 +346,86 @@ private Q_SLOTS:
         QCOMPARE(plain.noArrowRightLabel()->text(), QStringLiteral("<i>138</i>"));
         QCOMPARE(plain.noArrowRightLabel()->textFormat(), Qt::PlainText);
         QVERIFY(plain.rightLabel()->isHidden());
+    }
+
+    // A form row's value takes the room its title leaves: an 18-digit ID number beside "身份证号"
+    // shows whole. When title and value do not fit together, the one that needs at most half of
+    // the room shows whole and the other is cut with "…"; both long, each keeps half. Whatever
+    // the texts, the two labels never overlap and keep a gap, and each draws its text's start.
+    void formRowGivesTheValueTheRoomLeft_data() {
+        QTest::addColumn<bool>("arrow");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("whole");  // "both", "title", "value" or "" (either may be cut)
+        using sandbox::HostileTexts;
+        const QString longText = HostileTexts::text(HostileTexts::Kind::Long);
+        const QString id = QStringLiteral("11010519491231002X");
+        QTest::newRow("ID number") << true << "身份证号" << id << "both";
+        QTest::newRow("ID number, no arrow") << false << "身份证号" << id << "both";
+        QTest::newRow("long code, no arrow")
+            << false << "邀请码" << QString("R101001010010100101001") << "both";
+        QTest::newRow("long value") << true << "真实姓名" << longText << "title";
+        QTest::newRow("long title") << true << longText << "男"
+                                    << "value";
+        QTest::newRow("long title, ID number") << false << longText << id << "value";
+        QTest::newRow("both long") << true << longText << longText << "";
+        QTest::newRow("unbroken and huge")
+            << false << QString(300, QLatin1Char('x')) << sandbox::JsonSpoiler::hugeText() << "";
+        QTest::newRow("control") << true << sandbox::JsonSpoiler::controlText()
+                                 << sandbox::JsonSpoiler::controlText() << "";
+        QTest::newRow("mixed") << false << HostileTexts::text(HostileTexts::Kind::Mixed)
+                               << HostileTexts::text(HostileTexts::Kind::Mixed) << "";
+        QTest::newRow("right to left")
+            << true << HostileTexts::text(HostileTexts::Kind::RightToLeft)
+            << HostileTexts::text(HostileTexts::Kind::RightToLeft) << "";
+        QTest::newRow("no title") << true << "" << longText << "";
+    }
+    void formRowGivesTheValueTheRoomLeft() {
+        QFETCH(bool, arrow);
+        QFETCH(QString, title);
+        QFETCH(QString, value);
+        QFETCH(QString, whole);
+        QWidget form;
+        form.resize(375, 200);
+        auto* row = new ui::item(title, arrow, &form);
+        row->setGeometry(0, 20, 375, ui::item::kHeight);
+        form.show();
+        arrow ? row->setRightTile(value) : row->setNoArrowRightTile(value);
+        QCoreApplication::processEvents();
+
+        platform::PlainLabel* titleLabel = row->titleLabel();
+        platform::PlainLabel* valueLabel = arrow ? row->rightLabel() : row->noArrowRightLabel();
+        QVERIFY(valueLabel->isVisible());
+        const QRect t = titleLabel->geometry();
+        const QRect v = valueLabel->geometry();
+        QCOMPARE(t.left(), 15);
+        QCOMPARE(v.right() + 1, row->width() - 15 - (arrow ? 24 : 0));  // before the arrow
+        QVERIFY2(v.left() - (t.right() + 1) >= 10,
+                 qPrintable(QStringLiteral("%1 | %2").arg(t.right()).arg(v.left())));
+        QVERIFY(drawsItsStart(titleLabel));
+        QVERIFY(drawsItsStart(valueLabel));
+        const int room = row->width() - 15 - (arrow ? 24 : 0) - 15 - 10;
+        if (whole == "both" || whole == "title") {
+            QCOMPARE(titleLabel->shownText(), title);
+        }
+        if (whole == "both" || whole == "value") {
+            QCOMPARE(valueLabel->shownText(), value);
+        }
+        if (whole == "title" || whole == "value") {
+            platform::PlainLabel* cut = whole == "title" ? valueLabel : titleLabel;
+            QVERIFY(cut->shownText().endsWith(QChar(0x2026)));
+        }
+        if (whole.isEmpty() && !title.isEmpty()) {
+            QVERIFY(t.width() >= room / 2 - 1 || titleLabel->shownText() == title);
+            QVERIFY(v.width() >= room / 2 - 1 || valueLabel->shownText() == value);
+        }
+
+        // A value set straight on the label is laid out too: a long title takes the room freed.
+        valueLabel->setText(QStringLiteral("女"));
+        QCoreApplication::processEvents();
+        QVERIFY(valueLabel->geometry().left() - (titleLabel->geometry().right() + 1) >= 10);
+        QCOMPARE(valueLabel->shownText(), QStringLiteral("女"));
+        QVERIFY(titleLabel->shownText() == title || titleLabel->width() >= room - 20);
     }
 
     void textViewPlaceholder() {
