@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 
 #include "account/EditorTransition.h"
 #include "account/RealNameEntries.h"
@@ -196,16 +197,31 @@ void RealNameBaseViewController::submit() {
         return;
     }
     ui::FormRequest::Lost lost(kLostText);
-    // The state the service holds is shown here, and mirrored for the security centre.
+    // The state the service holds is shown here, and mirrored for the security centre. When it
+    // says filed, the result shows the name and number the service holds, read with it.
     lost.readAgain = [this](const ui::FormRequest::ReadDone& done) {
-        auto shown = std::make_shared<bool>(false);
+        auto state = std::make_shared<std::optional<QString>>();
         readVerifyStatus(
             this,
-            [this, shown](const QJsonObject& data) {
-                *shown = true;
-                showState(core::jsonText(data.value(QStringLiteral("realnameverify"))));
+            [state](const QJsonObject& data) {
+                *state = core::jsonText(data.value(QStringLiteral("realnameverify")));
             },
-            [done, shown] { *shown ? done() : done.failed(); });
+            [this, state, done] {
+                if (!*state) {
+                    done.failed();
+                    return;
+                }
+                const QString status = **state;
+                if (status != QLatin1String("2") && status != QLatin1String("4")) {
+                    showState(status);
+                    done();
+                    return;
+                }
+                readRealNameEntries(this, [this, status, done] {
+                    showState(status);
+                    done();
+                });
+            });
     };
     // "实名认证审核中" can answer a second press after a first that went through.
     lost.afterRefusal = true;

@@ -40,4 +40,28 @@ core::RequestHandle readVerifyStatus(const QObject* receiver,
     return request;
 }
 
+core::RequestHandle readRealNameEntries(const QObject* receiver, std::function<void()> ended) {
+    const QString sender = core::Session::shared().userId();
+    core::RequestHandle request = core::Global::getData(
+        QStringLiteral("/userbase/getuserinfo"), {{QStringLiteral("userid"), sender}}, receiver,
+        [sender](const QJsonValue& data) {
+            core::Session& session = core::Session::shared();
+            if (!session.isLogin || session.userId() != sender) {
+                return;  // its sender has signed out meanwhile
+            }
+            const QJsonValue info = data.toObject().value(QStringLiteral("userinfo"));
+            if (!info.isObject()) {
+                return;
+            }
+            session.profileInfo =
+                core::copyFields(session.profileInfo, info.toObject(),
+                                 {QStringLiteral("realname"), QStringLiteral("idnum")});
+        },
+        {});
+    if (ended) {
+        request.whenEnded(receiver, std::move(ended));
+    }
+    return request;
+}
+
 }  // namespace account

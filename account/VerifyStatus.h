@@ -19,6 +19,12 @@ core::RequestHandle readVerifyStatus(const QObject* receiver,
                                      std::function<void(const QJsonObject& data)> arrived,
                                      std::function<void()> ended = {});
 
+// "/userbase/getuserinfo": the legal name and ID number the service holds for the signed-in
+// user ("realname", "idnum"), taken into profileInfo only (never the stored user record) while
+// the user who asked is still signed in. ended runs once the request has ended in any way; a
+// failure shows nothing.
+core::RequestHandle readRealNameEntries(const QObject* receiver, std::function<void()> ended);
+
 // The same reply taken into the session, as readVerifyStatus does.
 void storeVerifyStatus(const QJsonObject& data);
 

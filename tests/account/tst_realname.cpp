@@ -367,26 +367,39 @@ private Q_SLOTS:
 
     // The application went out and its answer was lost, or a second one was refused because the
     // first went through: the alert says so (where to look, or the service's words), the state
-    // is read again at once and the screen shows the review; until that read has ended "提交"
-    // sends nothing, and what was typed stays. One application reached the service.
+    // is read again at once and the screen shows the review with the name and masked number the
+    // service holds, as it does when opened again; until that read has ended "提交" sends
+    // nothing, and what was typed stays. One application reached the service.
     void filedApplicationShowsTheReview_data() {
         QTest::addColumn<QString>("reply");  // a lost answer, or "" for a refusal
         QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("name");  // what the review shows
+        QTest::addColumn<QString>("number");
         const QString lost = RealNameBaseViewController::kLostText;
-        QTest::newRow("connection closed") << "drop" << lost;
-        QTest::newRow("502") << "502" << lost;
-        QTest::newRow("a page, not the envelope") << "html" << lost;
-        QTest::newRow("refused: filed already") << "" << QString("实名认证审核中，请耐心等待");
+        QTest::newRow("connection closed") << "drop" << lost << "张三"
+                                           << "110*********451";
+        QTest::newRow("502") << "502" << lost << "张三"
+                             << "110*********451";
+        QTest::newRow("a page, not the envelope") << "html" << lost << "张三"
+                                                  << "110*********451";
+        QTest::newRow("refused: filed already")
+            << "" << QString("实名认证审核中，请耐心等待") << "李四"
+            << "110************02X";
     }
     void filedApplicationShowsTheReview() {
         QFETCH(QString, reply);
         QFETCH(QString, alert);
+        QFETCH(QString, name);
+        QFETCH(QString, number);
         signIn();
         auto* screen = openStanding();
         edit("name", "张三");
         edit("number", "110101900307451");
         if (reply.isEmpty()) {
-            f.demo->accounts().setRealNameState(m_userId, "2");  // filed from elsewhere
+            // Filed from elsewhere.
+            f.demo->accounts().setUserField(m_userId, "realname", "李四");
+            f.demo->accounts().setUserField(m_userId, "idnum", "11010519491231002X");
+            f.demo->accounts().setRealNameState(m_userId, "2");
         } else {
             f.spoil(kVerify, reply);
         }
@@ -412,6 +425,8 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->isShowingResult());
         QCOMPARE(screen->findChild<QLabel*>("tips")->text(), QString("认证审核中,请耐心等待!"));
         QVERIFY(screen->findChild<QWidget*>("showResult")->isVisible());
+        QCOMPARE(screen->findChild<QLabel*>("name1")->text(), name);
+        QCOMPARE(screen->findChild<QLabel*>("number1")->text(), number);
         QVERIFY(!screen->findChild<QWidget*>("name")->isVisible());
         QVERIFY(!screen->navigationItem()->rightBarButtonItem());
         QCOMPARE(nav->topViewController(), screen);
@@ -421,6 +436,22 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kVerify), 1);
         QVERIFY(f.overlaysClear());
         QVERIFY(!Fixture::topAlert());
+
+        // Opened again (from the security centre): the same review.
+        nav->popViewController(false);
+        auto* again = openStanding();
+        QVERIFY(again->isShowingResult());
+        QCOMPARE(again->findChild<QLabel*>("name1")->text(), name);
+        QCOMPARE(again->findChild<QLabel*>("number1")->text(), number);
+        // The numbers read stay in memory: no file of the application holds one.
+        QDirIterator files(testsupport::tempRoot(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray data = file.readAll();
+            QVERIFY2(!data.contains("110101900307451") && !data.contains("11010519491231002X"),
+                     qPrintable(file.fileName()));
+        }
     }
 
     void result_data() {
