@@ -32,6 +32,27 @@ QString targetName(SharePlatform platform) {
     return QStringLiteral("分享给微信好友");
 }
 
+// The app the share would open, named in the stand-in's title and its note.
+QString appName(SharePlatform platform) {
+    switch (platform) {
+        case SharePlatform::Sina:
+            return QStringLiteral("新浪微博");
+        case SharePlatform::Sms:
+            return QStringLiteral("短信");
+        case SharePlatform::WechatSession:
+        case SharePlatform::WechatTimeline:
+            break;
+    }
+    return QStringLiteral("微信");
+}
+
+QString noteText(SharePlatform platform) {
+    const QString absent = platform == SharePlatform::Sms
+                               ? QStringLiteral("此环境不能发送短信")
+                               : QStringLiteral("此环境没有%1").arg(appName(platform));
+    return absent + QStringLiteral("，内容不会真正发出。请选择分享的结果：");
+}
+
 platform::PlainLabel* line(const QString& text, QWidget* parent, int size, quint32 colour) {
     auto* label = new platform::PlainLabel(text, parent);
     label->setWordWrap(true);
@@ -64,7 +85,8 @@ ShareStandIn* ShareStandIn::ask(const ShareRecord& record, std::function<void(in
 ShareStandIn::ShareStandIn(const ShareRecord& record, std::function<void(int)> answer)
     : m_answer(std::move(answer)) {
     setObjectName(QStringLiteral("shareStandIn"));
-    setAccessibleName(QStringLiteral("微信（演示）"));
+    const QString heading = QStringLiteral("%1（演示）").arg(appName(record.platform));
+    setAccessibleName(heading);
 
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("shareStandInCard"));
@@ -82,11 +104,10 @@ ShareStandIn::ShareStandIn(const ShareRecord& record, std::function<void(int)> a
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 20, 20, 16);
     layout->setSpacing(10);
-    auto* title = line(QStringLiteral("微信（演示）"), card, 18, 0x212121);
+    auto* title = line(heading, card, 18, 0x212121);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* note = line(QStringLiteral("此环境没有微信，内容不会真正发出。请选择分享的结果："), card,
-                      12, 0x999999);
+    auto* note = line(noteText(record.platform), card, 12, 0x999999);
     note->setObjectName(QStringLiteral("shareNote"));
     layout->addWidget(note);
     auto* target = line(targetName(record.platform), card, 15, platform::kTintColor);

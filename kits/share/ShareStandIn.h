@@ -9,11 +9,11 @@ class QPushButton;
 
 namespace kits::share {
 
-// What the running application shows instead of WeChat, which a desktop does not have: the
-// share as WeChat would get it (the target, the text, the image and the link) and two choices,
-// "已发送" (the kit answers success) and "已取消" (the kit answers cancelled). It covers the
-// window like the other app would, as a sheet of the key window's overlay layer (a sign-out
-// takes it away unanswered).
+// What the running application shows instead of the app a share goes to (WeChat, Weibo, the
+// SMS editor), which a desktop does not have, titled after that app: the share as it would get
+// it (the target, the text, the image and the link) and two choices, "已发送" (the kit answers
+// success) and "已取消" (the kit answers cancelled). It covers the window like the other app
+// would, as a sheet of the key window's overlay layer (a sign-out takes it away unanswered).
 class ShareStandIn : public QWidget {
     Q_OBJECT
 public:

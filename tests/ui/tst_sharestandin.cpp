@@ -118,6 +118,59 @@ private Q_SLOTS:
         QCOMPARE(ShareKit::shared().shares().size(), 1);
     }
 
+    // Chosen on the kit's own sheet of targets, the stand-in is titled after the channel and
+    // says that channel is missing: a share by SMS or to Weibo says nothing of WeChat.
+    void namesTheChannelChosen_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("line");
+        const QString rest = QStringLiteral("，内容不会真正发出。请选择分享的结果：");
+        QTest::newRow("WeChat friend") << "wxsession"
+                                       << "微信（演示）"
+                                       << "此环境没有微信" + rest << "分享给微信好友";
+        QTest::newRow("WeChat moments") << "wxtimeline"
+                                        << "微信（演示）"
+                                        << "此环境没有微信" + rest << "分享到微信朋友圈";
+        QTest::newRow("Weibo") << "sina"
+                               << "新浪微博（演示）"
+                               << "此环境没有新浪微博" + rest << "分享到新浪微博";
+        QTest::newRow("SMS") << "sms"
+                             << "短信（演示）"
+                             << "此环境不能发送短信" + rest << "通过短信分享";
+    }
+    void namesTheChannelChosen() {
+        QFETCH(QString, target);
+        QFETCH(QString, title);
+        QFETCH(QString, note);
+        QFETCH(QString, line);
+        int answered = 0;
+        QWidget* targets = ShareKit::shared().presentSnsIconSheetView(
+            QStringLiteral("key"), QStringLiteral("推荐给好友"), QImage(),
+            {"wxsession", "wxtimeline", "sina", "sms"}, m_host, [&answered](int) { ++answered; });
+        QVERIFY(targets);
+        QTest::mouseClick(targets->findChild<QPushButton*>("share_" + target), Qt::LeftButton);
+        QTRY_VERIFY(standIn());
+        QStringList texts;
+        for (const QLabel* shown : standIn()->findChildren<QLabel*>()) {
+            if (shown->isVisible()) {
+                texts.append(shown->text());
+            }
+        }
+        QCOMPARE(texts.value(0), title);  // at its top
+        QCOMPARE(label("shareNote"), note);
+        QCOMPARE(label("shareTarget"), line);
+        QCOMPARE(standIn()->accessibleName(), title);
+        if (!target.startsWith("wx")) {
+            for (const QString& text : std::as_const(texts)) {
+                QVERIFY2(!text.contains("微信"), qPrintable(text));
+            }
+        }
+        QTest::mouseClick(standIn()->cancelledButton(), Qt::LeftButton);
+        QTRY_COMPARE(answered, 1);
+        QVERIFY(!standIn());
+    }
+
     // From the keyboard: the sheet takes the focus, Tab and Space or Return pick a target, the
     // stand-in answers Return ("已发送") and Escape ("已取消"), the result alert Return, and Escape
     // on the sheet closes it.
