@@ -1,14 +1,17 @@
 #include "platform/Camera.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
-#include <QStandardPaths>
 
 #include "platform/AlertView.h"
 #include "platform/Permissions.h"
+#include "platform/PhotoPicker.h"
 #include "platform/PhotoScale.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -45,15 +48,31 @@ void deliver(QWidget* presenter, std::optional<QImage> photo, const Camera::Done
         Qt::QueuedConnection);
 }
 
+// The folder the chooser starts in: the album's, as the album picker reads it (a folder that
+// does not exist yet leaves the home folder, never its name typed in as a file's).
+QString startFolder() {
+    const QString album = PhotoPicker::albumDirectory();
+    return QFileInfo(album).isDir() ? album : QDir::homePath();
+}
+
 void chooseFile(QWidget* presenter, const Camera::Done& done, const Camera::Cancelled& cancelled) {
-    auto* dialog =
-        new QFileDialog(presenter, QObject::tr("拍照"),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                        QObject::tr("图片 (*.jpg *.jpeg *.png *.bmp *.webp)"));
+    // The chooser stands where the phone's camera screen would: in the window's overlay layer,
+    // at the window's size, rather than a desktop dialog larger than the window.
+    auto* window = qobject_cast<Window*>(presenter->window());
+    if (!window) {
+        window = Window::keyWindow();
+    }
+    auto* dialog = new QFileDialog;
+    dialog->setOption(QFileDialog::DontUseNativeDialog);  // a desktop's own cannot be embedded
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->setAutoFillBackground(true);  // as a child it paints no window background of its own
+    dialog->setSizeGripEnabled(false);    // its grip would resize the phone's window
     dialog->setObjectName(QStringLiteral("cameraFileDialog"));
+    dialog->setWindowTitle(QObject::tr("拍照"));
+    dialog->setNameFilter(QObject::tr("图片 (*.jpg *.jpeg *.png *.bmp *.webp)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setDirectory(startFolder());
     auto answered = std::make_shared<bool>(false);
     QObject::connect(dialog, &QFileDialog::fileSelected, presenter,
                      [presenter, done, cancelled, answered](const QString& file) {
@@ -75,13 +94,33 @@ void chooseFile(QWidget* presenter, const Camera::Done& done, const Camera::Canc
                                  deliver(presenter, std::optional(photo), done, cancelled);
                              });
                      });
-    QObject::connect(dialog, &QFileDialog::finished, presenter,
-                     [presenter, done, cancelled, answered](int) {
+    const QPointer<Window> owner(window);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [owner, dialog](int) {
+        // Inside the dialog's own signal: hidden now, deleted later.
+        if (owner) {
+            owner->removeOverlay(dialog);
+        } else {
+            dialog->hide();
+            dialog->deleteLater();
+        }
+    });
+    // Closed any way (chosen, cancelled, taken off with the window's sheets at a sign-out): a
+    // chooser that gave no file is a cancelled shot.
+    QObject::connect(dialog, &QObject::destroyed, presenter,
+                     [presenter, done, cancelled, answered] {
                          if (!*answered) {
                              *answered = true;
                              deliver(presenter, std::nullopt, done, cancelled);
                          }
                      });
+    // It goes with the screen that asked, as the camera's screen would.
+    QObject::connect(presenter, &QObject::destroyed, dialog, [owner, dialog] {
+        if (owner) {
+            owner->removeOverlay(dialog);
+        }
+    });
+    dialog->resize(window->size());  // so it fills the window and follows it
+    window->addOverlay(dialog, OverlayKind::Sheet);
     dialog->open();
 }
 

@@ -1,9 +1,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -543,6 +546,81 @@ private Q_SLOTS:
         }
         // The captured photo went to the caller only.
         QCOMPARE(QDir(m_album->path()).entryList(QDir::Files), albumBefore);
+    }
+
+    // Without a script, the camera's file chooser stands where the camera's screen would: over
+    // the window, at its size, covering it, its buttons inside it. It opens in the album folder
+    // (the home folder while there is none) with no file name typed in; a file typed there and
+    // opened is the photo, Escape cancels, and the chooser goes.
+    void cameraChooser_data() {
+        QTest::addColumn<bool>("albumExists");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("a photo chosen") << true << true;
+        QTest::newRow("cancelled") << true << false;
+        QTest::newRow("no album folder yet") << false << false;
+    }
+    void cameraChooser() {
+        QFETCH(bool, albumExists);
+        QFETCH(bool, choose);
+        qunsetenv("BROKER_TEST");
+        const auto restore = qScopeGuard([] { qputenv("BROKER_TEST", "1"); });
+        if (!albumExists) {
+            PhotoPicker::setAlbumDirectory(QDir(m_album->path()).filePath("Pictures"));
+        }
+        m_screen.open();
+        platform::Window* window = m_screen.window;
+        // A screen in a colour of its own, which nothing of the chooser draws.
+        const QColor screenColour(255, 0, 255);
+        QPalette palette = m_screen.root->palette();
+        palette.setColor(QPalette::Window, screenColour);
+        m_screen.root->setPalette(palette);
+        m_screen.root->setAutoFillBackground(true);
+        int dones = 0;
+        int cancels = 0;
+        QImage photo;
+        QVERIFY(Camera::takePhoto(
+            m_screen.root,
+            [&](const QImage& image) {
+                ++dones;
+                photo = image;
+            },
+            [&] { ++cancels; }));
+        QCoreApplication::processEvents();
+
+        auto* chooser = window->findChild<QFileDialog*>("cameraFileDialog");
+        QVERIFY(chooser);
+        QVERIFY(chooser->isVisible());
+        QVERIFY(!chooser->isWindow());
+        QCOMPARE(chooser->geometry(), window->rect());
+        QVERIFY(!chooser->isSizeGripEnabled());  // nothing to drag the window larger by
+        QVERIFY(window->popupLayer().contains(chooser));
+        // It covers the screen whole: nothing of the screen shows through.
+        QCOMPARE(testsupport::drawn::pixelsNear(window->grab().toImage(), screenColour, 10), 0);
+        for (const QPushButton* button : chooser->findChildren<QPushButton*>()) {
+            if (button->isVisible()) {
+                const QRect drawn(button->mapTo(window, QPoint()), button->size());
+                QVERIFY2(window->rect().contains(drawn), qPrintable(button->text()));
+            }
+        }
+        const QString start = albumExists ? m_album->path() : QDir::homePath();
+        QCOMPARE(chooser->directory().canonicalPath(), QDir(start).canonicalPath());
+        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString());
+
+        if (choose) {
+            m_screen.click(name);
+            m_screen.typeKeys(QFileInfo(m_photos.at(3)).fileName());
+            m_screen.press(Qt::Key_Return);
+            QTRY_COMPARE(dones, 1);
+            QCOMPARE(photoNumber(photo), 3);
+        } else {
+            m_screen.press(Qt::Key_Escape);
+            QTRY_COMPARE(cancels, 1);
+        }
+        QCOMPARE(dones + cancels, 1);
+        QTRY_VERIFY(!window->findChild<QFileDialog*>());
+        QVERIFY(window->popupLayer().isEmpty());
     }
 
     void cameraPresenterGone() {
