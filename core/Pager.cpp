@@ -126,6 +126,14 @@ Pager::Request Pager::begin(Load load) {
     return request;
 }
 
+Pager::Request Pager::beginReread(int rows) {
+    Request request = begin(Load::Reload);
+    if (request.isValid() && rows > m_rule.firstSize.toInt()) {
+        request.params.insert(m_rule.sizeKey, QString::number(rows));
+    }
+    return request;
+}
+
 std::optional<Pager::Outcome> Pager::finish(const Request& request, const QJsonValue& data) {
     if (!request.isValid() || request.id != m_pendingId) {
         return std::nullopt;

@@ -101,6 +101,9 @@ public:
     // is refused (an invalid request) while a first page or refresh is on its way, and while
     // the list has ended.
     Request begin(Load load);
+    // A Reload asking for at least rows rows in its one page (a list longer than a first page
+    // read again whole: what an action elsewhere changed in the rows already shown).
+    Request beginReread(int rows);
     // The reply's data for request: applies its "list" (a missing or malformed one is empty)
     // and tells what changed; nothing when request is no longer the pending one.
     std::optional<Outcome> finish(const Request& request, const QJsonValue& data);

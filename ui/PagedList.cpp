@@ -128,6 +128,10 @@ void PagedList::reloadQuietly(std::function<void(bool read)> ended) {
     reloadQuietly();
 }
 
+void PagedList::rereadQuietly() {
+    start(core::Pager::Load::Reload, Origin::Code, std::nullopt, true, qMax(1, m_pager.count()));
+}
+
 void PagedList::firstPageEnded(core::Pager::Load load, bool read) {
     if (load != core::Pager::Load::More) {
         m_firstAskedWith.reset();  // answered
@@ -149,10 +153,11 @@ void PagedList::loadMore() {
 }
 
 void PagedList::start(core::Pager::Load load, Origin origin,
-                      const std::optional<QVariantMap>& params, bool quiet) {
+                      const std::optional<QVariantMap>& params, bool quiet, int rereadRows) {
     const bool hadPending = m_pager.isPending();
     const Origin previous = m_pendingOrigin;
-    const core::Pager::Request request = m_pager.begin(load);
+    const core::Pager::Request request =
+        rereadRows > 0 ? m_pager.beginReread(rereadRows) : m_pager.begin(load);
     if (!request.isValid()) {
         // A load-more while the rows are about to be replaced, or past the end.
         endControl(origin, m_pager.isAtEnd());

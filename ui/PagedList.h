@@ -107,6 +107,10 @@ public:
     // The same, telling ended whether the first page was read: by this load or by a first page
     // that replaced it (a pull of a list whose pull brings only newer rows does not).
     void reloadQuietly(std::function<void(bool read)> ended);
+    // The rows shown read again in one page as long as the list (at least a first page) and
+    // replaced when it comes, the scroll position kept: what an action made elsewhere changed
+    // in them (a status). Quiet as reloadQuietly: a failure keeps the rows as they were.
+    void rereadQuietly();
     // The next page, as the footer's load-more does (a first load while the list is empty).
     void loadMore();
 
@@ -144,8 +148,10 @@ protected:
 private:
     enum class Origin { Header, Footer, Code };
 
+    // rereadRows: a Reload asking for that many rows at least (Pager::beginReread).
     void start(core::Pager::Load load, Origin origin,
-               const std::optional<QVariantMap>& params = std::nullopt, bool quiet = false);
+               const std::optional<QVariantMap>& params = std::nullopt, bool quiet = false,
+               int rereadRows = 0);
     void send(const core::Pager::Request& request, const QVariantMap& params, bool quiet);
     void loaded(const core::Pager::Request& request, const QJsonValue& data);
     void failed(const core::Pager::Request& request, const QString& message, bool quiet);

@@ -464,6 +464,67 @@ private Q_SLOTS:
         QVERIFY(!topAlert());
     }
 
+    // A re-read (an action elsewhere changed rows shown) asks for as many rows as the list holds
+    // in one first page, at least a page, and puts them in place: the list stays where it was
+    // scrolled and can load on from its last row. A failure keeps the rows, with no alert.
+    void rereadKeepsTheRowsInPlace_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("four pages") << 4 << false;
+        QTest::newRow("one page") << 1 << false;
+        QTest::newRow("four pages, unanswered") << 4 << true;
+    }
+    void rereadKeepsTheRowsInPlace() {
+        QFETCH(int, pages);
+        QFETCH(bool, fails);
+        const int count = 6 * pages;
+        f.server().replyEnvelope(kPath, 0, page(rows(100, 95)));
+        open(Pager::Rule::cursorPages());
+        request(1);
+        QTRY_COMPARE(list()->count(), 6);
+        for (int p = 2; p <= pages; ++p) {
+            const int top = 100 - 6 * (p - 1);
+            f.server().replyEnvelope(kPath, 0, page(rows(top, top - 5)));
+            list()->loadMore();
+            request(p);
+            QTRY_COMPARE(list()->count(), 6 * p);
+        }
+        // Halfway down what the list can scroll, clear of its end (which would load more).
+        const int range = table()->contentSize().height() - table()->viewport()->height();
+        table()->setContentOffset(QPoint(0, qMax(0, range / 2)));
+        const QPoint before = table()->contentOffset();
+        const QStringList shown = visibleTitles();
+
+        QJsonArray changed = rows(100, 101 - count);
+        QJsonObject second = changed.at(1).toObject();
+        second.insert("title", QStringLiteral("订单99 已完结"));
+        changed.replace(1, second);
+        if (fails) {
+            f.server().reply(kPath, sandbox::Response::raw("busy", "text/plain", 502));
+        } else {
+            f.server().replyEnvelope(kPath, 0, page(changed));
+        }
+        list()->rereadQuietly();
+        QVariantMap expected = sent("", "");
+        expected["size"] = QString::number(count);
+        QCOMPARE(query(request(pages + 1)), expected);
+        QTRY_VERIFY(!list()->pager().isPending());
+        QVERIFY(!topAlert());
+        QCOMPARE(list()->count(), count);
+        QCOMPARE(list()->row(1).value("title").toString(),
+                 fails ? QStringLiteral("订单99") : QStringLiteral("订单99 已完结"));
+        QCOMPARE(table()->contentOffset(), before);
+        if (pages > 1) {
+            QCOMPARE(visibleTitles(), shown);
+        }
+        // The next page follows the last row shown.
+        f.server().replyEnvelope(kPath, 0, page(rows(100 - count, 95 - count)));
+        pushToEnd();
+        QCOMPARE(query(request(pages + 2)),
+                 sent(QString::number(101 - count), QStringLiteral("history")));
+        QTRY_COMPARE(list()->count(), count + 6);
+    }
+
     // A quiet first page tells who asked whether it was read, with no alert: by its own answer,
     // or by the first page that replaced it (a filter change); a list emptied meanwhile tells no
     // one.
