@@ -12,10 +12,12 @@
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
 #include "platform/TapRecognizer.h"
+#include "transfers/FindViewController.h"
 #include "transfers/ShuaiTableViewCell.h"
 #include "ui/FilterBar.h"
 #include "ui/LoginGate.h"
@@ -104,6 +106,17 @@ void FindListViewController::viewDidLoad() {
     auto* mine = new platform::BarButtonItem(QStringLiteral("我的单子"), this);
     connect(mine, &platform::BarButtonItem::triggered, this, [this] { myshuai(); });
     navigationItem()->setRightBarButtonItem(mine);
+
+    // A take, a completion or a publication changes rows shown here, as it does "我的"'s
+    // lists: they are read again in place, under the same filters. A container's notice as it
+    // opens changes nothing (this list's first page is on its way then).
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, FindViewController::kReloadNotification,
+        [this](const platform::Notification& notice) {
+            if (!qobject_cast<FindViewController*>(notice.object.value<QObject*>())) {
+                m_list->rereadQuietly();
+            }
+        });
 
     getProductType();
     m_list->beginRefreshing();
