@@ -10,6 +10,7 @@
 #include "orders/OrderInfoViewController.h"
 #include "platform/ActionSheet.h"
 #include "platform/Window.h"
+#include "ui/Form.h"
 #include "ui/ScreenPush.h"
 #include "ui/SupportChatEntry.h"
 #include "ui/Theme.h"
@@ -21,32 +22,47 @@ void OrderInfoViewController::orderMore() {
     if (!window || m_sheet) {
         return;
     }
-    // An order that may no longer be edited offers no "修改订单".
-    const bool editable = isEditable(m_orderInfo);
-    QStringList titles{QStringLiteral("修改订单"), QStringLiteral("取消订单")};
-    QList<QColor> colours{ui::theme::hex(ui::theme::kAccent),
-                          ui::theme::hex(ui::theme::kWarningRed),
-                          ui::theme::hex(ui::theme::kSecondaryText)};
-    if (!editable) {
-        titles.removeFirst();
-        colours.removeFirst();
+    // The menu offers only what the order still allows; one that allows neither says so
+    // rather than open a menu whose rows would do nothing.
+    enum class Row { Edit, Cancel };
+    QList<Row> rows;
+    if (isEditable(m_orderInfo)) {
+        rows.append(Row::Edit);
     }
+    if (isCancellable(m_orderInfo)) {
+        rows.append(Row::Cancel);
+    }
+    if (rows.isEmpty()) {
+        ui::form::alert(kNoActionText, nullptr);
+        return;
+    }
+    QStringList titles;
+    QList<QColor> colours;
+    QStringList names;
+    for (const Row row : rows) {
+        const bool edit = row == Row::Edit;
+        titles.append(edit ? QStringLiteral("修改订单") : QStringLiteral("取消订单"));
+        colours.append(ui::theme::hex(edit ? ui::theme::kAccent : ui::theme::kWarningRed));
+        names.append(edit ? QStringLiteral("editBtn") : QStringLiteral("cancelBtn"));
+    }
+    colours.append(ui::theme::hex(ui::theme::kSecondaryText));
     auto* sheet =
         new platform::ActionSheet(QString(), nullptr, QStringLiteral("关闭"), QString(), titles);
     sheet->setObjectName(QStringLiteral("MenuList"));
     sheet->setMenuLook(ui::theme::font(16), kMenuRowHeight, colours,
                        kMenuHeight - 3 * kMenuRowHeight);
-    const QStringList names{QStringLiteral("editBtn"), QStringLiteral("cancelBtn")};
-    for (int i = 0; i < titles.size(); ++i) {
-        sheet->buttonAt(i)->setObjectName(names.at(i + (editable ? 0 : 1)));
+    for (int i = 0; i < names.size(); ++i) {
+        sheet->buttonAt(i)->setObjectName(names.at(i));
     }
     sheet->buttonAt(sheet->cancelButtonIndex())->setObjectName(QStringLiteral("closeBtn"));
-    sheet->setHandler(this, [this, editable](int index) {
-        // The sheet closes itself on any row.
-        const int row = index + (editable ? 0 : 1);
-        if (row == 0) {
+    sheet->setHandler(this, [this, rows](int index) {
+        // The sheet closes itself on any row; "关闭" comes after the order's rows.
+        if (index < 0 || index >= rows.size()) {
+            return;
+        }
+        if (rows.at(index) == Row::Edit) {
             orderEidt();
-        } else if (row == 1) {
+        } else {
             orderCancel();
         }
     });
@@ -58,6 +74,11 @@ void OrderInfoViewController::closePick() {
     if (m_sheet && !m_sheet->isHidden()) {
         m_sheet->dismissWithClickedButtonIndex(m_sheet->cancelButtonIndex(), true);
     }
+}
+
+bool OrderInfoViewController::isCancellable(const QJsonObject& order) {
+    return core::jsonText(order, "iscancel") != QLatin1String("0") &&
+           core::loaninput::leadingNumber(core::jsonText(order, "status")) >= 0;
 }
 
 bool OrderInfoViewController::isEditable(const QJsonObject& order) {
@@ -84,7 +105,10 @@ void OrderInfoViewController::orderEidt() {
 }
 
 void OrderInfoViewController::orderCancel() {
-    if (core::jsonText(m_orderInfo, "iscancel") == QLatin1String("0")) {
+    if (!isCancellable(m_orderInfo)) {
+        // A menu opened before the order changed: the tap says why nothing opens.
+        closePick();
+        ui::form::alert(kCannotCancelText, nullptr);
         return;
     }
     auto* cancel = new OrderCancleViewController;

@@ -37,6 +37,10 @@ class OrderInfoViewController : public platform::ViewController, public ui::TapI
 public:
     static inline const QString kPage = QStringLiteral("OrderInfoView");
     static inline const QString kCancelledText = QStringLiteral("当前订单已经被您取消。");
+    // "订单操作" on an order that may be neither edited nor cancelled, and a cancel asked of one
+    // that may no longer be cancelled.
+    static inline const QString kNoActionText = QStringLiteral("该订单已无法修改或取消");
+    static inline const QString kCannotCancelText = QStringLiteral("该订单已无法取消");
     static constexpr int kStepCount = 6;
     static constexpr int kBarHeight = 94;     // the commission bar; the breakdown opens below
     static constexpr int kBottomHeight = 50;  // the chat and menu buttons
@@ -68,6 +72,9 @@ public:
     // Whether the page offers editing: not for "isedit" "0", nor for an order cancelled, refused
     // or done.
     static bool isEditable(const QJsonObject& order);
+    // Whether the page offers cancelling: not for "iscancel" "0", nor for an order cancelled or
+    // refused.
+    static bool isCancellable(const QJsonObject& order);
     // The lit step: "proccess" ÷ 10 − 1 (−1: none).
     static int stepIndex(const QJsonObject& order);
     static QStringList stepTitles();

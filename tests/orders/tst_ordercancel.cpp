@@ -109,8 +109,8 @@ private Q_SLOTS:
                  sandbox::DemoOrders::kStateCancelled);
     }
 
-    // Once cancelled, the detail offers no editing: no "修改" and no "修改订单" in its menu, and
-    // the menu's remaining rows sit at the bottom of the window.
+    // Once cancelled, the detail offers neither editing nor a second cancel: no "修改", and
+    // "订单操作" opens no menu but says the order may no longer be edited or cancelled.
     void cancelledOrderOffersNoEditing() {
         openCancel();
         f.tap("cancleBtn");
@@ -118,18 +118,19 @@ private Q_SLOTS:
         QTRY_COMPARE(f.top<OrderInfoViewController>(), m_detail.data());
         QTRY_VERIFY(f.overlaysClear());
         QVERIFY(!m_detail->navigationItem()->rightBarButtonItem());
+        QCOMPARE(m_detail->cancelBanner()->text(), OrderInfoViewController::kCancelledText);
         f.server->clearRequests();
         f.tap("moreButton");
-        QTRY_VERIFY(m_detail->menuList() && m_detail->menuList()->isVisible());
-        QVERIFY(!f.visible<QPushButton>("editBtn"));
-        QVERIFY(f.visible<QPushButton>("closeBtn"));
-        QCOMPARE(m_detail->menuList()->geometry().bottom(),
-                 m_detail->menuList()->parentWidget()->height() - 1);
-        f.tap("closeBtn");
-        QTRY_VERIFY(!m_detail->menuList());
+        QTRY_COMPARE(f.alertMessages(), QStringList{OrderInfoViewController::kNoActionText});
+        QVERIFY(!m_detail->menuList());
+        f.answerAlert();
+        m_detail->orderCancel();
+        QTRY_COMPARE(f.alertMessages(), QStringList{OrderInfoViewController::kCannotCancelText});
+        f.answerAlert();
         m_detail->orderEidt();
         f.settleRequests();
         QCOMPARE(f.server->requestCount("/product2/detail"), 0);
+        QCOMPARE(f.server->requestCount(kCancel), 0);
         QCOMPARE(f.top<OrderInfoViewController>(), m_detail.data());
     }
 

@@ -310,36 +310,100 @@ private Q_SLOTS:
     }
 
     // An order the service reports as refused, cancelled or done offers no editing, whatever
-    // its "isedit": neither "修改" nor "修改订单" in the menu, and editing sends nothing.
+    // its "isedit": neither "修改" nor "修改订单" in the menu, and editing sends nothing. A
+    // refused or cancelled one offers no cancel either: "订单操作" says there is nothing to do.
     void noEditingOnceClosed_data() {
         QTest::addColumn<QJsonObject>("overrides");
         QTest::addColumn<bool>("editable");
-        QTest::newRow("open") << QJsonObject{} << true;
-        QTest::newRow("refused") << QJsonObject{{"status", "-3"}} << false;
-        QTest::newRow("cancelled") << QJsonObject{{"status", "-2"}} << false;
-        QTest::newRow("done") << QJsonObject{{"proccess", "60"}} << false;
-        QTest::newRow("fifth step") << QJsonObject{{"proccess", "50"}} << true;
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("open") << QJsonObject{} << true << true;
+        QTest::newRow("refused") << QJsonObject{{"status", "-3"}} << false << false;
+        QTest::newRow("cancelled") << QJsonObject{{"status", "-2"}} << false << false;
+        QTest::newRow("done") << QJsonObject{{"proccess", "60"}} << false << true;
+        QTest::newRow("fifth step") << QJsonObject{{"proccess", "50"}} << true << true;
     }
     void noEditingOnceClosed() {
         QFETCH(QJsonObject, overrides);
         QFETCH(bool, editable);
+        QFETCH(bool, menu);
         f.signIn();
         overrides.insert("isedit", "1");
         OrderInfoViewController* d = open(orderstest::Fixture::record(overrides));
         QCOMPARE(d->navigationItem()->rightBarButtonItem() != nullptr, editable);
         f.tap("moreButton");
-        QTRY_VERIFY(d->menuList() && d->menuList()->isVisible());
-        QCOMPARE(f.visible<QPushButton>("editBtn") != nullptr, editable);
-        if (editable) {
-            f.tap("editBtn");
-            QTRY_VERIFY(f.top<orders::OrderEditViewController>());
-            return;
+        if (menu) {
+            QTRY_VERIFY(d->menuList() && d->menuList()->isVisible());
+            QCOMPARE(f.visible<QPushButton>("editBtn") != nullptr, editable);
+            if (editable) {
+                f.tap("editBtn");
+                QTRY_VERIFY(f.top<orders::OrderEditViewController>());
+                return;
+            }
+            f.tap("closeBtn");
+            QTRY_VERIFY(!d->menuList());
+        } else {
+            QTRY_COMPARE(f.alertMessages(), QStringList{OrderInfoViewController::kNoActionText});
+            QVERIFY(!d->menuList());
+            f.answerAlert();
         }
-        f.tap("closeBtn");
-        QTRY_VERIFY(!d->menuList());
         d->orderEidt();
         f.settleRequests();
         QCOMPARE(f.server->requestCount("/product2/detail"), 0);
+    }
+
+    // "订单操作" offers only what the order still allows, its rows at the bottom of the window;
+    // an order that allows neither editing nor cancelling opens no menu and says so, sending
+    // nothing.
+    void theMenuOffersWhatTheOrderAllows_data() {
+        QTest::addColumn<QJsonObject>("overrides");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("open") << QJsonObject{} << QStringList{"editBtn", "cancelBtn"};
+        QTest::newRow("not editable") << QJsonObject{{"isedit", "0"}} << QStringList{"cancelBtn"};
+        QTest::newRow("no longer cancellable")
+            << QJsonObject{{"iscancel", "0"}} << QStringList{"editBtn"};
+        QTest::newRow("已完成") << QJsonObject{{"proccess", "60"},
+                                               {"isedit", "0"},
+                                               {"iscancel", "0"}}
+                                << QStringList{};
+        QTest::newRow("cancelled here")
+            << QJsonObject{{"status", "-2"}, {"isedit", "0"}, {"iscancel", "0"}} << QStringList{};
+        QTest::newRow("refused, still flagged cancellable")
+            << QJsonObject{{"status", "-3"}, {"iscancel", "1"}} << QStringList{};
+    }
+    void theMenuOffersWhatTheOrderAllows() {
+        QFETCH(QJsonObject, overrides);
+        QFETCH(QStringList, rows);
+        f.signIn();
+        OrderInfoViewController* d = open(orderstest::Fixture::record(overrides));
+        f.click(d->findChild<QPushButton*>("moreButton"));
+        if (rows.isEmpty()) {
+            QTRY_COMPARE(f.alertMessages(), QStringList{OrderInfoViewController::kNoActionText});
+            QVERIFY(!d->menuList());
+            f.answerAlert();
+            QVERIFY(f.overlaysClear());
+            QCOMPARE(f.top<OrderInfoViewController>(), d);
+            f.settleRequests();
+            QCOMPARE(f.server->requestCount("/product2/detail"), 0);
+            return;
+        }
+        QTRY_VERIFY(d->menuList() && d->menuList()->isVisible());
+        QVERIFY(!f.topAlert());
+        QStringList shown;
+        for (const char* name : {"editBtn", "cancelBtn"}) {
+            if (f.visible<QPushButton>(name)) {
+                shown.append(QString::fromLatin1(name));
+            }
+        }
+        QCOMPARE(shown, rows);
+        QVERIFY(f.visible<QPushButton>("closeBtn"));
+        QCOMPARE(d->menuList()->geometry().bottom(), d->menuList()->parentWidget()->height() - 1);
+        if (rows.contains("cancelBtn")) {
+            f.click(f.visible<QPushButton>("cancelBtn"));
+            QTRY_VERIFY(f.top<orders::OrderCancleViewController>());
+        } else {
+            f.click(f.visible<QPushButton>("closeBtn"));
+            QTRY_VERIFY(!d->menuList());
+        }
     }
 
     // A refused product leaves the page as it was.
@@ -352,8 +416,8 @@ private Q_SLOTS:
         QCOMPARE(f.top<OrderInfoViewController>(), d);
     }
 
-    // The menu over a mask: cancel opens "取消原因"; "iscancel" "0" does nothing; both leave
-    // the window when the menu closes or the page goes.
+    // The menu over a mask: cancel opens "取消原因"; both leave the window when the menu
+    // closes or the page goes.
     void menu() {
         OrderInfoViewController* d = open(orderstest::Fixture::record());
         f.tap("moreButton");
@@ -366,10 +430,17 @@ private Q_SLOTS:
         QCOMPARE(f.top<orders::OrderCancleViewController>()->title(), QString("取消原因"));
         QTRY_VERIFY(!d->mask() && !d->menuList());
 
-        OrderInfoViewController* done = open(orderstest::Fixture::record({{"iscancel", "0"}}));
+        // A menu opened before the order could no longer be cancelled: its "取消订单" says
+        // why, closes the menu and opens nothing.
+        OrderInfoViewController* done = open(orderstest::Fixture::record());
         done->orderMore();
-        done->orderCancel();
+        done->showRecord(orderstest::Fixture::record({{"iscancel", "0"}}));
+        f.tap("cancelBtn");
+        QTRY_COMPARE(f.alertMessages(), QStringList{OrderInfoViewController::kCannotCancelText});
         QCOMPARE(f.top<OrderInfoViewController>(), done);
+        QTRY_VERIFY(!done->menuList());
+        f.answerAlert();
+        done->orderMore();
         QPointer<QWidget> menu(done->menuList());
         QVERIFY(menu);
         f.nav->popViewController(false);
