@@ -72,7 +72,6 @@ DemoAccounts::DemoAccounts() : fixedCode_(kDemoCode) {
                            {QStringLiteral("starnum"), QStringLiteral("3")},
                            {QStringLiteral("brithday"), QStringLiteral("1990-03-07")},
                            {QStringLiteral("money"), 1234567.5},
-                           {QStringLiteral("ordercount"), QStringLiteral("16")},
                            {QStringLiteral("growth"), QStringLiteral("8600")}});
     createUser(kDemoNewUserMobile,
                QJsonObject{{QStringLiteral("nickname"), QStringLiteral("新顾问")},
@@ -464,6 +463,9 @@ QString DemoAccounts::createUser(const QString& mobile, const QJsonObject& field
 
 QJsonObject DemoAccounts::withRongyun(const QString& userId) const {
     QJsonObject user = users_.value(userId);
+    if (!user.isEmpty()) {
+        user.insert(QStringLiteral("ordercount"), orderCount(userId));
+    }
     user.insert(QStringLiteral("rongyun"),
                 QJsonObject{{QStringLiteral("token"), QStringLiteral("demo-token-") + userId}});
     return user;

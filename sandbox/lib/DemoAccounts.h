@@ -119,7 +119,10 @@ private:
     // A new account for mobile with the sign-up's "gender", "avatar" and "regcode" (the inviter).
     QString createSignUpUser(const QString& mobile, const QString& nickname,
                              const RecordedRequest& request);
+    // The record handed out: "rongyun" added, "ordercount" the user's orders (orderCount).
     QJsonObject withRongyun(const QString& userId) const;
+    // The orders the service's orders module holds for the user; without one, the record's.
+    QJsonValue orderCount(const QString& userId) const;
     // withRongyun less the keys setLeftOutOfProfile names.
     QJsonObject profileRecord(const QString& userId) const;
     QJsonObject signInData(const QString& userId);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoOrders.h"
 #include "sandbox/lib/DemoService.h"
 
 namespace sandbox {
@@ -75,6 +76,13 @@ QJsonObject DemoAccounts::profileRecord(const QString& userId) const {
     return record;
 }
 
+QJsonValue DemoAccounts::orderCount(const QString& userId) const {
+    if (auto* orders = service_ ? service_->module<DemoOrders>() : nullptr) {
+        return QString::number(orders->orderCount(userId));
+    }
+    return users_.value(userId).value(QStringLiteral("ordercount"));
+}
+
 // "/user2/profile": with "userid" the header's profile, without it the figures; both carry the
 // whole record, as the service does, less what setLeftOutOfProfile names.
 Response DemoAccounts::profile(const RecordedRequest& request) {
@@ -86,7 +94,7 @@ Response DemoAccounts::profile(const RecordedRequest& request) {
     return Response::envelope(
         0, QJsonObject{{QStringLiteral("userinfo"), profileRecord(userId)},
                        {QStringLiteral("money"), user.value(QStringLiteral("money"))},
-                       {QStringLiteral("ordercount"), user.value(QStringLiteral("ordercount"))},
+                       {QStringLiteral("ordercount"), orderCount(userId)},
                        {QStringLiteral("authentication"),
                         QJsonObject{{QStringLiteral("realnameverify"),
                                      user.value(QStringLiteral("realnameverify"))},

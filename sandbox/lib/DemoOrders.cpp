@@ -74,6 +74,11 @@ QList<QJsonObject> DemoOrders::orders(const QString& userId) const {
     return mine;
 }
 
+int DemoOrders::orderCount(const QString& userId) {
+    seedDemoOrders();
+    return int(orders(userId).size());
+}
+
 QString DemoOrders::check(const RecordedRequest& request, const QJsonObject& product,
                           const QJsonArray& groups) const {
     bool ok = false;

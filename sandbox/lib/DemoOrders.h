@@ -56,6 +56,9 @@ public:
     // Orders of a user, oldest first.
     QList<QJsonObject> orders(const QString& userId) const;
     int orderCount() const { return int(orders_.size()); }
+    // How many orders the user has, the demo consultant's first ones included ("ordercount" of
+    // the user's records).
+    int orderCount(const QString& userId);
 
     // The order record "/order2/detail" answers for one of the user's orders; empty if none.
     QJsonObject detail(const QString& userId, const QString& orderid) const;

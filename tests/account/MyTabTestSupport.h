@@ -2,8 +2,8 @@
 
 #include "support/DemoSignIn.h"
 
-// What the "my" tab, profile and level tests share: the demo service with the wallet, a sign-in
-// through it, and a tab bar whose second tab is the "my" tab.
+// What the "my" tab, profile and level tests share: the demo service with the wallet and the
+// orders, a sign-in through it, and a tab bar whose second tab is the "my" tab.
 #include <QJsonObject>
 #include <QStringList>
 
@@ -17,6 +17,8 @@
 #include "platform/TabBarController.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/lib/DemoAccounts.h"
+#include "sandbox/lib/DemoOrders.h"
+#include "sandbox/lib/DemoProducts.h"
 #include "sandbox/lib/DemoWallet.h"
 #include "support/TestEnvironment.h"
 
@@ -67,6 +69,9 @@ public:
     void setUp(bool withTabs = true) {
         f.addModules = [](sandbox::DemoService& demo) {
             demo.addModule(std::make_unique<sandbox::DemoWallet>());
+            // "我的订单" counts the account's orders: the demo consultant's first ones.
+            demo.addModule(std::make_unique<sandbox::DemoProducts>());
+            demo.addModule(std::make_unique<sandbox::DemoOrders>(true));
         };
         f.setUp();
         kits::analytics::Analytics::shared().reset();

@@ -1,7 +1,9 @@
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
 #include "account/MyTabTestSupport.h"
+#include "core/PhotoUpload.h"
 #include "kits/supportchat/SupportChatViewController.h"
 #include "platform/AlertView.h"
 #include "platform/BarButtonItem.h"
@@ -31,6 +33,36 @@ private:
     platform::ViewController* top() const { return h.nav->topViewController(); }
     QString backTitle() const {
         return h.my->navigationItem()->backBarButtonTitle().value_or(QStringLiteral("<none>"));
+    }
+
+    // An application the account sends elsewhere (a product's "补充资料"): product "1001" with
+    // a photo in each of its groups.
+    void applyForAnOrder() {
+        QString photo;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        core::PhotoUpload::uploadImgBack(
+            image, this, [&photo](const QString& url) { photo = url; }, [] {});
+        QTRY_VERIFY(!photo.isEmpty());
+        bool done = false;
+        QString refusal;
+        core::Global::getData(
+            QStringLiteral("/order2/add"),
+            {{"i_money", "60000000.000000"},
+             {"i_deadline", "12"},
+             {"cp", "0.70"},
+             {"scp", "0.60"},
+             {"productnum", "1001"},
+             {"img_idnum", photo + "," + photo},
+             {"img_house", photo},
+             {"img_bank", photo}},
+            this, [&done](const QJsonValue&) { done = true; },
+            [&](const QString& message) {
+                refusal = message;
+                done = true;
+            });
+        QTRY_VERIFY(done);
+        QCOMPARE(refusal, QString());
     }
 
 private Q_SLOTS:
@@ -125,6 +157,24 @@ private Q_SLOTS:
         QVERIFY2(testsupport::drawn::near(ink, expected), qPrintable(ink.name()));
         QTRY_COMPARE(button("level")->text(), level);
         QCOMPARE(h.my->findChild<QWidget*>("circleView")->isVisible(), level == "未实名认证");
+    }
+
+    // "我的订单" is the number of orders the service holds for the account: the demo
+    // consultant's sixteen, one more once an application went out, the same after signing in
+    // again; none for another account.
+    void theOrderCountIsTheAccountsOrders() {
+        h.signIn(DemoAccounts::kDemoMobile);
+        h.showAndLoad();
+        QTRY_COMPARE(label("order"), QString("16"));
+        applyForAnOrder();
+        h.showAndLoad();
+        QTRY_COMPARE(label("order"), QString("17"));
+        h.signIn(DemoAccounts::kDemoMobile);
+        h.showAndLoad();
+        QTRY_COMPARE(label("order"), QString("17"));
+        h.signIn(DemoAccounts::kDemoNewUserMobile);
+        h.showAndLoad();
+        QTRY_COMPARE(label("order"), QString("0"));
     }
 
     // Figures without "authentication" and "userinfo": two risks; a text amount.
