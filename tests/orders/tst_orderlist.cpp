@@ -317,7 +317,8 @@ private Q_SLOTS:
         f.signIn();
         const QString demoUser =
             f.demo->accounts().userIdForMobile(sandbox::DemoAccounts::kDemoMobile);
-        QCOMPARE(f.orders()->orders(demoUser).size(), 0);  // seeded on the first request
+        // Seeded when the sign-in counts them.
+        QCOMPARE(f.orders()->orders(demoUser).size(), sandbox::DemoOrders::kDemoOrderCount);
         f.server->clearRequests();
         OrderViewController* lists = openLists();
         QTRY_COMPARE(lists->page1->orderList()->count(), 6);
