@@ -666,12 +666,7 @@ private Q_SLOTS:
             f.press(Qt::Key_Space);
         }
         QTRY_COMPARE(peerGot.count(), 1);
-        QCOMPARE(peerGot.at(0)
-                     .at(0)
-                     .value<kits::im::RCMessage>()
-                     .contentAs<kits::im::RCTextMessage>()
-                     ->content,
-                 QStringLiteral("abc"));
+        QCOMPARE(textOf(peerGot.at(0)), QStringLiteral("abc"));
         QVERIFY(input->text().isEmpty());
         QCOMPARE(f.focused(), fieldKeepsFocus ? static_cast<QWidget*>(input) : button);
         f.typeKeys(QStringLiteral("xyz"));
@@ -700,12 +695,7 @@ private Q_SLOTS:
         QVERIFY(f.visible<platform::FieldHint>());
         f.press(Qt::Key_Return);
         QTRY_COMPARE(peerGot.count(), 1);
-        QCOMPARE(peerGot.at(0)
-                     .at(0)
-                     .value<kits::im::RCMessage>()
-                     .contentAs<kits::im::RCTextMessage>()
-                     ->content,
-                 QStringLiteral("hi") + pasted.left(limit - 2));
+        QCOMPARE(textOf(peerGot.at(0)), QStringLiteral("hi") + pasted.left(limit - 2));
     }
 
     // The relay answers a send after its time-out: the message shown as failed becomes sent,
@@ -799,6 +789,14 @@ private:
             QTRY_COMPARE(im->connectionStatus(), int(kits::im::ConnectionStatus_Unconnected));
             delay *= 2;
         }
+    }
+
+    // The text of the message a messageReceived signal carried.
+    static QString textOf(const QList<QVariant>& received) {
+        return received.at(0)
+            .value<kits::im::RCMessage>()
+            .contentAs<kits::im::RCTextMessage>()
+            ->content;
     }
 
     // The visible sending state of a row that reads text.

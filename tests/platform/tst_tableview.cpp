@@ -164,6 +164,18 @@ private:
         source = std::make_unique<Source>();
         window->show();
     }
+    // The window active, the focus on a control just before the list in the Tab order.
+    bool focusBeforeTheList() {
+        auto* other = new QPushButton(QStringLiteral("other"), window.get());
+        other->setGeometry(0, 0, 1, 1);
+        other->show();
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get())) {
+            return false;
+        }
+        other->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     void attach() {
         table->setDelegate(source.get());
         table->setDataSource(source.get());
@@ -436,12 +448,7 @@ private Q_SLOTS:
         makeTable();
         attach();
         platform::FocusMark::install();
-        auto* other = new QPushButton(QStringLiteral("other"), window.get());
-        other->setGeometry(0, 0, 1, 1);
-        other->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        other->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusBeforeTheList());
         const auto key = [this](Qt::Key k) { QTest::keyClick(window->windowHandle(), k); };
         const auto cell = [this](int row) {
             return table->cellForRowAtIndexPath(IndexPath(0, row));
@@ -795,12 +802,7 @@ private Q_SLOTS:
         int runs = 0;
         auto* footer = new RefreshFooter(this, [&] { ++runs; });
         table->setRefreshFooter(footer);
-        auto* other = new QPushButton(QStringLiteral("other"), window.get());
-        other->setGeometry(0, 0, 1, 1);
-        other->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        other->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusBeforeTheList());
         const auto key = [this](int k) { QTest::keyClick(window->windowHandle(), Qt::Key(k)); };
         key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), table);
