@@ -161,7 +161,7 @@ void ActivityViewController::setPage(int page, bool flag) {
         if (m_lastView == m_add) {
             m_add->leavePage();
         }
-        passAppearance(m_lastView, m_selectView);
+        passChildAppearance(m_lastView, m_selectView);
         m_lastView = m_selectView;
     }
 }
@@ -171,25 +171,6 @@ QList<platform::ViewController*> ActivityViewController::visibleChildViewControl
         return {};
     }
     return {m_selectView.data()};
-}
-
-void ActivityViewController::passAppearance(platform::ViewController* from,
-                                            platform::ViewController* to) {
-    const bool onScreen =
-        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-    if (!onScreen) {
-        return;  // the selected page appears with the hall
-    }
-    if (from) {
-        from->beginAppearanceTransition(false, false);
-    }
-    if (to) {
-        to->beginAppearanceTransition(true, false);
-        to->endAppearanceTransition();
-    }
-    if (from) {
-        from->endAppearanceTransition();
-    }
 }
 
 void ActivityViewController::findPage() {

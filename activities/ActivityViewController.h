@@ -49,8 +49,6 @@ private:
     void pageSettled();
     void offsetChanged(int offset);
     void loginGate();
-    // The page left disappears and the one selected appears, while the hall is on screen.
-    void passAppearance(platform::ViewController* from, platform::ViewController* to);
 
     NewActivityViewController* m_new = nullptr;
     AddActivityViewController* m_add = nullptr;

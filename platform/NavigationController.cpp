@@ -33,10 +33,6 @@ void NavigationController::adoptChild(ViewController* controller) {
     controller->setGeometry(m_content->rect());
 }
 
-bool NavigationController::isOnScreen() const {
-    return appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-}
-
 QList<ViewController*> NavigationController::viewControllers() const {
     QList<ViewController*> result;
     for (const auto& controller : m_stack) {

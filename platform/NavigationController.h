@@ -51,7 +51,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool isOnScreen() const;
     QRect contentRect() const;
     void layoutChildren();
     void updateBar();

@@ -18,8 +18,7 @@ TabBarController::TabBarController(QWidget* parent) : ViewController(parent) {
 
 void TabBarController::setViewControllers(const QList<ViewController*>& controllers) {
     ViewController* oldSelected = selectedViewController();
-    const bool onScreen =
-        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
+    const bool onScreen = isOnScreen();
     for (const auto& old : m_controllers) {
         if (old && !controllers.contains(old)) {
             if (onScreen && old == oldSelected) {
@@ -118,8 +117,7 @@ void TabBarController::select(int index) {
     }
     QPointer<ViewController> old = selectedViewController();
     QPointer<ViewController> next = m_controllers[index];
-    const bool onScreen =
-        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
+    const bool onScreen = isOnScreen();
     m_selected = index;
     m_tabBar->setSelectedIndex(index);
     next->loadViewIfNeeded();

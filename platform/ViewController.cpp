@@ -301,4 +301,28 @@ void ViewController::endAppearanceTransition() {
     }
 }
 
+void ViewController::passChildAppearance(ViewController* from, ViewController* to,
+                                         const std::function<void()>& between) {
+    const bool onScreen = isOnScreen();
+    if (onScreen) {
+        if (from) {
+            from->beginAppearanceTransition(false, false);
+        }
+        if (to) {
+            to->beginAppearanceTransition(true, false);
+        }
+    }
+    if (between) {
+        between();
+    }
+    if (onScreen) {
+        if (to) {
+            to->endAppearanceTransition();
+        }
+        if (from) {
+            from->endAppearanceTransition();
+        }
+    }
+}
+
 }  // namespace platform

@@ -37,6 +37,10 @@ public:
     bool isViewLoaded() const { return m_viewLoaded; }
     void loadViewIfNeeded();
     Appearance appearance() const { return m_appearance; }
+    // Appeared or on its way in: what a container's children appear with.
+    bool isOnScreen() const {
+        return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
+    }
 
     // Containment.
     ViewController* parentViewController() const { return m_parentController; }
@@ -78,6 +82,11 @@ protected:
     virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
     // Children that appear and disappear with this controller (a container's shown child).
     virtual QList<ViewController*> visibleChildViewControllers() const { return {}; }
+    // Hands a container's appearance from the child it showed to the one it shows now: both
+    // begin, `between` shows and hides their views, the new one ends before the old one. Off
+    // screen only `between` runs; the shown child appears with the container.
+    void passChildAppearance(ViewController* from, ViewController* to,
+                             const std::function<void()>& between = {});
 
     void showEvent(QShowEvent* event) override;
 

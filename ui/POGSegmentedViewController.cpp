@@ -92,25 +92,13 @@ void POGSegmentedViewController::transitionFromViewController(platform::ViewCont
     }
     to->setGeometry(rect());
     addChildViewController(to);
-    const bool onScreen =
-        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-    if (onScreen) {
+    passChildAppearance(from, to, [this, from, to] {
+        to->show();
         if (from) {
-            from->beginAppearanceTransition(false, false);
+            from->hide();
         }
-        to->beginAppearanceTransition(true, false);
-    }
-    to->show();
-    if (from) {
-        from->hide();
-    }
-    m_selected = to;
-    if (onScreen) {
-        to->endAppearanceTransition();
-        if (from) {
-            from->endAppearanceTransition();
-        }
-    }
+        m_selected = to;
+    });
     if (from) {
         from->removeFromParentViewController();
     }
