@@ -15,6 +15,9 @@ inline const QString kJumpToSegment = QStringLiteral("jumpToSegment");
 inline const QString kReloadData = QStringLiteral("evaReloadData");
 // A record was deleted (object: its "acode"): every record list drops it.
 inline const QString kDeleted = QStringLiteral("DELETE_ACTION_SUCCESS");
+// A record's delete ended without a clear answer (sender: the list it was deleted from): the
+// other record lists read their rows again, so none keeps a record the service dropped.
+inline const QString kDeleteUnsure = QStringLiteral("assessDeleteUnsure");
 // The form without a certificate was pressed signed out: the tab bar controller signs in.
 inline const QString kLoginAgain = QStringLiteral("loginagainNotification");
 

@@ -69,6 +69,11 @@ void evaluationResultListViewController::viewDidLoad() {
                        [this](const auto& note) { refreshTableView(note.object.toString()); });
     center.addObserver(this, notifications::kNeedRefresh,
                        [this](const auto&) { needRefreshTableView(); });
+    center.addObserver(this, notifications::kDeleteUnsure, [this](const auto& note) {
+        if (note.sender != this && m_list->count() > 0) {
+            m_list->rereadQuietly();
+        }
+    });
 }
 
 void evaluationResultListViewController::resizeEvent(QResizeEvent* event) {
@@ -200,6 +205,8 @@ void evaluationResultListViewController::clickedButtonAtIndex(platform::AlertVie
     const QString acode = acodeStr;
     ui::FormRequest::Lost lost(kDeleteLostText);
     lost.readAgain = [this](const ui::FormRequest::ReadDone& done) {
+        platform::NotificationCenter::defaultCenter().postNotification(notifications::kDeleteUnsure,
+                                                                       {}, {}, this);
         readRecords([done](bool shown) { shown ? done() : done.failed(); });
     };
     // "评估记录不存在" may answer a record already deleted.

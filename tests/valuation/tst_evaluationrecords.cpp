@@ -256,8 +256,8 @@ private Q_SLOTS:
 
     // A delete whose answer was lost, or refused because the record is gone already: the alert
     // (the lost text, or the refusal as the service wrote it), and the list reads its first
-    // page again, quietly; until then no trash button asks anything. The list then shows what
-    // the service holds: the record gone.
+    // page again, quietly, the other tabs their rows; until then no trash button asks anything.
+    // Every tab then shows what the service holds: the record gone.
     void deleteReadsTheRecordsAgain_data() {
         QTest::addColumn<bool>("deletedBefore");  // elsewhere, before this press
         QTest::addColumn<QString>("alert");
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topAlert());
         f.answerAlert(QStringLiteral("确定"));
         QTRY_COMPARE(f.alertMessages(), QStringList{alert});
-        QTRY_COMPARE(f.server->heldCount(kList), 1);
+        QTRY_COMPARE(f.server->heldCount(kList), 4);
         const sandbox::RecordedRequest read = f.server->lastRequest(kList);
         QCOMPARE(read.queryValue("searchstatus"), QString());
         QCOMPARE(read.queryValue("cursor"), QString());
@@ -297,12 +297,15 @@ private Q_SLOTS:
         QVERIFY(!f.topAlert());
 
         f.server->holdReplies(kList, false);
-        QVERIFY(f.server->releaseHeld(kList));
+        while (f.server->heldCount(kList) > 0) {
+            QVERIFY(f.server->releaseHeld(kList));
+        }
         QTRY_COMPARE(rowWhere(0, [&](const auto& m) { return m.acode == acode; }), -1);
         QCOMPARE(list(0)->list()->count(), 10);
         QVERIFY(!f.topAlert());
         QCOMPARE(f.server->requestCount(kDelete), deletes + 1);
-        QCOMPARE(f.server->requestCount(kList), lists + 1);
+        QCOMPARE(f.server->requestCount(kList), lists + 4);
+        QTRY_COMPARE(rowWhere(3, [&](const auto& m) { return m.acode == acode; }), -1);
         QCOMPARE(f.valuations()->records(user()).size(),
                  sandbox::DemoValuation::kDemoRecordCount - 1);
         f.settleRequests();
