@@ -137,7 +137,14 @@ void MemberViewController::openPYQ() {
 
 void MemberViewController::tipBack() {
     // The list itself shows the empty picture and text; the panel goes with the first rows.
+    m_firstPageRead = true;
     hasCompanyView->setVisible(dataList->count() == 0);
+}
+
+void MemberViewController::pageShown() {
+    if (dataList && !m_firstPageRead && !dataList->pager().isPending()) {
+        dataList->reload();
+    }
 }
 
 void MemberViewController::openConversation(int row) {

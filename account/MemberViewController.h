@@ -46,6 +46,9 @@ public:
     void openConversation(int row);
     // Shows the invite panel while the list is empty.
     void tipBack();
+    // The page was turned to. A first page that failed is asked for again: the list has no
+    // pull-to-refresh header to do it.
+    void pageShown();
 
     ui::PagedList* list() const { return dataList; }
     ui::ShareSheet* shareSheet() const { return m_share; }
@@ -69,6 +72,7 @@ private:
     ui::ShareSheet* m_share = nullptr;
     QPointer<platform::NavigationController> m_nav;
     bool m_isOpenShare = false;
+    bool m_firstPageRead = false;
 };
 
 }  // namespace account

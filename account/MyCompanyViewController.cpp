@@ -170,6 +170,11 @@ void MyCompanyViewController::creatCompanyUI() {
     mainView->setGeometry(0, top, w, qMax(0, screen.height() - top - 20 - 44));
     connect(mainView, &platform::PagingScrollView::contentOffsetChanged, this,
             &MyCompanyViewController::scrollViewDidScroll);
+    connect(mainView, &platform::PagingScrollView::currentPageChanged, this, [this](int index) {
+        if (index == 1 && page1) {
+            page1->pageShown();
+        }
+    });
     // The invitation page first, as the titles; placing a page loads it, so the partner list
     // asks for its first page before the summary below.
     for (platform::ViewController* page : {static_cast<platform::ViewController*>(page2),

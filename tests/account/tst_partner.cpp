@@ -191,6 +191,56 @@ private Q_SLOTS:
         platform::Animation::setInstant(true);
     }
 
+    // The list's first page failed as the programme opened: turning to "我的合伙人" asks for it
+    // again (the list has no pull), by a title's tap or a swipe; once read, a turn asks nothing.
+    void aFailedListIsReadWhenTurnedTo_data() {
+        QTest::addColumn<bool>("bySwipe");
+        QTest::newRow("title tap") << false;
+        QTest::newRow("swipe") << true;
+    }
+    void aFailedListIsReadWhenTurnedTo() {
+        QFETCH(bool, bySwipe);
+        f.signIn(DemoAccounts::kDemoMobile);
+        auto listsAsked = std::make_shared<int>(0);
+        f.server->setHandler("/partner/my", [listsAsked](const sandbox::RecordedRequest& request) {
+            if (request.queryValue("size") == "0") {
+                return Response::envelope(0, QJsonObject{{"money", "0"}, {"isjoin", ""}});
+            }
+            return (*listsAsked)++ == 0
+                       ? Response::envelope(1, QJsonValue(), "服务繁忙")
+                       : Response::envelope(0, QJsonObject{{"list", QJsonArray{partnerRow(1)}}});
+        });
+        MyCompanyViewController* screen = f.openProgramme();
+        QVERIFY(screen);
+        QTRY_VERIFY(Fixture::topAlert());
+        QCOMPARE(Fixture::answerAlert(), QString("服务繁忙"));
+        f.settleRequests();
+        QCOMPARE(*listsAsked, 1);
+        QCOMPARE(screen->memberPage()->list()->count(), 0);
+
+        const auto turnToPartners = [&] {
+            if (bySwipe) {
+                platform::Animation::setInstant(false);
+                testsupport::swipe(screen->pages(), screen->pages()->width() - 20, 20);
+                platform::Clock::advance(2000);
+                platform::Animation::setInstant(true);
+            } else {
+                Fixture::tap(screen->tabBar()->items().at(1));
+            }
+            QCOMPARE(screen->pages()->currentPage(), 1);
+        };
+        turnToPartners();
+        QTRY_COMPARE(screen->memberPage()->list()->count(), 1);
+        QCOMPARE(*listsAsked, 2);
+        QVERIFY(!Fixture::topAlert());
+
+        Fixture::tap(screen->tabBar()->items().at(0));
+        turnToPartners();
+        f.settleRequests();
+        QCOMPARE(*listsAsked, 2);
+        QCOMPARE(screen->memberPage()->list()->count(), 1);
+    }
+
     // A refused summary: its message, the layout's earnings, no status for either page.
     void summaryFails_data() {
         QTest::addColumn<int>("code");
