@@ -215,7 +215,7 @@ void WithdrawalsViewController::selectBank() {
         [rows, icons, wheelWidth](int row) {
             return new NACustomCell(rows.value(row), icons.value(row), wheelWidth);
         },
-        true);
+        false);
     sheet->setPickViewColer(Qt::white);
     sheet->setToolbarTitles(QStringLiteral("\u3000\u3000取消"), QStringLiteral("确定\u3000\u3000"),
                             ui::theme::hex(ui::theme::kAccent));

@@ -12,6 +12,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TextField.h"
+#include "support/Drawn.h"
 #include "support/TestEnvironment.h"
 #include "ui/ZHPickView.h"
 #include "wallet/LMPopInputPasswordView.h"
@@ -317,6 +318,24 @@ private Q_SLOTS:
         h.f.tap(sheet->doneButton());
         QCOMPARE(text("banT"), QStringLiteral("中国建设银行(尾号5678)"));
         QCOMPARE(screen->selectIndex(), 1);
+    }
+
+    // The card picker stands on the window's bottom edge, as every picker does: no dimmed strip
+    // of the screen shows below it.
+    void thePickerStandsOnTheBottomEdge() {
+        open();
+        h.tap(screen, "selectBank");
+        auto* sheet = h.f.window->findChild<ui::ZHPickView*>(QStringLiteral("pickview"));
+        QVERIFY(sheet);
+        testsupport::ScreenFixture::advance(ui::ZHPickView::kAnimationMs + 50);
+        QCOMPARE(sheet->geometry().bottom() + 1, h.f.window->height());
+        const QImage drawn = testsupport::drawn::picture(h.f.window);
+        // Left of the rows' icons the wheel's white runs down to the last line.
+        for (int y = drawn.height() - 60; y < drawn.height(); ++y) {
+            QVERIFY2(testsupport::drawn::near(drawn.pixelColor(5, y), Qt::white, 8),
+                     qPrintable(
+                         QStringLiteral("line %1: %2").arg(y).arg(drawn.pixelColor(5, y).name())));
+        }
     }
 
     void checks_data() {
