@@ -218,13 +218,28 @@ void SetPwdViewController::sendPwd() {
                                               : QStringLiteral("支付密码修改成功。");
     const bool setting = title() == kSetTitle;
     ui::FormRequest::Lost lost(setting ? kSetLostText : kChangeLostText);
+    const auto saved = [this, done] {
+        m_checks.wipe();
+        m_checks.ok = true;
+        ui::form::alert(done, this);
+    };
     // Whether the password just typed is now the one set.
-    lost.readAgain = [this, n](const ui::FormRequest::ReadDone& read) {
-        form::checkPayPassword(this, n, [this, read](form::PayPasswordCheck check) {
-            if (check == form::PayPasswordCheck::Set) {
+    lost.readAgain = [this, n, setting, saved](const ui::FormRequest::ReadDone& read) {
+        form::checkPayPassword(this, n, [this, read, setting, saved](form::PayPasswordCheck check) {
+            if (check == form::PayPasswordCheck::Unchecked) {
+                read.failed();
+                return;
+            }
+            const bool taken = check == form::PayPasswordCheck::Set;
+            if (taken && setting) {
                 passwordFound();
             }
-            check == form::PayPasswordCheck::Unchecked ? read.failed() : read();
+            read();
+            if (taken && !setting) {
+                // The service takes the new password: the change was made.
+                m_update.closeLostAlert();
+                saved();
+            }
         });
     };
     // The service refuses a first password when one exists, perhaps set by this very form.
@@ -234,12 +249,8 @@ void SetPwdViewController::sendPwd() {
         {{QStringLiteral("passwd"), setting ? QString() : form::hashed(o)},
          {QStringLiteral("newpasswd"), form::hashed(n)},
          {QStringLiteral("qrpasswd"), form::hashed(c)}},
-        [this, done](const QJsonValue&) {
-            m_checks.wipe();
-            m_checks.ok = true;
-            ui::form::alert(done, this);
-        },
-        std::move(lost), [this](const core::RequestFailure&) { m_checks.ok = false; });
+        [saved](const QJsonValue&) { saved(); }, std::move(lost),
+        [this](const core::RequestFailure&) { m_checks.ok = false; });
 }
 
 void SetPwdViewController::clickedButtonAtIndex(platform::AlertView* alertView, int buttonIndex) {

@@ -27,7 +27,8 @@ class YLPasswordTextFiled;
 // When a save went out and no readable answer came, the password may have been saved: the alert
 // says so, the form keeps what was typed, and the service is asked whether the password typed is
 // now the one set; if it is, the set mode turns into the change mode (the old field and the
-// forgot link), and the wallet's entries lead there too. A first password refused by the service
+// forgot link), and the wallet's entries lead there too, and a change ends as a change answered
+// (its success and the way back). A first password refused by the service
 // is checked the same way: the refusal says one exists, perhaps set by this very form.
 class SetPwdViewController : public platform::ViewController, public platform::AlertViewDelegate {
     Q_OBJECT

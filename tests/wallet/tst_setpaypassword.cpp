@@ -533,7 +533,6 @@ private Q_SLOTS:
         for (const QString& reply : wallettest::kLostReplies) {
             QTest::addRow("set, %s", qPrintable(reply)) << kSet << reply;
         }
-        QTest::newRow("change, drop") << kChange << "drop";
     }
     void lostAnswer() {
         QFETCH(QString, title);
@@ -592,6 +591,75 @@ private Q_SLOTS:
         QVERIFY(h.f.overlaysClear());
         const QStringList findings = testsupport::layoutcheck::findings(screen);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    }
+
+    // A change whose answer was lost: the check of the new password ends while the lost alert
+    // is still up, and what it finds decides what shows, as on the reset by code. The change
+    // made, the success takes the alert's place and leads out; not made, the alert stays and
+    // 确定 sends again at once; not readable, the alert stays and the next one says the state
+    // could not be checked. What was typed stays until the change is known made.
+    void aLostChangeEndsAsTheCheckFinds_data() {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("reply");
+        for (const QString& reply : wallettest::kLostReplies) {
+            QTest::addRow("made, %s", qPrintable(reply)) << "made" << reply;
+        }
+        QTest::newRow("not made") << "not made"
+                                  << "drop";
+        QTest::newRow("not readable") << "not readable"
+                                      << "drop";
+    }
+    void aLostChangeEndsAsTheCheckFinds() {
+        QFETCH(QString, found);
+        QFETCH(QString, reply);
+        h.wallet->setPayPasswordHash(h.userId, wallettest::Harness::md5("222222"));
+        open(kChange);
+        fill("222222", "333333", "333333");
+        if (found == QLatin1String("not made")) {
+            h.f.server->reply(kUpdate, sandbox::Response::drop());  // lost before the service
+        } else {
+            h.f.server->spoilNextReply(kUpdate, wallettest::lostReply(reply));
+        }
+        if (found == QLatin1String("not readable")) {
+            h.f.server->spoilNextReply(kCheck, wallettest::lostReply("502"));
+        }
+        h.f.click(screen->findChild<QPushButton*>("comfir"));
+        QTRY_COMPARE(h.f.server->requestCount(kCheck), 1);
+        QCOMPARE(h.f.server->lastRequest(kCheck).queryValue("passwd"),
+                 wallettest::Harness::md5("333333"));
+        h.f.settleRequests();
+        QTRY_VERIFY(h.f.overlaysClear());
+        if (found == QLatin1String("made")) {
+            QCOMPARE(h.f.alertMessages(), QStringList{"支付密码修改成功。"});
+            QCOMPARE(screen->findChild<QLineEdit*>("textFiled")->text(), QString());
+            h.f.answerAlert();
+            QTRY_COMPARE(h.top(), QStringLiteral("Centre"));
+            QCOMPARE(payFlag(), QStringLiteral("1"));
+            QCOMPARE(h.f.server->requestCount(kUpdate), 1);
+            QCOMPARE(h.wallet->payPasswordHash(h.userId), wallettest::Harness::md5("333333"));
+            return;
+        }
+        QCOMPARE(h.f.alertMessages(), QStringList{SetPwdViewController::kChangeLostText});
+        h.f.answerAlert();
+        if (found == QLatin1String("not readable")) {
+            QTRY_VERIFY(h.f.topAlert());
+            QVERIFY(h.f.answerAlert().startsWith(ui::FormRequest::kUncheckedLead));
+        }
+        QCOMPARE(h.top(), QStringLiteral("SetPwdViewController"));
+        QCOMPARE(screen->title(), kChange);
+        for (const char* field : {"defaulttextFiled", "textFiled", "comfirtextFiled"}) {
+            QCOMPARE(screen->findChild<QLineEdit*>(field)->text(),
+                     QString::fromLatin1(field).startsWith(u'd') ? QStringLiteral("222222")
+                                                                 : QStringLiteral("333333"));
+        }
+        if (found == QLatin1String("not made")) {
+            QCOMPARE(h.wallet->payPasswordHash(h.userId), wallettest::Harness::md5("222222"));
+            h.f.server->removeHandler(kUpdate);
+            h.f.demo->install();
+            h.f.click(screen->findChild<QPushButton*>("comfir"));
+            QTRY_COMPARE(h.f.server->requestCount(kUpdate), 2);
+            QTRY_COMPARE(h.f.alertMessages(), QStringList{"支付密码修改成功。"});
+        }
     }
 
     // The app still believes no password is set, the service has one (an earlier save whose
