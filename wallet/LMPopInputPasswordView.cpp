@@ -7,6 +7,7 @@
 
 #include "platform/Animation.h"
 #include "platform/ChoiceOverlay.h"
+#include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
@@ -137,6 +138,10 @@ void LMPopInputPasswordView::dismiss() {
     }
 }
 
+void LMPopInputPasswordView::cancel() {
+    buttonClickedAction(0);
+}
+
 void LMPopInputPasswordView::textFiledEdingChanged() {
     if (m_textFiled->text().size() == YLPasswordTextFiled::kLength) {
         m_ensureButton->setEnabled(true);
@@ -158,7 +163,12 @@ void LMPopInputPasswordView::buttonClickedAction(int index) {
 }
 
 void askPayPassword(QObject* context, std::function<void(const QString& digits)> done) {
+    if (auto* screen = qobject_cast<platform::ViewController*>(context);
+        screen && !screen->isOnScreen()) {
+        return;
+    }
     auto* pop = new LMPopInputPasswordView;
+    pop->m_askedBy = context;
     QObject::connect(pop, &LMPopInputPasswordView::buttonClicked, context,
                      [done = std::move(done)](int index, const QString& text) {
                          if (index == 1 && text.size() == YLPasswordTextFiled::kLength) {
@@ -166,6 +176,18 @@ void askPayPassword(QObject* context, std::function<void(const QString& digits)>
                          }
                      });
     pop->pop();
+}
+
+void cancelPayPasswords(QObject* context) {
+    platform::Window* window = platform::Window::keyWindow();
+    if (!window || !context) {
+        return;
+    }
+    for (LMPopInputPasswordView* pop : window->findChildren<LMPopInputPasswordView*>()) {
+        if (pop->m_askedBy == context) {
+            pop->cancel();
+        }
+    }
 }
 
 }  // namespace wallet

@@ -33,6 +33,8 @@ public:
     void pop();
     // Takes both off the window (nothing happens when they are gone already).
     void dismiss();
+    // Answers "取消" and closes, as a tap on it does.
+    void cancel();
 
     YLPasswordTextFiled* textFiled() const { return m_textFiled; }
     QPushButton* ensureButton() const { return m_ensureButton; }
@@ -54,11 +56,20 @@ private:
     QPushButton* m_cancelButton;
     QPushButton* m_ensureButton;
     QPointer<QWidget> m_overlayView;
+    QPointer<QObject> m_askedBy;
     bool m_answered = false;
+
+    friend void askPayPassword(QObject*, std::function<void(const QString&)>);
+    friend void cancelPayPasswords(QObject*);
 };
 
 // Opens a pop-up whose "确定" hands the six digits to done; "取消", or "确定" with fewer than six
-// digits, does nothing more. The pop-up closes itself after every tap.
+// digits, does nothing more. The pop-up closes itself after every tap. A screen out of sight
+// (another pushed or presented over it) gets none: its action would go out from under the
+// screen a person sees.
 void askPayPassword(QObject* context, std::function<void(const QString& digits)> done);
+// Closes as "取消" the pop-ups context asked for that are still up. A screen calls it as it goes
+// out of sight, so no key meant for the screen that covers it confirms one.
+void cancelPayPasswords(QObject* context);
 
 }  // namespace wallet

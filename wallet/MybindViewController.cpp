@@ -266,6 +266,8 @@ void MybindViewController::readList(const ui::FormRequest::ReadDone& done) {
 
 void MybindViewController::viewWillDisappear(bool animated) {
     platform::ViewController::viewWillDisappear(animated);
+    // A pop-up left up would confirm this screen's action from under the one covering it.
+    cancelPayPasswords(this);
     kits::analytics::Analytics::shared().endLogPageView(QStringLiteral("MyBankView"));
 }
 

@@ -339,6 +339,8 @@ void WithdrawalsViewController::viewWillAppear(bool animated) {
 
 void WithdrawalsViewController::viewWillDisappear(bool animated) {
     platform::ViewController::viewWillDisappear(animated);
+    // A pop-up left up would confirm this screen's action from under the one covering it.
+    cancelPayPasswords(this);
     kits::analytics::Analytics::shared().endLogPageView(QStringLiteral("WithDrawalsView"));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/AlertView.h"
 #include "platform/TableView.h"
 #include "support/TestEnvironment.h"
+#include "ui/ScreenPush.h"
 #include "wallet/LMPopInputPasswordView.h"
 #include "wallet/MybindTableViewCell.h"
 #include "wallet/MybindViewController.h"
@@ -225,6 +226,62 @@ private Q_SLOTS:
         QCOMPARE(h.f.server->requestCount(kCheck), 1);
         QCOMPARE(h.f.server->requestCount(kUnbind), 0);
         QCOMPARE(table()->numberOfRowsInSection(0), 3);
+    }
+
+    // A screen pushed over the cards while a password pop-up is up (a notification's 查看)
+    // takes the pop-up away as its 取消, and the removal's alert left up over that screen opens
+    // none: the Return meant for the new screen sends nothing.
+    void aScreenOverThePasswordPopUpCancelsIt_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("removal") << "removal";
+        QTest::newRow("adding") << "adding";
+        QTest::newRow("adding by SMS") << "adding by SMS";
+        QTest::newRow("removal's alert") << "removal's alert";
+    }
+    void aScreenOverThePasswordPopUpCancelsIt() {
+        QFETCH(QString, action);
+        open();
+        const auto shownPop = [this]() -> wallet::LMPopInputPasswordView* {
+            for (auto* pop : h.f.window->findChildren<wallet::LMPopInputPasswordView*>()) {
+                if (pop->isVisible()) {
+                    return pop;
+                }
+            }
+            return nullptr;
+        };
+        const bool alertLeft = action == QLatin1String("removal's alert");
+        if (action.startsWith(QLatin1String("removal"))) {
+            tapDelete(1);
+            if (!alertLeft) {
+                h.f.answerAlert(QStringLiteral("解除"));
+            }
+        } else {
+            h.tap(screen, action == QLatin1String("adding") ? "addBtn" : "smsBtn");
+        }
+        testsupport::ScreenFixture::advance(wallet::LMPopInputPasswordView::kFadeMs + 50);
+        if (!alertLeft) {
+            QVERIFY(shownPop());
+            h.f.typeKeys(QStringLiteral("123456"));
+            QVERIFY(shownPop()->ensureButton()->isEnabled());
+        }
+
+        auto* over = new platform::ViewController;
+        over->setObjectName(QStringLiteral("Over"));
+        QVERIFY(ui::ScreenPush::push(screen, over));
+        QTRY_VERIFY(over->appearance() == platform::ViewController::Appearance::Appeared);
+        if (alertLeft) {
+            QCOMPARE(h.f.answerAlert(QStringLiteral("解除")),
+                     QStringLiteral("确定删除该银行卡的绑定？"));
+            testsupport::ScreenFixture::advance(wallet::LMPopInputPasswordView::kFadeMs + 50);
+        }
+        QTRY_VERIFY(h.f.overlaysClear());
+        QVERIFY(!shownPop());
+        h.f.press(Qt::Key_Return);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kCheck), 0);
+        QCOMPARE(h.f.server->requestCount(kUnbind), 0);
+        QCOMPARE(h.f.server->requestCount(kBind), 0);
+        QCOMPARE(h.top(), QStringLiteral("Over"));
     }
 
     // Without a payment password: the alert, and "确定" opens the password screen.

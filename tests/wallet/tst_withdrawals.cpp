@@ -14,6 +14,7 @@
 #include "platform/TextField.h"
 #include "support/Drawn.h"
 #include "support/TestEnvironment.h"
+#include "ui/ScreenPush.h"
 #include "ui/ZHPickView.h"
 #include "wallet/LMPopInputPasswordView.h"
 #include "wallet/MoneyResultViewController.h"
@@ -413,6 +414,57 @@ private Q_SLOTS:
         QVERIFY(pages.contains("pageEnd:WithDrawalsSuccessView"));
     }
 
+    // A screen pushed or presented over the withdrawal while its password pop-up is up (a
+    // notification's 查看) takes the pop-up away as its 取消: the Return meant for the new screen
+    // sends nothing. Back on the withdrawal, 提现 asks again and goes out once.
+    void aScreenOverThePasswordPopUpCancelsIt_data() {
+        QTest::addColumn<bool>("presented");
+        QTest::newRow("pushed") << false;
+        QTest::newRow("presented") << true;
+    }
+    void aScreenOverThePasswordPopUpCancelsIt() {
+        QFETCH(bool, presented);
+        open();
+        h.type(screen, "tixianT", "200");
+        pickCard(0);
+        h.tap(screen, "comfirBtn");
+        testsupport::ScreenFixture::advance(wallet::LMPopInputPasswordView::kFadeMs + 50);
+        QPointer<wallet::LMPopInputPasswordView> pop =
+            h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        QVERIFY(pop);
+        h.f.typeKeys(QStringLiteral("123456"));
+        QVERIFY(pop->ensureButton()->isEnabled());
+
+        auto* over = new platform::ViewController;
+        over->setObjectName(QStringLiteral("Over"));
+        if (presented) {
+            QVERIFY(screen->presentViewController(over, true));
+        } else {
+            QVERIFY(ui::ScreenPush::push(screen, over));
+        }
+        QTRY_VERIFY(over->appearance() == platform::ViewController::Appearance::Appeared);
+        QTRY_VERIFY(h.f.overlaysClear());
+        QVERIFY(!pop || !pop->isVisible());
+        QVERIFY(!h.f.showsText(QStringLiteral("请输入支付密码")));
+        h.f.press(Qt::Key_Return);
+        h.f.settleRequests();
+        QCOMPARE(h.f.server->requestCount(kCheck), 0);
+        QCOMPARE(h.f.server->requestCount(kApply), 0);
+        QCOMPARE(h.f.demo->accounts().user(h.userId).value("money").toDouble(), 1234.56);
+
+        if (presented) {
+            over->dismissViewController(false);
+        } else {
+            h.nav->popViewController(false);
+        }
+        QTRY_VERIFY(screen->appearance() == platform::ViewController::Appearance::Appeared);
+        h.tap(screen, "comfirBtn");
+        givePassword("123456");
+        QTRY_COMPARE(h.top(), QStringLiteral("MoneyResultViewController"));
+        QCOMPARE(h.f.server->requestCount(kApply), 1);
+        QCOMPARE(h.f.server->lastRequest(kApply).queryValue("money"), QStringLiteral("20000"));
+    }
+
     // While the password pop-up is up, nothing behind it takes a key or a click; a confirmation
     // sends the amount, card and branch taken at "提现", and one attempt sends one withdrawal
     // however many pop-ups confirm it.
@@ -441,7 +493,8 @@ private Q_SLOTS:
         QCOMPARE(text("tixianT"), QStringLiteral("1234.5"));
 
         // A second pop-up all the same (opened by the code), and the field changed behind both.
-        auto* first = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        QPointer<wallet::LMPopInputPasswordView> first =
+            h.f.window->findChild<wallet::LMPopInputPasswordView*>();
         screen->tixian();
         testsupport::ScreenFixture::advance(400);
         QCOMPARE(pops(), 2);
@@ -456,9 +509,10 @@ private Q_SLOTS:
         h.f.click(second->ensureButton());
         QTRY_COMPARE(h.top(), QStringLiteral("MoneyResultViewController"));
         h.f.settleRequests();
-        QVERIFY(first->isVisible());
-        h.f.type(first->textFiled(), QStringLiteral("123456"));
-        h.f.click(first->ensureButton());
+        // The result page covers the withdrawal: the first pop-up went with it, as a 取消.
+        QVERIFY(!first || !first->isVisible());
+        h.f.typeKeys(QStringLiteral("123456"));
+        h.f.press(Qt::Key_Return);
         h.f.settleRequests();
         QCOMPARE(h.f.server->requestCount(kApply), 1);
         QCOMPARE(h.f.server->lastRequest(kApply).queryValue("money"), QStringLiteral("123450"));
