@@ -417,12 +417,21 @@ void TableView::scrollToShow(const QWidget* control) {
         return;
     }
     const QRect r(control->mapTo(viewport(), QPoint()), control->size());
-    int delta = 0;
-    if (r.bottom() >= viewport()->height()) {
-        delta = r.bottom() + 1 - viewport()->height();
+    // Into the part of the list a person sees: a form slid up for the keyboard has its top
+    // cut off by the screen holding it.
+    const QWidget* top = window();
+    const QPoint origin = viewport()->mapTo(top, QPoint());
+    QRect seen(origin, viewport()->size());
+    for (const QWidget* a = viewport()->parentWidget(); a && a != top; a = a->parentWidget()) {
+        seen &= QRect(a->mapTo(top, QPoint()), a->size());
     }
-    if (r.top() - delta < 0) {
-        delta = r.top();
+    seen = seen.isEmpty() ? viewport()->rect() : seen.translated(-origin);
+    int delta = 0;
+    if (r.bottom() > seen.bottom()) {
+        delta = r.bottom() - seen.bottom();
+    }
+    if (r.top() - delta < seen.top()) {
+        delta = r.top() - seen.top();
     }
     if (delta != 0) {
         setScrollValue(std::clamp(scrollValue() + delta, 0, maxScroll()));

@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include "platform/Editing.h"
 #include "platform/FocusMark.h"
 #include "platform/KeyboardAccessoryBar.h"
+#include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "ui/Theme.h"
 
@@ -156,6 +158,15 @@ void slideForKeyboard(QWidget* screen, int y) {
     platform::Animation::run(kKeyboardSlideMs, screen, [view, from, y](qreal t) {
         if (view) {
             view->move(view->x(), int(from + (y - from) * t));
+            // A list on the moving form keeps the field being entered out from under the edge
+            // the form slides behind.
+            QWidget* focus = QApplication::focusWidget();
+            for (QWidget* w = focus; w && w != view && view->isAncestorOf(focus);
+                 w = w->parentWidget()) {
+                if (auto* list = qobject_cast<platform::TableView*>(w)) {
+                    list->scrollToShow(focus);
+                }
+            }
         }
     });
 }

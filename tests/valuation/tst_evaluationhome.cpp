@@ -4,7 +4,9 @@
 #include "platform/NavigationBar.h"
 #include "platform/PagingScrollView.h"
 #include "platform/SegmentedControl.h"
+#include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "support/Drawn.h"
 #include "support/Gestures.h"
 #include "ui/LoginGate.h"
 #include "ui/PagedList.h"
@@ -22,6 +24,7 @@
 #include "valuation/roomInfoViewController.h"
 
 using valuation::evaluationViewController;
+using valuation::noneRoomCerView;
 using namespace valuationtest;
 namespace n = valuation::notifications;
 
@@ -69,6 +72,39 @@ private Q_SLOTS:
         testsupport::swipe(screen->scrollView(), 300, 40);
         QCOMPARE(screen->scrollView()->currentPage(), 0);
         QCOMPARE(screen->scrollView()->contentOffset(), 0);
+    }
+
+    // Tab from the list into a field its top edge cuts, as the form slides up for the keyboard:
+    // the list scrolls the field into the part of it left in sight, below the "无房本" /
+    // "有房本" strip, where the ring shows round it and typing shows.
+    void tabBringsACutFieldOutFromUnderTheStrip() {
+        open(true);
+        noneRoomCerView* form = screen->firstView()->noneRoomCer()->form();
+        platform::TableView* list = form->tableView();
+        f.click(addressField());
+        f.typeKeys(QStringLiteral("XY"));
+        // The ring on 规划用途, the list dragged up until the address row is cut by its top edge.
+        QVERIFY(f.tabTo(list));
+        for (int i = 0; i < 8 && list->keyboardRow() != platform::IndexPath(1, 2); ++i) {
+            f.press(Qt::Key_Down);
+        }
+        QCOMPARE(list->keyboardRow(), platform::IndexPath(1, 2));
+        const int rowTop = addressField()->mapTo(list->viewport(), QPoint()).y();
+        testsupport::drag(list->viewport(), QPoint(60, 300), QPoint(60, 300 - rowTop - 20));
+        f.advance(1000);
+        QCOMPARE(f.focused(), list);
+        QVERIFY(addressField()->mapTo(list->viewport(), QPoint()).y() < 0);
+        f.press(Qt::Key_Tab);
+        f.advance(1000);
+        QCOMPARE(f.focused(), addressField());
+        QWidget* strip = screen->firstView()->navTabbarController()->findChild<QWidget*>(
+            QStringLiteral("item0"));
+        const int stripBottom = strip->mapTo(screen, QPoint(0, strip->height())).y();
+        QVERIFY2(addressField()->mapTo(screen, QPoint()).y() >= stripBottom,
+                 qPrintable(QString::number(addressField()->mapTo(screen, QPoint()).y())));
+        QVERIFY(testsupport::drawn::showsFocusMark(addressField()));
+        f.typeKeys(QStringLiteral("Z"));
+        QCOMPARE(addressField()->text(), QStringLiteral("Z"));
     }
 
     // Both forms are reached from the keyboard in the order they are drawn: the strip, the
