@@ -74,6 +74,7 @@ void HomePhoneViewController::viewDidLoad() {
 
     // A code not confirmed within the countdown is refused afterwards: a new one must be asked for.
     m_countdown = new ui::CodeCountdown(getCodeBtn, this);
+    m_countdown->setCodeField(codeNum);
     connect(m_countdown, &ui::CodeCountdown::finished, this, [this] { m_isGetCode = false; });
 }
 

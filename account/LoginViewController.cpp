@@ -100,6 +100,7 @@ void LoginViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(close);
 
     m_countdown = new ui::CodeCountdown(getCodeBtn, this);
+    m_countdown->setCodeField(codeNum);
     connect(m_countdown, &ui::CodeCountdown::finished, this,
             &LoginViewController::countdownFinished);
 }

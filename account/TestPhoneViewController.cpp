@@ -86,6 +86,7 @@ void TestPhoneViewController::viewDidLoad() {
 
     // A code received earlier stays good here after the countdown.
     m_countdown = new ui::CodeCountdown(getCodeBtn, this);
+    m_countdown->setCodeField(codeNum);
 }
 
 // Coming back asks for a new code before "下一步" works.

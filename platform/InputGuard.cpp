@@ -247,6 +247,13 @@ bool InputGuard::mouseRelease(QWidget* widget, QMouseEvent* mouse) {
     if (!endEditingBefore(control)) {
         return false;
     }
+    // The field has let the focus go: the clicked button takes it as a click with no editing
+    // gives it, so Tab goes on from there (and its being disabled hands the focus on).
+    if (QWidget* focus = window->focusWidget(); (!focus || focus == window) &&
+                                                (control->focusPolicy() & Qt::ClickFocus) &&
+                                                control->isEnabled()) {
+        control->setFocus(Qt::MouseFocusReason);
+    }
     // The editing ended in a question (its alert, a sheet): the person answers that first. A
     // recalculation's loading view does not stop the click.
     for (QWidget* popup : window->popupLayer()) {

@@ -29,6 +29,14 @@ public:
     static inline const QString kName = QStringLiteral("platformFocusMemo");
 };
 
+// Where the focus of the control it is kept on goes when the control is disabled.
+class FocusHeir : public QObject {
+public:
+    explicit FocusHeir(QObject* control) : QObject(control) { setObjectName(kName); }
+    QPointer<QWidget> heir;
+    static inline const QString kName = QStringLiteral("platformFocusHeir");
+};
+
 // What Escape does on the pop-up it is kept on.
 class EscapeAction : public QObject {
 public:
@@ -469,7 +477,21 @@ void Window::restoreFocusAfter(QWidget* overlay) {
     }
     if (allowed) {
         before->setFocus(Qt::PopupFocusReason);
-    } else if (within(focus, overlay) || (focus && !focus->isVisibleTo(this))) {
+        return;
+    }
+    // A control disabled meanwhile (a code button its countdown holds) hands the focus on as a
+    // focused control being disabled does.
+    const bool disabled = before && layer.isEmpty() && !within(before, overlay) &&
+                          before->window() == this && !before->isEnabled() &&
+                          before->isVisibleTo(this) && onShownScreen(before);
+    if (disabled) {
+        if (QWidget* next = focusHeirOf(before)) {
+            next->setFocus(Qt::TabFocusReason);
+            showInScrollViews(next);
+            return;
+        }
+    }
+    if (within(focus, overlay) || (focus && !focus->isVisibleTo(this))) {
         settleFocus();
     }
 }
@@ -530,26 +552,59 @@ bool Window::focusNextPrevChild(bool next) {
         }
         return true;
     }
+    if (focus && focus != this && next && !focus->isEnabled()) {
+        // Qt asks this of a focused control being disabled.
+        if (QWidget* heir = focusHeirOf(focus)) {
+            heir->setFocus(Qt::TabFocusReason);
+            showInScrollViews(heir);
+            return true;
+        }
+    }
+    if (QWidget* w = nextTabStop(focus ? focus : this, next)) {
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        showInScrollViews(w);
+        return true;
+    }
+    if (!popupLayer().isEmpty()) {
+        focusPopup();
+    }
+    return true;
+}
+
+void Window::setFocusHeir(QWidget* control, QWidget* heir) {
+    if (!control) {
+        return;
+    }
+    auto* holder = control->findChild<FocusHeir*>(FocusHeir::kName, Qt::FindDirectChildrenOnly);
+    if (!holder) {
+        holder = new FocusHeir(control);
+    }
+    holder->heir = heir;
+}
+
+QWidget* Window::focusHeirOf(QWidget* control) const {
+    const auto* holder =
+        control->findChild<FocusHeir*>(FocusHeir::kName, Qt::FindDirectChildrenOnly);
+    if (holder && holder->heir && isTabStop(holder->heir)) {
+        return holder->heir;
+    }
+    return nextTabStop(control, true);
+}
+
+QWidget* Window::nextTabStop(QWidget* start, bool next) const {
     bool popup = false;
     const QList<QWidget*> scope = tabScope(&popup);
-    const auto eligible = [&](const QWidget* w) { return isTabStop(w, scope, popup); };
-    QWidget* start = focus ? focus : this;
     QWidget* w = start;
     for (int i = 0; i < 100000; ++i) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == start) {
             break;
         }
-        if (eligible(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            showInScrollViews(w);
-            return true;
+        if (isTabStop(w, scope, popup)) {
+            return w;
         }
     }
-    if (popup) {
-        focusPopup();
-    }
-    return true;
+    return nullptr;
 }
 
 bool Window::event(QEvent* event) {

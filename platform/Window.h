@@ -52,6 +52,11 @@ public:
     // Controllers presented on this window, bottom to top.
     QList<ViewController*> presentedControllers() const;
 
+    // A focused control that is disabled (also while a pop-up has lent its focus) hands the
+    // focus to the next Tab stop after it, or to heir when heir is a Tab stop (the code field
+    // after a code button).
+    static void setFocusHeir(QWidget* control, QWidget* heir);
+
     // The pop-ups that hold the keyboard and the mouse now, bottom to top: the highest shown
     // overlay that takes touches and covers the window, and those above it. Empty when none is up.
     QList<QWidget*> popupLayer() const;
@@ -89,6 +94,10 @@ private:
     // Where Tab may go now: the pop-ups that are up (popup set), else the top screen.
     QList<QWidget*> tabScope(bool* popup) const;
     bool isTabStop(const QWidget* widget, const QList<QWidget*>& scope, bool popup) const;
+    // The first Tab stop after start (before it, next false) in the focus chain, if any.
+    QWidget* nextTabStop(QWidget* start, bool next) const;
+    // Where the focus of control, disabled, goes.
+    QWidget* focusHeirOf(QWidget* control) const;
     void removePresented(ViewController* controller);
     void restack();
     void layoutContents();

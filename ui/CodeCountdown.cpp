@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Timer.h"
+#include "platform/Window.h"
 #include "platform/WindowRest.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
@@ -23,6 +24,10 @@ CodeCountdown::CodeCountdown(QPushButton* button, QObject* parent)
 void CodeCountdown::setFinishedLook(const QString& title, quint32 colour) {
     m_finishedTitle = title;
     m_finishedColour = colour;
+}
+
+void CodeCountdown::setCodeField(QWidget* field) {
+    platform::Window::setFocusHeir(m_button, field);
 }
 
 void CodeCountdown::start() {

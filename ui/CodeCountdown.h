@@ -34,6 +34,8 @@ public:
     void setStartValue(int counter) { m_start = counter; }
     int startValue() const { return m_start; }
     void setFinishedLook(const QString& title, quint32 colour);
+    // The field the code is typed into: it takes the focus the held button lets go.
+    void setCodeField(QWidget* field);
     void start();
     // The button once a code is asked for, before the first tick: "再次发送(60s)" on grey,
     // disabled.

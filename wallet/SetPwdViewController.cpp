@@ -100,6 +100,7 @@ void SetPwdViewController::viewDidLoad() {
     getSMS->setGeometry(w / 2 + 30, 5, w / 2 - 50, 45);
     getSMS->hide();
     m_countdown = new ui::CodeCountdown(getSMS, this);
+    m_countdown->setCodeField(smsCode);
     m_countdown->setStartValue(10);
     m_countdown->setFinishedLook(QStringLiteral("发送验证码"), ui::theme::kAccent);
 

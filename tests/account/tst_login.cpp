@@ -119,6 +119,32 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount("/sms2/login"), 1);
     }
 
+    // The code button, held by its countdown once a code is asked for, hands the focus to the
+    // code field, which the person types into next, whether it was clicked or pressed by keys.
+    void theCodeFieldIsNextAfterACodeIsAsked_data() {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("click") << false;
+        QTest::newRow("Tab and Return") << true;
+    }
+    void theCodeFieldIsNextAfterACodeIsAsked() {
+        QFETCH(bool, byKeys);
+        f.click(phone());
+        f.typeKeys(DemoAccounts::kDemoMobile);
+        if (byKeys) {
+            QVERIFY(f.tabTo(codeButton()));
+            f.press(Qt::Key_Return);
+        } else {
+            f.click(codeButton());
+        }
+        QTRY_VERIFY(screen->isGetCode());
+        QTRY_VERIFY(f.overlaysClear());
+        QVERIFY(!codeButton()->isEnabled());
+        QCOMPARE(f.focused(), code());
+        f.typeKeys(QStringLiteral("123456"));
+        QCOMPARE(code()->text(), QStringLiteral("123456"));
+        QCOMPARE(phone()->text(), DemoAccounts::kDemoMobile);
+    }
+
     void knownNumberSignsIn() {
         askCode(DemoAccounts::kDemoMobile);
         QVERIFY(f.overlaysClear());

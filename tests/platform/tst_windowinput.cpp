@@ -763,6 +763,58 @@ private Q_SLOTS:
         m_screen.close();
     }
 
+    // A focused button whose press put up a pop-up and disabled it (a code button its countdown
+    // holds) hands the focus on to the next stop when the pop-up goes, as a focused control
+    // being disabled does; a button enabled again by then takes it back.
+    void aButtonDisabledUnderAPopupHandsTheFocusOn_data() {
+        QTest::addColumn<bool>("byKeys");
+        QTest::addColumn<bool>("enabledAgain");
+        QTest::newRow("click") << false << false;
+        QTest::newRow("Return") << true << false;
+        QTest::newRow("enabled again") << true << true;
+    }
+    void aButtonDisabledUnderAPopupHandsTheFocusOn() {
+        QFETCH(bool, byKeys);
+        QFETCH(bool, enabledAgain);
+        auto* screen = new ViewController;
+        auto* phone = new TextField(screen);
+        phone->setObjectName(QStringLiteral("phone"));
+        phone->setGeometry(20, 100, 200, 40);
+        QPushButton* send = button(QStringLiteral("send"), screen, 160);
+        auto* code = new TextField(screen);
+        code->setObjectName(QStringLiteral("code"));
+        code->setGeometry(20, 220, 200, 40);
+        m_screen.open(screen);
+        QPointer<QWidget> loading;
+        QObject::connect(send, &QPushButton::clicked, screen, [&] {
+            loading = plainOverlay(m_screen.window, OverlayKind::Loading);
+            send->setEnabled(false);
+        });
+        m_screen.click(phone);
+        m_screen.typeKeys(QStringLiteral("13800138000"));
+        if (byKeys) {
+            m_screen.press(Qt::Key_Tab);
+            QCOMPARE(m_screen.focused(), send);
+            m_screen.press(Qt::Key_Return);
+        } else {
+            m_screen.click(send);
+        }
+        QVERIFY(loading);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_screen.focused(), loading.data());
+        if (enabledAgain) {
+            send->setEnabled(true);
+        }
+        m_screen.window->removeOverlay(loading);
+        QCOMPARE(m_screen.focused(), enabledAgain ? static_cast<QWidget*>(send) : code);
+        QCOMPARE(phone->text(), QStringLiteral("13800138000"));
+        if (!enabledAgain) {
+            m_screen.typeKeys(QStringLiteral("123456"));
+            QCOMPARE(code->text(), QStringLiteral("123456"));
+        }
+        m_screen.close();
+    }
+
     void aNewScreenOpensWithNoFieldFocused_data() {
         QTest::addColumn<bool>("present");
         QTest::addColumn<bool>("fromField");
