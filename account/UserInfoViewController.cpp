@@ -87,10 +87,26 @@ ui::item* UserInfoViewController::makeRow(int tag, const QString& title, bool ar
     item->setObjectName(QStringLiteral("row%1").arg(tag));
     item->setAccessibleName(title);
     item->setGeometry(0, y, platform::Device::screenSize().width(), ui::item::kHeight);
-    connect(platform::TapRecognizer::attachControl(item), &platform::TapRecognizer::tapped, this,
-            [this, tag] { Actiondo(tag); });
     m_rows.insert(tag, item);
+    // The phone number and the invitation code only show a value.
+    setRowActs(tag, tag != 15 && tag != 19);
     return item;
+}
+
+void UserInfoViewController::setRowActs(int tag, bool acts) {
+    ui::item* item = row(tag);
+    if (!item) {
+        return;
+    }
+    auto* tap = item->findChild<platform::TapRecognizer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (acts && !tap) {
+        connect(platform::TapRecognizer::attachControl(item), &platform::TapRecognizer::tapped,
+                this, [this, tag] { Actiondo(tag); });
+    } else if (!acts && tap) {
+        // Never from its own tap: a filled name comes with the profile's reading.
+        delete tap;
+        item->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 ui::item* UserInfoViewController::row(int tag) const {
@@ -233,6 +249,8 @@ void UserInfoViewController::showInfo(const QJsonObject& info) {
     row(19)->setNoArrowRightTile(text(info, "regcode"));
     const QString realname = text(info, "realname");
     row(11)->setNoArrowRightTile(realname.isEmpty() ? QStringLiteral("未实名认证") : realname);
+    // Only an empty name opens the verification.
+    setRowActs(11, realname.isEmpty());
     const QString nickname = text(info, "nickname");
     if (!nickname.isEmpty()) {
         row(12)->setRightTile(nickname);

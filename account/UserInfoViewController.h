@@ -20,6 +20,7 @@ class QScrollArea;
 namespace platform {
 class PlainLabel;
 class RoundImageView;
+class TapRecognizer;
 }  // namespace platform
 
 namespace ui {
@@ -73,6 +74,8 @@ protected:
 
 private:
     ui::item* makeRow(int tag, const QString& title, bool arrow, int y);
+    // Whether a tap on the row acts: only then it takes taps, Tab and Return.
+    void setRowActs(int tag, bool acts);
     void openRealName();
     void openPicker(const QString& type);
     void saveGender(const QString& value);

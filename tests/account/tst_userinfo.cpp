@@ -430,6 +430,37 @@ private Q_SLOTS:
         }
     }
 
+    // Tab stops only on the rows a tap acts on: 真实姓名 only while the name is empty (Return on
+    // it opens the verification), never 手机号 or 邀请码, which only show a value.
+    void onlyRowsThatActAreTabStops_data() {
+        QTest::addColumn<QString>("realname");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList acting{"row12", "row13", "row14", "row16", "row17", "row18"};
+        QTest::newRow("name filled") << "张三" << acting;
+        QTest::newRow("name empty") << "" << QStringList{"row11"} + acting;
+    }
+    void onlyRowsThatActAreTabStops() {
+        QFETCH(QString, realname);
+        QFETCH(QStringList, rows);
+        QJsonObject profile = baseProfile();
+        profile.insert("realname", realname);
+        scriptProfile(profile);
+        openLoaded();
+        QStringList reached;
+        for (const QString& name : h.f.tabCycle()) {
+            if (name.startsWith(QLatin1String("row"))) {
+                reached << name;
+            }
+        }
+        QCOMPARE(reached, rows);
+        if (realname.isEmpty()) {
+            QVERIFY(h.f.tabTo(screen->row(11)));
+            h.f.press(Qt::Key_Return);
+            QTRY_COMPARE(h.nav->topViewController()->objectName(),
+                         QString("RealNameverifyViewController"));
+        }
+    }
+
     // The real-name rows and entry open the verification by state.
     void realNameEntries() {
         QJsonObject profile = baseProfile();
