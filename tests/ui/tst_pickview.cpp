@@ -588,6 +588,38 @@ private Q_SLOTS:
         fixture.close();
     }
 
+    // Under the keys the ring goes round the wheel they turn and follows Left and Right from
+    // wheel to wheel; inside it the band stays the only mark of a row.
+    void theRingShowsTheWheelTheKeysTurn() {
+        platform::Animation::setInstant(true);
+        testsupport::ScreenFixture fixture;
+        fixture.open();
+        Screen screen;
+        auto* host = new ui::PickerSheetHost(fixture.root);  // the screen's
+        ZHPickView* sheet =
+            ZHPickView::initDatePickWithDate(QDateTime(QDate(2016, 5, 3), QTime(14, 30)),
+                                             platform::DatePicker::Mode::Date, false, {});
+        host->open(sheet, &screen);
+        QCoreApplication::processEvents();  // the sheet takes the focus
+        PickerWheel* wheels = sheet->datePicker()->wheel();
+        QVERIFY(wheels->numberOfComponents() >= 3);
+        const QList<Qt::Key> keys{Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left};
+        const QList<int> focusedWheel{0, 1, 2, 1};
+        for (int i = 0; i < keys.size(); ++i) {
+            fixture.press(keys.at(i));
+            QListWidget* column = wheels->componentView(focusedWheel.at(i));
+            QCOMPARE(fixture.focused(), column);
+            QCOMPARE(platform::FocusMark::markedWidget(), column);
+            QVERIFY(testsupport::drawn::showsFocusMark(column));
+            for (int c = 0; c < wheels->numberOfComponents(); ++c) {
+                QCOMPARE(rowsDrawnDark(wheels->componentView(c)),
+                         QList<int>{wheels->selectedRowInComponent(c)});
+            }
+        }
+        host->close();
+        fixture.close();
+    }
+
     // The wheel draws one mark, on the row in the band, which is the row "确定　" reports: a
     // click on a row above or below brings it into the band, hovering marks nothing, a drag
     // comes to rest on the row nearest the band, a mouse wheel's step moves one row.
