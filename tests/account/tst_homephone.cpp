@@ -84,6 +84,34 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kSendCode), 1);
     }
 
+    // Once a code is asked for by keys, the held code button hands the focus to the code field,
+    // also after the alert of a lost answer is answered.
+    void theCodeFieldIsNextAfterACodeIsAsked_data() {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("code sent") << false;
+        QTest::newRow("answer lost") << true;
+    }
+    void theCodeFieldIsNextAfterACodeIsAsked() {
+        QFETCH(bool, lost);
+        open(DemoAccounts::kDemoUnboundMobile);
+        if (lost) {
+            testsupport::spoilNextReply(*f.server, kSendCode, QStringLiteral("drop"));
+        }
+        f.click(phone());
+        f.typeKeys(DemoAccounts::kDemoUnboundMobile);
+        QVERIFY(f.tabTo(codeButton()));
+        f.press(Qt::Key_Return);
+        QTRY_COMPARE(f.server->requestCount(kSendCode), 1);
+        QTRY_VERIFY(f.overlaysClear());
+        if (lost) {
+            QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), ui::CodeCountdown::kLostText);
+        }
+        QVERIFY(!codeButton()->isEnabled());
+        QCOMPARE(f.focused(), code());
+        f.typeKeys(DemoAccounts::kDemoCode);
+        QCOMPARE(code()->text(), DemoAccounts::kDemoCode);
+    }
+
     void bindsTheNumber() {
         open(DemoAccounts::kDemoUnboundMobile);
         const QString userId = core::Session::shared().userId();
