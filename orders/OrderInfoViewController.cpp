@@ -16,6 +16,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
+#include "platform/KeyScope.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
 #include "ui/Form.h"
@@ -195,6 +196,7 @@ void OrderInfoViewController::buildCommission() {
     toggle->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: 0; }"));
     toggle->setGeometry(0, 0, w, kBarHeight);
     connect(toggle, &QPushButton::clicked, this, [this] { yongjinInfo(); });
+    m_yongjinToggle = toggle;
 
     m_yongjinPanel = new QWidget(this);
     m_yongjinPanel->setObjectName(QStringLiteral("yongjinPanel"));
@@ -436,6 +438,9 @@ void OrderInfoViewController::yongjinInfo() {
         m_yongjinPanel->show();
         m_yongjinPanel->raise();
         m_downA->setText(QStringLiteral("▲"));
+        // The keys stay with the bar while the breakdown covers the page under it.
+        m_panelKeys = new platform::KeyScope(
+            {m_yongjinToggle}, [this] { yongjinInfo(); }, this);
         platform::Animation::run(
             kAnimationMs, this, [gp, height](qreal t) { gp->move(0, int(-height * (1 - t))); },
             [this, panel] {
@@ -445,6 +450,9 @@ void OrderInfoViewController::yongjinInfo() {
                                          .arg(ui::theme::css(ui::theme::kBlack, 128)));
             });
     } else {
+        if (m_panelKeys) {
+            m_panelKeys->deleteLater();
+        }
         m_downA->setText(QStringLiteral("▼"));
         m_yongjinPanel->setStyleSheet(QStringLiteral("#yongjinPanel { background: transparent; }"));
         platform::Animation::run(

@@ -17,6 +17,7 @@ class QScrollArea;
 
 namespace platform {
 class AttributedLabel;
+class KeyScope;
 class PlainLabel;
 }  // namespace platform
 
@@ -168,6 +169,8 @@ private:
     bool m_readAgainWhenShown = false;
     bool m_isShowPanel = false;
     bool m_panelMoving = false;
+    QPushButton* m_yongjinToggle = nullptr;
+    QPointer<platform::KeyScope> m_panelKeys;  // while the breakdown is open
 
     QWidget* m_bar = nullptr;
     QLabel* m_yongjin = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/Editing.h"
 #include "platform/FocusMark.h"
 #include "platform/ImageNamed.h"
+#include "platform/KeyScope.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/PlainLabel.h"
@@ -409,8 +410,11 @@ void ProductInfoViewController::setPanelOpen(bool open) {
         m_panelGroup->move(0, -rowsHeight);
         yongjinPanel->show();
         yongjinPanel->raise();
-        // The page holds still while the breakdown is open.
+        // The page holds still while the breakdown is open, and the keys stay with its bar: the
+        // fields under it are out of reach.
         scrollView->verticalScrollBar()->setEnabled(false);
+        m_panelKeys = new platform::KeyScope(
+            {yongjinButton}, [this] { setPanelOpen(false); }, this);
         platform::Animation::run(
             kPanelMoveMs, this,
             [self, rowsHeight, turned](qreal t) {
@@ -426,6 +430,9 @@ void ProductInfoViewController::setPanelOpen(bool open) {
                     [self] { self->m_panelMoving = false; });
             });
         return;
+    }
+    if (m_panelKeys) {
+        m_panelKeys->deleteLater();
     }
     platform::Animation::run(
         kPanelMoveMs, this,

@@ -19,6 +19,7 @@ class QPushButton;
 class QScrollArea;
 
 namespace platform {
+class KeyScope;
 class KeyboardAccessoryBar;
 class PlainLabel;
 class TextField;
@@ -148,6 +149,7 @@ private:
     QStringList m_timeArr;
     bool m_isShowPanel = false;
     bool m_panelMoving = false;
+    QPointer<platform::KeyScope> m_panelKeys;  // while the breakdown is open
     static constexpr int kPanelMoveMs = 250;
     static constexpr int kKeyboardScrollLimit = 80;
     static constexpr int kBarHeight = 64;

@@ -214,6 +214,29 @@ private Q_SLOTS:
         QVERIFY(!d->yongjinPanel()->isVisible());
     }
 
+    // Opened from the keyboard, the breakdown keeps the keys with its bar: Tab and Backtab reach
+    // no photo under its mask, Return closes it as a tap does, Escape too.
+    void theOpenBreakdownKeepsTheKeys() {
+        const QJsonArray imgs{
+            QJsonObject{{"key", "idcard"}, {"title", "身份证"}, {"data", addresses(3)}}};
+        OrderInfoViewController* d = open(orderstest::Fixture::record({{"imgs", imgs}}));
+        auto* bar = d->findChild<QWidget*>(QStringLiteral("yongjinButton"));
+        for (const Qt::Key close : {Qt::Key_Return, Qt::Key_Escape}) {
+            QVERIFY(f.tabTo(bar));
+            f.press(Qt::Key_Return);
+            QTRY_VERIFY(d->isShowPanel());
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+                f.press(key);
+                QCOMPARE(f.focused(), bar);
+            }
+            f.press(close);
+            QTRY_VERIFY(!d->isShowPanel());
+            QCOMPARE(f.focused(), bar);
+        }
+        f.press(Qt::Key_Tab);
+        QVERIFY(f.focused() != bar);
+    }
+
     // Photo groups: four thumbnails a row, a group without photos 60 high; the viewer opens on
     // the tapped photo of its group, and never names a photo outside it.
     void photoGroups() {

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "ProductsTestSupport.h"
 #include "core/Session.h"
@@ -450,6 +452,31 @@ private Q_SLOTS:
         screen->yongjinInfo();
         QVERIFY(!screen->isShowPanel());
         QVERIFY(!screen->yongjinPanel->isVisible());
+    }
+
+    // Opened from the keyboard, the breakdown keeps the keys with its bar: Tab and Backtab stay
+    // there, typing reaches no field under it, Escape closes it and Tab goes on again.
+    void theOpenPanelKeepsTheKeys() {
+        open(QStringLiteral("1001"));
+        auto* bar = screen->findChild<QWidget*>(QStringLiteral("yongjinButton"));
+        QVERIFY(f.tabTo(bar));
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(screen->isShowPanel());
+        const QString amount = screen->moneyD->text();
+        const int scrolled = screen->scrollView->verticalScrollBar()->value();
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+            f.press(key);
+            QCOMPARE(f.focused(), bar);
+        }
+        f.typeKeys(QStringLiteral("80"));
+        QCOMPARE(screen->moneyD->text(), amount);
+        QCOMPARE(screen->scrollView->verticalScrollBar()->value(), scrolled);
+        f.press(Qt::Key_Escape);
+        QTRY_VERIFY(!screen->isShowPanel());
+        QVERIFY(!screen->yongjinPanel->isVisible());
+        QCOMPARE(f.focused(), bar);
+        f.press(Qt::Key_Tab);
+        QVERIFY(f.focused() != bar);
     }
 
     // In real time the rows slide in before the panel counts as open and darkens; a tap while
