@@ -1,6 +1,7 @@
 #include "platform/Carousel.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "platform/PageControl.h"
@@ -56,10 +57,13 @@ Carousel::Carousel(QWidget* parent)
     m_pageControl->setObjectName(QStringLiteral("pageControl"));
     m_pageControl->setHidesForSinglePage(true);
     m_timer->setInterval(m_interval);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(tr("轮播广告"));
     connect(m_timer, &Timer::timeout, this, &Carousel::turn);
     WindowRest::holdWhileHidden(m_timer, this);
     connect(m_scrollView, &PagingScrollView::currentPageChanged, this, [this](int index) {
         m_pageControl->setCurrentPage(index);
+        describePage();
         beginSlide();  // the dots' change is the glide's first frame
         Q_EMIT currentIndexChanged(index);
     });
@@ -140,8 +144,46 @@ bool Carousel::isTurning() const {
     return m_timer->isActive();
 }
 
+void Carousel::keyPressEvent(QKeyEvent* event) {
+    const int count = pageCount();
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (count > 1) {
+                const int step = event->key() == Qt::Key_Right ? 1 : count - 1;
+                scrollToIndex((currentIndex() + step) % count, true);
+            }
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (count > 0 && !event->isAutoRepeat()) {
+                Q_EMIT tapped(currentIndex());
+            }
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void Carousel::describePage() {
+    // A screen reader says which banner the keys stand on.
+    setAccessibleDescription(tr("第%1张，共%2张").arg(currentIndex() + 1).arg(pageCount()));
+}
+
+void Carousel::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    describePage();
+    restartTimer();
+}
+
+void Carousel::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    restartTimer();
+}
+
 void Carousel::restartTimer() {
-    if (!m_paused && !m_dragging && m_interval > 0 && pageCount() > 1) {
+    if (!m_paused && !m_dragging && !hasFocus() && m_interval > 0 && pageCount() > 1) {
         m_timer->start(m_interval);
     } else {
         m_timer->stop();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QPainter;
 
 namespace platform {
@@ -65,6 +66,11 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // One Tab stop: Left and Right turn the pages (wrapping), Return and Space tap the one shown.
+    // The pages hold still while it has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     class SlideView;
@@ -75,6 +81,7 @@ private:
     };
 
     void turn();
+    void describePage();
     void restartTimer();
     void beginSlide();
     void endSlide();

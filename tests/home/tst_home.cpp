@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
@@ -200,6 +201,31 @@ private Q_SLOTS:
         QVERIFY(!banner->isTurning());
         QVERIFY(!banner->pageControl()->isVisible());
         QVERIFY(h.f.showsText("更多服务"));
+    }
+
+    // The banner is one Tab stop: Left and Right turn it (wrapping), Return taps the banner
+    // shown, a screen reader hears which one; it holds still while it has the focus.
+    void theBannerAnswersTheKeys() {
+        Clock::useVirtualTime();
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(3, 3, 4));
+        showPage();
+        platform::Carousel* banner = page->carousel();
+        QCOMPARE(banner->pageCount(), 3);
+        QVERIFY(h.f.tabTo(banner));
+        QSignalSpy tapped(banner, &platform::Carousel::tapped);
+        const int start = banner->currentIndex();
+        h.f.press(Qt::Key_Left);
+        QCOMPARE(banner->currentIndex(), (start + 2) % 3);
+        h.f.press(Qt::Key_Right);
+        h.f.press(Qt::Key_Right);
+        const int shown = (start + 1) % 3;
+        QCOMPARE(banner->currentIndex(), shown);
+        QCOMPARE(banner->accessibleDescription(), QString("第%1张，共3张").arg(shown + 1));
+        Clock::advance(3 * platform::Carousel::DefaultIntervalMs);
+        QCOMPARE(banner->currentIndex(), shown);
+        h.f.press(Qt::Key_Return);
+        QCOMPARE(tapped.count(), 1);
+        QCOMPARE(tapped.first().first().toInt(), shown);
     }
 
     void emptyPage() {
