@@ -412,20 +412,23 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     setScrollValue(std::clamp(target, 0, maxScroll()));
 }
 
+QRect seenPart(const QWidget* view) {
+    const QWidget* top = view->window();
+    const QPoint origin = view->mapTo(top, QPoint());
+    QRect seen(origin, view->size());
+    for (const QWidget* a = view->parentWidget(); a && a != top; a = a->parentWidget()) {
+        seen &= QRect(a->mapTo(top, QPoint()), a->size());
+    }
+    return seen.isEmpty() ? view->rect() : seen.translated(-origin);
+}
+
 void TableView::scrollToShow(const QWidget* control) {
     if (!control || !viewport()->isAncestorOf(control)) {
         return;
     }
     const QRect r(control->mapTo(viewport(), QPoint()), control->size());
-    // Into the part of the list a person sees: a form slid up for the keyboard has its top
-    // cut off by the screen holding it.
-    const QWidget* top = window();
-    const QPoint origin = viewport()->mapTo(top, QPoint());
-    QRect seen(origin, viewport()->size());
-    for (const QWidget* a = viewport()->parentWidget(); a && a != top; a = a->parentWidget()) {
-        seen &= QRect(a->mapTo(top, QPoint()), a->size());
-    }
-    seen = seen.isEmpty() ? viewport()->rect() : seen.translated(-origin);
+    // Into the part of the list a person sees.
+    const QRect seen = seenPart(viewport());
     int delta = 0;
     if (r.bottom() > seen.bottom()) {
         delta = r.bottom() - seen.bottom();

@@ -20,6 +20,10 @@ namespace platform {
 class SectionIndexBar;
 class Timer;
 
+// The part of view a person sees, in view's coordinates: its rect clipped by each ancestor up to
+// its window (a form slid up for the keyboard has its top cut off by the screen holding it).
+QRect seenPart(const QWidget* view);
+
 // A scrolling list of sections of rows. Only the rows in sight exist as widgets: rows that
 // scroll out are kept per reuse identifier and handed back through
 // dequeueReusableCellWithIdentifier, so a list of 10,000 rows costs as much as one screenful.

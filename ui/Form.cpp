@@ -6,6 +6,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "core/Global.h"
 #include "platform/AlertView.h"
@@ -152,6 +155,31 @@ QString maskedMobile(const QString& mobile) {
     return shown;
 }
 
+namespace {
+
+// Scrolls area so that field lies in the part of it a person sees, its top first.
+void showInSeenPart(QScrollArea* area, const QWidget* field) {
+    QWidget* port = area->viewport();
+    if (!area->widget() || !area->widget()->isAncestorOf(field)) {
+        return;
+    }
+    const QRect r(field->mapTo(port, QPoint()), field->size());
+    const QRect seen = platform::seenPart(port);
+    int delta = 0;
+    if (r.bottom() > seen.bottom()) {
+        delta = r.bottom() - seen.bottom();
+    }
+    if (r.top() - delta < seen.top()) {
+        delta = r.top() - seen.top();
+    }
+    if (delta != 0) {
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(std::clamp(bar->value() + delta, bar->minimum(), bar->maximum()));
+    }
+}
+
+}  // namespace
+
 void slideForKeyboard(QWidget* screen, int y) {
     const int from = screen->y();
     QPointer<QWidget> view(screen);
@@ -165,6 +193,8 @@ void slideForKeyboard(QWidget* screen, int y) {
                  w = w->parentWidget()) {
                 if (auto* list = qobject_cast<platform::TableView*>(w)) {
                     list->scrollToShow(focus);
+                } else if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                    showInSeenPart(area, focus);
                 }
             }
         }

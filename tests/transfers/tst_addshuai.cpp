@@ -335,6 +335,28 @@ private Q_SLOTS:
     // From the keyboard alone, on the market's publish page: Tab goes from 返回 and the
     // header's segments through every row and field of the page to 发布 and round, both ways;
     // Return on a row opens its picker and takes what it shows; Return on 发布 publishes.
+    // Tab into 业务说明 slides the form up out of the keyboard's way, and the box stays whole in
+    // the part of the form still in sight, as the typed lines do.
+    void tabIntoTheDescriptionKeepsItInSight() {
+        open();
+        QVERIFY(f.tabTo(screen->isOpen));
+        const int rest = screen->y();
+        f.press(Qt::Key_Tab);
+        QTRY_COMPARE(screen->y(), rest - 200);
+        QVERIFY(screen->xiangqing->hasFocus() ||
+                screen->xiangqing->isAncestorOf(QApplication::focusWidget()));
+        QWidget* window = screen->window();
+        const QRect box(screen->xiangqing->mapTo(window, QPoint()), screen->xiangqing->size());
+        QWidget* holder = screen->parentWidget();
+        const QRect seen = QRect(screen->mapTo(window, QPoint()), screen->size()) &
+                           QRect(holder->mapTo(window, QPoint()), holder->size());
+        QVERIFY2(seen.contains(box), qPrintable(QStringLiteral("box %1..%2, seen %3..%4")
+                                                    .arg(box.top())
+                                                    .arg(box.bottom())
+                                                    .arg(seen.top())
+                                                    .arg(seen.bottom())));
+    }
+
     void theFormIsFilledAndSentFromTheKeyboard() {
         openMarket();
         QVERIFY(screen);
