@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "platform/FocusMark.h"
 #include "platform/PageControl.h"
 #include "platform/PagingScrollView.h"
 #include "platform/Timer.h"
@@ -174,16 +175,23 @@ void Carousel::describePage() {
 void Carousel::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     describePage();
-    restartTimer();
+    // Reached by a person's keys (the ring is on it): the banner they read holds still.
+    if (FocusMark::markedWidget() == this && !m_keyHold) {
+        m_keyHold = true;
+        restartTimer();
+    }
 }
 
 void Carousel::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    restartTimer();
+    if (m_keyHold) {
+        m_keyHold = false;
+        restartTimer();
+    }
 }
 
 void Carousel::restartTimer() {
-    if (!m_paused && !m_dragging && !hasFocus() && m_interval > 0 && pageCount() > 1) {
+    if (!m_paused && !m_dragging && !m_keyHold && m_interval > 0 && pageCount() > 1) {
         m_timer->start(m_interval);
     } else {
         m_timer->stop();

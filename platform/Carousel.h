@@ -67,7 +67,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // One Tab stop: Left and Right turn the pages (wrapping), Return and Space tap the one shown.
-    // The pages hold still while it has the focus.
+    // The pages hold still while the keys have brought the focus to it.
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -94,6 +94,7 @@ private:
     PageControl* m_pageControl;
     Timer* m_timer;
     int m_interval = DefaultIntervalMs;
+    bool m_keyHold = false;
     bool m_paused = false;
     bool m_dragging = false;
     SlideView* m_slideView;
