@@ -19,6 +19,7 @@
 #include "core/JsonText.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/Animation.h"
+#include "platform/Carousel.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
 #include "platform/Hud.h"
@@ -213,8 +214,10 @@ private Q_SLOTS:
             const QRect seen(viewport->mapTo(f.window, QPoint()), viewport->size());
             return seen.intersected(f.window->rect()).contains(r);
         };
-        // The lowest row in sight is cut by the list's edge, its chat button out of sight (one
-        // row down, the row cut is another's: one's own shows no chat button).
+        // Past the banners (a Tab stop that brings the list back to its top), the lowest row in
+        // sight is cut by the list's edge, its chat button out of sight (one row down, the row
+        // cut is another's: one's own shows no chat button).
+        QVERIFY(f.tabTo(latest->banner()));
         table->setContentOffset(QPoint(0, activities::NewAcTableViewCell::kHeight));
         activities::NewAcTableViewCell* cut = nullptr;
         for (platform::TableViewCell* c : table->visibleCells()) {
