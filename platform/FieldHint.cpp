@@ -358,7 +358,8 @@ bool FieldHint::openRoom(const QSize& box, const Surroundings& around, QWidget* 
         }
     }
     const int height = need - (next - field.bottom() - 1);
-    if (height <= 0 || layer == m_field ||
+    // A field at the window's foot (a chat's) has no room under it for the whole box.
+    if (height <= 0 || layer == m_field || field.bottom() + need > window->height() ||
         (field.bottom() < around.keyboardTop && field.bottom() + need >= around.keyboardTop)) {
         return false;
     }
@@ -475,13 +476,19 @@ void FieldHint::place(bool fresh) {
         spot = QRect(QPoint(x, field.bottom() + 1 + kGap), box);
     }
     if (spot.isNull()) {
-        // Nowhere free: under the field, or above it when the keyboard is there.
+        // Nowhere free: under the field, or above it (and above the keyboard bar standing right
+        // over it) when the keyboard is there, so the box shows whole.
         const int x = qBound(kGap, field.left(), qMax(kGap, window->width() - box.width() - kGap));
         int y = field.bottom() + 1 + kGap;
         if (y + box.height() > around.keyboardTop) {
-            const int above = field.bottom() >= around.keyboardTop
-                                  ? field.top() - KeyboardAccessoryBar::Height
-                                  : field.top();
+            int above = field.top();
+            for (QObject* child : window->children()) {
+                const auto* bar = qobject_cast<KeyboardAccessoryBar*>(child);
+                if (bar && bar->isVisible() && bar->geometry().bottom() < field.top() &&
+                    bar->geometry().bottom() >= field.top() - KeyboardAccessoryBar::Height) {
+                    above = qMin(above, bar->y());
+                }
+            }
             y = qMax(0, above - kGap - box.height());
         }
         spot = QRect(QPoint(x, y), box);

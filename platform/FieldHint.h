@@ -24,7 +24,8 @@ class PlainLabel;
 // Where none of these is free, it opens room under the field until the hint goes: what lies
 // below the field moves down by the box's height, and each block that holds the field grows with
 // it (a pop-up too), so what lies below the block moves down in turn; nothing is cut by its
-// block.
+// block. A field at the window's foot (a chat's) has no room to open: the box stands whole above
+// it, over what else lies there.
 class FieldHint : public QWidget {
     Q_OBJECT
 public:

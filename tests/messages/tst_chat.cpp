@@ -673,11 +673,22 @@ private Q_SLOTS:
         QCOMPARE(input->text(), fieldKeepsFocus ? QStringLiteral("xyz") : QString());
     }
 
-    // A paste longer than a message may be keeps what fits and says so at the field; the
-    // message sent is what the field shows.
+    // A paste longer than a message may be keeps what fits and says so at the field, whole
+    // inside the window and off the field also under a chat its messages fill; the message sent
+    // is what the field shows.
+    void aLongPasteKeepsWhatFitsAndSaysSo_data() {
+        QTest::addColumn<int>("messages");
+        QTest::newRow("an empty chat") << 0;
+        QTest::newRow("a chat its messages fill") << 8;
+    }
     void aLongPasteKeepsWhatFitsAndSaysSo() {
-        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
+        QFETCH(int, messages);
         f.openChat();
+        for (int i = 0; i < messages; ++i) {
+            f.peerSends(std::make_shared<kits::im::RCTextMessage>(
+                QStringLiteral("第%1条：这笔贷款的利率和期限怎么算？").arg(i)));
+        }
+        QSignalSpy peerGot(f.peer.get(), &kits::im::RCIM::messageReceived);
         const int limit = kits::im::RCConversationViewController::kMaxMessageChars;
         QString pasted;
         while (pasted.size() < limit + 500) {
@@ -692,7 +703,11 @@ private Q_SLOTS:
         f.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(input->text(), QStringLiteral("hi") + pasted.left(limit - 2));
         QCOMPARE(input->shownHint(), QStringLiteral("最多输入%1个字").arg(limit));
-        QVERIFY(f.visible<platform::FieldHint>());
+        auto* hint = f.visible<platform::FieldHint>();
+        QVERIFY(hint);
+        const QRect box(hint->mapTo(f.window, QPoint(0, 0)), hint->size());
+        QVERIFY(f.window->rect().contains(box));
+        QVERIFY(!box.intersects(QRect(input->mapTo(f.window, QPoint(0, 0)), input->size())));
         f.press(Qt::Key_Return);
         QTRY_COMPARE(peerGot.count(), 1);
         QCOMPARE(textOf(peerGot.at(0)), QStringLiteral("hi") + pasted.left(limit - 2));

@@ -15,6 +15,7 @@
 #include "WindowInputSupport.h"
 #include "platform/Clock.h"
 #include "platform/FieldHint.h"
+#include "platform/KeyboardAccessoryBar.h"
 #include "platform/PatternTextField.h"
 #include "platform/PlainLabel.h"
 #include "platform/TextField.h"
@@ -809,6 +810,56 @@ private Q_SLOTS:
         m_screen.press(Qt::Key_Backspace);
         QVERIFY(field->shownHint().isEmpty());
         QCOMPARE(places(m_screen.window), before);
+    }
+
+    // A field at the window's foot, as a chat's, under a list its messages fill: no room opens
+    // under it past the window's edge; the hint stands whole inside the window, right above the
+    // field (above the keyboard bar when that stands over the field), never over the field.
+    void theHintStaysInTheWindow_data() {
+        QTest::addColumn<bool>("messages");
+        QTest::addColumn<bool>("keyboardBar");
+        QTest::newRow("an empty chat") << false << false;
+        QTest::newRow("a chat its messages fill") << true << false;
+        QTest::newRow("a form's field, the keyboard bar over it") << true << true;
+    }
+    void theHintStaysInTheWindow() {
+        QFETCH(bool, messages);
+        QFETCH(bool, keyboardBar);
+        auto* screen = new ViewController;
+        if (messages) {
+            // Long messages, as wide as the list.
+            for (int y = 64; y + 30 <= 620; y += 34) {
+                named(
+                    new QLabel(QStringLiteral("这笔贷款的利率和期限怎么算？").repeated(3), screen),
+                    "message", QRect(15, y, 345, 30));
+            }
+        }
+        auto* field = named(new TextField(screen), "checked", QRect(10, 624, 290, 34));
+        field->setLengthLimit(4);
+        platform::KeyboardAccessoryBar* bar = nullptr;
+        if (keyboardBar) {
+            bar = new platform::KeyboardAccessoryBar(screen);
+            field->setInputAccessoryView(bar);
+        }
+        m_screen.open(screen);
+        QCOMPARE(m_screen.window->height(), 667);
+        m_screen.click(field);
+        m_screen.typeKeys(QStringLiteral("abcde"));
+        QCOMPARE(field->text(), QStringLiteral("abcd"));
+        auto* hint = m_screen.visible<platform::FieldHint>();
+        QVERIFY(hint);
+        const QRect box(hint->mapTo(m_screen.window, QPoint(0, 0)), hint->size());
+        const QRect at(field->mapTo(m_screen.window, QPoint(0, 0)), field->size());
+        QVERIFY2(m_screen.window->rect().contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                       .arg(box.x())
+                                                                       .arg(box.y())
+                                                                       .arg(box.width())
+                                                                       .arg(box.height())));
+        QCOMPARE(hint->openedRoom(), 0);
+        const int over = bar ? bar->geometry().top() : at.top();
+        QCOMPARE(box.bottom(), over - 1 - platform::FieldHint::kGap);
+        QVERIFY(!box.intersects(at));
+        QCOMPARE(field->geometry(), QRect(10, 624, 290, 34));
     }
 
     // A field in a block of rows that keeps its own height, the block in another: the room the
