@@ -181,7 +181,16 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>&) {
     reloadData();
 }
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>&) {
+    // The rows stay where they are, and so do the keys on them.
+    const IndexPath keyRow = m_keyRow;
+    const IndexPath afterMore = m_keyRowAfterMore;
     reloadData();
+    if (keyRow.isValid() && keyRow.section < numberOfSections() &&
+        keyRow.row < numberOfRowsInSection(keyRow.section)) {
+        m_keyRow = keyRow;
+        m_keyRowAfterMore = afterMore;
+        FocusMark::refresh();
+    }
 }
 
 void TableView::rebuildLayout() {

@@ -154,6 +154,9 @@ public:
     // The row the keyboard is on (Up and Down move it, Return, Enter or Space select it as a
     // tap does); invalid until the list has the focus with rows in it.
     IndexPath keyboardRow() const { return m_keyRow; }
+    // Puts the keyboard's row on indexPath and into sight: an owner that knows its rows by id
+    // keeps the row across a reload, which forgets it.
+    void setKeyboardRow(const IndexPath& indexPath);
     // Its row's widget while in sight: the focus ring stands around it.
     TableViewCell* keyboardRowCell() const;
     // Tab stops on the list only while it has rows to walk or content to scroll: an empty list

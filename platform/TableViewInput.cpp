@@ -274,6 +274,17 @@ TableViewCell* TableView::keyboardRowCell() const {
     return m_keyRow.isValid() ? cellForRowAtIndexPath(m_keyRow) : nullptr;
 }
 
+void TableView::setKeyboardRow(const IndexPath& indexPath) {
+    if (!indexPath.isValid() || indexPath.section >= numberOfSections() ||
+        indexPath.row >= numberOfRowsInSection(indexPath.section)) {
+        return;
+    }
+    m_keyRow = indexPath;
+    m_keyRowAfterMore = IndexPath();
+    scrollToRowAtIndexPath(m_keyRow, ScrollPosition::None);
+    FocusMark::refresh();
+}
+
 bool TableView::takesTabStop() const {
     return totalNumberOfRows() > 0 || maxScroll() > 0;
 }

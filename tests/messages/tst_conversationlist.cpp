@@ -4,11 +4,17 @@
 #include "kits/im/views/RCConversationCell.h"
 #include "kits/im/views/RCConversationListViewController.h"
 #include "messages/MessageScenes.h"
+#include "platform/Clock.h"
+#include "platform/FocusMark.h"
 #include "platform/SceneRegistry.h"
 #include "support/TestEnvironment.h"
 #include "ui/Routes.h"
 
 using namespace chattest;
+
+namespace {
+const QString kOther = QStringLiteral("other1");
+}  // namespace
 using kits::im::RCConversationCell;
 using kits::im::RCConversationListViewController;
 
@@ -71,6 +77,60 @@ private Q_SLOTS:
         QVERIFY(kits::im::RCIM::shared()->getLatestMessages(1, kPeer, 10).isEmpty());
         QCOMPARE(core::RCDataBaseManager::shareInstance().getPhoneNum(kPeer), QString(""));
         QCOMPARE(kits::im::RCIM::shared()->unreadCount(kPeer), 0);
+    }
+
+    // The keyboard's row stays on its conversation while messages come in, wherever they move
+    // it; Return opens that conversation.
+    void theKeyboardsRowStaysOnItsConversation_data() {
+        QTest::addColumn<QString>("ringed");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<int>("rowAfter");
+        // Before: peer1 first (its message is the newer), other1 second.
+        QTest::newRow("another conversation, which stays ahead") << kOther << kPeer << 1;
+        QTest::newRow("another conversation, which moves ahead") << kPeer << kOther << 1;
+        QTest::newRow("its own conversation, which moves ahead") << kOther << kOther << 0;
+    }
+    void theKeyboardsRowStaysOnItsConversation() {
+        QFETCH(QString, ringed);
+        QFETCH(QString, sender);
+        QFETCH(int, rowAfter);
+        auto other = std::make_unique<kits::im::RCIM>();
+        other->initWithAppKey(QStringLiteral("appkey"));
+        QVERIFY(Fixture::connectAs(other.get(), kOther));
+        const auto sends = [this, &other](const QString& from, const QString& text) {
+            QSignalSpy received(kits::im::RCIM::shared(), &kits::im::RCIM::messageReceived);
+            (from == kPeer ? f.peer.get() : other.get())
+                ->sendMessage(1, kMe, std::make_shared<kits::im::RCTextMessage>(text),
+                              QStringLiteral("push"));
+            QTRY_COMPARE(received.count(), 1);
+        };
+        const auto targetAt = [this](int row) {
+            return list->conversationListDataSource.value(row).targetId;
+        };
+        sends(kOther, QStringLiteral("在吗"));
+        platform::Clock::advance(1000);
+        sends(kPeer, QStringLiteral("你好"));
+        QTRY_COMPARE(list->conversationListDataSource.size(), 2);
+        QCOMPARE(targetAt(0), kPeer);
+        platform::TableView* table = list->conversationListTableView;
+        QVERIFY(f.tabTo(table));
+        if (ringed == kOther) {
+            f.press(Qt::Key_Down);
+        }
+        QCOMPARE(targetAt(table->keyboardRow().row), ringed);
+
+        platform::Clock::advance(1000);
+        sends(sender, QStringLiteral("新消息"));
+        QCOMPARE(targetAt(0), sender);
+        QCOMPARE(table->keyboardRow(), platform::IndexPath(0, rowAfter));
+        QCOMPARE(targetAt(rowAfter), ringed);
+        QVERIFY(table->keyboardRowCell());
+        QCOMPARE(platform::FocusMark::markedWidget(), table->keyboardRowCell());
+        f.press(Qt::Key_Return);
+        auto* chat =
+            qobject_cast<messages::ConversationViewController*>(f.nav->topViewController());
+        QVERIFY(chat);
+        QCOMPARE(chat->targetId, ringed);
     }
 
     void connectionStatusInTheBar_data() {

@@ -968,6 +968,34 @@ private Q_SLOTS:
         drag(table->viewport(), QPoint(100, 400), QPoint(100, 200));
         QCOMPARE(began.count(), 1);
     }
+
+    // A row reload (a name that came in) keeps the keyboard's row where it was, ringed, and
+    // Down goes on from it; its owner can put it on a row it knows by id after a reload.
+    void theKeyboardsRowOutlivesARowReload() {
+        makeTable();
+        source->sections = {5};
+        attach();
+        platform::FocusMark::install();
+        QVERIFY(focusBeforeTheList());
+        const auto key = [this](int k) { QTest::keyClick(window->windowHandle(), Qt::Key(k)); };
+        key(Qt::Key_Tab);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QCOMPARE(table->keyboardRow(), IndexPath(0, 2));
+        table->reloadRowsAtIndexPaths({IndexPath(0, 0)});
+        QCOMPARE(table->keyboardRow(), IndexPath(0, 2));
+        QCOMPARE(platform::FocusMark::markedWidget(),
+                 table->cellForRowAtIndexPath(IndexPath(0, 2)));
+        key(Qt::Key_Down);
+        QCOMPARE(table->keyboardRow(), IndexPath(0, 3));
+        table->reloadData();
+        QCOMPARE(table->keyboardRow(), IndexPath());
+        table->setKeyboardRow(IndexPath(0, 1));
+        QCOMPARE(platform::FocusMark::markedWidget(),
+                 table->cellForRowAtIndexPath(IndexPath(0, 1)));
+        key(Qt::Key_Up);
+        QCOMPARE(table->keyboardRow(), IndexPath(0, 0));
+    }
 };
 
 BROKER_TEST_MAIN(TestTableView)

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <optional>
 
 #include "kits/im/RCIM.h"
 #include "kits/im/views/RCConversationCell.h"
@@ -147,11 +148,26 @@ void RCConversationListViewController::refreshConversationTableViewIfNeeded() {
     for (const RCConversation& c : std::as_const(conversationListDataSource)) {
         titles.insert(c.targetId, c.conversationTitle);
     }
+    // The keyboard's row stays on its conversation, wherever a new message moves it.
+    const platform::IndexPath keyRow = conversationListTableView->keyboardRow();
+    std::optional<RCConversation> keyed;
+    if (keyRow.isValid() && keyRow.row < conversationListDataSource.size()) {
+        keyed = conversationListDataSource.at(keyRow.row);
+    }
     conversationListDataSource = RCIM::shared()->getConversationList(m_types);
-    for (RCConversation& c : conversationListDataSource) {
+    int keyedRow = -1;
+    for (int row = 0; row < conversationListDataSource.size(); ++row) {
+        RCConversation& c = conversationListDataSource[row];
         c.conversationTitle = titles.value(c.targetId);
+        if (keyed && c.conversationType == keyed->conversationType &&
+            c.targetId == keyed->targetId) {
+            keyedRow = row;
+        }
     }
     conversationListTableView->reloadData();
+    if (keyedRow >= 0) {
+        conversationListTableView->setKeyboardRow(platform::IndexPath(0, keyedRow));
+    }
     emptyConversationView->setVisible(conversationListDataSource.isEmpty());
     fillTitles();
 }
