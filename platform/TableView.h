@@ -187,6 +187,8 @@ private:
 
     // Moves the keyboard's row by step rows across the sections, into sight.
     void moveKeyboardRow(int step);
+    // The keyboard's pull past the end (Down on the last row, End, Page Down at the end).
+    void loadMoreByKeys();
     void rebuildLayout();
     void updateScrollRange();
     void layoutVisible();

@@ -315,6 +315,30 @@ void TableView::moveKeyboardRow(int step) {
     FocusMark::refresh();
 }
 
+// The keyboard's pull past the end, as the wheel's: the footer comes into sight and the next page
+// is asked for, also in a list too short to scroll. The ring stands on the last row meanwhile
+// and goes on to the first row of the page once it is in.
+void TableView::loadMoreByKeys() {
+    IndexPath last;
+    for (int section = numberOfSections() - 1; section >= 0 && !last.isValid(); --section) {
+        const int rows = numberOfRowsInSection(section);
+        if (rows > 0) {
+            last = IndexPath(section, rows - 1);
+        }
+    }
+    if (!last.isValid()) {
+        return;
+    }
+    m_keyRow = last;
+    m_keyRowAfterMore = IndexPath(last.section, last.row + 1);
+    setScrollValue(maxScroll());
+    triggerLoadMore();
+    if (!m_refreshFooter || !m_refreshFooter->isRefreshing()) {
+        m_keyRowAfterMore = IndexPath();
+    }
+    FocusMark::refresh();
+}
+
 void TableView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     const bool byKeys =
@@ -337,33 +361,37 @@ void TableView::keyPressEvent(QKeyEvent* event) {
                 const IndexPath before = m_keyRow;
                 moveKeyboardRow(1);
                 event->accept();
-                // Down past the last row is the keyboard's pull past the end: it brings the
-                // footer into sight and asks for the next page, also in a list too short to
-                // scroll.
                 if (before.isValid() && m_keyRow == before) {
-                    setScrollValue(maxScroll());
-                    m_keyRowAfterMore = IndexPath(before.section, before.row + 1);
-                    triggerLoadMore();
-                    if (!m_refreshFooter || !m_refreshFooter->isRefreshing()) {
-                        m_keyRowAfterMore = IndexPath();
-                    }
+                    loadMoreByKeys();
                 }
                 return;
             }
             case Qt::Key_Home:
                 setScrollValue(0);
+                m_keyRow = IndexPath();
+                moveKeyboardRow(0);  // from the rows in sight: the first
                 event->accept();
                 return;
             case Qt::Key_End:
-                setScrollValue(maxScroll());
-                triggerLoadMore();
+                loadMoreByKeys();
                 event->accept();
                 return;
-            case Qt::Key_PageDown:
-                if (atEnd()) {
-                    triggerLoadMore();
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown: {
+                const bool down = event->key() == Qt::Key_PageDown;
+                if (down && scrollValue() + verticalScrollBar()->pageStep() >= maxScroll()) {
+                    loadMoreByKeys();
+                    event->accept();
+                    return;
                 }
-                break;
+                QAbstractScrollArea::keyPressEvent(event);
+                if (m_keyRow.isValid() && !keyboardRowCell()) {
+                    // The ring stays in sight, so the arrows go on from the page shown.
+                    m_keyRow = IndexPath();
+                    moveKeyboardRow(down ? 0 : -1);
+                }
+                return;
+            }
             case Qt::Key_Return:
             case Qt::Key_Enter:
             case Qt::Key_Space: {

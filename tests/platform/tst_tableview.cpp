@@ -782,19 +782,27 @@ private Q_SLOTS:
     }
 
     // The keyboard asks for the next page as the wheel does: Down past the last row, or End
-    // and Page Down at the end, also in a list too short to scroll.
+    // and Page Down at the end, also in a list too short to scroll. Each leaves the ring on the
+    // last row, where it goes on to the next page's first row once that is in, or stays when
+    // there is none; Down and Up carry on from there.
     void theKeyboardLoadsMore_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("pageKey");
-        QTest::newRow("short, Down") << 3 << 0;
-        QTest::newRow("long, Down") << 30 << 0;
-        QTest::newRow("short, End") << 3 << int(Qt::Key_End);
-        QTest::newRow("short, Page Down") << 3 << int(Qt::Key_PageDown);
-        QTest::newRow("long, End") << 30 << int(Qt::Key_End);
+        QTest::addColumn<bool>("morePages");
+        QTest::newRow("short, Down") << 3 << 0 << true;
+        QTest::newRow("long, Down") << 30 << 0 << true;
+        QTest::newRow("short, End") << 3 << int(Qt::Key_End) << true;
+        QTest::newRow("short, Page Down") << 3 << int(Qt::Key_PageDown) << true;
+        QTest::newRow("long, End") << 30 << int(Qt::Key_End) << true;
+        QTest::newRow("long, Page Down") << 30 << int(Qt::Key_PageDown) << true;
+        QTest::newRow("long, Down, no more pages") << 30 << 0 << false;
+        QTest::newRow("long, End, no more pages") << 30 << int(Qt::Key_End) << false;
+        QTest::newRow("long, Page Down, no more pages") << 30 << int(Qt::Key_PageDown) << false;
     }
     void theKeyboardLoadsMore() {
         QFETCH(int, rows);
         QFETCH(int, pageKey);
+        QFETCH(bool, morePages);
         makeTable();
         source->sections = {rows};
         attach();
@@ -802,41 +810,67 @@ private Q_SLOTS:
         int runs = 0;
         auto* footer = new RefreshFooter(this, [&] { ++runs; });
         table->setRefreshFooter(footer);
+        if (!morePages) {
+            footer->endRefreshingWithNoMoreData();
+        }
         QVERIFY(focusBeforeTheList());
         const auto key = [this](int k) { QTest::keyClick(window->windowHandle(), Qt::Key(k)); };
+        const auto ringedRow = [this] {
+            for (const IndexPath& row : table->indexPathsForVisibleRows()) {
+                if (platform::FocusMark::markedWidget() == table->cellForRowAtIndexPath(row)) {
+                    return row;
+                }
+            }
+            return IndexPath();
+        };
         key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), table);
+        const IndexPath last(0, rows - 1);
         if (pageKey) {
-            key(pageKey);
-            QCOMPARE(runs, 1);
-            QVERIFY(footer->isRefreshing());
-            footer->endRefreshing();
-            key(Qt::Key_Home);
-            QCOMPARE(table->contentOffset().y(), 0);
-            return;
-        }
-        for (int i = 1; i < rows; ++i) {
+            // Page Down goes a page at a time, the ring on a row in sight, until the end.
+            for (int i = 0; i < rows && table->keyboardRow() != last; ++i) {
+                QCOMPARE(runs, 0);
+                key(pageKey);
+                QVERIFY(ringedRow().isValid());
+                QCOMPARE(ringedRow(), table->keyboardRow());
+            }
+        } else {
+            for (int i = 1; i < rows; ++i) {
+                key(Qt::Key_Down);
+            }
+            QCOMPARE(table->keyboardRow(), last);
+            QCOMPARE(runs, 0);  // on the last row, not past it
             key(Qt::Key_Down);
         }
-        QCOMPARE(table->keyboardRow(), IndexPath(0, rows - 1));
-        QCOMPARE(runs, 0);  // on the last row, not past it
-        key(Qt::Key_Down);
+        QCOMPARE(table->keyboardRow(), last);
+        QCOMPARE(ringedRow(), last);
+        QVERIFY(table->viewport()->rect().contains(footer->geometry()));
+        if (!morePages) {
+            QCOMPARE(runs, 0);
+            key(Qt::Key_Up);
+            QCOMPARE(table->keyboardRow(), IndexPath(0, rows - 2));
+            QCOMPARE(ringedRow(), IndexPath(0, rows - 2));
+            key(Qt::Key_Home);
+            QCOMPARE(table->contentOffset().y(), 0);
+            QCOMPARE(ringedRow(), IndexPath(0, 0));
+            return;
+        }
         QCOMPARE(runs, 1);
         QVERIFY(footer->isRefreshing());
-        QVERIFY(table->viewport()->rect().contains(footer->geometry()));
-        key(Qt::Key_Down);
+        key(pageKey ? pageKey : int(Qt::Key_Down));
         QCOMPARE(runs, 1);  // one page at a time
+        QCOMPARE(ringedRow(), last);
 
         // The next page comes in: the ring goes on to its first row, and Down on from there.
         source->sections = {rows + 6};
         table->reloadData();
         footer->endRefreshing();
         QCOMPARE(table->keyboardRow(), IndexPath(0, rows));
-        QCOMPARE(platform::FocusMark::markedWidget(),
-                 table->cellForRowAtIndexPath(IndexPath(0, rows)));
+        QCOMPARE(ringedRow(), IndexPath(0, rows));
         key(Qt::Key_Down);
         QCOMPARE(table->keyboardRow(), IndexPath(0, rows + 1));
-        // A reload that no Down asked for forgets the row, as before.
+        QCOMPARE(ringedRow(), IndexPath(0, rows + 1));
+        // A reload that no key asked for forgets the row, as before.
         table->reloadData();
         QCOMPARE(table->keyboardRow(), IndexPath());
     }
