@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <algorithm>
@@ -231,6 +232,8 @@ void Window::addOverlay(QWidget* overlay, OverlayKind kind) {
     overlay->show();
     overlay->raise();
     if (popupLayer().contains(overlay)) {
+        // A menu left open would keep the keys meant for the pop-up.
+        closeMenus();
         // The pop-up takes the focus once the focus change under way (a field ending, whose end
         // put it up) is over, so that change is whole: a field being entered begins its editing.
         // Meanwhile keys for what lies behind go nowhere anyway.
@@ -416,6 +419,19 @@ bool Window::escapePopup() {
         }
     }
     return false;
+}
+
+void Window::closeMenus() {
+    for (int i = 0; i < 100; ++i) {
+        QPointer<QWidget> menu = QApplication::activePopupWidget();
+        if (!menu) {
+            break;
+        }
+        menu->close();
+        if (menu && QApplication::activePopupWidget() == menu) {
+            break;  // it refused to close
+        }
+    }
 }
 
 void Window::focusPopup() {

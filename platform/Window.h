@@ -68,6 +68,8 @@ public:
     // the tap that closes its sheet). The highest pop-up given one runs it; false when none has.
     static void setEscapeAction(QWidget* overlay, std::function<void()> action);
     bool escapePopup();
+    // Qt's pop-up menus close: a pop-up coming up takes the keyboard from them.
+    static void closeMenus();
     // Tab (next) or Backtab: within the pop-ups, else within the screen a person sees.
     void moveFocus(bool next) { focusNextPrevChild(next); }
     // Tab or Backtab may stop on widget now: a control taking the focus by Tab, in the pop-ups

@@ -8,11 +8,13 @@
 #include <QTest>
 #include <functional>
 
+#include "platform/AlertView.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "sandbox/lib/HostileTexts.h"
 #include "sandbox/lib/JsonSpoiler.h"
+#include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/TextViewTool.h"
 #include "ui/UICopyLabel.h"
@@ -272,6 +274,36 @@ private Q_SLOTS:
             // The sender lets the message list accept it only from its own cells.
             QCOMPARE(m_posted.sender, &label);
         }
+    }
+
+    // An alert that comes up while a message's menu is open closes the menu: the keys pressed
+    // next are the alert's, and no 删除 reaches the message behind it.
+    void anAlertClosesTheOpenMenu() {
+        testsupport::ScreenFixture screen;
+        screen.open();
+        auto* label = new VKTLabel(screen.root);
+        label->setTag(42);
+        label->setGeometry(10, 100, 300, 40);
+        label->setText(QStringLiteral("系统消息"));
+        label->show();
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+        Clock::advance(VKTLabel::kPressDurationMs);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(label->menu());
+
+        QList<int> answers;
+        platform::AlertView* alert =
+            platform::AlertView::showAlert(QStringLiteral("提示"), QStringLiteral("订单更新"),
+                                           {QStringLiteral("稍后查看"), QStringLiteral("查看")},
+                                           this, [&answers](int index) { answers << index; });
+        QVERIFY(!label->menu());
+        testsupport::ScreenFixture::waitForArrival(alert);
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+            screen.press(key);
+        }
+        QCOMPARE(m_posted.count, 0);
+        QCOMPARE(answers, QList<int>{1});
+        screen.close();
     }
 
     void geometrySetters_data() {
