@@ -14,6 +14,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "platform/ViewController.h"
+#include "platform/Window.h"
 #include "ui/Routes.h"
 #include "ui/ScreenPush.h"
 
@@ -183,6 +184,10 @@ void PushPageRouter::push(platform::NavigationController* stack, platform::ViewC
         }
     } else if (type != QLatin1String("5")) {
         screen->navigationItem()->setBackBarButtonTitle(QString());
+    }
+    // Nothing left open over the screens acts on the one the new screen hides.
+    if (auto* window = qobject_cast<platform::Window*>(stack->window())) {
+        window->cancelOverScreens();
     }
     ui::ScreenPush::push(stack, screen, ui::ScreenPush::backTitled(std::nullopt));
     core::Session::shared().isAlertShowing = false;

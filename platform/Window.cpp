@@ -1,8 +1,10 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QSet>
 #include <algorithm>
 
 #include "platform/Device.h"
@@ -419,6 +421,40 @@ bool Window::escapePopup() {
         }
     }
     return false;
+}
+
+void Window::cancelOverScreens() {
+    closeMenus();
+    QSet<QWidget*> tried;
+    for (int i = 0; i < 100; ++i) {
+        const QList<QWidget*> layer = popupLayer();
+        QWidget* next = nullptr;
+        for (auto it = layer.crbegin(); it != layer.crend() && !next; ++it) {
+            if (!tried.contains(*it)) {
+                next = *it;
+            }
+        }
+        if (!next) {
+            break;
+        }
+        tried.insert(next);
+        auto* escape = dynamic_cast<EscapeAction*>(
+            next->findChild<QObject*>(EscapeAction::kName, Qt::FindDirectChildrenOnly));
+        if (escape && escape->run) {
+            const std::function<void()> action = escape->run;  // it may delete the overlay
+            action();
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(next, &press);
+        }
+    }
+    // The bottom flow still presented goes, and with it any it presents.
+    for (ViewController* controller : presentedControllers()) {
+        if (controller->presentingViewController()) {
+            controller->dismissViewController(true);
+            break;
+        }
+    }
 }
 
 void Window::closeMenus() {

@@ -22,6 +22,7 @@
 #include "orders/OrderInfoViewController.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
+#include "platform/FloatingOptionsButton.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationController.h"
 #include "platform/PlainLabel.h"
@@ -98,6 +99,44 @@ private Q_SLOTS:
         QVERIFY(AlertView::visibleAlerts().isEmpty());
         QCOMPARE(Session::shared().messageCount, 1);
         QCOMPARE(core::SessionDefaults::messageCount(), 0);
+    }
+
+    // "查看" closes what is open over the screens as its 取消 would before the item's screen
+    // comes: nothing left up acts on the screen it hides, and nothing is chosen.
+    void viewClosesWhatIsOpenFirst_data() {
+        QTest::addColumn<QString>("open");
+        QTest::newRow("the centre button's panel") << "centre";
+        QTest::newRow("a question") << "alert";
+        QTest::newRow("the city chooser") << "city";
+    }
+    void viewClosesWhatIsOpenFirst() {
+        QFETCH(QString, open);
+        testsupport::storeSignedInSession("1001", "demo-token-1001");
+        f.launch();
+        QTRY_VERIFY(f.relay.pushAliases().contains("1001"));
+        platform::Window* window = f.delegate->window();
+        platform::FloatingOptionsButton* centre = f.page()->centerButton();
+        QList<int> answers;
+        if (open == QLatin1String("centre")) {
+            f.screen.click(centre);
+            QTRY_VERIFY(centre->isOpen());
+        } else if (open == QLatin1String("alert")) {
+            AlertView::showAlert("提示", "确定删除这条消息吗？", {"取消", "删除"}, this,
+                                 [&answers](int index) { answers << index; });
+        } else {
+            f.screen.click(f.screen.visible<QPushButton>("locationbutton"));
+            QTRY_VERIFY(f.page()->presentedViewController());
+        }
+        QVERIFY(!window->popupLayer().isEmpty() || f.page()->presentedViewController());
+
+        f.server.replyEnvelope("/neworder/detail", 0, QJsonObject{{"orderid", "77"}});
+        pushAndWait({{"type", "2"}, {"txt", "77"}, {"aps", QJsonObject{{"alert", "订单更新"}}}});
+        QCOMPARE(f.screen.answerAlert(QStringLiteral("查看")), QStringLiteral("订单更新"));
+        QTRY_COMPARE(top()->objectName(), QStringLiteral("OrderInfoViewController"));
+        QTRY_VERIFY(window->popupLayer().isEmpty());
+        QTRY_VERIFY(!f.page()->presentedViewController());
+        QVERIFY(!centre->isOpen());
+        QCOMPARE(answers, open == QLatin1String("alert") ? QList<int>{0} : QList<int>{});
     }
 
     // Without an explicit relay address the push channel finds the relay next to the API as
