@@ -80,12 +80,10 @@ public:
     bool isFinished() const { return m_finished; }
 
     // Any listener may delete the view; nothing runs on it after that.
-    // A tap while the answer to one runs (an Escape sent to every pop-up) does nothing.
     void buttonTapped(int index) {
-        if (m_finished || m_answering) {
+        if (m_finished) {
             return;
         }
-        m_answering = true;  // the tap ends in finish() below unless the view is deleted
         QPointer<View> self(m_view);
         Q_EMIT m_view->clicked(index);
         if (!self) {
@@ -138,7 +136,6 @@ private:
     QPointer<const QObject> m_handlerContext;
     bool m_handlerHasContext = false;
     bool m_finished = false;
-    bool m_answering = false;
 };
 
 }  // namespace platform

@@ -427,10 +427,13 @@ void Window::cancelOverScreens() {
     closeMenus();
     QSet<QWidget*> tried;
     for (int i = 0; i < 100; ++i) {
-        const QList<QWidget*> layer = popupLayer();
+        const QList<QWidget*> all = overlays();
         QWidget* next = nullptr;
-        for (auto it = layer.crbegin(); it != layer.crend() && !next; ++it) {
-            if (!tried.contains(*it)) {
+        for (auto it = all.crbegin(); it != all.crend() && !next; ++it) {
+            // An alert is a question a person answers: it stays, as a second push's own does.
+            if (!tried.contains(*it) && (*it)->isVisibleTo(this) &&
+                !(*it)->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+                overlayKind(*it) != OverlayKind::Notice && overlayKind(*it) != OverlayKind::Alert) {
                 next = *it;
             }
         }

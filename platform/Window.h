@@ -69,8 +69,8 @@ public:
     static void setEscapeAction(QWidget* overlay, std::function<void()> action);
     bool escapePopup();
     // Closes what is open over the screens as Escape or 取消 would, sending nothing: Qt's pop-up
-    // menus, each pop-up of the pop-up layer once, the top one first, by its Escape action or
-    // else an Escape of its own (one that stays, a loading view, is left), and the presented
+    // menus, each pop-up but an alert once, the top one first, by its Escape action or else an
+    // Escape of its own (one that stays, a loading view, is left), and the presented
     // controllers. For a screen opened from outside them, a push's 查看, so no pop-up is left
     // acting on the screen it hides.
     void cancelOverScreens();

@@ -133,10 +133,10 @@ private Q_SLOTS:
         pushAndWait({{"type", "2"}, {"txt", "77"}, {"aps", QJsonObject{{"alert", "订单更新"}}}});
         QCOMPARE(f.screen.answerAlert(QStringLiteral("查看")), QStringLiteral("订单更新"));
         QTRY_COMPARE(top()->objectName(), QStringLiteral("OrderInfoViewController"));
-        QTRY_VERIFY(window->popupLayer().isEmpty());
+        QTRY_VERIFY(window->popupLayer().isEmpty() == (open != QLatin1String("alert")));
         QTRY_VERIFY(!f.page()->presentedViewController());
         QVERIFY(!centre->isOpen());
-        QCOMPARE(answers, open == QLatin1String("alert") ? QList<int>{0} : QList<int>{});
+        QVERIFY(answers.isEmpty());  // a question stays to be answered
     }
 
     // Without an explicit relay address the push channel finds the relay next to the API as
