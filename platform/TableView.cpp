@@ -431,13 +431,7 @@ QRect seenPart(const QWidget* view) {
     return seen.isEmpty() ? view->rect() : seen.translated(-origin);
 }
 
-void TableView::scrollToShow(const QWidget* control) {
-    if (!control || !viewport()->isAncestorOf(control)) {
-        return;
-    }
-    const QRect r(control->mapTo(viewport(), QPoint()), control->size());
-    // Into the part of the list a person sees.
-    const QRect seen = seenPart(viewport());
+int stepIntoSight(const QRect& r, const QRect& seen) {
     int delta = 0;
     if (r.bottom() > seen.bottom()) {
         delta = r.bottom() - seen.bottom();
@@ -445,6 +439,16 @@ void TableView::scrollToShow(const QWidget* control) {
     if (r.top() - delta < seen.top()) {
         delta = r.top() - seen.top();
     }
+    return delta;
+}
+
+void TableView::scrollToShow(const QWidget* control) {
+    if (!control || !viewport()->isAncestorOf(control)) {
+        return;
+    }
+    const QRect r(control->mapTo(viewport(), QPoint()), control->size());
+    // Into the part of the list a person sees.
+    const int delta = stepIntoSight(r, seenPart(viewport()));
     if (delta != 0) {
         setScrollValue(std::clamp(scrollValue() + delta, 0, maxScroll()));
     }

@@ -23,6 +23,8 @@ class Timer;
 // The part of view a person sees, in view's coordinates: its rect clipped by each ancestor up to
 // its window (a form slid up for the keyboard has its top cut off by the screen holding it).
 QRect seenPart(const QWidget* view);
+// How far to scroll down (negative: up) so that r comes into seen, its top first.
+int stepIntoSight(const QRect& r, const QRect& seen);
 
 // A scrolling list of sections of rows. Only the rows in sight exist as widgets: rows that
 // scroll out are kept per reuse identifier and handed back through

@@ -164,14 +164,7 @@ void showInSeenPart(QScrollArea* area, const QWidget* field) {
         return;
     }
     const QRect r(field->mapTo(port, QPoint()), field->size());
-    const QRect seen = platform::seenPart(port);
-    int delta = 0;
-    if (r.bottom() > seen.bottom()) {
-        delta = r.bottom() - seen.bottom();
-    }
-    if (r.top() - delta < seen.top()) {
-        delta = r.top() - seen.top();
-    }
+    const int delta = platform::stepIntoSight(r, platform::seenPart(port));
     if (delta != 0) {
         QScrollBar* bar = area->verticalScrollBar();
         bar->setValue(std::clamp(bar->value() + delta, bar->minimum(), bar->maximum()));
