@@ -409,14 +409,22 @@ void Window::setEscapeAction(QWidget* overlay, std::function<void()> action) {
     }
 }
 
+// Runs the Escape action kept on overlay; false when it has none.
+static bool runEscapeAction(QWidget* overlay) {
+    auto* escape = dynamic_cast<EscapeAction*>(
+        overlay->findChild<QObject*>(EscapeAction::kName, Qt::FindDirectChildrenOnly));
+    if (!escape || !escape->run) {
+        return false;
+    }
+    const std::function<void()> action = escape->run;  // it may delete the overlay
+    action();
+    return true;
+}
+
 bool Window::escapePopup() {
     const QList<QWidget*> layer = popupLayer();
     for (auto it = layer.crbegin(); it != layer.crend(); ++it) {
-        auto* escape = dynamic_cast<EscapeAction*>(
-            (*it)->findChild<QObject*>(EscapeAction::kName, Qt::FindDirectChildrenOnly));
-        if (escape && escape->run) {
-            const std::function<void()> action = escape->run;  // it may delete the overlay
-            action();
+        if (runEscapeAction(*it)) {
             return true;
         }
     }
@@ -441,12 +449,7 @@ void Window::cancelOverScreens() {
             break;
         }
         tried.insert(next);
-        auto* escape = dynamic_cast<EscapeAction*>(
-            next->findChild<QObject*>(EscapeAction::kName, Qt::FindDirectChildrenOnly));
-        if (escape && escape->run) {
-            const std::function<void()> action = escape->run;  // it may delete the overlay
-            action();
-        } else {
+        if (!runEscapeAction(next)) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(next, &press);
         }
