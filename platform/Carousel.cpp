@@ -57,6 +57,7 @@ Carousel::Carousel(QWidget* parent)
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_pageControl->setObjectName(QStringLiteral("pageControl"));
     m_pageControl->setHidesForSinglePage(true);
+    m_pageControl->setTakesKeys(false);  // the carousel is the stop
     m_timer->setInterval(m_interval);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(tr("轮播广告"));

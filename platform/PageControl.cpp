@@ -1,6 +1,7 @@
 #include "platform/PageControl.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,20 +15,20 @@ constexpr int kHeight = 37;
 
 PageControl::PageControl(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(tr("page"));
+    setAccessibleName(tr("页码"));
+    refreshVisibility();
 }
 
 void PageControl::setNumberOfPages(int count) {
     m_count = qMax(0, count);
-    m_current = qBound(0, m_current, qMax(0, m_count - 1));
     refreshVisibility();
     updateGeometry();
-    update();
+    setCurrentPage(m_current);
 }
 
 void PageControl::setCurrentPage(int page) {
     m_current = qBound(0, page, qMax(0, m_count - 1));
-    setAccessibleDescription(QStringLiteral("%1 / %2").arg(m_current + 1).arg(m_count));
+    setAccessibleDescription(tr("第%1页，共%2页").arg(m_current + 1).arg(m_count));
     update();
 }
 
@@ -36,10 +37,17 @@ void PageControl::setHidesForSinglePage(bool hides) {
     refreshVisibility();
 }
 
+void PageControl::setTakesKeys(bool takes) {
+    m_takesKeys = takes;
+    refreshVisibility();
+}
+
 void PageControl::refreshVisibility() {
     if (m_hidesForSinglePage) {
         setVisible(m_count > 1);
     }
+    // One page leaves nothing to turn: no stop.
+    setFocusPolicy(m_takesKeys && m_count > 1 ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void PageControl::setPageIndicatorTintColor(const QColor& color) {
@@ -91,8 +99,32 @@ void PageControl::mouseReleaseEvent(QMouseEvent* event) {
     }
     const int centre = dotRect(m_current).center().x();
     const int x = event->position().toPoint().x();
-    const int next = qBound(0, m_current + (x > centre ? 1 : -1), m_count - 1);
-    if (next != m_current) {
+    moveTo(m_current + (x > centre ? 1 : -1));
+}
+
+void PageControl::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+            moveTo(m_current - 1);
+            return;
+        case Qt::Key_Right:
+            moveTo(m_current + 1);
+            return;
+        case Qt::Key_Home:
+            moveTo(0);
+            return;
+        case Qt::Key_End:
+            moveTo(m_count - 1);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+// The pages end at the first and the last: past them nothing moves.
+void PageControl::moveTo(int page) {
+    const int next = qBound(0, page, qMax(0, m_count - 1));
+    if (m_count > 1 && next != m_current) {
         setCurrentPage(next);
         Q_EMIT valueChanged(next);
     }

@@ -3,12 +3,14 @@
 #include <QColor>
 #include <QWidget>
 
+class QKeyEvent;
 class QPainter;
 
 namespace platform {
 
 // A row of dots, one per page, the current one highlighted. A tap right of the current dot
-// moves one page forward, left of it one back (emitting valueChanged).
+// moves one page forward, left of it one back (emitting valueChanged). With two pages or more it
+// is a Tab stop: Right and Left move as those taps do, Home and End to the first and the last.
 class PageControl : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,8 @@ public:
     void setHidesForSinglePage(bool hides);
     void setPageIndicatorTintColor(const QColor& color);
     void setCurrentPageIndicatorTintColor(const QColor& color);
+    // Off for dots that only show what a control of their own turns (a carousel's).
+    void setTakesKeys(bool takes);
     QColor pageIndicatorTintColor() const { return m_dotColor; }
     QColor currentPageIndicatorTintColor() const { return m_currentColor; }
 
@@ -37,14 +41,17 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRect dotRect(int index) const;
     void refreshVisibility();
+    void moveTo(int page);
 
     int m_count = 0;
     int m_current = 0;
     bool m_hidesForSinglePage = false;
+    bool m_takesKeys = true;
     QColor m_dotColor{255, 255, 255, 90};
     QColor m_currentColor{Qt::white};
 };

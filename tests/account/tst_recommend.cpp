@@ -86,6 +86,28 @@ private Q_SLOTS:
                  QString("AboutUsView"));
     }
 
+    // 功能介绍 by the keys: the dots are the one stop that turns the pages, and the pages end
+    // at the first and the last.
+    void aboutPagesTurnByTheKeys() {
+        auto screen = open(new AboutUsViewController);
+        platform::GuidePages* guide = screen->guide();
+        platform::PageControl* dots = guide->pageControl();
+        QVERIFY(f.tabTo(dots));
+        QCOMPARE(dots->accessibleDescription(), QStringLiteral("第1页，共3页"));
+        for (const int page : {1, 2, 2}) {
+            f.press(Qt::Key_Right);
+            platform::Clock::advance(400);
+            QCOMPARE(guide->currentPage(), page);
+        }
+        QCOMPARE(dots->accessibleDescription(), QStringLiteral("第3页，共3页"));
+        for (const int page : {1, 0, 0}) {
+            f.press(Qt::Key_Left);
+            platform::Clock::advance(400);
+            QCOMPARE(guide->currentPage(), page);
+        }
+        QCOMPARE(guide->scrollView()->contentOffset(), 0);
+    }
+
     // Recommend page.
 
     // The list of recommended friends is empty: Tab passes it by, as it draws no ring round an

@@ -260,6 +260,40 @@ private Q_SLOTS:
         QVERIFY(m_guide->jumpButton()->isVisible());
     }
 
+    // By the keys alone: Tab reaches the dots, the arrows turn the pages (no further than the
+    // last, Home back to the first), and 立即体验 on the last page is a stop Return presses.
+    void theKeysTurnThePagesAndEnter() {
+        launch();
+        settle();
+        platform::PagingScrollView* pages = m_guide->backGroundScrollView();
+        platform::PageControl* dots = m_guide->pageControl();
+        const auto press = [this](Qt::Key key) {
+            QTest::keyClick(m_window->windowHandle(), key);
+            Clock::advance(400);
+        };
+        const auto tabTo = [&](QWidget* target) {
+            for (int i = 0; i < 10 && m_window->focusWidget() != target; ++i) {
+                press(Qt::Key_Tab);
+            }
+            return m_window->focusWidget() == target;
+        };
+        QVERIFY(tabTo(dots));
+        for (const int p : {1, 2, 3, 3}) {
+            press(Qt::Key_Right);
+            QCOMPARE(pages->currentPage(), p);
+            QCOMPARE(pages->contentOffset(), p * 375);
+        }
+        QCOMPARE(dots->accessibleDescription(), QStringLiteral("第4页，共4页"));
+        press(Qt::Key_Home);
+        QCOMPARE(pages->currentPage(), 0);
+        QVERIFY(m_guide->jumpButton()->isVisible());
+        press(Qt::Key_End);
+        QCOMPARE(pages->currentPage(), 3);
+        QVERIFY(tabTo(m_guide->joinButton()));
+        press(Qt::Key_Return);
+        QCOMPARE(rootName(), QStringLiteral("TestMainPage"));
+    }
+
     void bothButtonsHandOver_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("page");
