@@ -9,6 +9,7 @@
 #include "platform/InputShield.h"
 #include "platform/RetireWidget.h"
 #include "platform/ViewController.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -157,9 +158,17 @@ void PagingScrollView::turnTo(int index, bool animated) {
         setOffset(target);
     }
     if (index != m_current) {
-        m_current = index;
-        Q_EMIT currentPageChanged(index);
+        changePage(index);
     }
+}
+
+void PagingScrollView::changePage(int index) {
+    QWidget* left = page(m_current);
+    m_current = index;
+    // A focus left on the page turned away would take keys no one sees; it goes to the page
+    // turned to, as a focus on a screen going away goes to the next one.
+    Window::moveFocusFrom(left, page(index));
+    Q_EMIT currentPageChanged(index);
 }
 
 void PagingScrollView::setOffset(int offset) {
@@ -253,8 +262,7 @@ void PagingScrollView::releaseAt(QPoint pos) {
     const int targetOffset = target * width();
     stopAnimation();
     if (target != m_current) {
-        m_current = target;
-        Q_EMIT currentPageChanged(target);
+        changePage(target);
     }
     Q_EMIT draggingEnded();
     if (isVisible() && targetOffset != m_offset) {

@@ -84,6 +84,7 @@ private:
     void setOffset(int offset);
     void animateTo(int target, bool settling = false);
     void turnTo(int index, bool animated);
+    void changePage(int index);
     void stopAnimation();
     void pressAt(QPoint pos);
     void moveTo(QPoint pos);

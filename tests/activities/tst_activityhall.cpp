@@ -286,6 +286,16 @@ private Q_SLOTS:
         f.press(Qt::Key_Return);
         QTRY_COMPARE(f.server->requestCount(kCreate), published + 1);
         QCOMPARE(f.server->lastRequest(kCreate).queryValue("title"), QStringLiteral("周五聚餐"));
+        // Published, the hall turns to 我的: the focus leaves the emptied form turned away, so
+        // the next keys press nothing there.
+        QTRY_COMPARE(platform::Hud::visibleText(), QStringLiteral("已成功递交！"));
+        QCOMPARE(hall->nowPage(), 2);
+        QVERIFY(!form()->isAncestorOf(f.focused()));
+        f.press(Qt::Key_Space);
+        f.press(Qt::Key_Return);
+        QVERIFY(!f.showsText(QStringLiteral("请选择活动类型。")));
+        f.press(Qt::Key_Tab);
+        QVERIFY2(!form()->isAncestorOf(f.focused()), qPrintable(f.focused()->objectName()));
     }
 
     // The request's nine values; 12.5 as 12.50; then "我的" with "发起活动", all three lists

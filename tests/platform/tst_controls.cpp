@@ -377,6 +377,30 @@ private Q_SLOTS:
         QCOMPARE(view.contentOffset(), page * 375);
     }
 
+    // A swipe that turns the page takes a focus left in the page turned away to the page
+    // turned to: keys never reach a field no one sees.
+    void aTurnTakesTheFocusAlong() {
+        QWidget window;
+        window.resize(375, 200);
+        auto* view = new PagingScrollView(&window);
+        view->resize(375, 200);
+        QList<QWidget*> list = pages(2);
+        auto* field = new TextField(list.first());
+        view->setPages(list);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+        const QPoint from(300, 100);
+        testsupport::sendMouse(view, QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 4; ++step) {
+            testsupport::sendMouse(view, QEvent::MouseMove, from - QPoint(50 * step, 0));
+        }
+        testsupport::sendMouse(view, QEvent::MouseButtonRelease, from - QPoint(200, 0));
+        QCOMPARE(view->currentPage(), 1);
+        QCOMPARE(window.focusWidget(), view->page(1));
+    }
+
     // The flat look: titles, the selected title's colour and the indicator's opacity.
     void segmentedAppearance() {
         SegmentedControl control({QStringLiteral("全部"), QStringLiteral("热门")});
