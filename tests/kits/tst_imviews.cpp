@@ -13,6 +13,7 @@
 #include "platform/Color.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
+#include "support/Drawn.h"
 #include "support/Gestures.h"
 #include "support/ScreenFixture.h"
 #include "support/TestEnvironment.h"
@@ -277,6 +278,23 @@ private Q_SLOTS:
         QCOMPARE(chat->pluginButton->accessibleName(), QStringLiteral("更多"));
         f.tap(QStringLiteral("pluginButton"));
         QVERIFY(chat->pluginBoardView->isVisible());
+    }
+
+    // Each item of the board shows what it does in its tile, not an empty box.
+    void pluginItemsShowTheirPicture() {
+        openChat();
+        f.tap(QStringLiteral("pluginButton"));
+        const QList<QPushButton*> items =
+            chat->pluginBoardView->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(!items.isEmpty());
+        for (QPushButton* item : items) {
+            QVERIFY(item->isVisible());
+            const int side = qMin(item->width(), item->height() - 18);
+            const QRect tile((item->width() - side) / 2 + side / 4, side / 4, side / 2, side / 2);
+            const QImage inside = testsupport::drawn::picture(item).copy(tile);
+            QVERIFY2(testsupport::drawn::pixelsNear(inside, QColor(0x88, 0x88, 0x88), 30) > 10,
+                     qPrintable(item->text()));
+        }
     }
 
     // A plugin item that takes itself off the board from its own click is still there when the

@@ -237,13 +237,19 @@ void RCConversationViewController::buildPluginBoard() {
     board.setColor(QPalette::Window, style::color(style::kInputBar));
     pluginBoardView->setPalette(board);
     pluginBoardView->hide();
-    const QList<QPair<int, QString>> items{
-        {PLUGIN_BOARD_ITEM_ALBUM_TAG, QStringLiteral("相册")},
-        {PLUGIN_BOARD_ITEM_CAMERA_TAG, QStringLiteral("拍摄")},
-        {PLUGIN_BOARD_ITEM_LOCATION_TAG, QStringLiteral("位置")},
-        {PLUGIN_BOARD_ITEM_VOIP_TAG, QStringLiteral("语音通话")}};
-    for (const auto& [tag, title] : items) {
+    struct Item {
+        int tag;
+        QString title;
+        RCFlatButton::Glyph glyph;
+    };
+    const QList<Item> items{
+        {PLUGIN_BOARD_ITEM_ALBUM_TAG, QStringLiteral("相册"), RCFlatButton::Glyph::Album},
+        {PLUGIN_BOARD_ITEM_CAMERA_TAG, QStringLiteral("拍摄"), RCFlatButton::Glyph::Camera},
+        {PLUGIN_BOARD_ITEM_LOCATION_TAG, QStringLiteral("位置"), RCFlatButton::Glyph::Location},
+        {PLUGIN_BOARD_ITEM_VOIP_TAG, QStringLiteral("语音通话"), RCFlatButton::Glyph::Call}};
+    for (const auto& [tag, title, glyph] : items) {
         auto* button = new RCFlatButton(title, RCFlatButton::Look::Tile, pluginBoardView);
+        button->setGlyph(glyph);
         button->setObjectName(QStringLiteral("pluginItem%1").arg(tag));
         m_pluginItems.append({tag, button});
         connect(button, &QPushButton::clicked, this, [this, tag = tag] {

@@ -75,6 +75,71 @@ RCFlatButton::RCFlatButton(const QString& title, Look look, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);  // Tab reaches it; a click leaves the typing in the field
 }
 
+void RCFlatButton::setGlyph(Glyph glyph) {
+    m_glyph = glyph;
+    update();
+}
+
+namespace {
+
+// The item's picture inside its tile, in lines as the "+" of the bar is drawn.
+void drawGlyph(QPainter& painter, RCFlatButton::Glyph glyph, const QRectF& box) {
+    const qreal w = box.width();
+    const QPointF c = box.center();
+    switch (glyph) {
+        case RCFlatButton::Glyph::None:
+            return;
+        case RCFlatButton::Glyph::Album: {
+            const QRectF frame = box.adjusted(0, w * 0.1, 0, -w * 0.1);
+            painter.drawRoundedRect(frame, 3, 3);
+            painter.drawEllipse(QPointF(frame.left() + w * 0.28, frame.top() + w * 0.25), w * 0.08,
+                                w * 0.08);
+            const QPointF hills[] = {{frame.left(), frame.bottom() - w * 0.1},
+                                     {frame.left() + w * 0.35, frame.top() + w * 0.42},
+                                     {frame.left() + w * 0.6, frame.bottom() - w * 0.22},
+                                     {frame.left() + w * 0.75, frame.top() + w * 0.5},
+                                     {frame.right(), frame.bottom() - w * 0.12}};
+            painter.drawPolyline(hills, 5);
+            return;
+        }
+        case RCFlatButton::Glyph::Camera: {
+            const QRectF body = box.adjusted(0, w * 0.2, 0, -w * 0.05);
+            painter.drawRoundedRect(body, 4, 4);
+            painter.drawRect(QRectF(c.x() - w * 0.15, box.top() + w * 0.08, w * 0.3, w * 0.12));
+            painter.drawEllipse(QPointF(c.x(), body.center().y()), w * 0.2, w * 0.2);
+            return;
+        }
+        case RCFlatButton::Glyph::Location: {
+            const QPointF tip(c.x(), box.bottom());
+            const qreal r = w * 0.3;
+            const QPointF head(c.x(), box.top() + r + 1);
+            QPainterPath pin;
+            pin.moveTo(tip);
+            pin.arcTo(QRectF(head.x() - r, head.y() - r, 2 * r, 2 * r), -60, 300);
+            pin.closeSubpath();
+            painter.drawPath(pin);
+            painter.drawEllipse(head, r * 0.35, r * 0.35);
+            return;
+        }
+        case RCFlatButton::Glyph::Call: {
+            // A handset: two ear pieces joined by a curved grip.
+            QPainterPath grip;
+            grip.moveTo(box.left() + w * 0.15, box.top() + w * 0.3);
+            grip.cubicTo(QPointF(box.left() + w * 0.2, box.bottom()),
+                         QPointF(box.right() - w * 0.2, box.bottom()),
+                         QPointF(box.right() - w * 0.15, box.top() + w * 0.3));
+            painter.drawPath(grip);
+            painter.drawEllipse(QPointF(box.left() + w * 0.15, box.top() + w * 0.25), w * 0.1,
+                                w * 0.1);
+            painter.drawEllipse(QPointF(box.right() - w * 0.15, box.top() + w * 0.25), w * 0.1,
+                                w * 0.1);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void RCFlatButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -108,6 +173,10 @@ void RCFlatButton::paintEvent(QPaintEvent*) {
             painter.setPen(QPen(style::color(style::kHairline), 1));
             painter.setBrush(isDown() ? style::color(style::kPhotoPlaceholder) : QColor(Qt::white));
             painter.drawRoundedRect(tile, 8, 8);
+            painter.setPen(QPen(style::color(style::kControlGlyph, dim), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            drawGlyph(painter, m_glyph,
+                      tile.adjusted(side * 0.27, side * 0.27, -side * 0.27, -side * 0.27));
             painter.setPen(style::color(style::kNameText));
             painter.setFont(font());
             painter.drawText(QRectF(area.left(), tile.bottom() + 2, area.width(), 16),

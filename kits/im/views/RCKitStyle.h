@@ -64,18 +64,23 @@ private:
 
 // The input bar's buttons as the phone draws them: no frame, no desktop button face. A title
 // button is its title in the tint; the plug-in button is a "+" in a thin circle; a board item is
-// a rounded white tile with its title.
+// a rounded white tile with its glyph and its title.
 class RCFlatButton : public QPushButton {
 public:
     enum class Look { Title, PlusCircle, Tile };
+    // What a tile shows of its item, drawn in the glyph grey.
+    enum class Glyph { None, Album, Camera, Location, Call };
     RCFlatButton(const QString& title, Look look, QWidget* parent = nullptr);
     Look look() const { return m_look; }
+    void setGlyph(Glyph glyph);
+    Glyph glyph() const { return m_glyph; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Look m_look;
+    Glyph m_glyph = Glyph::None;
 };
 
 // The chat input bar (the IM conversation's, the support chat's): its grey band and top hairline,
