@@ -275,7 +275,9 @@ void OrderEditViewController::fieldEnded(QLineEdit* field) {
 void OrderEditViewController::moneyEnded() {
     using namespace core::loaninput;
     // An emptied field means the minimum, shown and kept alike, so what is sent is what shows.
-    const double typed = moneyD->text().isEmpty() ? m_minrange : leadingNumber(moneyD->text());
+    // The order's own amount came with thousands commas, which an edit may have kept.
+    const QString text = QString(moneyD->text()).remove(u',');
+    const double typed = text.isEmpty() ? m_minrange : leadingNumber(text);
     const double amount = clampAmount(typed, m_minrange, m_maxrange);
     moneyD->setText(amountText(amount));
     const QString money = moneyParam(leadingNumber(moneyD->text()));

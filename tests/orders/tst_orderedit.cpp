@@ -321,6 +321,20 @@ private Q_SLOTS:
         QCOMPARE(sent.queryValue("i_deadline"), QString("7"));
     }
 
+    // The order's amount is shown with thousands commas; an edit of that text (a decimal
+    // dropped) is read whole, never as the digits before the first comma.
+    void anEditedPrefilledAmountKeepsItsThousands() {
+        OrderEditViewController* edit = openEdit({}, {{"maxrange", "0"}});
+        QVERIFY(f.tabTo(edit->moneyD));
+        f.press(Qt::Key_End);
+        f.press(Qt::Key_Backspace);
+        QCOMPARE(edit->moneyD->text(), QString("12,345.0"));
+        f.press(Qt::Key_Tab);
+        QCOMPARE(edit->moneyD->text(), QString("12345.00"));
+        QCOMPARE(edit->iMoney(), QString("12345000000.000000"));
+        QCOMPARE(f.server->requestCount(kCalc), 0);
+    }
+
     // A key the amount refuses brings its hint under the amount, where the rates' row stands:
     // the product block grows with it, so the row stays whole in its block, above the photos, and
     // a click in the middle of 手续费率 and a digit typed there land in that field.
