@@ -70,13 +70,33 @@ void ProductInfoViewController::toobarDonBtnHaveClick(ui::ZHPickView*,
 void ProductInfoViewController::calculate(bool followUp) {
     m_recalculating = followUp;
     // The overlay covers the window meanwhile; a second calculation cannot start.
-    m_calc.getData(QStringLiteral("/product2/calcrebate"),
-                   {{QStringLiteral("productnum"), core::jsonText(m_productInfo, "productnum")},
-                    {QStringLiteral("i_money"), m_iMoney},
-                    {QStringLiteral("i_deadline"), m_iTime},
-                    {QStringLiteral("cp"), m_iCp},
-                    {QStringLiteral("scp"), m_iScp}},
-                   [this](const QJsonValue& data) { calculated(data.toObject()); });
+    m_calc.getData(
+        QStringLiteral("/product2/calcrebate"),
+        {{QStringLiteral("productnum"), core::jsonText(m_productInfo, "productnum")},
+         {QStringLiteral("i_money"), m_iMoney},
+         {QStringLiteral("i_deadline"), m_iTime},
+         {QStringLiteral("cp"), m_iCp},
+         {QStringLiteral("scp"), m_iScp}},
+        [this](const QJsonValue& data) { calculated(data.toObject()); },
+        [this](const QString&) { restoreCalculated(); });
+}
+
+// A failed calculation leaves the commission shown as it was; the values go back to the ones it
+// was worked out for, so the screen, 立即申请 and the next entry of the same value agree.
+void ProductInfoViewController::keepCalculated() {
+    m_calculated = {m_iMoney,       m_iTime,       m_iCp,       m_iScp,
+                    moneyD->text(), timeD->text(), cpD->text(), serviceD->text()};
+}
+
+void ProductInfoViewController::restoreCalculated() {
+    m_iMoney = m_calculated.money;
+    m_iTime = m_calculated.time;
+    m_iCp = m_calculated.cp;
+    m_iScp = m_calculated.scp;
+    moneyD->setText(m_calculated.moneyText);
+    timeD->setText(m_calculated.timeText);
+    cpD->setText(m_calculated.cpText);
+    serviceD->setText(m_calculated.scpText);
 }
 
 void ProductInfoViewController::calculated(const QJsonObject& data) {
@@ -116,6 +136,8 @@ void ProductInfoViewController::calculated(const QJsonObject& data) {
     // The commission shown is then worked out again for the rates kept, once.
     if (raised && !m_recalculating) {
         calculate(true);
+    } else {
+        keepCalculated();
     }
 }
 

@@ -251,6 +251,7 @@ void ProductInfoViewController::setStartingValues() {
         m_minSCP = leadingNumber(m_iScp);
         serviceD->setPlaceholderText(QStringLiteral("最低") + m_iScp);
     }
+    keepCalculated();  // the record's commission is for these
 }
 
 void ProductInfoViewController::layOutCalculator(int w) {

@@ -130,6 +130,13 @@ private:
     // followUp: sent because a reply raised a rate (it sends no further one).
     void calculate(bool followUp = false);
     void calculated(const QJsonObject& data);
+    // What the commission shown was worked out for: the kept values and the fields' texts.
+    struct Calculated {
+        QString money, time, cp, scp;
+        QString moneyText, timeText, cpText, scpText;
+    };
+    void keepCalculated();
+    void restoreCalculated();
     void fieldBegan(QLineEdit* field);
     void fieldEnded(QLineEdit* field);
     void setPanelOpen(bool open);
@@ -154,6 +161,7 @@ private:
     static constexpr int kKeyboardScrollLimit = 80;
     static constexpr int kBarHeight = 64;
     bool m_recalculating = false;  // a calculation sent because a reply raised a rate
+    Calculated m_calculated;
     QPointer<QLineEdit> m_editing;
     ui::form::FreshEntry m_amountEntry;
 

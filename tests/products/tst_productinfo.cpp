@@ -418,17 +418,42 @@ private Q_SLOTS:
         QVERIFY(!screen->panelLabel(1003));
     }
 
+    void aFailedCalculationChangesNothingShown_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("amount") << "moneyD"
+                                << "200";
+        QTest::newRow("deal rate") << "cpD"
+                                   << "0.9";
+    }
+    // The commission shown stays, and so do the values it was worked out for: the field shows
+    // them again, 立即申请 would send them, and the same entry again is worked out.
     void aFailedCalculationChangesNothingShown() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
         open(QStringLiteral("1001"));
+        auto* edit = screen->findChild<QLineEdit*>(field);
+        QVERIFY(edit);
         const QString commission = screen->yongjin->text();
-        f.server->replyEnvelope(kCalc, 1, QJsonValue(), QStringLiteral("计算失败"));
-        enter(screen->cpD, QStringLiteral("0.9"));
+        const QString shown = edit->text();
+        const QString money = screen->i_money();
+        f.server->spoilNextReply(kCalc, [](const sandbox::Response&) {
+            return sandbox::Response::envelope(1, QJsonValue(), QStringLiteral("计算失败"));
+        });
+        enter(edit, typed);
         QTRY_VERIFY(f.topAlert());
         QCOMPARE(f.answerAlert(), QStringLiteral("计算失败"));
         QVERIFY(f.overlaysClear());
         QCOMPARE(screen->yongjin->text(), commission);
         QCOMPARE(screen->cpD->placeholderText(), QStringLiteral("最低0.68"));
         QCOMPARE(screen->minCP(), 0.68);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(screen->i_money(), money);
+
+        const int sent = f.server->requestCount(kCalc);
+        enter(edit, typed);
+        waitForCalc(sent + 1);
+        QVERIFY(screen->yongjin->text() != commission);
     }
 
     void theOverlayBlocksASecondCalculation() {
