@@ -144,7 +144,6 @@ void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const Q
     // One's own activity has no organiser to chat with.
     const QString organiserId = core::jsonText(organiser, "userid");
     chatBtn->setVisible(organiserId.isEmpty() || organiserId != core::Session::shared().userId());
-    setAccessibleName(titleLabel->text());
 }
 
 }  // namespace activities

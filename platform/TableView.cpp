@@ -9,6 +9,7 @@
 #include "platform/FocusMark.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
+#include "platform/TableViewAccessible.h"
 
 namespace platform {
 
@@ -29,6 +30,7 @@ TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent)
     verticalScrollBar()->setSingleStep(20);
     viewport()->setAutoFillBackground(true);
     setBackgroundColor(style == Style::Grouped ? QColor(0xEF, 0xEF, 0xF4) : QColor(Qt::white));
+    installTableViewAccessibility();
     m_pullReset = new Timer(this);
     m_pullReset->setSingleShot(true);
     m_pullReset->setInterval(300);  // a wheel pull that stops short springs back
@@ -100,7 +102,7 @@ void TableView::reloadData() {
         // The page Down asked for came in: the ring goes on to its first row.
         m_keyRow = afterMore;
         scrollToRowAtIndexPath(m_keyRow, ScrollPosition::None);
-        FocusMark::refresh();
+        keyboardRowMoved(IndexPath());
     }
 }
 

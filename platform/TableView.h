@@ -191,6 +191,11 @@ private:
     void moveKeyboardRow(int step);
     // The keyboard's pull past the end (Down on the last row, End, Page Down at the end).
     void loadMoreByKeys();
+    // The ring follows the keyboard's row; a row other than before is told to a screen reader.
+    void keyboardRowMoved(const IndexPath& before);
+    // While the list has the focus, its keyboard's row takes the reader's focus: on the next
+    // turn, after Qt has told the list's own focus, and once for moves made in one turn.
+    void announceKeyboardRow();
     void rebuildLayout();
     void updateScrollRange();
     void layoutVisible();
@@ -253,6 +258,7 @@ private:
     IndexPath m_keyRow;
     IndexPath m_keyRowAfterMore;  // where Down past the end goes once the next page is in
     IndexPath m_swiped;
+    bool m_announcing = false;  // the keyboard's row is to be told on the next turn
 
     int m_pull = 0;            // how far the content is pulled down past its top
     bool m_adjusting = false;  // scroll changes made by the table itself

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "platform/PlainLabel.h"
+#include "platform/TableViewAccessible.h"
 
 namespace platform {
 
@@ -24,6 +25,7 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
 
 TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), m_reuseIdentifier(reuseIdentifier), m_style(style) {
+    installTableViewAccessibility();
     m_contentView = new QWidget(this);
     m_contentView->setObjectName(QStringLiteral("contentView"));
     setAttribute(Qt::WA_OpaquePaintEvent);

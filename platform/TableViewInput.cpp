@@ -1,10 +1,13 @@
 // TableView's touch, wheel and refresh-control handling.
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <utility>
 
+#include "platform/Accessibility.h"
 #include "platform/Clock.h"
 #include "platform/FocusMark.h"
 #include "platform/TableView.h"
@@ -279,10 +282,34 @@ void TableView::setKeyboardRow(const IndexPath& indexPath) {
         indexPath.row >= numberOfRowsInSection(indexPath.section)) {
         return;
     }
+    const IndexPath before = m_keyRow;
     m_keyRow = indexPath;
     m_keyRowAfterMore = IndexPath();
     scrollToRowAtIndexPath(m_keyRow, ScrollPosition::None);
+    keyboardRowMoved(before);
+}
+
+void TableView::keyboardRowMoved(const IndexPath& before) {
     FocusMark::refresh();
+    if (m_keyRow != before) {
+        announceKeyboardRow();
+    }
+}
+
+void TableView::announceKeyboardRow() {
+    if (std::exchange(m_announcing, true)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_announcing = false;
+            if (TableViewCell* row = hasFocus() ? keyboardRowCell() : nullptr) {
+                QAccessibleEvent event(row, QAccessible::Focus);
+                accessibility::notify(&event);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool TableView::takesTabStop() const {
@@ -290,6 +317,7 @@ bool TableView::takesTabStop() const {
 }
 
 void TableView::moveKeyboardRow(int step) {
+    const IndexPath before = m_keyRow;
     m_keyRowAfterMore = IndexPath();
     QList<IndexPath> rows;
     for (int section = 0; section < numberOfSections(); ++section) {
@@ -312,7 +340,7 @@ void TableView::moveKeyboardRow(int step) {
     }
     m_keyRow = rows.at(at);
     scrollToRowAtIndexPath(m_keyRow, ScrollPosition::None);
-    FocusMark::refresh();
+    keyboardRowMoved(before);
 }
 
 // The keyboard's pull past the end, as the wheel's: the footer comes into sight and the next page
@@ -329,6 +357,7 @@ void TableView::loadMoreByKeys() {
     if (!last.isValid()) {
         return;
     }
+    const IndexPath before = m_keyRow;
     m_keyRow = last;
     m_keyRowAfterMore = IndexPath(last.section, last.row + 1);
     setScrollValue(maxScroll());
@@ -336,7 +365,7 @@ void TableView::loadMoreByKeys() {
     if (!m_refreshFooter || !m_refreshFooter->isRefreshing()) {
         m_keyRowAfterMore = IndexPath();
     }
-    FocusMark::refresh();
+    keyboardRowMoved(before);
 }
 
 void TableView::focusInEvent(QFocusEvent* event) {
@@ -347,6 +376,7 @@ void TableView::focusInEvent(QFocusEvent* event) {
         m_keyRow = IndexPath();
         moveKeyboardRow(0);
     }
+    announceKeyboardRow();
 }
 
 void TableView::keyPressEvent(QKeyEvent* event) {

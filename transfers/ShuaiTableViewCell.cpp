@@ -70,7 +70,9 @@ ShuaiTableViewCell::ShuaiTableViewCell() : platform::TableViewCell(kIdentifier) 
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     moneyLabel->setGeometry(80, 38, 150, 30);
     houseIcon = makeIcon(content, QStringLiteral("houseIcon"), QRect(240, 46, 18, 18));
+    houseIcon->setAccessibleName(QStringLiteral("有房"));  // read with the row
     carIcon = makeIcon(content, QStringLiteral("carIcon"), QRect(264, 46, 18, 18));
+    carIcon->setAccessibleName(QStringLiteral("有车"));
 
     placeLabel = makeLabel(content, QStringLiteral("placeLabel"), 12, kGrey);
     placeLabel->setGeometry(80, 72, w - 80 - 110, 18);

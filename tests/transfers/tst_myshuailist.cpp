@@ -1,12 +1,15 @@
 // One's own side of the market: the "我的" page's lists loaded by the reload notice, their
 // paging, notices, row colours and openings, and the saved transfers kept meanwhile.
+#include <QAccessible>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "TransfersTestSupport.h"
 #include "core/Pager.h"
 #include "core/RCDataBaseManager.h"
 #include "core/Session.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PagingScrollView.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
@@ -22,6 +25,8 @@
 #include "transfers/TransferRecord.h"
 #include "ui/PagedList.h"
 #include "ui/Routes.h"
+#include "ui/SCNavTabBar.h"
+#include "ui/SCNavTabBarController.h"
 #include "ui/ScreenPush.h"
 
 using transfers::ShuaiListViewController;
@@ -29,6 +34,19 @@ using transfers::ShuaiListViewController;
 namespace {
 const QString kMyPublish = QStringLiteral("/shuai2/mypublish");
 const QString kMyList = QStringLiteral("/shuai2/mylist");
+
+// What a screen reader is told takes the focus: role and name, in order.
+QList<std::pair<QAccessible::Role, QString>>& heardFocus() {
+    static QList<std::pair<QAccessible::Role, QString>> heard;
+    return heard;
+}
+void listen(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Focus) {
+        if (QAccessibleInterface* told = event->accessibleInterface()) {
+            heardFocus().append({told->role(), told->text(QAccessible::Name)});
+        }
+    }
+}
 }  // namespace
 
 class MyShuaiListTest : public QObject {
@@ -312,6 +330,70 @@ private Q_SLOTS:
             QCOMPARE(taken->pageinfo, pageinfo);
             QCOMPARE(f.server->requestCount(QStringLiteral("/shuai2/detail")), 1);
         }
+    }
+
+    // A screen reader walks both lists row by row: each is a list named after its page, its
+    // rows are items named by what they show (the figures among it), and the keys' row is the
+    // focused and selected item, told to the reader as it takes the focus.
+    void aReaderWalksTheRows_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("listName");
+        QTest::newRow("转单") << 0 << "转单";
+        QTest::newRow("接单") << 1 << "接单";
+    }
+    void aReaderWalksTheRows() {
+        QFETCH(int, tab);
+        QFETCH(QString, listName);
+        open();
+        ShuaiListViewController* page = tab == 0 ? mine->page1() : mine->page2();
+        if (tab == 1) {
+            f.click(mine->navTabBarController()->navTabBar()->items().at(1));
+            QTRY_VERIFY(!platform::PagingScrollView::isPageAside(page));
+        }
+        heardFocus().clear();
+        QAccessible::installUpdateHandler(listen);
+        const auto quiet = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+        platform::TableView* table = page->shuaiList();
+        QVERIFY(f.tabTo(table));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(table);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), listName);
+
+        const auto figures = [&](int row) {
+            const QJsonObject record = page->list()->row(row);
+            const auto field = [&](const char* key) {
+                return transfers::TransferRecord::text(record, key);
+            };
+            return QStringList{field("catname"), field("statusname"),
+                               transfers::TransferRecord::wan(field("i_money")), field("c_jname")};
+        };
+        for (int row = 0; row < 3; ++row) {
+            if (row > 0) {
+                f.press(Qt::Key_Down);
+            }
+            QCoreApplication::processEvents();
+            QCOMPARE(table->keyboardRow(), platform::IndexPath(0, row));
+            QAccessibleInterface* item = list->focusChild();
+            QVERIFY(item);
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            QCOMPARE(item->parent(), list);
+            QCOMPARE(list->child(list->indexOfChild(item)), item);
+            QVERIFY(item->state().focused && item->state().selected);
+            const QString name = item->text(QAccessible::Name);
+            for (const QString& figure : figures(row)) {
+                QVERIFY2(!figure.isEmpty() && name.contains(figure), qPrintable(name));
+            }
+            QVERIFY(!heardFocus().isEmpty());
+            QCOMPARE(heardFocus().last(), std::make_pair(QAccessible::ListItem, name));
+            // Every other item in sight is neither focused nor selected.
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* other = list->child(i);
+                if (other != item && other->role() == QAccessible::ListItem) {
+                    QVERIFY(!other->state().focused && !other->state().selected);
+                }
+            }
+        }
+        QCOMPARE(heardFocus().size(), 3);  // one for each row, the first as Tab came in
     }
 
     void aFailedDetailStaysOnTheList() {
