@@ -78,6 +78,8 @@ void MemberTableViewCell::setInfo(const QJsonObject& record, int row) {
         userAvg->setImageURL(QUrl(avatar), defaultAvatar());
     }
     username->setText(core::jsonText(record.value(QStringLiteral("nickname"))));
+    // Each row's "发消息" says whom it writes to.
+    sendMsg->setAccessibleDescription(username->text());
     jointime->setText(
         core::Global::compareCurrentTime(core::jsonText(record.value(QStringLiteral("ctime")))));
     num->setText(

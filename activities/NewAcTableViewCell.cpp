@@ -144,6 +144,10 @@ void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const Q
     // One's own activity has no organiser to chat with.
     const QString organiserId = core::jsonText(organiser, "userid");
     chatBtn->setVisible(organiserId.isEmpty() || organiserId != core::Session::shared().userId());
+    // A run of these buttons is told apart by whom and what each one is about.
+    QStringList subject{nameLabel->text(), titleLabel->text()};
+    subject.removeAll(QString());
+    chatBtn->setAccessibleDescription(subject.join(QStringLiteral("，")));
 }
 
 }  // namespace activities

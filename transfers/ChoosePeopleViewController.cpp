@@ -172,6 +172,8 @@ platform::TableViewCell* ChoosePeopleViewController::cellForRowAtIndexPath(
     cell->avatarImageView->setImageURL(avatar.isEmpty() ? QUrl() : QUrl(avatar),
                                        platform::imageNamed(QStringLiteral("add")).toImage());
     cell->nameLabel->setText(field("j_jname"));
+    // Each row's "发消息" says whom it writes to.
+    cell->messageButton->setAccessibleDescription(field("j_jname"));
     cell->tTime->setText(TransferRecord::relativeTime(field("otime")));
     cell->status->setText(field("stepname"));
     cell->status->setTextColor(field("step") == QLatin1String("30")

@@ -1,10 +1,12 @@
 // The activity hall: its pages behind the sign-in, the create form (its checks, limits,
 // request and what follows a creation), my activities' lists and badges, and the discover page.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <algorithm>
 
 #include "ActivitiesTestSupport.h"
@@ -245,6 +247,56 @@ private Q_SLOTS:
         auto* chat = qobject_cast<ui::PlaceholderScreen*>(f.nav->topViewController());
         QVERIFY(chat);
         QCOMPARE(chat->receivedValue("targetId").toString(), core::jsonText(organiser, "userid"));
+    }
+
+    // A screen reader tells the rows of 最新 apart: each row is an item named by what it shows
+    // (the title, the organiser, the time and place, the head count), and its chat button,
+    // named as all of them are, says in its description whom and what it is about.
+    void aReaderTellsTheRowsAndTheirChatButtonsApart() {
+        f.signIn();
+        open();
+        activities::NewActivityViewController* latest = hall->newActivityViewController();
+        QTRY_VERIFY(latest->list()->count() > 1);
+        f.settleRequests();
+        platform::TableView* table = latest->list()->tableView();
+        QVERIFY(f.tabTo(table));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(table);
+        QCOMPARE(list->role(), QAccessible::List);
+        QSet<QString> descriptions;
+        int rows = 0;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* item = list->child(i);
+            auto* cell = qobject_cast<activities::NewAcTableViewCell*>(item->object());
+            if (!cell) {
+                continue;
+            }
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            const QJsonObject record = latest->list()->row(table->indexPathForCell(cell).row);
+            const QString title = core::jsonText(record, "title");
+            const QString organiser =
+                core::jsonText(record.value(QLatin1String("userinfo")).toObject(), "nickname");
+            const QString name = item->text(QAccessible::Name);
+            QVERIFY(!title.isEmpty() && !organiser.isEmpty());
+            for (const QString& shown :
+                 {title, organiser, core::jsonText(record, "frienddate"),
+                  core::jsonText(record, "address"),
+                  QStringLiteral("邀请 %1 人").arg(core::jsonText(record, "num"))}) {
+                QVERIFY2(name.contains(shown), qPrintable(name));
+            }
+            QVERIFY2(name.indexOf(title) < name.indexOf(core::jsonText(record, "address")),
+                     qPrintable(name));  // read line by line
+            if (!cell->chatBtn->isVisibleTo(cell)) {
+                continue;  // one's own activity
+            }
+            QAccessibleInterface* chat = QAccessible::queryAccessibleInterface(cell->chatBtn);
+            QCOMPARE(chat->text(QAccessible::Name), QStringLiteral("与发起人聊天"));
+            const QString about = chat->text(QAccessible::Description);
+            QVERIFY2(about.contains(organiser) && about.contains(title), qPrintable(about));
+            descriptions.insert(about);
+            ++rows;
+        }
+        QVERIFY(rows > 1);
+        QCOMPARE(descriptions.size(), rows);
     }
 
     // From the keyboard alone, on the hall's 发起 page: Tab goes from the header's segments

@@ -1,5 +1,6 @@
 // The takers of one's own transfer: the detail's page and the chooser, the counts told, the
 // chats, and completing the transfer with the chosen taker.
+#include <QAccessible>
 #include <QPushButton>
 
 #include "TransfersTestSupport.h"
@@ -128,6 +129,26 @@ private Q_SLOTS:
         cell(0)->messageButton->click();
         QTRY_VERIFY(f.nav->topViewController() != screen.data());
         QCOMPARE(f.nav->topViewController()->title(), QStringLiteral("与 李经理 "));
+    }
+
+    // A screen reader tells the takers apart: each row is an item named by what it shows (the
+    // taker, the status), and each row's "发消息", reached with Tab, says whom it writes to.
+    void aReaderTellsTheTakersApart() {
+        open(false);
+        QTRY_COMPARE(names(), (QStringList{"李经理", "许经理"}));
+        QStringList writesTo;
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY(f.tabTo(cell(row)->messageButton));
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(f.focused());
+            QCOMPARE(button->text(QAccessible::Name), QStringLiteral("发消息"));
+            writesTo.append(button->text(QAccessible::Description));
+            QAccessibleInterface* item = QAccessible::queryAccessibleInterface(cell(row));
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            const QString name = item->text(QAccessible::Name);
+            QVERIFY2(name.startsWith(names().at(row)) && name.contains(cell(row)->status->text()),
+                     qPrintable(name));
+        }
+        QCOMPARE(writesTo, names());
     }
 
     void completionWithTheFirstRowUntapped() {
