@@ -26,7 +26,7 @@ KeyboardAccessoryBar::KeyboardAccessoryBar(QWidget* parent)
       m_placeWatch(new PlaceWatch([this] { place(); }, this)),
       m_home(parent) {
     setObjectName(QStringLiteral("keyboardAccessoryBar"));
-    setAccessibleName(tr("keyboard toolbar"));
+    setAccessibleName(QStringLiteral("键盘工具栏"));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));  // default bar style, opaque

@@ -2,6 +2,7 @@
 // refused whole, the keyboard bar sits at the bottom of the window without covering the field
 // being edited, the phone binding's font sizes, and the new-user profile's lift while the
 // invitation code is typed.
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -208,6 +209,11 @@ private Q_SLOTS:
             auto* widget = f.find<QWidget>(name);
             QVERIFY2(!bar->geometry().intersects(onWindow(widget)), name);
         }
+        // A screen reader names the bar in the screen's language, as its button.
+        QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name),
+                 QStringLiteral("键盘工具栏"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(bar->doneButton())->text(QAccessible::Name),
+                 QStringLiteral("完成"));
         Fixture::tap(bar->doneButton());
         QVERIFY(!edit->hasFocus());
         QVERIFY(!shownBar());
