@@ -7,6 +7,7 @@
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/InputShield.h"
+#include "platform/PageAccessible.h"
 #include "platform/RetireWidget.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -20,6 +21,7 @@ constexpr int kAnimationMs = 300;
 
 PagingScrollView::PagingScrollView(QWidget* parent)
     : QWidget(parent), m_content(new QWidget(this)), m_shield(new InputShield(this)) {
+    installPageAccessibility();
     // The pages' strip is opaque (the inherited background until a page covers it) unless a
     // screen asks for it clear: a frame of a turn repaints the strip and what lies over it,
     // never the screen beneath.

@@ -3,6 +3,7 @@
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/PageAccessible.h"
 #include "platform/TabBarController.h"
 #include "platform/TabBarItem.h"
 #include "platform/Window.h"
@@ -10,6 +11,7 @@
 namespace platform {
 
 ViewController::ViewController(QWidget* parent) : QWidget(parent) {
+    installPageAccessibility();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -299,6 +299,26 @@ private Q_SLOTS:
         QCOMPARE(descriptions.size(), rows);
     }
 
+    // Pages turned away are no part of what a screen reader is shown: only the hall's page in
+    // sight is reported showing, whichever of its segments turned to it.
+    void onlyThePageInSightShowsToAReader() {
+        f.signIn();
+        open();
+        const QList<QWidget*> pages{hall->newActivityViewController(), form(),
+                                    hall->myActivityViewController()};
+        for (int turned : {0, 1, 2, 0}) {
+            f.click(hall->segmentedControl()->segmentButton(turned));
+            QTRY_COMPARE(hall->nowPage(), turned);
+            QTRY_VERIFY(!hall->scrollView()->isAnimating());
+            for (int i = 0; i < pages.size(); ++i) {
+                const QAccessible::State state =
+                    QAccessible::queryAccessibleInterface(pages.at(i))->state();
+                QVERIFY(!state.invisible);
+                QCOMPARE(bool(state.offscreen), i != turned);
+            }
+        }
+    }
+
     // From the keyboard alone, on the hall's 发起 page: Tab goes from the header's segments
     // through every row and field of the form to 发布活动 and round, both ways; Return on a row
     // opens its picker; Return on 发布活动 publishes.

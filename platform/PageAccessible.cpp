@@ -1,0 +1,50 @@
+#include "platform/PageAccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include "platform/PagingScrollView.h"
+
+namespace platform {
+
+namespace {
+
+bool turnedAway(const QWidget* page) {
+    const PagingScrollView* holder = PagingScrollView::holderOf(page);
+    return holder && !holder->rect().intersects(QRect(page->mapTo(holder, QPoint()), page->size()));
+}
+
+// Qt's interface for a plain widget, and offscreen while it is a page turned away.
+class PageInterface : public QAccessibleWidget {
+public:
+    explicit PageInterface(QWidget* widget) : QAccessibleWidget(widget) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (!state.invisible && turnedAway(widget())) {
+            state.offscreen = true;
+        }
+        return state;
+    }
+};
+
+// Asked for the classes of a widget from its own up: "QWidget" comes last, where Qt would make
+// its plain QAccessibleWidget; a widget becomes a page after its interface is made, so every
+// plain widget gets this one.
+QAccessibleInterface* pageFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QWidget") && object && object->isWidgetType()) {
+        return new PageInterface(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void installPageAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(pageFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+}  // namespace platform
