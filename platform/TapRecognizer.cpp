@@ -1,9 +1,13 @@
 #include "platform/TapRecognizer.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/AccessibleRole.h"
 #include "platform/Editing.h"
 
 namespace platform {
@@ -19,6 +23,12 @@ TapRecognizer* TapRecognizer::attach(QWidget* view) {
 TapRecognizer* TapRecognizer::attachControl(QWidget* view) {
     if (view) {
         view->setFocusPolicy(Qt::TabFocus);
+        // Space, Return and a tap press it: a screen reader says "button" (a label, a field and
+        // a button keep what Qt tells of them).
+        if (!qobject_cast<QAbstractButton*>(view) && !qobject_cast<QLabel*>(view) &&
+            !qobject_cast<QLineEdit*>(view)) {
+            accessible::setRole(view, QAccessible::Button);
+        }
     }
     return attach(view);
 }

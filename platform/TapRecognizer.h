@@ -14,7 +14,8 @@ class TapRecognizer : public QObject {
 public:
     static TapRecognizer* attach(QWidget* view);
     // A view that stands for a control (a form row that opens a picker): Tab reaches it and
-    // Space, Return or Enter taps it, as they press a button.
+    // Space, Return or Enter taps it, as they press a button; a plain view is a button to a
+    // screen reader, named by the labels it holds unless it has a name.
     static TapRecognizer* attachControl(QWidget* view);
 
 Q_SIGNALS:

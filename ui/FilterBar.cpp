@@ -26,7 +26,6 @@ FilterBar FilterBar::build(QWidget* parent, const QStringList& names, const QStr
     const int cellW = w / qMax(1, count);
     for (int i = 0; i < count; ++i) {
         QWidget* cell = theme::filledView(parent, names.at(i), Qt::white);
-        cell->setAccessibleName(titles.value(i));
         cell->setGeometry(i * cellW, top, cellW, height);
         auto* label = new platform::PlainLabel(titles.value(i), cell);
         label->setObjectName(names.at(i) + QStringLiteral("Label"));

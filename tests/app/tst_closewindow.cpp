@@ -8,6 +8,7 @@
 // BROKER_CLOSE_IN_PROCESS=1 runs the rows in this process instead (tools/memcheck.sh, under
 // valgrind).
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,7 +71,8 @@ bool reachable(QWidget* w) {
 QWidget* named(const QString& name) {
     QWidget* found = nullptr;
     for (QWidget* w : window()->findChildren<QWidget*>()) {
-        if (w->accessibleName() == name && reachable(w)) {
+        if (reachable(w) &&
+            QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name) == name) {
             found = w;
         }
     }

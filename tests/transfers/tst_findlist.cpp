@@ -1,5 +1,7 @@
 // The transfer market list: its first query, the three filter menus and what they send, paging
 // to the end, the empty notice, the rows and opening a transfer.
+#include <QAccessible>
+
 #include "TransfersTestSupport.h"
 #include "core/Pager.h"
 #include "core/Session.h"
@@ -173,6 +175,11 @@ private Q_SLOTS:
             QTRY_VERIFY(!screen->list()->pager().isPending());
         }
         QCOMPARE(screen->menuLabel(menu)->text(), label);
+        // A screen reader reads the menu by the choice shown, as a button.
+        QAccessibleInterface* reader =
+            QAccessible::queryAccessibleInterface(screen->menuCell(menu));
+        QCOMPARE(reader->text(QAccessible::Name), label);
+        QCOMPARE(reader->role(), QAccessible::Button);
         const sandbox::RecordedRequest sent = lastIndex();
         for (const char* key : {"catbigk", "catk", "adcode", "status"}) {
             QVERIFY2(f.hasQuery(sent, QString::fromLatin1(key)), key);

@@ -1,0 +1,142 @@
+#include "platform/AccessibleRole.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform::accessible {
+
+namespace {
+
+// What a view is to a screen reader, held by the view.
+class RoleMark : public QObject {
+public:
+    explicit RoleMark(QWidget* view) : QObject(view) {}
+
+    QAccessible::Role role = QAccessible::Client;
+};
+
+RoleMark* roleMarkOf(const QObject* object) {
+    for (QObject* child : object->children()) {
+        if (auto* mark = dynamic_cast<RoleMark*>(child)) {
+            return mark;
+        }
+    }
+    return nullptr;
+}
+
+// The texts of the labels a view holds, left to right: what a person reads on it.
+QString heldTexts(const QWidget* view) {
+    QList<const QLabel*> labels;
+    for (QObject* child : view->children()) {
+        auto* label = qobject_cast<const QLabel*>(child);
+        if (label && !label->isHidden() && !label->text().isEmpty()) {
+            labels.append(label);
+        }
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (const QLabel* label : labels) {
+        texts.append(label->text());
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+class MarkedInterface : public QAccessibleWidget {
+public:
+    MarkedInterface(QWidget* view, RoleMark* mark)
+        : QAccessibleWidget(view, mark->role), m_mark(mark) {}
+
+    QAccessible::Role role() const override {
+        return m_mark ? m_mark->role : QAccessibleWidget::role();
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && m_mark) {
+            if (widget()->accessibleName().isEmpty() && role() == QAccessible::Button) {
+                return heldTexts(widget());
+            }
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget());
+            button && button->isCheckable()) {
+            s.checkable = true;
+            s.checked = button->isChecked();
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (role() == QAccessible::Button && widget()->isEnabled()) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+
+    void doAction(const QString& name) override {
+        if (name != pressAction() || role() != QAccessible::Button) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
+            button->click();
+            return;
+        }
+        // A view standing for a control taps on Space, as the keyboard presses it.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(widget(), &press);
+        QCoreApplication::sendEvent(widget(), &release);
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<RoleMark> m_mark;
+};
+
+QAccessibleInterface* markedViewFactory(const QString&, QObject* object) {
+    auto* view = qobject_cast<QWidget*>(object);
+    RoleMark* mark = view ? roleMarkOf(view) : nullptr;
+    return mark ? new MarkedInterface(view, mark) : nullptr;
+}
+
+RoleMark* markView(QWidget* view) {
+    static const bool installed = [] {
+        QAccessible::installFactory(markedViewFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    RoleMark* mark = roleMarkOf(view);
+    if (!mark) {
+        mark = new RoleMark(view);
+        // An interface made before the mark (a name set while the view was built makes one)
+        // is made again, this time from the mark.
+        QAccessibleInterface* old = QAccessible::queryAccessibleInterface(view);
+        if (old && !dynamic_cast<MarkedInterface*>(old)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+        }
+    }
+    return mark;
+}
+
+}  // namespace
+
+void setRole(QWidget* view, QAccessible::Role role) {
+    if (view) {
+        markView(view)->role = role;
+    }
+}
+
+}  // namespace platform::accessible
