@@ -159,6 +159,22 @@ QString listBadge(const QJsonObject& record) {
                : QString();
 }
 
+QString badgeText(const QString& badge) {
+    if (badge == QLatin1String(kExpiredBadgeImage)) {
+        return QStringLiteral("已过期");
+    }
+    if (badge == QLatin1String(kCancelledBadgeImage)) {
+        return QStringLiteral("已取消");
+    }
+    if (badge == QLatin1String(kReviewBadgeImage)) {
+        return QStringLiteral("审核中");
+    }
+    if (badge == QLatin1String(kFailedBadgeImage)) {
+        return QStringLiteral("未通过审核");
+    }
+    return {};
+}
+
 QUrl webAddress(const QString& text) {
     const QUrl url(text);
     const QString scheme = url.scheme().toLower();

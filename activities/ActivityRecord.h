@@ -64,6 +64,9 @@ QString myBadge(const QJsonObject& record, qint64 nowMs);
 QString joinedBadge(const QJsonObject& record);
 // The badge of a row of the list of all activities (only the expired one).
 QString listBadge(const QJsonObject& record);
+// What a badge image says, as the detail's status says it ("已过期", "已取消", "审核中",
+// "未通过审核"); empty for none.
+QString badgeText(const QString& badge);
 
 // An address of the web (http or https, with a host) to load an image from; anything else
 // ("add", a file) is the empty address, so the view keeps its placeholder.

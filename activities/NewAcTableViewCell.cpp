@@ -102,6 +102,8 @@ NewAcTableViewCell::NewAcTableViewCell(QWidget* parent)
 void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const QString& badge) {
     const QString icon = record::categoryIcon(core::jsonText(record, "category"));
     typeImage->setPixmap(icon.isEmpty() ? QPixmap() : platform::imageNamed(icon));
+    // The icon is the only place the row shows its type.
+    typeImage->setAccessibleName(record::categoryText(core::jsonText(record, "category")));
     const QJsonObject organiser = record.value(QLatin1String("userinfo")).toObject();
     const QImage placeholder = platform::imageNamed(QStringLiteral("add")).toImage();
     const QUrl avatar = activities::record::webAddress(core::jsonText(organiser, "avatar"));
@@ -134,6 +136,7 @@ void NewAcTableViewCell::setActivity(const QJsonObject& record, int row, const Q
     m_badge = badge;
     statusImage->setPixmap(badge.isEmpty() ? QPixmap() : platform::imageNamed(badge));
     statusImage->setVisible(!badge.isEmpty());
+    statusImage->setAccessibleName(record::badgeText(badge));
     // Beside a stamp the time and the place end before it, so a long place shows its "…".
     const int infoRight = badge.isEmpty() ? platform::Device::screenSize().width() - 55
                                           : statusImage->x() - kStampGap;

@@ -191,6 +191,8 @@ platform::TableViewCell* ChoosePeopleViewController::cellForRowAtIndexPath(
             platform::imageNamed(indexPath.row == cellNum() ? QStringLiteral("qx_icon_dis_k_over")
                                                             : QStringLiteral("qx_icon_dis_k_02")));
         cell->selectImageView->setProperty("chosen", indexPath.row == cellNum());
+        cell->selectImageView->setAccessibleName(
+            indexPath.row == cellNum() ? QStringLiteral("已选") : QStringLiteral("未选"));
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         cell->messageButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         const int row = indexPath.row;

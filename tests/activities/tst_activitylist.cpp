@@ -1,6 +1,7 @@
 // The list of all activities: its first query, each filter's request, the pickers, paging to
 // the end, the empty notice, opening a row and chatting with its organiser; and the banners,
 // whose table every carousel shares.
+#include <QAccessible>
 #include <QPushButton>
 
 #include "ActivitiesTestSupport.h"
@@ -197,6 +198,30 @@ private Q_SLOTS:
         reused.setActivity(QJsonObject{{"status", "20"}, {"moneytypename", "免费"}}, 4, QString());
         QVERIFY(!reused.statusImage->isVisibleTo(&reused));
         QCOMPARE(reused.feiLabel->property("colour").value<QColor>(), QColor(0x7E, 0xCE, 0xF4));
+
+        // Pictures that are a row's only mark of its type or state are read by what they mean,
+        // and a reused row reads its own.
+        const auto reader = [](QWidget* view) {
+            return QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name);
+        };
+        const struct {
+            const char* category;
+            const char* type;
+            const char* badge;
+            const char* stamp;
+        } marks[] = {{"party", "聚餐", "q_event_stu_01", "审核中"},
+                     {"ktv", "KTV", "q_event_stu_02", "未通过审核"},
+                     {"sport", "运动", "q_event_stu_03", "已过期"},
+                     {"other", "其他", "q_event_stu_04", "已取消"}};
+        for (const auto& mark : marks) {
+            reused.setActivity(QJsonObject{{"category", mark.category}}, 3,
+                               QString::fromLatin1(mark.badge));
+            QCOMPARE(reader(reused.typeImage), QString::fromUtf8(mark.type));
+            QCOMPARE(reader(reused.statusImage), QString::fromUtf8(mark.stamp));
+        }
+        reused.setActivity(QJsonObject{{"category", "communication"}}, 4, QString());
+        QCOMPARE(reader(reused.typeImage), QStringLiteral("交流"));
+        QVERIFY(!reused.statusImage->isVisibleTo(&reused));
     }
 
     void chatButton() {

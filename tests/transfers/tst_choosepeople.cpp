@@ -121,10 +121,19 @@ private Q_SLOTS:
                  ChoosePeopleViewController::kHeaderText);
         QVERIFY(cell(0)->selectImageView->property("chosen").toBool());
         QVERIFY(!cell(1)->selectImageView->property("chosen").toBool());
+        // A screen reader reads the mark as what it means.
+        const auto mark = [this](int row) {
+            return QAccessible::queryAccessibleInterface(cell(row)->selectImageView)
+                ->text(QAccessible::Name);
+        };
+        QCOMPARE(mark(0), QStringLiteral("已选"));
+        QCOMPARE(mark(1), QStringLiteral("未选"));
         // A row tap moves the mark and opens nothing; its message button opens the chat.
         tapRow(1);
         QCOMPARE(screen->cellNum(), 1);
         QVERIFY(cell(1)->selectImageView->property("chosen").toBool());
+        QCOMPARE(mark(0), QStringLiteral("未选"));
+        QCOMPARE(mark(1), QStringLiteral("已选"));
         QCOMPARE(f.nav->topViewController(), screen.data());
         cell(0)->messageButton->click();
         QTRY_VERIFY(f.nav->topViewController() != screen.data());

@@ -286,6 +286,13 @@ private Q_SLOTS:
                 QCOMPARE(cell->nameLabel->text(), row.value("c_jname").toString());
                 QCOMPARE(cell->houseIcon->isVisibleTo(cell), row.value("hashouse") == "1");
                 QCOMPARE(cell->carIcon->isVisibleTo(cell), row.value("hascar") == "1");
+                // The icons are read by what they mean.
+                QCOMPARE(
+                    QAccessible::queryAccessibleInterface(cell->houseIcon)->text(QAccessible::Name),
+                    QStringLiteral("有房"));
+                QCOMPARE(
+                    QAccessible::queryAccessibleInterface(cell->carIcon)->text(QAccessible::Name),
+                    QStringLiteral("有车"));
                 QVERIFY(cell->moneyLabel->text().endsWith(QStringLiteral(" 万")));
                 if (row.value("status") == "10") {
                     QCOMPARE(cell->statusLabel->property("statusColor").value<QColor>(),
