@@ -54,6 +54,22 @@ void BarButtonItem::setEnabled(bool enabled) {
     Q_EMIT enabledChanged(enabled);
 }
 
+void BarButtonItem::setCheckable(bool checkable) {
+    if (checkable == m_checkable) {
+        return;
+    }
+    m_checkable = checkable;
+    Q_EMIT changed();
+}
+
+void BarButtonItem::setChecked(bool checked) {
+    if (checked == m_checked) {
+        return;
+    }
+    m_checked = checked;
+    Q_EMIT checkedChanged(checked);
+}
+
 void BarButtonItem::setBadgeValue(const QString& value) {
     if (value == m_badgeValue) {
         return;

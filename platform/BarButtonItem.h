@@ -31,6 +31,12 @@ public:
     void setAccessibleName(const QString& name);
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    // An on/off item (a heart that saves): its button reports checked to a screen reader while
+    // on. A tap leaves the state to the screen, which sets it when the change is made.
+    bool isCheckable() const { return m_checkable; }
+    void setCheckable(bool checkable);
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool checked);
     // A small red badge on the button; empty hides it.
     QString badgeValue() const { return m_badgeValue; }
     void setBadgeValue(const QString& value);
@@ -42,6 +48,8 @@ Q_SIGNALS:
     // Applied to the built button in place: a form that checks its fields on a timer keeps the
     // same button (its focus, and what a screen reader found) while it turns on and off.
     void enabledChanged(bool enabled);
+    // As enabledChanged, for the on/off state.
+    void checkedChanged(bool checked);
 
 private:
     QString m_title;
@@ -50,6 +58,8 @@ private:
     QString m_accessibleName;
     QString m_badgeValue;
     bool m_enabled = true;
+    bool m_checkable = false;
+    bool m_checked = false;
 };
 
 }  // namespace platform

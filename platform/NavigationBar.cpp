@@ -189,8 +189,20 @@ QWidget* NavigationBar::widgetFor(BarButtonItem* item, const QString& defaultNam
     if (!item->badgeValue().isEmpty()) {
         makeBadge(button, item->badgeValue());
     }
+    button->setCheckable(item->isCheckable());
+    button->setChecked(item->isChecked());
     connect(button, &QToolButton::clicked, item, &BarButtonItem::triggered);
+    if (item->isCheckable()) {
+        // A click toggles a checkable button itself; the item, which the screen sets, decides.
+        connect(button, &QToolButton::clicked, button,
+                [button, item = QPointer<BarButtonItem>(item)] {
+                    if (item) {
+                        button->setChecked(item->isChecked());
+                    }
+                });
+    }
     connect(item, &BarButtonItem::enabledChanged, button, &QWidget::setEnabled);
+    connect(item, &BarButtonItem::checkedChanged, button, &QAbstractButton::setChecked);
     button->show();
     m_builtButtons.append(button);
     return button;

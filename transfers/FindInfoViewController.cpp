@@ -114,6 +114,7 @@ void FindInfoViewController::viewDidLoad() {
     connect(m_shareButton, &platform::BarButtonItem::triggered, this, [this] { shareClick(); });
     m_saveButton = new platform::BarButtonItem(QIcon(), QStringLiteral("收藏"), this);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setCheckable(true);  // the heart: checked while the transfer is saved
     connect(m_saveButton, &platform::BarButtonItem::triggered, this, [this] { saveClick(); });
     navigationItem()->setRightBarButtonItems({m_shareButton, m_saveButton});
 
@@ -357,6 +358,7 @@ void FindInfoViewController::setSaved(bool saved) {
     if (m_saveButton) {
         const QString name = saved ? kSavedIcon : kUnsavedIcon;
         m_saveButton->setImage(QIcon(platform::imageNamed(name)));
+        m_saveButton->setChecked(saved);
         m_saveButton->setProperty("imageName", name);
     }
 }

@@ -125,6 +125,9 @@ void SCNavTabBar::updateData() {
         button->setAccessibleName(m_itemTitles.at(i));
         button->setFont(font);
         button->setFlat(true);
+        // Checked while its page is shown, so a screen reader tells which list this is.
+        button->setCheckable(true);
+        button->setChecked(i == m_lastItemIndex);
         button->setGeometry(x, 0, m_itemsWidth.at(i), kHeight);
         button->show();
         connect(button, &QPushButton::clicked, this,
@@ -148,8 +151,19 @@ void SCNavTabBar::itemTapped(int index) {
     if (index < 0) {
         return;
     }
+    QPointer<SCNavTabBar> self(this);
     if (SCNavTabBarDelegate* target = liveDelegate()) {
         target->itemDidSelectedWithIndex(index);
+    }
+    // The click toggled the button itself: the title marked as shown decides what is checked.
+    if (self) {
+        markCurrent();
+    }
+}
+
+void SCNavTabBar::markCurrent() {
+    for (int i = 0; i < m_items.size(); ++i) {
+        m_items.at(i)->setChecked(i == m_lastItemIndex);
     }
 }
 
@@ -163,6 +177,7 @@ void SCNavTabBar::setCurrentItemIndex(int index) {
         m_lastItemIndex = index;
     }
     paintTitle(index, kSelectedColor);
+    markCurrent();
 
     const QRect button = m_items.at(index)->geometry();
     const int right = button.x() + button.width();

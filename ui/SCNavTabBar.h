@@ -77,6 +77,7 @@ public:
 private:
     SCNavTabBarDelegate* liveDelegate() const;
     void itemTapped(int index);
+    void markCurrent();
     void arrowPressed();
     void setRowOffset(int offset);
     void setArrowAngle(qreal degrees);

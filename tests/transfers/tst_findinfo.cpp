@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "TransfersTestSupport.h"
 #include "core/Global.h"
@@ -13,6 +14,8 @@
 #include "platform/AttributedLabel.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Hud.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "support/LayoutCheck.h"
@@ -627,6 +630,27 @@ private Q_SLOTS:
         QCOMPARE(platform::Hud::visibleText(), QStringLiteral("取消收藏"));
         QCOMPARE(heart(), FindInfoViewController::kUnsavedIcon);
         QVERIFY(!db.getZhuanFromDB(kOpen));
+    }
+
+    // A screen reader hears the heart as a toggle: checked while the transfer is saved, as a
+    // click through the window turns it.
+    void theHeartTellsAReaderWhetherItIsSaved() {
+        open(kOpen);
+        const auto button = [this] {
+            return f.nav->navigationBar()->findChild<QToolButton*>(QStringLiteral("saveButton"));
+        };
+        const auto reader = [&button] { return QAccessible::queryAccessibleInterface(button()); };
+        QVERIFY(button());
+        QCOMPARE(reader()->text(QAccessible::Name), QStringLiteral("收藏"));
+        QVERIFY(reader()->state().checkable);
+        QVERIFY(!reader()->state().checked);
+        f.click(button());
+        QCOMPARE(heart(), FindInfoViewController::kSavedIcon);
+        QVERIFY(reader()->state().checked);
+        f.click(button());
+        QCOMPARE(heart(), FindInfoViewController::kUnsavedIcon);
+        QVERIFY(!reader()->state().checked);
+        QVERIFY(!button()->isChecked());
     }
 
     void shares_data() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +42,19 @@ QList<ViewController*> pages(const QStringList& titles) {
 
 QColor titleColor(SCNavTabBar* strip, int index) {
     return strip->items().at(index)->property("titleColor").value<QColor>();
+}
+
+// The titles a screen reader hears as checked.
+QList<int> checkedTitles(SCNavTabBar* strip) {
+    QList<int> checked;
+    for (int i = 0; i < strip->items().size(); ++i) {
+        const QAccessible::State state =
+            QAccessible::queryAccessibleInterface(strip->items().at(i))->state();
+        if (state.checkable && state.checked) {
+            checked.append(i);
+        }
+    }
+    return checked;
 }
 
 QColor lineColor(QWidget* line) {
@@ -118,8 +132,10 @@ private Q_SLOTS:
     void titleTapPostsOnceAndMovesThePages() {
         SCNavTabBarController* tabs = container({"A", "B", "C"});
         SCNavTabBar* strip = tabs->navTabBar();
+        QCOMPARE(checkedTitles(strip), QList<int>{0});
         QTest::mouseClick(strip->items().at(2), Qt::LeftButton);
         QCOMPARE(m_cancelEdits, 1);
+        QCOMPARE(checkedTitles(strip), QList<int>{2});
         QCOMPARE(tabs->mainView()->contentOffset(), 750);  // no animation by default
         QCOMPARE(tabs->mainView()->currentPage(), 2);
         QCOMPARE(tabs->currentController(), 2);
@@ -136,9 +152,11 @@ private Q_SLOTS:
         // A tap on the title already shown still ends editing, once.
         QTest::mouseClick(strip->items().at(2), Qt::LeftButton);
         QCOMPARE(m_cancelEdits, 2);
+        QCOMPARE(checkedTitles(strip), QList<int>{2});
         QTest::mouseClick(strip->items().at(1), Qt::LeftButton);
         QCOMPARE(m_cancelEdits, 3);
         QCOMPARE(tabs->currentController(), 1);
+        QCOMPARE(checkedTitles(strip), QList<int>{1});
         QCOMPARE(titleColor(strip, 2), kGrey);
         QCOMPARE(titleColor(strip, 1), kPurple);
     }
@@ -152,6 +170,7 @@ private Q_SLOTS:
         Clock::advance(300);  // the pages glide into place
         QCOMPARE(tabs->currentController(), 1);
         QCOMPARE(strip->currentItemIndex(), 1);
+        QCOMPARE(checkedTitles(strip), QList<int>{1});  // a swipe turns it as a tap does
         swipe(pagesView, 300, 100);
         Clock::advance(300);
         swipe(pagesView, 100, 300);
