@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "platform/AccessibleRole.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/PlainLabel.h"
 #include "platform/RetireWidget.h"
@@ -28,6 +29,9 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
                      const QString& cancelButtonTitle, const QStringList& otherButtonTitles,
                      QWidget* parent)
     : QWidget(parent), m_title(title), m_message(message) {
+    // An alert to a screen reader: entering it reads its title (the name) and its message (the
+    // description) before the button that has the focus.
+    accessible::setRole(this, QAccessible::AlertMessage);
     setObjectName(QStringLiteral("AlertView"));
     setDelegate(delegate);
     if (!cancelButtonTitle.isNull()) {

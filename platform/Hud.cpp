@@ -1,9 +1,11 @@
 #include "platform/Hud.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "platform/AccessibleRole.h"
 #include "platform/Clock.h"
 #include "platform/PlainLabel.h"
 #include "platform/Window.h"
@@ -35,6 +37,11 @@ QLabel* makeLabel(const QString& text, const QString& name, int pointSize, QWidg
 
 Hud::Hud(const QString& text, const QString& detail, bool busy)
     : m_text(text), m_detail(detail), m_busy(busy) {
+    // A text is told as it shows: a reader presents a notification that comes to show (Qt's
+    // AT-SPI bridge sends its "showing"; it drops the Alert event, which other bridges read).
+    if (!text.isEmpty()) {
+        accessible::setRole(this, QAccessible::Notification);
+    }
     setObjectName(QStringLiteral("Hud"));
     setAccessibleName(text.isEmpty() && busy ? QStringLiteral("加载中") : text);
     setAccessibleDescription(detail);
@@ -71,6 +78,10 @@ void Hud::place(Hud* hud, QWidget* view) {
         hud->raise();
     }
     hud->layoutBox();
+    if (!hud->m_text.isEmpty()) {
+        QAccessibleEvent shown(hud, QAccessible::Alert);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 Hud* Hud::showText(const QString& text, const QString& detail, QWidget* view, int durationMs) {

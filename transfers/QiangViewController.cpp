@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/share/ShareKit.h"
+#include "platform/AccessibleRole.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/ChoiceOverlay.h"
@@ -45,6 +46,8 @@ const Organisation kOrganisations[] = {{"银行", "1"},
                                        {"房产经纪人", "3"},
                                        {"互联网金融从业者", "4"},
                                        {"其他", "6"}};
+
+const QString kShareCaption = QStringLiteral("分享到朋友圈，让更多人看到");
 
 }  // namespace
 
@@ -146,6 +149,9 @@ void QiangViewController::viewDidLoad() {
 void QiangViewController::buildPanel() {
     const QSize screen = platform::Device::screenSize();
     auto* panel = new QWidget;
+    // It takes the focus as it comes up: a reader says what it offers.
+    platform::accessible::setRole(panel, QAccessible::Dialog);
+    panel->setAccessibleName(kShareCaption);
     panel->setObjectName(QStringLiteral("sharePanel"));
     panel->setAttribute(Qt::WA_StyledBackground, true);
     panel->setStyleSheet(
@@ -160,7 +166,7 @@ void QiangViewController::buildPanel() {
     auto* caption = new platform::PlainLabel(picture);
     caption->setFont(ui::theme::font(14));
     caption->setAlignment(Qt::AlignCenter);
-    caption->setText(QStringLiteral("分享到朋友圈，让更多人看到"));
+    caption->setText(kShareCaption);
     caption->setGeometry(0, 190, 260, 30);
     shareBtn = ui::form::button(panel, QStringLiteral("shareBtn"), QStringLiteral("分享到朋友圈"),
                                 ui::theme::kAccent, 25);

@@ -20,6 +20,7 @@
 #include "activities/NewInfoViewController.h"
 #include "core/JsonText.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/Carousel.h"
 #include "platform/Clock.h"
@@ -941,8 +942,22 @@ private Q_SLOTS:
         f.advance(1000);
         QCOMPARE(detail->conformBtn->text(), action);
         f.click(detail->conformBtn);
+        // The question is an alert to a screen reader: entering it reads its title and its
+        // question before the button.
+        platform::AlertView* question = f.topAlert();
+        QVERIFY(question);
+        QAccessibleInterface* asked = QAccessible::queryAccessibleInterface(question);
+        QCOMPARE(asked->role(), QAccessible::AlertMessage);
+        QCOMPARE(asked->text(QAccessible::Name), QStringLiteral("提示"));
+        QVERIFY(question->message().startsWith(QStringLiteral("确定要")));
+        QCOMPARE(asked->text(QAccessible::Description), question->message());
         f.answerAlert(QStringLiteral("确定"));
         QTRY_COMPARE(platform::Hud::visibleText(), hud);
+        // The result is a notification, which a reader tells as it shows.
+        QAccessibleInterface* told =
+            QAccessible::queryAccessibleInterface(platform::Hud::visibleHuds().constLast());
+        QCOMPARE(told->role(), QAccessible::Notification);
+        QCOMPARE(told->text(QAccessible::Name), hud);
         QTRY_VERIFY(f.overlaysClear());
         f.settleRequests();
 

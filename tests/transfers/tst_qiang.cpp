@@ -1,5 +1,6 @@
 // The take overlay: shown above the taker's detail after a take, the call allowed only once
 // the share panel is closed or answered, the organisation saved with the take, and the call.
+#include <QAccessible>
 #include <QPushButton>
 
 #include "TransfersTestSupport.h"
@@ -83,6 +84,10 @@ private Q_SLOTS:
         QVERIFY(screen->sharePanel());
         QCOMPARE(platform::Window::overlayKind(screen->sharePanel()), platform::OverlayKind::Mask);
         QVERIFY(!screen->callBtn->isEnabled());
+        // It takes the focus as it comes up: a screen reader hears what it offers.
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(screen->sharePanel());
+        QCOMPARE(panel->role(), QAccessible::Dialog);
+        QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("分享到朋友圈，让更多人看到"));
     }
 
     void theCallWaitsForThePanel_data() {
