@@ -82,11 +82,11 @@ QWidget* AddActivityViewController::pickerRow(QWidget* content, int tag, int y,
     auto* tap = new QWidget(row);
     tap->setObjectName(QStringLiteral("tap%1").arg(tag + 100));
     tap->setProperty("tag", tag + 100);
-    tap->setAccessibleName(text);
     tap->setGeometry(0, 0, w, kRowHeight);
     const int tapTag = tag + 100;
     connect(platform::TapRecognizer::attachControl(tap), &platform::TapRecognizer::tapped, this,
             [this, tapTag] { Actiondo(tapTag); });
+    ui::form::captionChoice(tap, text, value);
     m_rows.insert(tag, row);
     m_values.insert(tag, value);
     return row;
@@ -98,7 +98,8 @@ platform::TextField* AddActivityViewController::fieldRow(QWidget* content, const
                                                          platform::TextField* field) {
     const int w = content->width();
     QWidget* row = whiteRow(content, y, w);
-    caption(row, text)->setGeometry(15, 0, 90, kRowHeight);
+    platform::PlainLabel* title = caption(row, text);
+    title->setGeometry(15, 0, 90, kRowHeight);
     if (!field) {
         field = new platform::TextField;
     }
@@ -109,6 +110,7 @@ platform::TextField* AddActivityViewController::fieldRow(QWidget* content, const
     field->setFrame(false);
     field->setGeometry(105, 5, w - 120, kRowHeight - 10);
     field->setInputAccessoryView(m_keyboardBar);
+    ui::form::captionField(title, field);
     return field;
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -19,6 +20,9 @@ public:
     explicit RoleMark(QWidget* view) : QObject(view) {}
 
     QAccessible::Role role = QAccessible::Client;
+    bool choice = false;
+    QString caption;
+    QPointer<QWidget> value;
 };
 
 RoleMark* roleMarkOf(const QObject* object) {
@@ -59,6 +63,9 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && m_mark) {
+            if (m_mark->choice) {
+                return choiceName(m_mark->caption, m_mark->value);
+            }
             if (widget()->accessibleName().isEmpty() && role() == QAccessible::Button) {
                 return heldTexts(widget());
             }
@@ -136,6 +143,34 @@ RoleMark* markView(QWidget* view) {
 void setRole(QWidget* view, QAccessible::Role role) {
     if (view) {
         markView(view)->role = role;
+    }
+}
+
+QString choiceName(const QString& caption, const QWidget* value) {
+    QString shown;
+    if (const auto* label = qobject_cast<const QLabel*>(value)) {
+        shown = label->text();
+    } else if (const auto* field = qobject_cast<const QLineEdit*>(value)) {
+        shown = field->text();
+    }
+    shown = shown.trimmed();
+    return shown.isEmpty() ? caption : caption + QLatin1Char(' ') + shown;
+}
+
+void nameChoice(QWidget* control, const QString& caption, QWidget* value) {
+    if (!control) {
+        return;
+    }
+    RoleMark* mark = markView(control);
+    mark->role = QAccessible::Button;
+    mark->choice = true;
+    mark->caption = caption;
+    mark->value = value;
+    if (auto* field = qobject_cast<QLineEdit*>(value)) {
+        QObject::connect(field, &QLineEdit::textChanged, control, [control] {
+            QAccessibleEvent changed(control, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        });
     }
 }
 

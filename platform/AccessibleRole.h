@@ -13,4 +13,12 @@ namespace platform::accessible {
 // the texts of the labels it holds (a filter's title), so its name follows what it shows.
 void setRole(QWidget* view, QAccessible::Role role);
 
+// A control that opens a choice reads its caption and the choice that value shows
+// ("活动类型 线下活动"), each time it is read; value is a label or a field. The control is a
+// button to a screen reader.
+void nameChoice(QWidget* control, const QString& caption, QWidget* value);
+
+// The name a choice's control reads: the caption, then what value shows.
+QString choiceName(const QString& caption, const QWidget* value);
+
 }  // namespace platform::accessible

@@ -121,12 +121,17 @@ void AddShuaiViewController::viewDidLoad() {
     }
 }
 
-QWidget* AddShuaiViewController::addRow(int top, const QString& name, const QString& title) {
+QWidget* AddShuaiViewController::addRow(int top, const QString& name, const QString& title,
+                                        QLabel** caption) {
     const int w = platform::Device::screenSize().width();
     QWidget* row = ui::theme::filledView(m_content, name, Qt::white);
     row->setGeometry(0, top, w, kRow);
-    formLabel(row, name + QStringLiteral("Title"), title, kTitleColour)
-        ->setGeometry(15, 0, kTitleWidth, kRow);
+    platform::PlainLabel* titleLabel =
+        formLabel(row, name + QStringLiteral("Title"), title, kTitleColour);
+    titleLabel->setGeometry(15, 0, kTitleWidth, kRow);
+    if (caption) {
+        *caption = titleLabel;
+    }
     ui::theme::filledView(row, QStringLiteral("rowLine"), ui::theme::hex(ui::theme::kHairline))
         ->setGeometry(15, kRow - 1, w - 15, 1);
     return row;
@@ -145,7 +150,7 @@ void AddShuaiViewController::addPickerRow(int picker, int top, const QString& na
     arrow->setGeometry(w - 25, 0, 12, kRow);
     auto* target = new QPushButton(row);
     target->setObjectName(name + QStringLiteral("Button"));
-    target->setAccessibleName(title);
+    ui::form::captionChoice(target, title, m_rowLabels[picker]);
     target->setFlat(true);
     target->setStyleSheet(QStringLiteral("QPushButton{border:0;background:transparent;}"));
     target->setGeometry(row->rect());
@@ -158,7 +163,9 @@ void AddShuaiViewController::buildForm(int w) {
     int y = 10;
     addPickerRow(TypePicker, y, QStringLiteral("type"), QStringLiteral("转单类型"));
     y += kRow;
-    QWidget* amountRow = addRow(y, QStringLiteral("amountRow"), QStringLiteral("转单金额"));
+    QLabel* amountCaption = nullptr;
+    QWidget* amountRow =
+        addRow(y, QStringLiteral("amountRow"), QStringLiteral("转单金额"), &amountCaption);
     money = new platform::TextField(amountRow);
     money->setObjectName(QStringLiteral("money"));
     money->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
@@ -167,6 +174,7 @@ void AddShuaiViewController::buildForm(int w) {
     money->setFont(ui::theme::font(15));
     money->setGeometry(15 + kTitleWidth, 0, w - 30 - kTitleWidth - 40, kRow - 1);
     money->setInputAccessoryView(m_keyboardBar);
+    ui::form::captionField(amountCaption, money);
     moneyLabel = formLabel(amountRow, QStringLiteral("moneyLabel"), QString(), kValueColour);
     moneyLabel->setFont(ui::theme::font(14));
     moneyLabel->setGeometry(15 + kTitleWidth, 0, 100, kRow);
@@ -186,7 +194,9 @@ void AddShuaiViewController::buildForm(int w) {
     y += kRow;
     addPickerRow(CreditPicker, y, QStringLiteral("credit"), QStringLiteral("征信情况"));
     y += kRow;
-    QWidget* turnoverRow = addRow(y, QStringLiteral("liushuiRow"), QStringLiteral("客户流水"));
+    QLabel* turnoverCaption = nullptr;
+    QWidget* turnoverRow =
+        addRow(y, QStringLiteral("liushuiRow"), QStringLiteral("客户流水"), &turnoverCaption);
     liushui = new platform::TextField(turnoverRow);
     liushui->setObjectName(QStringLiteral("liushui"));
     liushui->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
@@ -194,6 +204,7 @@ void AddShuaiViewController::buildForm(int w) {
     liushui->setFont(ui::theme::font(15));
     liushui->setGeometry(15 + kTitleWidth, 0, w - 30 - kTitleWidth, kRow - 1);
     liushui->setInputAccessoryView(m_keyboardBar);
+    ui::form::captionField(turnoverCaption, liushui);
     connect(liushui, &platform::TextField::editingDidEnd, this, [this] {
         if (!liushui->text().isEmpty()) {
             m_money = liushui->text();
@@ -218,12 +229,14 @@ void AddShuaiViewController::buildForm(int w) {
 
     QWidget* box = ui::theme::filledView(m_content, QStringLiteral("xiangqingBox"), Qt::white);
     box->setGeometry(0, y, w, 150);
-    formLabel(box, QStringLiteral("xiangqingTitle"), QStringLiteral("业务说明"), kTitleColour)
-        ->setGeometry(15, 0, w - 30, 36);
+    platform::PlainLabel* descriptionCaption =
+        formLabel(box, QStringLiteral("xiangqingTitle"), QStringLiteral("业务说明"), kTitleColour);
+    descriptionCaption->setGeometry(15, 0, w - 30, 36);
     xiangqing = new platform::TextView(box);
     xiangqing->setObjectName(QStringLiteral("xiangqing"));
     xiangqing->setFont(ui::theme::font(14));
     xiangqing->setPlaceholder(kDescriptionPlaceholder);
+    ui::form::captionField(descriptionCaption, xiangqing);
     xiangqing->setLengthLimit(kDescriptionLimit);
     xiangqing->setStyleSheet(QStringLiteral("#xiangqing{border:1px solid %1;border-radius:5px;}")
                                  .arg(ui::theme::css(ui::theme::kBorder)));

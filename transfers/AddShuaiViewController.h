@@ -97,7 +97,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* addRow(int top, const QString& name, const QString& title);
+    QWidget* addRow(int top, const QString& name, const QString& title, QLabel** caption = nullptr);
     void addPickerRow(int picker, int top, const QString& name, const QString& title);
     void buildForm(int w);
     void fillForEdit();

@@ -106,10 +106,10 @@ void QiangViewController::viewDidLoad() {
     jigou->setPlaceholder(QStringLiteral("请选择"));
     jigou->setFont(ui::theme::font(15));
     jigou->setGeometry(105, 0, w - 145, 49);
-    jigou->setAccessibleName(QStringLiteral("机构类型"));
     // It opens a picker: a control that Tab reaches and Space or Return taps, as a click does.
     connect(platform::TapRecognizer::attachControl(jigou), &platform::TapRecognizer::tapped, this,
             [this] { select(); });
+    ui::form::captionChoice(jigou, title->text(), jigou);
     arrow = new QLabel(row);
     arrow->setObjectName(QStringLiteral("arrow"));
     arrow->setPixmap(platform::imageNamed(QStringLiteral("right")).scaled(12, 6));

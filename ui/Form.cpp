@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/Global.h"
+#include "platform/AccessibleRole.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/Editing.h"
@@ -94,6 +95,21 @@ QPushButton* choiceButton(QWidget* parent, const QString& name, const QString& t
             .arg(theme::hex(theme::kText).name(), theme::hex(theme::kBorder).name(),
                  theme::hex(theme::kAccent).name()));
     return b;
+}
+
+void captionField(QLabel* caption, QWidget* field) {
+    if (!caption || !field) {
+        return;
+    }
+    caption->setBuddy(field);
+    field->setAccessibleName(caption->text());
+}
+
+void captionChoice(QWidget* control, const QString& caption, QWidget* value) {
+    if (control) {
+        control->setAccessibleName(caption);
+    }
+    platform::accessible::nameChoice(control, caption, value);
 }
 
 void setTitle(QPushButton* button, const QString& title) {

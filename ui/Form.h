@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPixmap;
 class QPushButton;
@@ -52,6 +53,12 @@ void setBackground(QPushButton* button, const QColor& colour);
 QPushButton* choiceButton(QWidget* parent, const QString& name, const QString& title);
 // The title and the accessible name together.
 void setTitle(QPushButton* button, const QString& title);
+// A field in a row its caption names ("活动主题", "转单金额"): a screen reader reads the caption,
+// and the placeholder ("请输入") at most as the description.
+void captionField(QLabel* caption, QWidget* field);
+// A row's control that opens a choice (a picker, a menu): read as a button with its caption and
+// the choice that value (a label or a field) shows now ("活动类型 线下活动").
+void captionChoice(QWidget* control, const QString& caption, QWidget* value);
 // The forms' light grey background (ui::theme::kBackground).
 void fillBackground(QWidget* screen);
 // Ends editing anywhere in the window of widget (also in an inactive window: its end rules run).

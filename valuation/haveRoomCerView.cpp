@@ -33,8 +33,8 @@ haveRoomCerView::haveRoomCerView(ui::PhotoSlot::Kind kind, QWidget* parent) : QW
 
     infoView1 = ui::theme::filledView(this, QStringLiteral("infoView1"), Qt::white);
     infoView1->setGeometry(0, 10, w, 230);
-    formLabel(infoView1, QStringLiteral("plotLabel"), QStringLiteral("小区名称(选填)"),
-              QRect(15, 10, 150, 30));
+    QLabel* plotCaption = formLabel(infoView1, QStringLiteral("plotLabel"),
+                                    QStringLiteral("小区名称(选填)"), QRect(15, 10, 150, 30));
     inputTextField = new platform::TextField(infoView1);
     inputTextField->setObjectName(QStringLiteral("inputTextField"));
     inputTextField->setPlaceholder(QStringLiteral("请输入"));
@@ -44,6 +44,7 @@ haveRoomCerView::haveRoomCerView(ui::PhotoSlot::Kind kind, QWidget* parent) : QW
     inputTextField->setFrame(false);
     inputTextField->setGeometry(w - 33 - 150, 10, 150, 30);
     inputTextField->setInputAccessoryView(m_bar);
+    ui::form::captionField(plotCaption, inputTextField);
     connect(inputTextField, &QLineEdit::returnPressed, inputTextField,
             [this] { inputTextField->clearFocus(); });
     auto* arrow = new QLabel(infoView1);

@@ -159,6 +159,9 @@ void noneRoomCerView::setUpSubview() {
             title->setFont(ui::theme::font(15));
             QWidget* control = controlFor(section, row);
             control->setParent(content);
+            if (!qobject_cast<QLabel*>(control)) {
+                ui::form::captionField(title, control);
+            }
             const bool remarks = section == 2 && row == 1;
             if (remarks) {
                 title->setGeometry(15, 0, 100, kControlHeight);

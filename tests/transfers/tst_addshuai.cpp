@@ -1,5 +1,6 @@
 // Publishing a transfer: the checks in their order, what is sent, the container's page after a
 // publication, the form cleared when left, the description's limit and the edit mode.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -212,6 +213,32 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topAlert());
         f.answerAlert();
         QCOMPARE(f.query(f.server->lastRequest(kPublish), "is_nm"), QStringLiteral("2"));
+    }
+
+    // A screen reader hears each field by its row's caption, filled or not (the placeholder
+    // at most as the description), and each choice row by its caption and the choice it shows.
+    void aReaderHearsCaptionsAndChoices() {
+        open();
+        const auto reader = [](QWidget* view) {
+            return QAccessible::queryAccessibleInterface(view);
+        };
+        const auto name = [&reader](QWidget* view) {
+            return reader(view)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(screen->money), QStringLiteral("转单金额"));
+        QCOMPARE(reader(screen->money)->text(QAccessible::Description), QStringLiteral("请输入"));
+        QCOMPARE(name(screen->liushui), QStringLiteral("客户流水"));
+        QCOMPARE(name(screen->xiangqing), QStringLiteral("业务说明"));
+        QPushButton* age = screen->rowButton(AddShuaiViewController::AgePicker);
+        QCOMPARE(reader(age)->role(), QAccessible::Button);
+        QCOMPARE(name(age), QStringLiteral("客户年龄 请选择"));
+        fill(Place);  // a type and an amount
+        QCOMPARE(name(screen->money), QStringLiteral("转单金额"));
+        QCOMPARE(name(screen->rowButton(AddShuaiViewController::TypePicker)),
+                 QStringLiteral("转单类型 ") +
+                     screen->rowLabel(AddShuaiViewController::TypePicker)->text());
+        pick(AddShuaiViewController::AgePicker, {{0, 3}});
+        QCOMPARE(name(age), QStringLiteral("客户年龄 31-40"));
     }
 
     void aTypeWithoutSubTypesSendsAnEmptyCatk() {

@@ -230,6 +230,11 @@ private Q_SLOTS:
         f.press(Qt::Key_Return);  // "确定　" with the row in the band: the first
         QVERIFY(!screen->isPick());
         QCOMPARE(screen->jigou->text(), QStringLiteral("银行"));
+        // A screen reader hears the row's caption and the choice, no longer "请选择".
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(screen->jigou);
+        QCOMPARE(reader->role(), QAccessible::Button);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("机构类型 银行"));
+        QCOMPARE(reader->text(QAccessible::Description), QString());
         QCOMPARE(screen->orgType(), QStringLiteral("1"));
         QVERIFY(screen->callBtn->isEnabled());
         QVERIFY(f.tabTo(screen->callBtn));
