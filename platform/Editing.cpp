@@ -27,6 +27,30 @@ void dropGone() {
     std::erase_if(edits(), [](const Edit& e) { return !e.field; });
 }
 
+struct EndWatch {
+    QPointer<QObject> receiver;
+    std::function<void(QWidget*)> fn;
+};
+
+std::vector<EndWatch>& endWatches() {
+    static std::vector<EndWatch> list;
+    return list;
+}
+
+void tellEnded(QWidget* field) {
+    std::erase_if(endWatches(), [](const EndWatch& w) { return !w.receiver; });
+    const std::vector<EndWatch> watches = endWatches();  // a watcher may add another
+    QPointer<QWidget> guard(field);
+    for (const EndWatch& w : watches) {
+        if (!guard) {
+            return;
+        }
+        if (w.receiver && w.fn) {
+            w.fn(guard);
+        }
+    }
+}
+
 }  // namespace
 
 EditingChange editingChange(const QWidget* field, const QEvent* event) {
@@ -66,17 +90,30 @@ void editingBegan(QWidget* field, std::function<void()> end) {
             ++it;
         }
     }
-    editingEnded(field);
+    std::erase_if(edits(), [field](const Edit& e) { return e.field == field; });
     edits().push_back({field, std::move(end)});
     for (const Edit& e : left) {
         if (e.field && e.end) {
             e.end();
         }
+        if (e.field) {
+            tellEnded(e.field);
+        }
     }
 }
 
 void editingEnded(QWidget* field) {
+    const bool was = isEditingInProgress(field);
     std::erase_if(edits(), [field](const Edit& e) { return !e.field || e.field == field; });
+    if (was) {
+        tellEnded(field);
+    }
+}
+
+void watchEditingEnds(QObject* receiver, std::function<void(QWidget* field)> fn) {
+    if (receiver && fn) {
+        endWatches().push_back({receiver, std::move(fn)});
+    }
 }
 
 bool isEditor(const QWidget* widget) {
@@ -123,6 +160,24 @@ void endEditingIn(QWidget* widget) {
     QWidget* focus = widget ? widget->window()->focusWidget() : nullptr;
     if (focus && (isEditor(focus) || isEditingInProgress(focus))) {
         resignEditing(focus);
+    }
+}
+
+void endEditingWithin(QWidget* area) {
+    if (!area) {
+        return;
+    }
+    dropGone();
+    std::vector<QPointer<QWidget>> inside;
+    for (const Edit& e : edits()) {
+        if (e.field == area || area->isAncestorOf(e.field)) {
+            inside.push_back(e.field);
+        }
+    }
+    for (const QPointer<QWidget>& field : inside) {
+        if (field && isEditingInProgress(field)) {
+            resignEditing(field);
+        }
     }
 }
 

@@ -31,6 +31,14 @@ bool isEditor(const QWidget* widget);
 void resignEditing(QWidget* field);
 // Ends the editing in progress in widget's window (resignEditing of its focused field).
 void endEditingIn(QWidget* widget);
+// Ends the editing of any field inside area (a screen going out of sight under a push, a pop, a
+// presentation or a tab switch), as a person's press would before navigating: also when the
+// window is inactive and moving the focus tells the field nothing.
+void endEditingWithin(QWidget* area);
+
+// fn hears of each field whose editing ends, while receiver lives: an end in an inactive window
+// comes with no focus event (the keyboard bar goes with it all the same).
+void watchEditingEnds(QObject* receiver, std::function<void(QWidget* field)> fn);
 
 // Ends the editing in progress in control's window, through the same road as leaving the field
 // (its editingDidEnd rules run), before control's action. A control inside the field being edited

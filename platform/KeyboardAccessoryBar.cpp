@@ -54,6 +54,13 @@ KeyboardAccessoryBar::KeyboardAccessoryBar(QWidget* parent)
     layout->addStretch(1);
     layout->addWidget(m_done);
 
+    // An editing that ends in an inactive window sends its field no focus event.
+    watchEditingEnds(this, [this](QWidget* field) {
+        if (field && field == m_current) {
+            hideFrom(field);
+        }
+    });
+
     m_line = lineImage();
     if (parent) {
         // Shown, the bar lives in the field's window; it still goes with the one who made it.

@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
+#include "platform/Editing.h"
 #include "platform/FloatingOptionsButton.h"
 #include "platform/NavigationController.h"
 #include "platform/TabBar.h"
@@ -117,6 +118,11 @@ void TabBarController::select(int index) {
     }
     QPointer<ViewController> old = selectedViewController();
     QPointer<ViewController> next = m_controllers[index];
+    // A tab chosen from outside (a quick action) ends an edit on the tab it hides, as a press does.
+    endEditingWithin(old);
+    if (!next || m_controllers.value(index) != next) {
+        return;
+    }
     const bool onScreen = isOnScreen();
     m_selected = index;
     m_tabBar->setSelectedIndex(index);

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSet>
 #include <algorithm>
 
 #include "platform/Device.h"
+#include "platform/Editing.h"
 #include "platform/FocusMark.h"
 #include "platform/InputGuard.h"
 #include "platform/NativeWindowKeeper.h"
@@ -396,8 +398,13 @@ void Window::moveFocusFrom(QWidget* leaving, QWidget* arriving) {
     if (!leaving || !arriving) {
         return;
     }
-    QWidget* focus = leaving->window()->focusWidget();
-    if (within(focus, leaving) && !within(focus, arriving)) {
+    QWidget* window = leaving->window();
+    const QPointer<QWidget> focus = window->focusWidget();
+    const bool fromLeaving = within(focus, leaving);
+    // The screen going out of sight keeps no field in an edit, also when the push or pop came
+    // from outside (a quick action, a push's 查看) into an inactive window.
+    endEditingWithin(leaving);
+    if (fromLeaving && (!within(focus, arriving) || !window->focusWidget())) {
         arriving->setFocus(Qt::OtherFocusReason);
     }
 }

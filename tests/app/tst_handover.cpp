@@ -2,17 +2,30 @@
 // quick action, an address coming back from WeChat (openURL) or an opened notification
 // (didReceiveLocalNotification), each bringing the window to the front.
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/AppDelegate.h"
 #include "app/LaunchRequest.h"
+#include "app/PageController.h"
 #include "app/SingleInstance.h"
+#include "core/Session.h"
+#include "declarations/DeclarationHelpSheet.h"
+#include "declarations/DeclarationViewController.h"
 #include "kits/push/PushKit.h"
 #include "kits/share/ShareKit.h"
+#include "platform/Device.h"
+#include "platform/Editing.h"
+#include "platform/KeyboardAccessoryBar.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/TextField.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "support/AppFixture.h"
@@ -132,6 +145,66 @@ private Q_SLOTS:
         QCOMPARE(kits::push::PushKit::shared()->shownLocalNotifications().first().toMap().value(
                      "alertBody"),
                  QVariant("还款提醒"));
+    }
+
+    // A quick action handed over while a field is being typed in: the window is inactive until
+    // the second start's request has been done, so no focus change tells the field; the new form
+    // ends that typing all the same, through the field's own end, as a person's press before a
+    // push does. The keyboard bar goes, keys reach no field, and back on the first form its field
+    // is no longer in an edit.
+    void aHandedOverActionEndsTheTyping() {
+        platform::Device::setSystemVersion("10.3");
+        for (int i = 0; i < 3; ++i) {
+            f.launch();  // from the third start on, the actions act
+        }
+        QVERIFY(!core::Session::shared().isNewVersion);
+        const QString name = socketName();
+        SingleInstance instance(name);
+        QCOMPARE(instance.start(), SingleInstance::Role::Primary);
+        f.delegate->listenTo(&instance);
+        auto* stack =
+            qobject_cast<platform::NavigationController*>(f.page()->viewControllers().value(0));
+        QVERIFY(stack);
+        const auto formOnTop = [stack] {
+            return qobject_cast<declarations::DeclarationViewController*>(
+                stack->topViewController());
+        };
+
+        // The form asks for the loan types as it opens.
+        f.server.replyEnvelope("/quick2/getproducttype", 0, QJsonObject{{"list", QJsonArray()}});
+        QVERIFY(SingleInstance::sendMessage(name, SingleInstance::actionMessage(1)));
+        QTRY_VERIFY(formOnTop());
+        QTRY_VERIFY(f.screen.overlaysClear());
+        declarations::DeclarationViewController* first = formOnTop();
+        auto* amount = first->findChild<platform::TextField*>("moneyD");
+        QVERIFY(amount);
+        f.screen.click(amount);
+        f.screen.typeKeys("12");
+        QVERIFY(platform::isEditingInProgress(amount));
+        platform::KeyboardAccessoryBar* bar = amount->inputAccessoryView();
+        QVERIFY(bar && bar->isVisible());
+
+        f.screen.deactivateWindow();  // the person is at the shell that starts the action
+        QVERIFY(SingleInstance::sendMessage(name, SingleInstance::actionMessage(1)));
+        QTRY_VERIFY(formOnTop() && formOnTop() != first);
+        declarations::DeclarationViewController* second = formOnTop();
+        f.screen.activateWindow();  // as the window manager does once the action is done
+        QTRY_VERIFY(f.screen.overlaysClear());
+        QVERIFY(!platform::isEditingInProgress(amount));
+        QCOMPARE(amount->text(), QStringLiteral("12.00"));  // its end's own rule
+        QVERIFY(!bar->isVisible());
+        f.screen.typeKeys("34");
+        QCOMPARE(amount->text(), QStringLiteral("12.00"));
+        QCOMPARE(second->findChild<platform::TextField*>("moneyD")->text(), QString());
+
+        f.screen.click(stack->navigationBar()->backButton());
+        QTRY_COMPARE(formOnTop(), first);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!platform::isEditingInProgress(amount));
+        // A click into the field begins a new edit, with its bar.
+        f.screen.click(amount);
+        QVERIFY(platform::isEditingInProgress(amount));
+        QVERIFY(bar->isVisible());
     }
 
     // The first launch's own request is handled the same way.
