@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/CityChange.h"
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "core/ProfileMerge.h"
@@ -24,6 +25,7 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PlainLabel.h"
 #include "platform/TabBarController.h"
 #include "platform/TapRecognizer.h"
@@ -141,6 +143,19 @@ void HomeViewController::viewDidLoad() {
 
     m_guide = new ui::GuideOverlay(QStringLiteral("qx_2yyyy01"), platform::OverlayKind::Mask,
                                    kGuideMs, this);
+
+    // The city's answer may come after the page was built (the start, a failed change asked
+    // again): the valuation strip follows it.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, core::CityChange::kStoredNotification, [this](const platform::Notification&) {
+            if (m_content && m_isafterLoad && showsAssessment() != m_builtAssess) {
+                initUI();
+            }
+        });
+}
+
+bool HomeViewController::showsAssessment() {
+    return platform::UserDefaults::standard().stringForKey(QStringLiteral("isassesscity")) == "2";
 }
 
 void HomeViewController::resizeEvent(QResizeEvent* event) {
@@ -183,6 +198,8 @@ void HomeViewController::loadData() {
             if (loading) {
                 delete loading.data();
             }
+            // The service answers again: a city change it missed is asked once more.
+            core::CityChange::sendAgainIfFailed();
         },
         [this](const QString&) {
             if (reLoad && loading) {

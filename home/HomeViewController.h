@@ -114,6 +114,8 @@ protected:
 
 private:
     void initUI();
+    // The stored city offers valuations ("isassesscity" "2"): the counters carry "房产评估".
+    static bool showsAssessment();
     QWidget* buildCounters(QWidget* content, int y, int w, int h);
     QWidget* buildTools(QWidget* content, int y, int w);
     QWidget* buildMoney(QWidget* content, int y, int w);
@@ -159,6 +161,7 @@ private:
     bool m_isafterLoad = false;
     bool isShow = false;
     bool isSuccessSetBtn = false;
+    bool m_builtAssess = false;  // what the content was built with
     core::RequestHandle m_itemLoad;
 };
 

@@ -21,7 +21,6 @@
 #include "platform/PageControl.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
-#include "platform/UserDefaults.h"
 #include "ui/Theme.h"
 #include "ui/ViewTag.h"
 #include "ui/Views.h"
@@ -135,8 +134,8 @@ void HomeViewController::initUI() {
     }
 
     int y = bannerHeight;
-    const bool assess =
-        platform::UserDefaults::standard().stringForKey(QStringLiteral("isassesscity")) == "2";
+    const bool assess = showsAssessment();
+    m_builtAssess = assess;
     const int countersHeight = h / 6 + 10 + (assess ? 50 : 0);
     buildCounters(m_content, y, w, countersHeight);
     y += countersHeight + 10;
@@ -166,8 +165,7 @@ void HomeViewController::initUI() {
 QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h) {
     QWidget* view = ui::views::panel(content, QStringLiteral("countersPanel"), QRect(0, y, w, h));
     view->show();
-    const bool assess =
-        platform::UserDefaults::standard().stringForKey(QStringLiteral("isassesscity")) == "2";
+    const bool assess = showsAssessment();
     const int halfHeight = assess ? h - 50 : h;
     const int half = w / 2;
     struct Half {

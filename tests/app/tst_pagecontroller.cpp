@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -69,6 +70,15 @@ private:
         button->click();
     }
     static AlertView* onlyAlert() { return testsupport::ScreenFixture::onlyAlert(); }
+    // The home page's "房产评估", when its built content shows it.
+    QPushButton* evaluationButton() const {
+        for (auto* button : home()->findChildren<QPushButton*>("evaluationButton")) {
+            if (button->isVisibleTo(home())) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
     // The location kit answers after its delay in virtual time, then the city request goes out.
     void locate() {
         testsupport::ScreenFixture::advance(2 * kits::location::LocationKit::kDefaultDelayMs + 100);
@@ -380,6 +390,68 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(platform::UserDefaults::standard().stringForKey("kf_team_code"), "kf_1");
         QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    // The first start with the service out of reach: the located city's request fails (nothing
+    // said), and so does the home page. Once the service is back, 重试 brings the page and asks
+    // for the city again, and the page follows its answer with "房产评估" in the same run.
+    void aFailedCityChangeIsAskedAgain() {
+        const sandbox::Response unreachable =
+            sandbox::Response::raw("Bad Gateway", "text/html", 502);
+        m_server.reply("/index2/changecity", unreachable);
+        m_server.reply("/index2/index", unreachable);
+        launch("340800");
+        locate();
+        QTRY_COMPARE(m_server.requestCount("/index2/changecity"), 1);
+        QVERIFY(onlyAlert());
+        QCOMPARE(testsupport::ScreenFixture::answerAlert("切换"),
+                 "定位到您的城市是安庆市,是否切换到安庆市？");
+        auto* retry = home()->findChild<QPushButton*>("reLoad");
+        QTRY_VERIFY(retry && retry->isVisible());
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QVERIFY(!platform::UserDefaults::standard().contains("isassesscity"));
+
+        m_server.replyEnvelope("/index2/index", 0, QJsonObject());
+        m_server.replyEnvelope(
+            "/index2/changecity", 0,
+            QJsonObject{{"kefu", QJsonObject{{"kf_team_code", "kf_9"}}}, {"isassesscity", "2"}});
+        testsupport::ScreenFixture screen;
+        screen.click(retry);
+        QTRY_VERIFY(evaluationButton());
+        QCOMPARE(m_server.requestCount("/index2/changecity"), 2);
+        QCOMPARE(m_server.lastRequest("/index2/changecity").queryValue("citycode"), "340800");
+        QCOMPARE(platform::UserDefaults::standard().stringForKey("kf_team_code"), "kf_9");
+    }
+
+    // The city's answer arrives after the home page was built (a later start): the page lays
+    // itself out again with the valuation strip, or without it when the city offers none.
+    void theHomePageFollowsALateCityAnswer_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("answered");
+        QTest::newRow("valuations offered") << ""
+                                            << "2";
+        QTest::newRow("no longer offered") << "2"
+                                           << "1";
+    }
+    void theHomePageFollowsALateCityAnswer() {
+        QFETCH(QString, before);
+        QFETCH(QString, answered);
+        if (!before.isEmpty()) {
+            platform::UserDefaults::standard().setObject(before, "isassesscity");
+        }
+        sandbox::Answer answer;
+        sandbox::Response later;
+        later.deferred = [&answer](sandbox::Answer a) { answer = std::move(a); };
+        m_server.reply("/index2/changecity", later);
+        m_server.replyEnvelope("/index2/index", 0, QJsonObject());
+        launch("340800");
+        QTRY_VERIFY(home()->findChild<QWidget*>("countersPanel"));
+        QCOMPARE(evaluationButton() != nullptr, before == "2");
+        locate();
+        QTRY_VERIFY(answer);
+        answer(sandbox::Response::envelope(0, QJsonObject{{"isassesscity", answered}}));
+        QTRY_COMPARE(platform::UserDefaults::standard().stringForKey("isassesscity"), answered);
+        QTRY_COMPARE(evaluationButton() != nullptr, answered == "2");
     }
 
     // A failed fix: "设置" opens the city chooser from the shown tab's root; "稍后" nothing.
