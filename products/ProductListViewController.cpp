@@ -146,6 +146,13 @@ void ProductListViewController::seleCtAction(int menu) {
     if (dataList() && dataList()->isDragging()) {
         return;  // a finger on the moving list
     }
+    if (menu == TypeMenu && m_types.isEmpty()) {
+        // The types never came (the service was out of reach): this tap asks again.
+        if (!m_typeRequest.isBusy()) {
+            getProductType([this] { seleCtAction(TypeMenu); });
+        }
+        return;
+    }
     m_pickType = kPickTypes.at(menu);
     m_openMenu = menu;
     ui::ZHPickView* picker = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/AlertView.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "ui/FailureAlert.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -286,7 +287,7 @@ bool FormRequest::start(const Start& sender, Back back, core::Global::FailureBac
                 return;
             }
             if (failure == Failure::Alert) {
-                form::alert(alertText(f), nullptr);
+                form::failureAlert(alertText(f));
             }
             if (failed) {
                 failed(f);

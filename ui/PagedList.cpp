@@ -2,13 +2,13 @@
 
 #include "core/Global.h"
 #include "core/Session.h"
-#include "platform/AlertView.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/ViewController.h"
 #include "ui/EmptyStateView.h"
+#include "ui/FailureAlert.h"
 
 namespace ui {
 
@@ -209,7 +209,7 @@ void PagedList::failed(const core::Pager::Request& request, const QString& messa
     }
     endControl(m_pendingOrigin, false);
     if (!quiet) {
-        platform::AlertView::showAlert(QStringLiteral("提示"), message, {QStringLiteral("确定")});
+        form::failureAlert(message);
     }
     firstPageEnded(request.load, false);
     Q_EMIT pageFailed(request.load, message);

@@ -237,7 +237,9 @@ private Q_SLOTS:
         QCOMPARE(screen->list()->count(), qMin(6, int(expected.size())));
     }
 
-    void typeMenuWithoutTypesSendsEmptyKeys() {
+    // Types that failed are asked for again at the type menu's next tap, which opens the
+    // picker only once they are in; its "全部类型" then sends both keys, empty.
+    void typeMenuWithoutTypesAsksAgain() {
         f.setUpProducts();
         f.server->replyEnvelope(kTypes, 1, QJsonValue(), QStringLiteral("类型加载失败"));
         screen = new ProductListViewController;
@@ -248,7 +250,19 @@ private Q_SLOTS:
         QVERIFY(screen->typeMenu().isEmpty());
         QTRY_COMPARE(screen->list()->count(), 6);
         const int before = f.server->requestCount(kList);
-        choose(0, {});
+        f.tapView(screen->menuCell(0));
+        QTRY_VERIFY(f.topAlert());
+        QCOMPARE(f.answerAlert(), QStringLiteral("类型加载失败"));
+        QVERIFY(!screen->isPick());
+        QCOMPARE(f.server->requestCount(kTypes), 2);
+        QTRY_VERIFY(f.overlaysClear());
+
+        f.demo->install();  // the types come now
+        f.tapView(screen->menuCell(0));
+        QTRY_VERIFY(screen->isPick());
+        QCOMPARE(f.server->requestCount(kTypes), 3);
+        productstest::Fixture::done(screen->picker().pickView());
+        QVERIFY(!screen->isPick());
         QCOMPARE(screen->menuLabel(0)->text(), QStringLiteral("全部类型"));
         QTRY_COMPARE(f.server->requestCount(kList), before + 2);
         QVERIFY(f.hasQuery(lastList(), "catbigk"));

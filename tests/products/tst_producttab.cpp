@@ -2,8 +2,10 @@
 // a tap and of every settling, the indicator dimmed while the pages are pulled past an edge,
 // and the recommended page's own requests.
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "ProductsTestSupport.h"
+#include "core/Global.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
 #include "platform/NavigationItem.h"
@@ -17,6 +19,7 @@
 #include "support/Gestures.h"
 #include "ui/PagedList.h"
 
+using products::ProductListViewController;
 using products::ProductViewController;
 
 class ProductTabTest : public QObject {
@@ -49,6 +52,42 @@ private Q_SLOTS:
     void cleanup() {
         f.tearDown();
         core::Session::shared().productOpenFrom.clear();
+    }
+
+    // With the service out of reach the tab's first requests (the types, 全部's and 热门's first
+    // pages) fail together and say so once. Back in reach, a pull brings the products, and the
+    // type menu asks for the types again at its next tap.
+    void aFailedOpeningSaysItOnce() {
+        f.setUpProducts();
+        const sandbox::Response unreachable =
+            sandbox::Response::raw("Bad Gateway", "text/html", 502);
+        f.server->reply(QStringLiteral("/product2/list"), unreachable);
+        f.server->reply(QStringLiteral("/quick2/getproducttype"), unreachable);
+        tab = new ProductViewController;
+        f.nav->pushViewController(tab, false);
+        QSignalSpy all(tab->productController()->list(), &ui::PagedList::pageFailed);
+        QSignalSpy hot(tab->recommendController()->list(), &ui::PagedList::pageFailed);
+        QTRY_COMPARE(all.size(), 1);
+        QTRY_COMPARE(hot.size(), 1);
+        QTRY_VERIFY(f.overlaysClear());  // the types' request has ended too
+        QCOMPARE(f.server->requestCount(QStringLiteral("/quick2/getproducttype")), 1);
+        QCOMPARE(f.alertMessages(), QStringList{core::kNetworkErrorText});
+        f.answerAlert();
+        QVERIFY(f.alertMessages().isEmpty());
+
+        f.demo->install();  // the service answers again
+        ProductListViewController* list = tab->productController();
+        list->list()->beginRefreshing();
+        QTRY_COMPARE(list->list()->count(), 6);
+        QCOMPARE(f.server->requestCount(QStringLiteral("/quick2/getproducttype")), 1);
+        f.tapView(list->menuCell(ProductListViewController::TypeMenu));
+        QTRY_VERIFY(list->isPick());
+        QCOMPARE(f.server->requestCount(QStringLiteral("/quick2/getproducttype")), 2);
+        ui::ZHPickView* sheet = list->picker().pickView();
+        QVERIFY(sheet);
+        QVERIFY(productstest::Fixture::rows(sheet, 0).size() > 1);
+        QCOMPARE(productstest::Fixture::rows(sheet, 0).first(), QStringLiteral("全部类型"));
+        QVERIFY(f.alertMessages().isEmpty());
     }
 
     void bothPagesLoadAtOnce() {
