@@ -140,6 +140,10 @@ RoleMark* markView(QWidget* view) {
 
 }  // namespace
 
+bool hasRole(const QWidget* view) {
+    return view && roleMarkOf(view);
+}
+
 void setRole(QWidget* view, QAccessible::Role role) {
     if (view) {
         markView(view)->role = role;

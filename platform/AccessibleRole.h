@@ -18,6 +18,9 @@ void setRole(QWidget* view, QAccessible::Role role);
 // button to a screen reader.
 void nameChoice(QWidget* control, const QString& caption, QWidget* value);
 
+// A role was set for view: its interface is this kit's, whichever factory Qt asks first.
+bool hasRole(const QWidget* view);
+
 // The name a choice's control reads: the caption, then what value shows.
 QString choiceName(const QString& caption, const QWidget* value);
 

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "platform/AccessibleRole.h"
 #include "platform/PagingScrollView.h"
 
 namespace platform {
@@ -31,7 +32,9 @@ public:
 // its plain QAccessibleWidget; a widget becomes a page after its interface is made, so every
 // plain widget gets this one.
 QAccessibleInterface* pageFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("QWidget") && object && object->isWidgetType()) {
+    // A view given a role keeps the interface that tells it.
+    if (className == QLatin1String("QWidget") && object && object->isWidgetType() &&
+        !accessible::hasRole(static_cast<QWidget*>(object))) {
         return new PageInterface(static_cast<QWidget*>(object));
     }
     return nullptr;
