@@ -141,7 +141,8 @@ private Q_SLOTS:
     }
 
     // A screen reader tells the takers apart: each row is an item named by what it shows (the
-    // taker, the status), and each row's "发消息", reached with Tab, says whom it writes to.
+    // mark, the taker, the status), and each row's "发消息", reached with Tab, says whom it writes
+    // to.
     void aReaderTellsTheTakersApart() {
         open(false);
         QTRY_COMPARE(names(), (QStringList{"李经理", "许经理"}));
@@ -154,7 +155,7 @@ private Q_SLOTS:
             QAccessibleInterface* item = QAccessible::queryAccessibleInterface(cell(row));
             QCOMPARE(item->role(), QAccessible::ListItem);
             const QString name = item->text(QAccessible::Name);
-            QVERIFY2(name.startsWith(names().at(row)) && name.contains(cell(row)->status->text()),
+            QVERIFY2(name.contains(names().at(row)) && name.contains(cell(row)->status->text()),
                      qPrintable(name));
         }
         QCOMPARE(writesTo, names());
