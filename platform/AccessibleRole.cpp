@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
-#include <algorithm>
+
+#include "platform/TableViewAccessible.h"
 
 namespace platform::accessible {
 
@@ -34,24 +35,6 @@ RoleMark* roleMarkOf(const QObject* object) {
     return nullptr;
 }
 
-// The texts of the labels a view holds, left to right: what a person reads on it.
-QString heldTexts(const QWidget* view) {
-    QList<const QLabel*> labels;
-    for (QObject* child : view->children()) {
-        auto* label = qobject_cast<const QLabel*>(child);
-        if (label && !label->isHidden() && !label->text().isEmpty()) {
-            labels.append(label);
-        }
-    }
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
-    QStringList texts;
-    for (const QLabel* label : labels) {
-        texts.append(label->text());
-    }
-    return texts.join(QLatin1Char(' '));
-}
-
 class MarkedInterface : public QAccessibleWidget {
 public:
     MarkedInterface(QWidget* view, RoleMark* mark)
@@ -67,7 +50,7 @@ public:
                 return choiceName(m_mark->caption, m_mark->value);
             }
             if (widget()->accessibleName().isEmpty() && role() == QAccessible::Button) {
-                return heldTexts(widget());
+                return shownTexts(widget());  // what a person reads on it
             }
         }
         return QAccessibleWidget::text(t);

@@ -11,9 +11,9 @@ namespace platform {
 // by what it shows. Installed once, by the first table or row made.
 void installTableViewAccessibility();
 
-// What a row shows, in reading order (line by line, left to right): the texts of its labels,
-// attributed labels and drawn texts, and the names of its named images; not its controls,
-// which a reader finds on their own.
+// What a row (or any view standing for a control) shows, in reading order (line by line, left
+// to right): the texts of its labels, attributed labels and drawn texts, and the names of its
+// named images; not its controls, which a reader finds on their own.
 QString shownTexts(const QWidget* row);
 
 }  // namespace platform
