@@ -34,6 +34,20 @@ platform::AlertView* alert(const QString& message, platform::AlertViewDelegate* 
     return view;
 }
 
+platform::AlertView* failureAlert(const QString& message) {
+    static QList<QPointer<platform::AlertView>> said;
+    said.removeAll(nullptr);
+    const QList<platform::AlertView*> shown = platform::AlertView::visibleAlerts();
+    for (const QPointer<platform::AlertView>& view : std::as_const(said)) {
+        if (shown.contains(view.data()) && view->message() == message) {
+            return view;
+        }
+    }
+    platform::AlertView* view = alert(message, nullptr);
+    said.append(view);
+    return view;
+}
+
 platform::TextField* field(QWidget* parent, const QString& name, const QString& placeholder,
                            int maxLength, platform::KeyboardAccessoryBar* bar) {
     auto* edit = new platform::TextField(parent);

@@ -26,6 +26,10 @@ inline const QString kOk = QStringLiteral("确定");
 // An alert "提示" / message / "确定" (or another title) told to delegate.
 platform::AlertView* alert(const QString& message, platform::AlertViewDelegate* delegate,
                            const QString& title = kTitle);
+// A request's failure "提示" / message / "确定", told to nobody. While the same one is still up
+// unanswered it is not shown again: the requests of one screen failing together (a list and the
+// types of its menu) say it once. Returns the alert that says it.
+platform::AlertView* failureAlert(const QString& message);
 // A form field: 50 high, a blank 43-point margin before the text, a limit on the text's length
 // (a longer edit is refused; 0 for none), the keyboard bar (or none).
 platform::TextField* field(QWidget* parent, const QString& name, const QString& placeholder,

@@ -6,7 +6,6 @@
 #include "platform/AlertView.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
-#include "ui/FailureAlert.h"
 #include "ui/Form.h"
 
 namespace ui {

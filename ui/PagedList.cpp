@@ -8,7 +8,7 @@
 #include "platform/TableViewCell.h"
 #include "platform/ViewController.h"
 #include "ui/EmptyStateView.h"
-#include "ui/FailureAlert.h"
+#include "ui/Form.h"
 
 namespace ui {
 
