@@ -13,7 +13,6 @@
 #include "platform/PlainLabel.h"
 #include "platform/TextView.h"
 #include "ui/Form.h"
-#include "ui/StackScreens.h"
 #include "ui/Theme.h"
 
 namespace orders {
@@ -138,14 +137,8 @@ void OrderCancleViewController::leave() {
     }
     // Every order list on the stack loads again, however far down (an edit puts its form and a
     // new detail between the lists and this screen); another opener has nothing to reload.
-    const QList<QPointer<OrderViewController>> lists =
-        ui::screensOnStack<OrderViewController>(stack);
+    OrderViewController::reloadListsOn(stack);
     stack->popViewController(true);
-    for (const QPointer<OrderViewController>& list : lists) {
-        if (list) {
-            list->reloadData();
-        }
-    }
 }
 
 }  // namespace orders

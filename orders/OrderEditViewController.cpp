@@ -27,7 +27,6 @@
 #include "ui/PhotoSlotUpload.h"
 #include "ui/ProductHeader.h"
 #include "ui/ScreenPush.h"
-#include "ui/StackScreens.h"
 #include "ui/TermPicker.h"
 #include "ui/Theme.h"
 #include "ui/ZHPickView.h"
@@ -420,6 +419,7 @@ void OrderEditViewController::readEdited(const ui::FormRequest::ReadDone& done) 
                      OrderInfoViewController::detailsOnStack(navigationController(), orderid)) {
                     detail->showRecord(order);
                 }
+                OrderViewController::reloadListsOn(navigationController());
                 done();
             } else {
                 done.failed();
@@ -434,12 +434,7 @@ void OrderEditViewController::showEdited(const QJsonObject& order) {
          OrderInfoViewController::detailsOnStack(navigationController(), orderid)) {
         under->showRecord(order);
     }
-    for (const QPointer<OrderViewController>& list :
-         ui::screensOnStack<OrderViewController>(navigationController())) {
-        if (list) {
-            list->reloadWhenShown();
-        }
-    }
+    OrderViewController::reloadListsOn(navigationController());
     auto* detail = new OrderInfoViewController;
     detail->setFlag(QStringLiteral("list"));
     detail->setTitle(QStringLiteral("订单详情"));
@@ -453,17 +448,12 @@ void OrderEditViewController::savedUnread() {
     if (!stack) {
         return;
     }
-    // The screens under the form show the order as read when they next appear.
+    // The details under the form read the order when they next appear; the lists read now.
     for (OrderInfoViewController* detail :
          OrderInfoViewController::detailsOnStack(stack, core::jsonText(m_orderInfo, "orderid"))) {
         detail->readAgainWhenShown();
     }
-    for (const QPointer<OrderViewController>& list :
-         ui::screensOnStack<OrderViewController>(stack)) {
-        if (list) {
-            list->reloadWhenShown();
-        }
-    }
+    OrderViewController::reloadListsOn(stack);
     if (stack->topViewController() == this) {
         stack->popViewController(true);
     }

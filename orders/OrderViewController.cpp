@@ -6,6 +6,7 @@
 #include "platform/NavigationItem.h"
 #include "ui/SCNavTabBarController.h"
 #include "ui/ScreenPush.h"
+#include "ui/StackScreens.h"
 
 namespace orders {
 
@@ -68,10 +69,6 @@ void OrderViewController::resizeEvent(QResizeEvent* event) {
 
 void OrderViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
-    if (m_reloadWhenShown) {
-        m_reloadWhenShown = false;
-        reloadData();
-    }
     setHidesBottomBarWhenPushed(true);
     kits::analytics::Analytics::shared().beginLogPageView(kPage);
 }
@@ -85,6 +82,15 @@ void OrderViewController::reloadData() {
     for (OrderListViewController* page : {page1, page2, page3}) {
         if (page) {
             page->reloadData();
+        }
+    }
+}
+
+void OrderViewController::reloadListsOn(const platform::NavigationController* stack) {
+    for (const QPointer<OrderViewController>& list :
+         ui::screensOnStack<OrderViewController>(stack)) {
+        if (list) {
+            list->reloadData();
         }
     }
 }

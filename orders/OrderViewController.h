@@ -36,8 +36,9 @@ public:
 
     // Every page starts again from its first orders (after a cancel).
     void reloadData();
-    // The same, when the screen next appears (an order under it was edited).
-    void reloadWhenShown() { m_reloadWhenShown = true; }
+    // Every order list on the stack loads again, however far down and whether or not it is the
+    // page in sight (全部订单 holds one as a page): an order was edited or cancelled above it.
+    static void reloadListsOn(const platform::NavigationController* stack);
     // "返回": back to the stack's second screen; with fewer than two screens nothing happens.
     void backAction();
 
@@ -52,7 +53,6 @@ private:
 
     QString m_flag;
     bool m_hasFlag = false;
-    bool m_reloadWhenShown = false;
 };
 
 }  // namespace orders

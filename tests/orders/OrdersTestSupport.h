@@ -10,6 +10,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/TableView.h"
 #include "products/ProductsTestSupport.h"
+#include "sandbox/lib/DemoInsurance.h"
 #include "sandbox/lib/DemoOrders.h"
 #include "ui/PagedList.h"
 #include "ui/Routes.h"
@@ -20,12 +21,13 @@ namespace orderstest {
 
 class Fixture : public productstest::Fixture {
 public:
-    // A new demo service with the catalogue and the demo consultant's orders; screen is the root
-    // of a new stack.
+    // A new demo service with the catalogue and the demo consultant's orders (loans and
+    // insurance, the two pages of 全部订单); screen is the root of a new stack.
     void setUpOrders(platform::ViewController* screen = nullptr) {
         addModules = [](sandbox::DemoService& service) {
             service.addModule(std::make_unique<sandbox::DemoProducts>());
             service.addModule(std::make_unique<sandbox::DemoOrders>(true));
+            service.addModule(std::make_unique<sandbox::DemoInsurance>());
         };
         setUp();
         window->activateWindow();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "orders/AllOrderViewController.h"
 #include "orders/OrderEditViewController.h"
 #include "orders/OrderInfoViewController.h"
 #include "orders/OrderListViewController.h"
@@ -39,6 +40,12 @@ class OrderEditTest : public QObject {
     int m_uploads = 0;
     int m_failUploads = 0;  // the next uploads that fail
 
+public:
+    // How a saved edit's answer ends.
+    enum class EditEnd { Read, ReadFails, AnswerLost };
+    Q_ENUM(EditEnd)
+
+private:
     QString old(int n) const {
         return f.server->baseUrl()
             .resolved(QUrl(QStringLiteral("/files/old%1.jpg").arg(n)))
@@ -519,19 +526,36 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount(kDetail), 0);
     }
 
-    // A saved edit shows in the detail and the lists under the form. When the order's read after
-    // it fails, the edit is not said to have failed either: the form goes, and the detail and
-    // the lists read the order as they appear again.
+    // A saved edit shows in the detail and the lists under the form, 我的订单 or the page of
+    // 全部订单. When the order's read after it fails, the edit is not said to have failed
+    // either: the form goes, and the detail reads the order as it appears again. An edit whose
+    // answer was lost shows what the read after it found, in the lists too.
     void aSavedEditShowsUnderTheForm_data() {
-        QTest::addColumn<bool>("readFails");
-        QTest::newRow("the order read") << false;
-        QTest::newRow("the read failed") << true;
+        QTest::addColumn<EditEnd>("end");
+        QTest::addColumn<bool>("inAllOrders");
+        QTest::newRow("the order read") << EditEnd::Read << false;
+        QTest::newRow("the read failed") << EditEnd::ReadFails << false;
+        QTest::newRow("the answer lost") << EditEnd::AnswerLost << false;
+        QTest::newRow("全部订单, the order read") << EditEnd::Read << true;
+        QTest::newRow("全部订单, the answer lost") << EditEnd::AnswerLost << true;
     }
     void aSavedEditShowsUnderTheForm() {
-        QFETCH(bool, readFails);
-        auto* lists = new orders::OrderViewController;
-        lists->setTitle("我的订单");
-        ui::ScreenPush::push(f.nav->topViewController(), lists);
+        QFETCH(EditEnd, end);
+        QFETCH(bool, inAllOrders);
+        platform::ViewController* opener = nullptr;
+        orders::OrderViewController* lists = nullptr;
+        if (inAllOrders) {
+            auto* all = new orders::AllOrderViewController;
+            all->setTitle("全部订单");
+            ui::ScreenPush::push(f.nav->topViewController(), all);
+            lists = all->loanOrderViewController();
+            opener = all;
+        } else {
+            lists = new orders::OrderViewController;
+            lists->setTitle("我的订单");
+            ui::ScreenPush::push(f.nav->topViewController(), lists);
+            opener = lists;
+        }
         QTRY_VERIFY(lists->page1 && lists->page1->orderList()->count() > 0);
         QTRY_VERIFY(f.overlaysClear());
         QJsonObject record;
@@ -552,16 +576,23 @@ private Q_SLOTS:
         endEditing(edit);
         QTRY_VERIFY(f.overlaysClear());
 
-        if (readFails) {
+        if (end == EditEnd::ReadFails) {
             testsupport::spoilNextReply(*f.server, kDetail, QStringLiteral("502"));
+        } else if (end == EditEnd::AnswerLost) {
+            testsupport::spoilNextReply(*f.server, kEdit, QStringLiteral("drop"));
         }
         f.server->clearRequests();
         f.tap("comfirBtn");
-        if (readFails) {
+        if (end == EditEnd::ReadFails) {
             QTRY_VERIFY(f.topAlert());
             QCOMPARE(f.alertMessages(), QStringList{OrderEditViewController::kSavedUnreadText});
             QTRY_COMPARE(f.nav->topViewController(), detail);
             QCOMPARE(f.answerAlert(), OrderEditViewController::kSavedUnreadText);
+        } else if (end == EditEnd::AnswerLost) {
+            QTRY_COMPARE(f.alertMessages(), QStringList{core::kNetworkErrorText});
+            QTRY_COMPARE(f.server->requestCount(kDetail), 1);
+            QCOMPARE(f.answerAlertWithKey(Qt::Key_Return), core::kNetworkErrorText);
+            QCOMPARE(f.top<OrderEditViewController>(), edit);
         } else {
             QTRY_VERIFY(f.top<OrderInfoViewController>() &&
                         f.top<OrderInfoViewController>() != detail);
@@ -569,22 +600,20 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(detail->dkmoney()->text(), QString("贷款金额  45.00 万"));
         QVERIFY(detail->dkmoney()->text() != amountBefore);
-        QVERIFY(f.overlaysClear());
+        QTRY_VERIFY(f.overlaysClear());
         QVERIFY(!f.topAlert());
         QCOMPARE(f.server->requestCount(kEdit), 1);
 
-        // Back on the lists, they load again and show the saved amount.
-        const int listReads = f.server->requestCount("/order2/list");
-        if (readFails) {
-            f.nav->popViewController(false);
-        } else {
+        // Back on the lists, they show the saved amount.
+        if (end == EditEnd::Read) {
             platform::BarButtonItem* back =
                 f.top<OrderInfoViewController>()->navigationItem()->leftBarButtonItem();
             QVERIFY(back);
             Q_EMIT back->triggered();  // "返回", to the stack's second screen
+        } else {
+            f.nav->popToViewController(opener, false);
         }
-        QTRY_COMPARE(f.nav->topViewController(), lists);
-        QTRY_VERIFY(f.server->requestCount("/order2/list") > listReads);
+        QTRY_COMPARE(f.nav->topViewController(), opener);
         QTRY_VERIFY(f.overlaysClear());
         QJsonObject row;
         QTRY_VERIFY([&] {
@@ -593,9 +622,8 @@ private Q_SLOTS:
                     row = r;
                 }
             }
-            return !row.isEmpty();
+            return core::jsonText(row, "i_money") == "45";  // in 万 on the list
         }());
-        QCOMPARE(core::jsonText(row, "i_money"), QString("45"));  // in 万 on the list
         QVERIFY(!f.topAlert());
     }
 
