@@ -1,5 +1,6 @@
 #include "platform/DisplayText.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace platform {
@@ -22,6 +23,22 @@ QString withoutDirectionControls(const QString& text) {
         }
     }
     return shown;
+}
+
+QString initialOf(const QString& name) {
+    const QString shown = withoutDirectionControls(name);
+    qsizetype start = 0;
+    while (start < shown.size() &&
+           (shown.at(start).isSpace() || shown.at(start).category() == QChar::Other_Format)) {
+        ++start;
+    }
+    if (start == shown.size()) {
+        return {};
+    }
+    const QString rest = shown.mid(start);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, rest);
+    const qsizetype end = graphemes.toNextBoundary();
+    return rest.left(end > 0 ? end : 1);
 }
 
 }  // namespace platform

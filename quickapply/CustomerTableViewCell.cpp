@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "core/JsonText.h"
+#include "platform/DisplayText.h"
 #include "platform/DrawnText.h"
 #include "platform/PlainLabel.h"
 #include "ui/Theme.h"
@@ -64,9 +65,10 @@ CustomerTableViewCell::CustomerTableViewCell(QWidget* parent) : TableViewCell(kI
 }
 
 void CustomerTableViewCell::setInfo(const QJsonObject& record) {
-    const QString name = core::jsonText(record, "realname");
+    // A name the consultant typed: an override inside it cannot turn the row round.
+    const QString name = platform::withoutDirectionControls(core::jsonText(record, "realname"));
     nameLabel->setText(name);
-    static_cast<CustomerBadge*>(badge)->setInitial(name.left(1));
+    static_cast<CustomerBadge*>(badge)->setInitial(platform::initialOf(name));
     countLabel->setText(QStringLiteral("共%1个订单").arg(core::jsonText(record, "ordernum")));
 }
 

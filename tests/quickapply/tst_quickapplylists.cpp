@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "QuickApplyTestSupport.h"
+#include "platform/DisplayText.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
@@ -140,6 +141,41 @@ private Q_SLOTS:
         f.nav->pushViewController(screen, false);
         QTRY_VERIFY(screen->list()->isShowingEmptyState());
         QVERIFY(f.showsText(QStringLiteral("您暂时还没有客户哦～")));
+    }
+
+    // A name's badge shows its first whole character as a reader sees it: not half of a
+    // surname beyond 16 bits or of an emoji, not an invisible override or blank; the row's name
+    // shows without the override.
+    void aBadgeShowsTheNamesFirstWholeCharacter() {
+        MyCustomerViewController* screen = nullptr;
+        open(screen, kCustomers);
+        const QList<std::pair<QString, QString>> cases{
+            {QStringLiteral("\u202E演示"), QStringLiteral("演")},
+            {QStringLiteral("😀张"), QStringLiteral("😀")},
+            {QStringLiteral("👍🏽李"), QStringLiteral("👍🏽")},
+            {QStringLiteral("𠮷田"), QStringLiteral("𠮷")},
+            {QStringLiteral(" \u200B王"), QStringLiteral("王")},
+        };
+        for (const auto& [name, initial] : cases) {
+            f.quick()->addCustomer(f.demoUser(), name, 0);
+        }
+        const int before = screen->list()->count();
+        screen->list()->beginRefreshing();
+        QTRY_COMPARE(screen->list()->count(), before + int(cases.size()));
+        QTRY_VERIFY(f.overlaysClear());
+        QHash<QString, QString> shown;  // the row's name as drawn -> its badge as read
+        for (auto* cell : screen->findChildren<quickapply::CustomerTableViewCell*>()) {
+            QWidget* badge = cell->findChild<QWidget*>(QStringLiteral("badge"));
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(badge);
+            if (cell->isVisible() && reader && reader->childCount() == 1) {
+                shown.insert(cell->nameLabel->text(), reader->child(0)->text(QAccessible::Name));
+            }
+        }
+        for (const auto& [name, initial] : cases) {
+            const QString drawn = platform::withoutDirectionControls(name);
+            QVERIFY2(shown.contains(drawn), qPrintable(QStringList(shown.keys()).join(u',')));
+            QCOMPARE(shown.value(drawn), initial);
+        }
     }
 
     void customersPageAndTap() {

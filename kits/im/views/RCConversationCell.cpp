@@ -54,7 +54,7 @@ void RCConversationCell::setDataModel(const RCConversation& conversation, int po
         conversation.conversationTitle.isEmpty() ? conversation.targetId
                                                  : conversation.conversationTitle);
     conversationTitle->setText(title);
-    headerImageView->setText(title.left(1));
+    headerImageView->setText(platform::initialOf(title));
     headerImageView->setStyleSheet(
         QStringLiteral("background:#B695E8;color:white;font-size:18px;border-radius:%1px;")
             .arg(portraitSide / 2));

@@ -102,7 +102,7 @@ void RCMessageCell::setDataModel(const RCMessage& model) {
 void RCMessageCell::showPortrait() {
     const QString userId = m_model.senderUserId;
     const QString shownId = platform::withoutDirectionControls(userId);
-    portraitImageView->setText(shownId.left(1));
+    portraitImageView->setText(platform::initialOf(shownId));
     portraitImageView->setToolTip(QString());
     nicknameLabel->setText(shownId);
     portraitImageView->show();
@@ -118,7 +118,7 @@ void RCMessageCell::showPortrait() {
         }
         const QString name = platform::withoutDirectionControls(info.name);
         self->nicknameLabel->setText(name);
-        self->portraitImageView->setText(name.left(1));
+        self->portraitImageView->setText(platform::initialOf(name));
         self->portraitImageView->setToolTip(name);
     });
 }
