@@ -167,12 +167,20 @@ void TableViewCell::showDeleteConfirmation(const QString& title) {
     m_deleteButton->show();
     m_deleteButton->raise();
     layoutParts();
+    // "−" slides out of sight: the focus that pressed it goes on to the button it brought out.
+    if (m_editingControl && m_editingControl->hasFocus()) {
+        m_deleteButton->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TableViewCell::hideDeleteConfirmation() {
     m_swipeOffset = 0;
     if (m_deleteButton) {
+        const bool hadFocus = m_deleteButton->hasFocus();
         m_deleteButton->hide();
+        if (hadFocus && m_editingControl && m_editingControl->isVisible()) {
+            m_editingControl->setFocus(Qt::OtherFocusReason);
+        }
     }
     layoutParts();
 }

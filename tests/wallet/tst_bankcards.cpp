@@ -132,6 +132,32 @@ private Q_SLOTS:
         QCOMPARE(editButton()->text(), QStringLiteral("编辑"));
     }
 
+    // From the keyboard: Space on a card's "−" slides it out of sight and brings out
+    // "解除绑定", which takes the focus, so the next Return unbinds (after the question and the
+    // password).
+    void theKeysReachTheUnbindButtonTheyBroughtOut() {
+        open();
+        h.f.click(h.f.visible<QAbstractButton>("editButton"));
+        QVERIFY(table()->isEditing());
+        platform::TableViewCell* cell = table()->cellForRowAtIndexPath(IndexPath(0, 0));
+        QVERIFY(cell);
+        auto* control = cell->findChild<QToolButton*>(QStringLiteral("editingControl"));
+        QVERIFY(control && control->isVisible());
+        QVERIFY(h.f.tabTo(control));
+        h.f.press(Qt::Key_Space);
+        QTRY_VERIFY(cell->isShowingDeleteConfirmation());
+        QPushButton* unbind = cell->deleteConfirmationButton();
+        QVERIFY(unbind && unbind->isVisible());
+        QCOMPARE(h.f.focused(), unbind);
+        QVERIFY(cell->rect().contains(QRect(unbind->mapTo(cell, QPoint()), unbind->size())));
+        const int before = h.wallet->cards(h.userId).size();
+        h.f.press(Qt::Key_Return);
+        QTRY_VERIFY(h.f.topAlert());
+        h.f.answerAlert(QStringLiteral("解除"));
+        givePassword("123456");
+        QTRY_COMPARE(h.wallet->cards(h.userId).size(), before - 1);
+    }
+
     // "解除" and then the password; "取消", a wrong password or the pop-up's "取消" send no
     // removal.
     void removing_data() {
