@@ -322,6 +322,13 @@ void NavigationBar::rebuildNow() {
     } else {
         m_backButton->hide();
     }
+    // Tab goes along the bar as it reads, left to right: the first right item stands rightmost,
+    // yet was made first.
+    for (qsizetype i = m_right.size() - 1; i > 0; --i) {
+        if (m_right.at(i) && m_right.at(i - 1)) {
+            QWidget::setTabOrder(m_right.at(i), m_right.at(i - 1));
+        }
+    }
     layoutContent();
 }
 

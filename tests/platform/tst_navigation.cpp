@@ -307,6 +307,36 @@ private Q_SLOTS:
         QCOMPARE(title->accessibleName(), QStringLiteral("<b>订单</b>"));
     }
 
+    // Tab walks the bar as it reads, left to right: 关闭, then the right items from the left
+    // (the first item given stands rightmost).
+    void tabWalksTheBarLeftToRight() {
+        m_window->makeKeyAndVisible();
+        RecordingViewController* a = nullptr;
+        NavigationController* nav = showStack(&a);
+        auto* close = new platform::BarButtonItem(QStringLiteral("关闭"));
+        a->navigationItem()->setLeftBarButtonItems({close});
+        a->navigationItem()->setRightBarButtonItems(
+            {new platform::BarButtonItem(QStringLiteral("分享")),
+             new platform::BarButtonItem(QStringLiteral("极速申请"))});
+        QTRY_VERIFY(nav->findChild<QToolButton*>(QStringLiteral("rightBarButton1")));
+        QList<QToolButton*> bar;
+        for (const QString& name :
+             {QStringLiteral("leftBarButton"), QStringLiteral("rightBarButton1"),
+              QStringLiteral("rightBarButton")}) {
+            bar.append(nav->findChild<QToolButton*>(name));
+            QVERIFY2(bar.last() && bar.last()->isVisible(), qPrintable(name));
+        }
+        QVERIFY(bar.at(1)->x() < bar.at(2)->x());
+        bar.first()->setFocus(Qt::TabFocusReason);
+        QStringList walked{bar.first()->accessibleName()};
+        for (int i = 1; i < bar.size(); ++i) {
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QVERIFY(m_window->focusWidget());
+            walked << m_window->focusWidget()->accessibleName();
+        }
+        QCOMPARE(walked, (QStringList{"关闭", "极速申请", "分享"}));
+    }
+
     void barButtonsAreNamedAndTrigger() {
         m_window->show();  // a bar is built when it is on the screen
         RecordingViewController* a = nullptr;
