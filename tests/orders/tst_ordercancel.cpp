@@ -280,6 +280,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.overlaysClear());
         edited->orderCancel();
         QTRY_VERIFY(f.top<OrderCancleViewController>());
+        f.settleRequests();  // the lists' reloads after the edit
         const int listsBefore = f.server->requestCount(kList);
         f.tap("cancleBtn");
         f.answerAlert("确定取消");
