@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/JsonText.h"
 #include "platform/AttributedLabel.h"
+#include "platform/DisplayText.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
@@ -77,7 +78,8 @@ void MemberTableViewCell::setInfo(const QJsonObject& record, int row) {
     } else {
         userAvg->setImageURL(QUrl(avatar), defaultAvatar());
     }
-    username->setText(core::jsonText(record.value(QStringLiteral("nickname"))));
+    username->setText(platform::withoutDirectionControls(
+        core::jsonText(record.value(QStringLiteral("nickname")))));
     // Each row's "发消息" says whom it writes to.
     sendMsg->setAccessibleDescription(username->text());
     jointime->setText(

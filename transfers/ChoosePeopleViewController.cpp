@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
+#include "platform/DisplayText.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -171,7 +172,7 @@ platform::TableViewCell* ChoosePeopleViewController::cellForRowAtIndexPath(
     const QString avatar = field("avatar");
     cell->avatarImageView->setImageURL(avatar.isEmpty() ? QUrl() : QUrl(avatar),
                                        platform::imageNamed(QStringLiteral("add")).toImage());
-    cell->nameLabel->setText(field("j_jname"));
+    cell->nameLabel->setText(platform::withoutDirectionControls(field("j_jname")));
     // Each row's "发消息" says whom it writes to.
     cell->messageButton->setAccessibleDescription(field("j_jname"));
     cell->tTime->setText(TransferRecord::relativeTime(field("otime")));

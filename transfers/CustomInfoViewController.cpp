@@ -3,6 +3,7 @@
 #include <QScrollArea>
 
 #include "platform/Device.h"
+#include "platform/DisplayText.h"
 #include "platform/PlainLabel.h"
 #include "transfers/TransferRecord.h"
 #include "ui/Theme.h"
@@ -84,7 +85,7 @@ void CustomInfoViewController::viewDidLoad() {
 
 void CustomInfoViewController::sizeDetail(const QString& text) {
     const int w = platform::Device::screenSize().width();
-    detailValue->setText(text);
+    detailValue->setText(platform::withoutDirectionControls(text));
     const int textHeight = text.isEmpty() ? 0 : detailValue->heightForWidth(w - 40);
     detailValue->setGeometry(30, 44, w - 40, textHeight);
     const int blockHeight = 44 + textHeight + 20;

@@ -11,6 +11,7 @@
 #include "platform/AttributedLabel.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
+#include "platform/DisplayText.h"
 #include "platform/Hud.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
@@ -171,7 +172,8 @@ void FindInfoViewController::buildDescription(int w) {
     m_xiangqing = infoLabel(m_textBG, QStringLiteral("xiangqing"), 14, ui::theme::kText);
     m_xiangqing->setWordWrap(true);
     m_xiangqing->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_xiangqing->setText(TransferRecord::text(findInfo, "content"));
+    m_xiangqing->setText(
+        platform::withoutDirectionControls(TransferRecord::text(findInfo, "content")));
     const int textHeight = m_xiangqing->heightForWidth(w - 40);
     m_xiangqing->setGeometry(20, 36, w - 40, qMax(20, textHeight));
     m_textBG->setGeometry(0, top, w, m_xiangqing->geometry().bottom() + 1 + 10);

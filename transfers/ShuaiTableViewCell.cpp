@@ -5,6 +5,7 @@
 
 #include "platform/AttributedLabel.h"
 #include "platform/Device.h"
+#include "platform/DisplayText.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
@@ -119,7 +120,7 @@ void ShuaiTableViewCell::setInfo(const QJsonObject& record) {
     carIcon->setPixmap(car ? platform::imageNamed(QStringLiteral("qxgw_sss_icon_car_y"))
                            : QPixmap());
     carIcon->setVisible(car);
-    nameLabel->setText(field("c_jname"));
+    nameLabel->setText(platform::withoutDirectionControls(field("c_jname")));
     placeLabel->setText(QStringLiteral("%1 %2").arg(field("proname"), field("cityname")));
     occupationLabel->setText(TransferRecord::occupationText(field("i_typeid")));
 }

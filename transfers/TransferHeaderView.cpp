@@ -4,6 +4,7 @@
 
 #include "platform/AttributedLabel.h"
 #include "platform/Device.h"
+#include "platform/DisplayText.h"
 #include "platform/ImageNamed.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
@@ -94,7 +95,7 @@ void TransferHeaderView::fill(const QJsonObject& record) {
     const auto field = [&record](const char* key) { return TransferRecord::text(record, key); };
     catname->setText(field("catname"));
     time->setText(TransferRecord::relativeTime(field("ctime")));
-    name->setText(field("c_jname"));
+    name->setText(platform::withoutDirectionControls(field("c_jname")));
     snum->setRuns(counterRuns(QStringLiteral("转单数 "), field("snum")));
     viewnum->setRuns(counterRuns(QStringLiteral("查看数 "), field("viewnum")));
     money->setRuns({platform::AttributedLabel::run(TransferRecord::wan(field("i_money")),

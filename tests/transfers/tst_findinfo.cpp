@@ -13,6 +13,7 @@
 #include "kits/share/ShareKit.h"
 #include "platform/AttributedLabel.h"
 #include "platform/BarButtonItem.h"
+#include "platform/DisplayText.h"
 #include "platform/Hud.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
@@ -300,6 +301,14 @@ private Q_SLOTS:
         auto* place = screen->findChild<platform::PlainLabel*>("place");
         if (place->fontMetrics().horizontalAdvance(place->text()) > place->width()) {
             QVERIFY(place->shownText().contains(QChar(0x2026)));
+        }
+        // What the publisher wrote cannot turn round how it reads: no override is drawn.
+        for (const char* written : {"publisherName", "xiangqing"}) {
+            auto* label = screen->findChild<QLabel*>(QLatin1String(written));
+            QVERIFY2(label, written);
+            QVERIFY2(std::none_of(label->text().cbegin(), label->text().cend(),
+                                  platform::isDirectionControl),
+                     written);
         }
     }
 

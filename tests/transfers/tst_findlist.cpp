@@ -6,6 +6,7 @@
 #include "core/Pager.h"
 #include "core/Session.h"
 #include "platform/AttributedLabel.h"
+#include "platform/DisplayText.h"
 #include "platform/PlainLabel.h"
 #include "platform/RefreshFooter.h"
 #include "platform/TableView.h"
@@ -92,6 +93,12 @@ private Q_SLOTS:
         testsupport::hostilerows::refresh(*f.server, screen->list(), "catname", round);
         const QStringList findings = testsupport::layoutcheck::findings(screen);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+        // A publisher's name cannot turn round how it reads: no override is drawn.
+        for (auto* cell : screen->findChildren<transfers::ShuaiTableViewCell*>()) {
+            const QString name = cell->nameLabel->text();
+            QVERIFY2(std::none_of(name.cbegin(), name.cend(), platform::isDirectionControl),
+                     qPrintable(name));
+        }
     }
 
     void statusChoices() {
