@@ -241,7 +241,8 @@ void ChoosePeopleViewController::didSelectRowAtIndexPath(platform::TableView* ta
     }
     m_chose = true;
     m_chosenId = TransferRecord::text(m_userArr.at(indexPath.row), "userid");
-    m_table->reloadData();
+    // The rows stay: the keys stay on the row they chose.
+    m_table->reloadRowsAtIndexPaths({indexPath});
 }
 
 int ChoosePeopleViewController::cellNum() const {

@@ -140,6 +140,28 @@ private Q_SLOTS:
         QCOMPARE(f.nav->topViewController()->title(), QStringLiteral("与 李经理 "));
     }
 
+    // From the keyboard: Down, Down and Return choose the second taker, and the keys stay on
+    // that row (the next Up goes to the first, not the last).
+    void theKeysChooseATakerAndStayOnItsRow() {
+        open(false);
+        QTRY_COMPARE(names(), (QStringList{"李经理", "许经理"}));
+        platform::TableView* table = screen->peopleListTableview();
+        QVERIFY(f.tabTo(table));
+        f.press(Qt::Key_Down);
+        if (table->keyboardRow().row != 1) {
+            f.press(Qt::Key_Down);
+        }
+        QCOMPARE(table->keyboardRow().row, 1);
+        f.press(Qt::Key_Return);
+        QTRY_COMPARE(screen->cellNum(), 1);
+        QVERIFY(cell(1)->selectImageView->property("chosen").toBool());
+        QCOMPARE(f.focused(), table);
+        QCOMPARE(table->keyboardRow(), platform::IndexPath(0, 1));
+        QCOMPARE(table->keyboardRowCell(), cell(1));
+        f.press(Qt::Key_Up);
+        QCOMPARE(table->keyboardRow(), platform::IndexPath(0, 0));
+    }
+
     // A screen reader tells the takers apart: each row is an item named by what it shows (the
     // mark, the taker, the status), and each row's "发消息", reached with Tab, says whom it writes
     // to.
