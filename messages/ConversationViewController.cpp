@@ -90,6 +90,14 @@ QString ConversationViewController::ownPhone() const {
 }
 
 void ConversationViewController::viewDidLoad() {
+    // Made before the kit's views: drawn above the messages, it comes first when Tab goes down
+    // the screen.
+    askPhone = new QPushButton(kReadyTitle, this);
+    askPhone->setObjectName(QStringLiteral("askPhone"));
+    askPhone->setFlat(true);
+    askPhone->setFont(ui::theme::installedFont(14));
+    connect(askPhone, &QPushButton::clicked, this, &ConversationViewController::exchangePhone);
+    new SingleClicks(askPhone);
     kits::im::RCConversationViewController::viewDidLoad();
     kits::im::RCIM::shared()->setChatReceiveMessageDelegate(this);
     removeItemFromPluginBoard(kits::im::PLUGIN_BOARD_ITEM_LOCATION_TAG);
@@ -97,12 +105,7 @@ void ConversationViewController::viewDidLoad() {
     userid = core::Session::shared().userId();
     requestPeerRecord();
 
-    askPhone = new QPushButton(kReadyTitle, this);
-    askPhone->setObjectName(QStringLiteral("askPhone"));
-    askPhone->setFlat(true);
-    askPhone->setFont(ui::theme::installedFont(14));
-    connect(askPhone, &QPushButton::clicked, this, &ConversationViewController::exchangePhone);
-    new SingleClicks(askPhone);
+    askPhone->raise();
     setReady();
 
     phoneNum = QStringLiteral("");
@@ -148,6 +151,8 @@ void ConversationViewController::resizeEvent(QResizeEvent* event) {
     kits::im::RCConversationViewController::resizeEvent(event);
     if (askPhone) {
         askPhone->setGeometry(0, 0, width(), kExchangeBarHeight);
+    }
+    if (m_line) {
         m_line->setGeometry(0, 0, width(), 1);
         m_line->raise();
     }

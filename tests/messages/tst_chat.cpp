@@ -63,6 +63,14 @@ private Q_SLOTS:
         // As drawn: the input bar's "发送" and "+" flat (no desktop button frame), nothing cut.
         const QStringList findings = testsupport::layoutcheck::findings(chat);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+        // Tab goes down the screen as drawn: from 返回 to 交换手机号 above the messages, then
+        // the input bar.
+        chat->askPhone->setFocus(Qt::TabFocusReason);
+        const QStringList stops = f.tabCycle();
+        QCOMPARE(stops.last(), QStringLiteral("askPhone"));
+        QVERIFY2(stops.size() > 3 && stops.at(stops.size() - 2) == QStringLiteral("backButton") &&
+                     stops.first() == QStringLiteral("inputTextView"),
+                 qPrintable(stops.join(u' ')));
     }
 
     // A request: its body, the waiting look after the report, its notice; no second request
