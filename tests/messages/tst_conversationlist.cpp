@@ -1,5 +1,6 @@
 // The kit's conversation list under the message tab: rows, unread badges, opening a chat,
 // deleting a conversation and the connection status in the bar.
+#include <QAccessible>
 #include "ChatTestSupport.h"
 #include "kits/im/views/RCConversationCell.h"
 #include "kits/im/views/RCConversationListViewController.h"
@@ -48,6 +49,11 @@ private Q_SLOTS:
         QCOMPARE(row->conversationTitle->text(), kPeer);
         QCOMPARE(row->bubbleTipView->text(), QStringLiteral("1"));
         QVERIFY(row->bubbleTipView->isVisible());
+        // A reader hears what the red figure means, not a bare count.
+        const auto heard = [&row] {
+            return QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name);
+        };
+        QVERIFY2(heard().contains(QStringLiteral("1 条未读")), qPrintable(heard()));
         QCOMPARE(kits::im::RCIM::shared()->getUnreadCount({1, 2, 4, 3, 7, 6}), 1);
 
         // The row opens the chat, which reads the message; back, the badge is gone.
@@ -64,6 +70,7 @@ private Q_SLOTS:
         row = qobject_cast<RCConversationCell*>(
             list->conversationListTableView->cellForRowAtIndexPath(platform::IndexPath(0, 0)));
         QVERIFY(!row->bubbleTipView->isVisible());
+        QVERIFY2(!heard().contains(QStringLiteral("条未读")), qPrintable(heard()));
     }
 
     void deletingAConversation() {

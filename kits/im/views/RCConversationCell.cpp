@@ -65,6 +65,9 @@ void RCConversationCell::setDataModel(const RCConversation& conversation, int po
     const int unread = conversation.unreadMessageCount;
     bubbleTipView->setVisible(unread > 0);
     bubbleTipView->setText(unread > 99 ? QStringLiteral("99+") : QString::number(unread));
+    // Read as what the red figure means, as the tab's badge is.
+    bubbleTipView->setAccessibleName(
+        unread > 0 ? QStringLiteral("%1 条未读").arg(bubbleTipView->text()) : QString());
     layoutRow();
 }
 
