@@ -34,6 +34,8 @@ using kits::share::WeChatAuth;
 namespace {
 const QString kSourceWeChat = QStringLiteral("tencent_weixin");
 constexpr int kNoWeChatAccount = -10000;
+// The sign-in's refusal for a number without an account: the new user's profile is missing.
+const QString kProfileMissing = QStringLiteral("请先完善资料");
 }  // namespace
 
 LoginViewController::LoginViewController(QWidget* parent) : platform::ViewController(parent) {
@@ -170,11 +172,11 @@ void LoginViewController::requestCode(const QString& type, bool firstRequest) {
         !firstRequest);
 }
 
-// The code that may have come is checked by the service, and the number signs in as a known
-// one: whether it is registered was in the answer that was lost.
+// The code that may have come is checked by the service. Whether the number is registered was
+// in the answer that was lost: the sign-in tells it (a new number is refused for its profile).
 void LoginViewController::codeLost() {
     m_code.reset();
-    m_nextType = QStringLiteral("login");
+    m_nextType.clear();
     m_isGetCode = true;
 }
 
@@ -191,6 +193,16 @@ void LoginViewController::codeReply(const QJsonObject& data) {
     m_code = core::jsonText(data.value(QStringLiteral("hash")));
     m_isGetCode = true;
     startTime();
+}
+
+void LoginViewController::openProfile(const QString& phone, const QString& typed) {
+    auto* info = new WeChatInfoViewController;
+    info->setTitle(QStringLiteral("完善资料"));
+    info->setWeChatLogin(false);
+    info->setPhoneNumberStr(phone);
+    info->setCodeNumberStr(typed);
+    connect(info, &WeChatInfoViewController::codeSpent, this, &LoginViewController::codeSpent);
+    ui::ScreenPush::push(this, info, ui::ScreenPush::backTitled(std::nullopt));
 }
 
 void LoginViewController::startTime() {
@@ -225,26 +237,37 @@ void LoginViewController::next() {
     if (!ui::CodeCountdown::checkCode(typed, m_code, this)) {
         return;
     }
-    if (m_nextType != QLatin1String("login")) {
-        auto* info = new WeChatInfoViewController;
-        info->setTitle(QStringLiteral("完善资料"));
-        info->setWeChatLogin(false);
-        info->setPhoneNumberStr(phone);
-        info->setCodeNumberStr(typed);
-        connect(info, &WeChatInfoViewController::codeSpent, this, &LoginViewController::codeSpent);
-        ui::ScreenPush::push(this, info, ui::ScreenPush::backTitled(std::nullopt));
+    if (m_nextType == QLatin1String("regedit")) {
+        openProfile(phone, typed);
         return;
     }
-    m_signIn.getData(QStringLiteral("/user2/login"),
-                     {{QStringLiteral("mobile"), phone}, {QStringLiteral("smscode"), typed}},
-                     [this](const QJsonValue& data) {
-                         if (!saveSignInSession(data, ProfileStep::Set)) {
-                             // a reply no one can sign in with
-                             ui::form::alert(core::kNetworkErrorText, this);
-                             return;
-                         }
-                         backPage();
-                     });
+    // Without the code's answer the kind of number is unknown: a new one is refused for its
+    // profile, which then opens as after a code answer for a new number.
+    const bool unknown = m_nextType != QLatin1String("login");
+    ui::FormRequest::ErrorBack refused;
+    if (unknown) {
+        refused = [this, phone, typed](const QString& message) {
+            if (message != kProfileMissing) {
+                ui::form::failureAlert(message);
+                return;
+            }
+            m_nextType = QStringLiteral("regedit");
+            ui::form::setTitle(nextBtn, QStringLiteral("下一步"));
+            openProfile(phone, typed);
+        };
+    }
+    m_signIn.getData(
+        QStringLiteral("/user2/login"),
+        {{QStringLiteral("mobile"), phone}, {QStringLiteral("smscode"), typed}},
+        [this](const QJsonValue& data) {
+            if (!saveSignInSession(data, ProfileStep::Set)) {
+                // a reply no one can sign in with
+                ui::form::alert(core::kNetworkErrorText, this);
+                return;
+            }
+            backPage();
+        },
+        refused, unknown ? ui::FormRequest::Failure::Quiet : ui::FormRequest::Failure::Alert);
 }
 
 void LoginViewController::wechatLog() {

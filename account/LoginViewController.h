@@ -65,6 +65,8 @@ protected:
 private:
     void requestCode(const QString& type, bool firstRequest);
     void codeReply(const QJsonObject& data);
+    // The new-user profile, with the number and the typed code.
+    void openProfile(const QString& phone, const QString& typed);
     void codeLost();
     void countdownFinished();
     void codeSpent();
@@ -82,6 +84,8 @@ private:
     QString m_yanzhengType = QStringLiteral("sms");
     QString m_alertType;
     bool m_isGetCode = false;
+    // "login", "regedit", or none while the kind of number is unknown (no code answer yet, or
+    // a lost one).
     QString m_nextType;
     // The hash the code request answered; none after a lost answer (the service checks the
     // code then).

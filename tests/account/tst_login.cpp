@@ -119,6 +119,59 @@ private Q_SLOTS:
         QCOMPARE(f.server->requestCount("/sms2/login"), 1);
     }
 
+    // After a lost code answer the kind of number is unknown: the sign-in tells it. A new number,
+    // refused for its missing profile, goes on to 完善资料 with the number and the typed code
+    // as the code answer's road does, with no alert; another refusal is told as always.
+    void aLostCodeAnswerLetsTheSignInTellTheNumber_data() {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("alert");  // none: the profile opens
+        QTest::newRow("new number") << "13600136002"
+                                    << "123456"
+                                    << "";
+        QTest::newRow("registered number, wrong code") << DemoAccounts::kDemoMobile << "654321"
+                                                       << "验证码错误，请重新输入";
+    }
+    void aLostCodeAnswerLetsTheSignInTellTheNumber() {
+        QFETCH(QString, mobile);
+        QFETCH(QString, typed);
+        QFETCH(QString, alert);
+        testsupport::spoilNextReply(*f.server, "/sms2/login", QStringLiteral("drop"));
+        f.click(phone());
+        f.typeKeys(mobile);
+        f.click(codeButton());
+        QTRY_COMPARE(Fixture::alertMessages(), QStringList{ui::CodeCountdown::kLostText});
+        QCOMPARE(Fixture::answerAlertWithKey(Qt::Key_Return), ui::CodeCountdown::kLostText);
+        f.click(code());
+        f.typeKeys(typed);
+        f.click(nextButton());
+        QTRY_COMPARE(f.server->requestCount("/user2/login"), 1);
+        f.settleRequests();
+        QTRY_VERIFY(f.overlaysClear());
+        QCOMPARE(f.logins, 0);
+        auto* nav = screen->navigationController();
+        auto* profile = qobject_cast<account::WeChatInfoViewController*>(nav->topViewController());
+        if (!alert.isEmpty()) {
+            QVERIFY(!profile);
+            QCOMPARE(Fixture::answerAlert(), alert);
+            return;
+        }
+        QCOMPARE(Fixture::alertMessages(), QStringList());
+        QVERIFY(profile);
+        QCOMPARE(profile->title(), QString("完善资料"));
+        QVERIFY(!profile->weChatLogin());
+        QCOMPARE(profile->phoneNumberStr(), mobile);
+        QCOMPARE(profile->codeNumberStr(), typed);
+        QCOMPARE(nextButton()->text(), QString("下一步"));
+        // Back on the sign-in, the number is known as new: 下一步 opens the profile, asking
+        // nothing.
+        nav->popViewController(false);
+        QTRY_COMPARE(nav->topViewController(), static_cast<platform::ViewController*>(screen));
+        f.click(nextButton());
+        QVERIFY(qobject_cast<account::WeChatInfoViewController*>(nav->topViewController()));
+        QCOMPARE(f.server->requestCount("/user2/login"), 1);
+    }
+
     // The code button, held by its countdown once a code is asked for, hands the focus to the
     // code field, which the person types into next, whether it was clicked or pressed by keys.
     void theCodeFieldIsNextAfterACodeIsAsked_data() {
