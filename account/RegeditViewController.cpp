@@ -113,7 +113,8 @@ void RegeditViewController::login() {
     if (m_signUp.isBusy()) {
         return;
     }
-    if (nameTxt->text().isEmpty()) {
+    // A name of blanks only is no name; a real one goes as typed.
+    if (nameTxt->text().trimmed().isEmpty()) {
         ui::form::alert(QStringLiteral("请输入您的称呼。"), nullptr);
         return;
     }

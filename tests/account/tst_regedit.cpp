@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 
 #include "account/AccountTestSupport.h"
@@ -76,6 +78,43 @@ private Q_SLOTS:
         QVERIFY(!f.root->presentedViewController());
         QCOMPARE(core::Session::shared().profileInfo, (QJsonObject{{"gender", "1"}}));
         QCOMPARE(core::Session::shared().userInfo.value("gender").toString(), gender);
+    }
+
+    // A name of blanks only (spaces, an ideographic space, a tab) is no name: refused as an
+    // empty one, nothing sent. A real name goes as typed, its blanks too.
+    void blankNames_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("sent");  // empty: refused
+        QTest::newRow("spaces") << "   " << false << "";
+        QTest::newRow("ideographic spaces") << QString(2, QChar(0x3000)) << false << "";
+        QTest::newRow("a pasted tab") << " \t " << true << "";
+        QTest::newRow("a name between spaces") << " 王先生 " << false << " 王先生 ";
+    }
+    void blankNames() {
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        QFETCH(QString, sent);
+        askCode("15812345678");
+        auto* name = f.find<QLineEdit>("nameTxt");
+        f.click(name);
+        if (pasted) {
+            QApplication::clipboard()->setText(typed);
+            f.press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            f.typeKeys(typed);
+        }
+        QCOMPARE(name->text(), typed);
+        f.click(f.find<QPushButton>("loginBtn"));
+        if (sent.isEmpty()) {
+            QCOMPARE(Fixture::answerAlert(), QString("请输入您的称呼。"));
+            f.settleRequests();
+            QCOMPARE(f.server->requestCount("/user/smslogin"), 0);
+            QCOMPARE(f.logins, 0);
+            return;
+        }
+        QTRY_COMPARE(f.logins, 1);
+        QCOMPARE(f.server->lastRequest("/user/smslogin").queryValue("realname"), sent);
     }
 
     // The gender choices are flat rounded outlines (no desktop button frame); the chosen one
