@@ -174,6 +174,7 @@ void MyViewController::viewWillAppear(bool animated) {
     loaduserinfo();
     if (!m_isComplete) {
         name->setText(core::jsonText(core::Session::shared().userInfo.value("nickname")));
+        describeHeader();
         buildBody();
     }
     loadMyNumInfo();
@@ -212,6 +213,7 @@ platform::PlainLabel* MyViewController::makeSubtitle(QWidget* cell, const QStrin
                                                      const QString& text, int y, int height) {
     platform::PlainLabel* label = ui::views::label(cell, objectName, text, 12, subtitleGrey());
     label->setGeometry(65, y - cell->y(), cell->width() - 70, height);
+    showFigure(label, text);
     return label;
 }
 
@@ -242,9 +244,10 @@ void MyViewController::buildBody() {
     QPushButton* wallet =
         makeCell(card1, QStringLiteral("walletCell"), 600, QRect(0, 0, w, h),
                  QStringLiteral("qx_2icon_70x70_money"), QStringLiteral("我的钱包"), 25, false);
-    auto* moneyButton = new QPushButton(wallet);
+    moneyButton = new QPushButton(wallet);
     moneyButton->setObjectName(QStringLiteral("moneyButton"));
-    moneyButton->setAccessibleName(QStringLiteral("显示或隐藏余额"));
+    moneyButton->setAccessibleName(QStringLiteral("显示余额"));
+    moneyButton->setCheckable(true);  // checked while the balance shows
     moneyButton->setFlat(true);
     moneyButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: white; }"));
     moneyButton->setGeometry(65, int(h * 0.5 + 5), w / 2, 30);
@@ -313,6 +316,10 @@ void MyViewController::layoutMoney() {
     const int h = int(m_item1height);
     const int textWidth = QFontMetrics(money->font()).horizontalAdvance(money->text());
     money->setGeometry(65, int(h * 0.5 + 5), textWidth, 30);
+    moneyButton->setChecked(shown);
+    if (auto* wallet = money->parentWidget()) {
+        wallet->setAccessibleDescription(shown ? m_saveMoney : QStringLiteral("余额已隐藏"));
+    }
     const int gap = shown ? 30 : 35;
     eyeImageView->move(money->geometry().right() + 1 + gap,
                        money->geometry().center().y() - eyeImageView->height() / 2);
@@ -346,6 +353,7 @@ void MyViewController::loaduserinfo() {
             const QJsonObject profile = info.toObject();
             const QJsonObject user = core::mergeProfile(profile);
             name->setText(core::jsonText(user.value(QStringLiteral("nickname"))));
+            describeHeader();
             const QString avatar = core::jsonText(user.value(QStringLiteral("avatar")));
             showImg->setImageURL(QUrl(avatar), platform::imageNamed(QStringLiteral("add")),
                                  [this](bool) { ui::views::ring(showImg); });
@@ -369,6 +377,23 @@ void MyViewController::showHeaderState(const QJsonObject& profile) {
         circleView->raise();
     }
     level->show();
+    describeHeader();
+}
+
+void MyViewController::describeHeader() {
+    QStringList parts{name->text().trimmed()};
+    if (!level->isHidden()) {
+        parts << level->text();
+    }
+    parts.removeAll(QString());
+    titleBG->setAccessibleDescription(parts.join(QStringLiteral("，")));
+}
+
+void MyViewController::showFigure(platform::PlainLabel* subtitle, const QString& text) {
+    subtitle->setText(text);
+    if (QWidget* cell = subtitle->parentWidget()) {
+        cell->setAccessibleDescription(text);
+    }
 }
 
 void MyViewController::loadMyNumInfo() {
@@ -384,7 +409,7 @@ void MyViewController::loadMyNumInfo() {
             const double number =
                 amount.isString() ? amount.toString().toDouble() : amount.toDouble();
             m_saveMoney = core::Global::countNumAndChangeformat(QString::asprintf("%.2f", number));
-            order->setText(core::jsonText(data.value(QStringLiteral("ordercount"))));
+            showFigure(order, core::jsonText(data.value(QStringLiteral("ordercount"))));
             layoutMoney();
             int risks = 0;
             const QJsonObject authentication =
@@ -399,10 +424,10 @@ void MyViewController::loadMyNumInfo() {
             }
             m_safeNum = risks;
             if (risks > 0) {
-                keepSafe->setText(QStringLiteral("存在%1个风险").arg(risks));
+                showFigure(keepSafe, QStringLiteral("存在%1个风险").arg(risks));
                 keepSafe->setTextColor(kRed);
             } else {
-                keepSafe->setText(kSafe);
+                showFigure(keepSafe, kSafe);
                 QPalette palette = keepSafe->palette();
                 palette.setColor(QPalette::WindowText, subtitleGrey());
                 keepSafe->setPalette(palette);

@@ -80,6 +80,10 @@ private:
     void buildBody();
     void layoutMoney();
     void showHeaderState(const QJsonObject& profile);
+    // A subtitle's figure, also read as the description of the cell it stands in.
+    static void showFigure(platform::PlainLabel* subtitle, const QString& text);
+    // The header reads the nickname and the real-name state after what it opens.
+    void describeHeader();
     // Pushes screen from this tab with the usual style; the about page's back item reads "返回".
     void pushPage(platform::ViewController* screen, const QString& title,
                   const QString& backTitle = QString());
@@ -101,6 +105,7 @@ private:
     QPushButton* level = nullptr;
     QWidget* circleView = nullptr;
     platform::PlainLabel* money = nullptr;
+    QPushButton* moneyButton = nullptr;
     QLabel* eyeImageView = nullptr;
     platform::PlainLabel* keepSafe = nullptr;
     platform::PlainLabel* order = nullptr;

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -157,6 +158,55 @@ private Q_SLOTS:
         QVERIFY2(testsupport::drawn::near(ink, expected), qPrintable(ink.name()));
         QTRY_COMPARE(button("level")->text(), level);
         QCOMPARE(h.my->findChild<QWidget*>("circleView")->isVisible(), level == "未实名认证");
+    }
+
+    // A screen reader hears each card's figure after its title, the balance button's state
+    // (following a click and the keyboard), and the header's nickname and real-name state.
+    void figuresAreRead_data() {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("safe");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("verified") << DemoAccounts::kDemoMobile << "安全保障中"
+                                  << "实名认证";
+        QTest::newRow("not verified") << DemoAccounts::kDemoNewUserMobile << "存在1个风险"
+                                      << "未实名认证";
+    }
+    void figuresAreRead() {
+        QFETCH(QString, mobile);
+        QFETCH(QString, safe);
+        QFETCH(QString, level);
+        h.signIn(mobile);
+        h.showAndLoad();
+        QTRY_COMPARE(label("keepSafe"), safe);
+        QTRY_COMPARE(button("level")->text(), level);
+        const auto read = [this](const char* name, QAccessible::Text text) {
+            QAccessibleInterface* reader =
+                QAccessible::queryAccessibleInterface(h.my->findChild<QWidget*>(name));
+            return reader ? reader->text(text) : QStringLiteral("<none %1>").arg(name);
+        };
+        QCOMPARE(read("safeCell", QAccessible::Name), QString("我的认证"));
+        QCOMPARE(read("safeCell", QAccessible::Description), safe);
+        QCOMPARE(read("orderCell", QAccessible::Name), QString("我的订单"));
+        QCOMPARE(read("orderCell", QAccessible::Description), label("order"));
+        QCOMPARE(read("feedbackCell", QAccessible::Description), QString("报告问题有奖"));
+        QCOMPARE(read("titleBG", QAccessible::Name), QString("基本资料"));
+        QCOMPARE(read("titleBG", QAccessible::Description), label("name") + "，" + level);
+
+        const auto balanceShown = [this] {
+            const QAccessible::State state =
+                QAccessible::queryAccessibleInterface(button("moneyButton"))->state();
+            return state.checkable ? (state.checked ? 1 : 0) : -1;  // -1: no state to read
+        };
+        QCOMPARE(balanceShown(), 0);
+        QCOMPARE(read("walletCell", QAccessible::Description), QString("余额已隐藏"));
+        h.f.click(button("moneyButton"));
+        QCOMPARE(balanceShown(), 1);
+        QCOMPARE(read("walletCell", QAccessible::Description), h.my->saveMoney());
+        button("moneyButton")->setFocus(Qt::TabFocusReason);
+        h.f.press(Qt::Key_Space);
+        QCOMPARE(label("money"), QString("****"));
+        QCOMPARE(balanceShown(), 0);
+        QCOMPARE(read("walletCell", QAccessible::Description), QString("余额已隐藏"));
     }
 
     // "我的订单" is the number of orders the service holds for the account: the demo
