@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "platform/AccessibleRole.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
@@ -48,6 +49,9 @@ void HotlineSheet::build() {
     const QSize screen = platform::Device::screenSize();
     const int w = screen.width();
     auto* panel = new QWidget;
+    // It takes the focus as it comes up: a reader hears what it is, as for an alert.
+    platform::accessible::setRole(panel, QAccessible::Dialog);
+    panel->setAccessibleName(QStringLiteral("客服热线"));
     panel->setObjectName(QStringLiteral("hotlineSheet"));
     panel->setAutoFillBackground(true);
     panel->setStyleSheet(QStringLiteral("#hotlineSheet { background: white; }"));

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -199,6 +200,21 @@ private Q_SLOTS:
         QVERIFY(!screen->hotlineSheet()->panel());
         QVERIFY(!screen->hotlineSheet()->isOpen());
         QVERIFY(f.window->popupLayer().isEmpty());
+    }
+
+    // Opened from the keyboard, the sheet takes the focus as alerts do: a reader hears a dialog
+    // named 客服热线, not a nameless panel.
+    void hotlineSheetIsANamedDialog() {
+        auto screen = open<SettingViewController>();
+        QVERIFY(f.tabTo(f.find<ui::item>("hotlineItem")));
+        f.press(Qt::Key_Return);
+        QWidget* panel = screen->hotlineSheet()->panel();
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(f.focused(), panel);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(f.focused());
+        QVERIFY(reader);
+        QCOMPARE(reader->role(), QAccessible::Dialog);
+        QCOMPARE(reader->text(QAccessible::Name), QString("客服热线"));
     }
 
     // The sheet holds the window as every sheet does, though nothing dims the screen: a click
