@@ -106,6 +106,17 @@ public:
         fitColumns();
     }
 
+    // An empty album (no photos, or none may be read) has nothing to walk: no Tab stop then.
+    void setModel(QAbstractItemModel* model) override {
+        QListView::setModel(model);
+        if (model) {
+            connect(model, &QAbstractItemModel::modelReset, this, &AlbumGrid::followRows);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &AlbumGrid::followRows);
+            connect(model, &QAbstractItemModel::rowsRemoved, this, &AlbumGrid::followRows);
+        }
+        followRows();
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override {
         fitColumns();
@@ -138,6 +149,11 @@ protected:
     }
 
 private:
+    void followRows() {
+        const bool empty = !model() || model()->rowCount() == 0;
+        setFocusPolicy(empty ? Qt::NoFocus : Qt::StrongFocus);
+    }
+
     // The cells share the width out; the pixels left over (fewer than the columns) are split
     // between both edges. The list wraps a row at its last pixel, so one pixel more than the
     // cells stays inside the margins.

@@ -247,6 +247,36 @@ private Q_SLOTS:
         QCOMPARE(finishedNumbers(finished), (QList<int>{2, 5}));
     }
 
+    // An empty album (no photos, or none it may read) has nothing to walk: Tab goes round the
+    // buttons only, with no ring around nothing. Once it holds photos it is a stop again.
+    void anEmptyAlbumIsNoTabStop_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no photos") << false;
+        QTest::newRow("refused") << true;
+    }
+    void anEmptyAlbumIsNoTabStop() {
+        QFETCH(bool, refused);
+        QTemporaryDir empty;
+        if (refused) {
+            Permissions::setPhotoLibrary(Permissions::Status::Denied);
+        } else {
+            PhotoPicker::setAlbumDirectory(empty.path());
+        }
+        m_screen.open();
+        auto* picker = new PhotoPicker(9);
+        m_screen.window->addOverlay(picker, platform::OverlayKind::Sheet);
+        picker->show();
+        QCOMPARE(picker->assetCount(), 0);
+        const QStringList stops = m_screen.tabCycle();
+        QVERIFY2(!stops.isEmpty() && !stops.contains("albumView"), qPrintable(stops.join(u' ')));
+
+        Permissions::setPhotoLibrary(Permissions::Status::Authorized);
+        PhotoPicker::setAlbumDirectory(m_album->path());
+        picker->reload();
+        QCOMPARE(picker->assetCount(), 6);
+        QVERIFY(m_screen.tabTo(child<QListView>(picker, "albumView")));
+    }
+
     // Put on the window as a pop-up by any screen, the album answers Escape by itself: first
     // it leaves a photo's preview, then it cancels as "取消" does.
     void escapeLeavesThePreviewThenTheAlbum() {
