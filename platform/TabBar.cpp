@@ -1,5 +1,6 @@
 #include "platform/TabBar.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QToolButton>
 
@@ -9,7 +10,54 @@
 
 namespace platform {
 
+namespace {
+
+// The bar to a screen reader: its tabs, less the one a control drawn over it stands for.
+class TabBarInterface : public QAccessibleWidget {
+public:
+    explicit TabBarInterface(TabBar* bar) : QAccessibleWidget(bar) {}
+
+    int childCount() const override { return int(readChildren().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = readChildren();
+        return index >= 0 && index < children.size()
+                   ? QAccessible::queryAccessibleInterface(children.at(index))
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(readChildren().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget*> readChildren() const {
+        const auto* bar = static_cast<const TabBar*>(widget());
+        const QWidget* covered = bar->buttonAt(bar->coveredIndex());
+        QList<QWidget*> children;
+        for (QObject* object : bar->children()) {
+            auto* view = qobject_cast<QWidget*>(object);
+            if (view && !view->isWindow() && view != covered) {
+                children.append(view);
+            }
+        }
+        return children;
+    }
+};
+
+QAccessibleInterface* tabBarFactory(const QString&, QObject* object) {
+    auto* bar = qobject_cast<TabBar*>(object);
+    return bar ? new TabBarInterface(bar) : nullptr;
+}
+
+}  // namespace
+
 TabBar::TabBar(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(tabBarFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("tabBar"));
     setAccessibleName(QStringLiteral("标签栏"));
     setAutoFillBackground(true);
@@ -77,6 +125,11 @@ void TabBar::setSelectedIndex(int index) {
     refresh();
 }
 
+void TabBar::setCoveredIndex(int index) {
+    m_covered = index;
+    refresh();
+}
+
 void TabBar::setSelectedTintColor(const QColor& color) {
     m_tint = color;
     refresh();
@@ -88,6 +141,7 @@ void TabBar::refresh() {
         TabBarItem* item = m_items.value(i);
         const bool selected = i == m_selected;
         button->setChecked(selected);
+        button->setFocusPolicy(i == m_covered ? Qt::NoFocus : Qt::TabFocus);
         const QString title = item ? item->title() : QString();
         button->setText(title);
         button->setIcon(item ? (selected ? item->selectedImage() : item->image()) : QIcon());

@@ -27,6 +27,10 @@ public:
     // Buttons are named "tabBarButton<index>".
     QToolButton* buttonAt(int index) const;
     void setSelectedTintColor(const QColor& color);
+    // The tab at index lies under a control drawn over it (the centre button), which stands for
+    // it: no Tab stop of its own and no item a screen reader finds (a click still reaches it).
+    void setCoveredIndex(int index);
+    int coveredIndex() const { return m_covered; }
     // Spreads the buttons over the width (also done on every resize).
     void layoutButtons();
 
@@ -42,6 +46,7 @@ private:
     QList<QPointer<TabBarItem>> m_items;
     QList<QToolButton*> m_buttons;
     int m_selected = -1;
+    int m_covered = -1;
     QColor m_tint = QColor(0x00, 0x7a, 0xff);
 };
 

@@ -201,7 +201,7 @@ void TabBarController::layoutChildren() {
         // second stop (a click beside the button still reaches it).
         if (QToolButton* covered = m_tabBar->buttonAt(m_centerIndex)) {
             QWidget::setTabOrder(covered, m_centerButton);  // Qt orders only focusable ones
-            covered->setFocusPolicy(Qt::NoFocus);
+            m_tabBar->setCoveredIndex(m_centerIndex);
         }
     }
 }

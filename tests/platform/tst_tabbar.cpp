@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -256,6 +257,29 @@ private Q_SLOTS:
                           tabButton(2)->mapTo(m_window, QPoint(3, tabButton(2)->height() / 2)));
         QCOMPARE(m_tabs->selectedIndex(), 2);
         QVERIFY(centre->isVisible());
+    }
+
+    // A reader finds the bar's tabs and the centre button, each once: the tab under the button
+    // is no stray nameless item of its own.
+    void aReaderMeetsTheCentreButtonOnce() {
+        platform::FloatingOptionsButton* centre = m_tabs->addCenterButton(2);
+        m_window->makeKeyAndVisible();
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(m_tabs->tabBar());
+        QVERIFY(bar);
+        QStringList read;
+        for (int i = 0; i < bar->childCount(); ++i) {
+            QAccessibleInterface* item = bar->child(i);
+            QVERIFY(item);
+            QCOMPARE(bar->indexOfChild(item), i);
+            if (!item->state().invisible) {
+                read << item->text(QAccessible::Name);
+            }
+        }
+        QCOMPARE(read, (QStringList{"首页", "产品", "消息", "我的"}));
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(centre);
+        QCOMPARE(button->text(QAccessible::Name), centre->accessibleName());
+        QCOMPARE(bar->childAt(button->rect().center().x(), button->rect().center().y()),
+                 static_cast<QAccessibleInterface*>(nullptr));
     }
 
     // The options' panel is a pop-up of the window: a click on a tab behind it reaches nothing
