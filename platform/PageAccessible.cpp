@@ -3,12 +3,15 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "platform/Accessibility.h"
 #include "platform/AccessibleRole.h"
 #include "platform/PagingScrollView.h"
 
 namespace platform {
 
 namespace {
+
+constexpr char kCovered[] = "platformCoveredForReader";
 
 bool turnedAway(const QWidget* page) {
     const PagingScrollView* holder = PagingScrollView::holderOf(page);
@@ -21,7 +24,7 @@ public:
     explicit PageInterface(QWidget* widget) : QAccessibleWidget(widget) {}
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (!state.invisible && turnedAway(widget())) {
+        if (!state.invisible && (turnedAway(widget()) || isCoveredForReader(widget()))) {
             state.offscreen = true;
         }
         return state;
@@ -41,6 +44,29 @@ QAccessibleInterface* pageFactory(const QString& className, QObject* object) {
 }
 
 }  // namespace
+
+void setCoveredForReader(QWidget* view, bool covered) {
+    if (!view || view->property(kCovered).toBool() == covered) {
+        return;
+    }
+    view->setProperty(kCovered, covered);
+    QAccessible::State changed;
+    changed.offscreen = true;
+    QAccessibleStateChangeEvent event(view, changed);
+    accessibility::notify(&event);
+}
+
+bool isCoveredForReader(const QWidget* view) {
+    for (const QWidget* w = view; w; w = w->parentWidget()) {
+        if (w->property(kCovered).toBool()) {
+            return true;
+        }
+        if (w->isWindow()) {
+            break;
+        }
+    }
+    return false;
+}
 
 void installPageAccessibility() {
     static const bool installed = [] {

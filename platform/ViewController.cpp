@@ -32,6 +32,7 @@ ViewController::~ViewController() {
     }
     if (m_presenting && m_presenting->m_presented == this) {
         m_presenting->m_presented = nullptr;
+        setCoveredForReader(m_presenting, false);
     }
 }
 
@@ -183,6 +184,12 @@ bool ViewController::presentViewController(ViewController* controller, bool anim
             if (presenterShown && presenting) {
                 presenting->endAppearanceTransition();
             }
+            // Out of sight under the presented screen, the presenting one is out of a
+            // reader's sight too, until its dismissal begins.
+            if (presenting && presented && presenting->m_presented == presented &&
+                presenting->m_appearance == Appearance::Disappeared) {
+                setCoveredForReader(presenting, true);
+            }
             if (presented) {
                 presented->endAppearanceTransition();
             }
@@ -216,6 +223,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         p->endAppearanceTransition();
         if (p->m_presenting) {
             p->m_presenting->m_presented = nullptr;
+            setCoveredForReader(p->m_presenting, false);
         }
         p->m_presenting = nullptr;
         if (auto* window = qobject_cast<Window*>(p->parentWidget())) {
@@ -227,6 +235,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
                                     (qobject_cast<Window*>(presenter->parentWidget()) != nullptr);
     presenter->m_presented = nullptr;
     presented->m_presenting = nullptr;
+    setCoveredForReader(presenter, false);  // on its way back into sight
     finishDismissal(presented, presenter, animated, presenterReappears, std::move(completion));
 }
 

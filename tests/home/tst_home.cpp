@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -512,6 +514,54 @@ private Q_SLOTS:
                                   record.label == city);
         }
         QCOMPARE(clicked, !city.isEmpty());
+    }
+
+    // The city chooser, opened from the keyboard, is presented over the whole window: from the
+    // moment it is up the tab bar's screen with the home page in it reads offscreen to a reader
+    // (told as a change), while it stays drawn under the chooser; from the moment the chooser's
+    // dismissal begins it reads as shown again.
+    void aPresentedChooserHidesTheHomeFromAReader() {
+        core::Session::shared().currentCityName = QStringLiteral("北京市");
+        showPage();
+        static QList<QObject*> offscreenChanged;
+        offscreenChanged.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::StateChanged &&
+                static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().offscreen) {
+                offscreenChanged << event->object();
+            }
+        });
+        const auto quiet = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+        const auto offscreen = [](QWidget* view) {
+            return bool(QAccessible::queryAccessibleInterface(view)->state().offscreen);
+        };
+        QVERIFY(!offscreen(h.tabs));
+        QVERIFY(!offscreen(page));
+        auto* city = h.f.visible<QPushButton>("locationbutton");
+        QVERIFY(h.f.tabTo(city));
+        h.f.press(Qt::Key_Return);
+        QTRY_VERIFY(page->presentedViewController());
+        QPointer<platform::ViewController> chooser = page->presentedViewController();
+        QTRY_COMPARE(chooser->appearance(), platform::ViewController::Appearance::Appeared);
+        QCOMPARE(h.tabs->appearance(), platform::ViewController::Appearance::Disappeared);
+        QVERIFY(offscreen(h.tabs));
+        QVERIFY(offscreen(page));
+        QVERIFY(!offscreen(chooser));
+        QVERIFY(offscreenChanged.contains(h.tabs));
+        QVERIFY(h.tabs->isVisible());  // still drawn under the chooser
+
+        platform::Animation::setInstant(false);
+        const auto instant = qScopeGuard([] { platform::Animation::setInstant(true); });
+        offscreenChanged.clear();
+        Fixture::tap(qobject_cast<QAbstractButton*>(
+            chooser->findChild<QWidget*>(QStringLiteral("cancelButton"))));
+        QVERIFY(chooser);  // on its way down
+        QVERIFY(!offscreen(h.tabs));
+        QVERIFY(!offscreen(page));
+        QVERIFY(offscreenChanged.contains(h.tabs));
+        Fixture::advance(platform::Animation::kDefaultDurationMs + 50);
+        QTRY_VERIFY(!chooser);
+        QVERIFY(!offscreen(h.tabs));
     }
 
     // The white city title stays readable on whatever the banner shows: no banner at all (a
