@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/Accessibility.h"
+#include "platform/PageAccessible.h"
 #include "platform/TableViewAccessible.h"
 
 namespace platform::accessible {
@@ -24,6 +26,9 @@ public:
     bool choice = false;
     QString caption;
     QPointer<QWidget> value;
+    bool expandable = false;
+    bool expanded = false;
+    bool decorative = false;
 };
 
 RoleMark* roleMarkOf(const QObject* object) {
@@ -45,6 +50,9 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
+        if (m_mark && m_mark->decorative) {
+            return {};
+        }
         if (t == QAccessible::Name && m_mark) {
             if (m_mark->choice) {
                 return choiceName(m_mark->caption, m_mark->value);
@@ -62,6 +70,16 @@ public:
             button && button->isCheckable()) {
             s.checkable = true;
             s.checked = button->isChecked();
+        }
+        if (m_mark && m_mark->expandable) {
+            s.expandable = true;
+            s.expanded = m_mark->expanded;
+            s.collapsed = !m_mark->expanded;
+        }
+        if (m_mark && m_mark->decorative) {
+            s.invisible = true;  // passed by, as if it were not there
+        } else if (!s.invisible && isCoveredForReader(widget())) {
+            s.offscreen = true;
         }
         return s;
     }
@@ -130,6 +148,32 @@ bool hasRole(const QWidget* view) {
 void setRole(QWidget* view, QAccessible::Role role) {
     if (view) {
         markView(view)->role = role;
+    }
+}
+
+void setExpanded(QWidget* control, bool expanded) {
+    if (!control) {
+        return;
+    }
+    RoleMark* mark = markView(control);
+    mark->role = QAccessible::Button;
+    const bool changed = mark->expandable && mark->expanded != expanded;
+    mark->expandable = true;
+    mark->expanded = expanded;
+    if (changed) {
+        QAccessible::State states;
+        states.expanded = true;
+        states.collapsed = true;
+        QAccessibleStateChangeEvent event(control, states);
+        accessibility::notify(&event);
+    }
+}
+
+void setDecorative(QWidget* view) {
+    if (view) {
+        RoleMark* mark = markView(view);
+        mark->role = QAccessible::Client;
+        mark->decorative = true;
     }
 }
 

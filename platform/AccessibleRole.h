@@ -18,6 +18,14 @@ void setRole(QWidget* view, QAccessible::Role role);
 // button to a screen reader.
 void nameChoice(QWidget* control, const QString& caption, QWidget* value);
 
+// A control that opens and closes what it shows (a breakdown under it) is a button that tells
+// whether it is expanded; call again each time it opens or closes.
+void setExpanded(QWidget* control, bool expanded);
+
+// A picture that only decorates a control beside it (an arrow) is passed by: a reader reads
+// nothing of it.
+void setDecorative(QWidget* view);
+
 // A role was set for view: its interface is this kit's, whichever factory Qt asks first.
 bool hasRole(const QWidget* view);
 

@@ -13,6 +13,7 @@
 #include "core/LoanInput.h"
 #include "core/Session.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/AccessibleRole.h"
 #include "platform/Animation.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Device.h"
@@ -22,6 +23,7 @@
 #include "platform/KeyScope.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/NavigationItem.h"
+#include "platform/PageAccessible.h"
 #include "platform/PlainLabel.h"
 #include "platform/TapRecognizer.h"
 #include "platform/TextField.h"
@@ -163,6 +165,7 @@ void ProductInfoViewController::buildHeader(int w) {
     downA->setPixmap(arrowImage());
     downA->setGeometry(w - 35, (kCommissionHeight - 16) / 2, 16, 16);
     downA->setAttribute(Qt::WA_TransparentForMouseEvents);
+    platform::accessible::setDecorative(downA);  // the button says whether it is open
     yongjinButton = new QPushButton(band);
     yongjinButton->setObjectName(QStringLiteral("yongjinButton"));
     yongjinButton->setAccessibleName(QStringLiteral("佣金明细"));
@@ -170,6 +173,7 @@ void ProductInfoViewController::buildHeader(int w) {
     yongjinButton->setStyleSheet(
         QStringLiteral("QPushButton { border: 0; background: transparent; }"));
     yongjinButton->setGeometry(band->rect());
+    platform::accessible::setExpanded(yongjinButton, false);
     connect(yongjinButton, &QPushButton::clicked, this, [this] { yongjinInfo(); });
 }
 
@@ -416,6 +420,9 @@ void ProductInfoViewController::setPanelOpen(bool open) {
         scrollView->verticalScrollBar()->setEnabled(false);
         m_panelKeys = new platform::KeyScope(
             {yongjinButton}, [this] { setPanelOpen(false); }, this);
+        // Nor does a reader find them where the breakdown's rows are read.
+        setCalculatorCovered(true);
+        platform::accessible::setExpanded(yongjinButton, true);
         platform::Animation::run(
             kPanelMoveMs, this,
             [self, rowsHeight, turned](qreal t) {
@@ -435,6 +442,8 @@ void ProductInfoViewController::setPanelOpen(bool open) {
     if (m_panelKeys) {
         m_panelKeys->deleteLater();
     }
+    setCalculatorCovered(false);
+    platform::accessible::setExpanded(yongjinButton, false);
     platform::Animation::run(
         kPanelMoveMs, this,
         [self, rowsHeight, arrow](qreal t) {
@@ -450,6 +459,12 @@ void ProductInfoViewController::setPanelOpen(bool open) {
             self->yongjinPanel->hide();
             self->scrollView->verticalScrollBar()->setEnabled(true);
         });
+}
+
+void ProductInfoViewController::setCalculatorCovered(bool covered) {
+    for (QWidget* view : {productinfobg, downLine, downView}) {
+        platform::setCoveredForReader(view, covered);
+    }
 }
 
 bool ProductInfoViewController::eventFilter(QObject* watched, QEvent* event) {

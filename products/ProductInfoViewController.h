@@ -140,6 +140,8 @@ private:
     void fieldBegan(QLineEdit* field);
     void fieldEnded(QLineEdit* field);
     void setPanelOpen(bool open);
+    // What the open breakdown lies over reads offscreen to a screen reader.
+    void setCalculatorCovered(bool covered);
     void setPanelShade(qreal alpha);
 
     QJsonObject m_productInfo;

@@ -1,6 +1,7 @@
 // A product's detail: the header, the calculator's rules and what a calculation sends and
 // changes, the application's checks and hand-over, the shares and the support chat.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -502,6 +503,51 @@ private Q_SLOTS:
         QCOMPARE(f.focused(), bar);
         f.press(Qt::Key_Tab);
         QVERIFY(f.focused() != bar);
+    }
+
+    // To a screen reader "佣金明细" is a button that says whether the breakdown is expanded, its
+    // arrow is not read, and while the breakdown is open what it lies over (the calculator with
+    // its term control, the description) reads offscreen while its rows read as shown; closed,
+    // all reads as before.
+    void aReaderFindsOnlyTheOpenBreakdown() {
+        open(QStringLiteral("1001"));
+        auto* bar = screen->findChild<QWidget*>(QStringLiteral("yongjinButton"));
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(bar);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("佣金明细"));
+        QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(screen->downA);
+        QVERIFY(arrow->state().invisible);
+        QVERIFY(arrow->role() != QAccessible::Graphic);
+        QVERIFY(arrow->text(QAccessible::Name).isEmpty());
+        const QList<QWidget*> covered{screen->productinfobg,
+                                      screen->findChild<QWidget*>(QStringLiteral("timeTap")),
+                                      screen->downLine, screen->downView};
+        const auto offscreen = [](QWidget* view) {
+            return bool(QAccessible::queryAccessibleInterface(view)->state().offscreen);
+        };
+        const auto reads = [&](bool open) {
+            const QAccessible::State state = button->state();
+            QVERIFY(state.expandable);
+            QCOMPARE(bool(state.expanded), open);
+            QCOMPARE(bool(state.collapsed), !open);
+            for (QWidget* view : covered) {
+                QVERIFY(view);
+                QVERIFY2(offscreen(view) == open, qPrintable(view->objectName()));
+            }
+        };
+        reads(false);
+        QVERIFY(f.tabTo(bar));
+        f.press(Qt::Key_Space);
+        QTRY_VERIFY(screen->isShowPanel());
+        reads(true);
+        QVERIFY(!offscreen(screen->yongjinPanel));
+        QWidget* row = screen->yongjinPanel->findChild<QWidget*>(QStringLiteral("panelRow0"));
+        QVERIFY(row && row->isVisible());
+        QVERIFY(!offscreen(row));
+        QVERIFY(!offscreen(bar->parentWidget()));  // the commission stays in sight
+        f.press(Qt::Key_Space);
+        QTRY_VERIFY(!screen->isShowPanel());
+        reads(false);
     }
 
     // In real time the rows slide in before the panel counts as open and darkens; a tap while
