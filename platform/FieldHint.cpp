@@ -230,6 +230,14 @@ void FieldHint::showText(const QString& text) {
     }
 }
 
+void FieldHint::setFieldDescription(const QString& description) {
+    if (m_shown) {
+        m_fieldDescription = description;
+    } else if (m_field) {
+        m_field->setAccessibleDescription(description);
+    }
+}
+
 void FieldHint::dismiss() {
     if (!m_shown) {
         return;

@@ -39,6 +39,8 @@ public:
     // Hides it, closes the room it opened and gives the field its own description back.
     void dismiss();
     bool isShown() const { return m_shown; }
+    // The field's own description changes: the field reads it now, or once the hint goes.
+    void setFieldDescription(const QString& description);
     QString text() const;
     // The height of the room opened under the field for the box (0: it found room without).
     int openedRoom() const { return m_roomHeight; }

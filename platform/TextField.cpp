@@ -233,6 +233,14 @@ QString TextField::shownHint() const {
     return m_hint && m_hint->isShown() ? m_hint->text() : QString();
 }
 
+void TextField::setOwnDescription(const QString& description) {
+    if (m_hint) {
+        m_hint->setFieldDescription(description);
+    } else {
+        setAccessibleDescription(description);
+    }
+}
+
 void TextField::refuseInput(Refusal why) {
     m_refusedNow = true;
     m_burstEnd = Clock::nowMs() + BurstMs;

@@ -67,6 +67,8 @@ public:
 
     // The hint shown at the field now (empty when none shows).
     QString shownHint() const;
+    // The field's own accessible description; a hint that shows holds its place until it goes.
+    void setOwnDescription(const QString& description);
 
     // The one road of a paste (the paste key, the edit menu, the middle button).
     void pasteText(const QString& text);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/AccessibleRole.h"
 #include "platform/Animation.h"
 #include "platform/ChoiceOverlay.h"
 #include "platform/ViewController.h"
@@ -39,6 +40,9 @@ LMPopInputPasswordView::LMPopInputPasswordView() {
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setFont(ui::theme::plainFont(15));
+    // A reader is told what it asks as the field takes the keyboard.
+    platform::accessible::setRole(this, QAccessible::Dialog);
+    setAccessibleName(m_titleLabel->text());
 
     m_textFiled = new YLPasswordTextFiled(YLPasswordTextFiled::Kind::PopUp, this);
     m_textFiled->setObjectName(QStringLiteral("textFiled"));

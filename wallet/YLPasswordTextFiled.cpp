@@ -50,6 +50,7 @@ YLPasswordTextFiled::YLPasswordTextFiled(Kind kind, QWidget* parent)
     }
     setBorder(kind == Kind::PopUp ? kIdleBorder : kFormBorder);
     connect(this, &QLineEdit::textChanged, this, &YLPasswordTextFiled::showDots);
+    showDots();
     setPatternHint(QStringLiteral("密码为%1位数字").arg(kLength));
     if (kind == Kind::Form) {
         // The form's field is ringed while it is being edited.
@@ -75,6 +76,8 @@ void YLPasswordTextFiled::showDots() {
     for (int i = 0; i < m_dots.size(); ++i) {
         m_dots[i]->setVisible(i < typed);
     }
+    // A reader hears how many cells are filled, never what is in them.
+    setOwnDescription(QStringLiteral("已输入%1位，共%2位").arg(typed).arg(kLength));
 }
 
 // Six cells one point apart; a line between two cells, a dot in the middle of each.

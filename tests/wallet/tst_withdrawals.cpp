@@ -1,8 +1,10 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -236,6 +238,49 @@ private Q_SLOTS:
         QCOMPARE(h.f.server->requestCount(kCheck), 1);
         QCOMPARE(h.f.server->requestCount(kApply), 1);
         QCOMPARE(h.f.server->lastRequest(kApply).queryValue("money"), QStringLiteral("30000"));
+    }
+
+    // A reader is told the pop-up as a dialog that asks for the payment password, and how
+    // many of the six cells hold a digit as they are typed and deleted; the digits themselves
+    // are never in what it reads. A refusal's hint holds the field's description while it
+    // shows, and the count comes back after it.
+    void thePasswordPopUpReadsAsADialogWithTheCountTyped() {
+        open();
+        h.type(screen, "tixianT", "300");
+        pickCard(0);
+        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
+        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        QVERIFY(pop && pop->isVisible());
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(pop);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("请输入支付密码"));
+        QCOMPARE(h.f.focused(), pop->textFiled());
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(pop->textFiled());
+        QVERIFY(field);
+        const auto count = [](int n) { return QStringLiteral("已输入%1位，共6位").arg(n); };
+        // Only the count's figures are digits in what it reads.
+        const auto read = [field] {
+            QStringList texts;
+            for (QAccessible::Text t : {QAccessible::Name, QAccessible::Value, QAccessible::Help}) {
+                texts << field->text(t);
+            }
+            return texts.join(QLatin1Char('|'));
+        };
+        QCOMPARE(field->text(QAccessible::Description), count(0));
+        const QString digits = QStringLiteral("739215");
+        for (int i = 0; i < digits.size(); ++i) {
+            h.f.typeKeys(digits.mid(i, 1));
+            QCOMPARE(field->text(QAccessible::Description), count(i + 1));
+            QVERIFY2(!read().contains(QRegularExpression(QStringLiteral("\\d"))),
+                     qPrintable(read()));
+        }
+        h.f.typeKeys(QStringLiteral("8"));  // a seventh: refused with the hint
+        QCOMPARE(field->text(QAccessible::Description), QStringLiteral("密码为6位数字"));
+        h.f.press(Qt::Key_Backspace);
+        QCOMPARE(field->text(QAccessible::Description), count(5));
+        h.f.press(Qt::Key_Backspace);
+        QCOMPARE(field->text(QAccessible::Description), count(4));
     }
 
     // The picker fills the card and, unless the card has none, the branch.
