@@ -24,11 +24,15 @@ public:
 
     QAccessible::Role role = QAccessible::Client;
     bool choice = false;
-    QString caption;
-    QPointer<QWidget> value;
+    bool checkable = false;  // a check box's state is held here, not by a button
+    bool checked = false;
     bool expandable = false;
     bool expanded = false;
     bool decorative = false;
+    bool describedByShown = false;
+    QString caption;
+    QPointer<QWidget> value;
+    QString unit;
 };
 
 RoleMark* roleMarkOf(const QObject* object) {
@@ -55,30 +59,46 @@ public:
         }
         if (t == QAccessible::Name && m_mark) {
             if (m_mark->choice) {
-                return choiceName(m_mark->caption, m_mark->value);
+                return choiceName(m_mark->caption, m_mark->value, m_mark->unit);
             }
             if (widget()->accessibleName().isEmpty() && role() == QAccessible::Button) {
                 return shownTexts(widget());  // what a person reads on it
             }
+        }
+        if (t == QAccessible::Description && m_mark && m_mark->describedByShown &&
+            widget()->accessibleDescription().isEmpty()) {
+            QStringList shown = shownTextList(widget());
+            shown.removeOne(widget()->accessibleName());
+            return shown.join(QStringLiteral("，"));
         }
         return QAccessibleWidget::text(t);
     }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        if (auto* button = qobject_cast<QAbstractButton*>(widget());
-            button && button->isCheckable()) {
-            s.checkable = true;
-            s.checked = button->isChecked();
+        if (m_mark && m_mark->decorative) {
+            s.invisible = true;
+            s.focusable = false;
+            return s;
         }
         if (m_mark && m_mark->expandable) {
             s.expandable = true;
             s.expanded = m_mark->expanded;
             s.collapsed = !m_mark->expanded;
         }
-        if (m_mark && m_mark->decorative) {
-            s.invisible = true;  // passed by, as if it were not there
-        } else if (!s.invisible && isCoveredForReader(widget())) {
+        if (m_mark && m_mark->checkable) {
+            s.checkable = true;
+            s.checked = m_mark->checked;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget());
+                   button && button->isCheckable()) {
+            s.checkable = true;
+            s.checked = button->isChecked();
+        }
+        if (role() == QAccessible::StaticText) {
+            // A text drawn on a disabled button (a tag's badge) is no control to be unavailable.
+            s.disabled = false;
+        }
+        if (!s.invisible && isCoveredForReader(widget())) {
             s.offscreen = true;
         }
         return s;
@@ -86,14 +106,14 @@ public:
 
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (role() == QAccessible::Button && widget()->isEnabled()) {
-            names.prepend(pressAction());
+        if (!ownAction().isEmpty() && widget()->isEnabled()) {
+            names.prepend(ownAction());
         }
         return names;
     }
 
     void doAction(const QString& name) override {
-        if (name != pressAction() || role() != QAccessible::Button) {
+        if (ownAction().isEmpty() || name != ownAction()) {
             QAccessibleWidget::doAction(name);
             return;
         }
@@ -110,7 +130,25 @@ public:
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+    // A button whose description is what it holds has nothing more to be read inside it.
+    int childCount() const override { return folds() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        return folds() ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return folds() ? -1 : QAccessibleWidget::indexOfChild(child);
+    }
+
 private:
+    bool folds() const { return m_mark && m_mark->describedByShown; }
+    // What the keyboard's Space does to the view, as a screen reader names it.
+    QString ownAction() const {
+        if (role() == QAccessible::Button) {
+            return pressAction();
+        }
+        return role() == QAccessible::CheckBox ? toggleAction() : QString();
+    }
+
     QPointer<RoleMark> m_mark;
 };
 
@@ -151,13 +189,53 @@ void setRole(QWidget* view, QAccessible::Role role) {
     }
 }
 
-void setExpanded(QWidget* control, bool expanded) {
+QString choiceName(const QString& caption, const QWidget* value, const QString& unit) {
+    QString shown;
+    if (const auto* label = qobject_cast<const QLabel*>(value)) {
+        shown = label->text();
+    } else if (const auto* field = qobject_cast<const QLineEdit*>(value)) {
+        shown = field->text();
+    }
+    shown = shown.trimmed();
+    return shown.isEmpty() ? caption : caption + QLatin1Char(' ') + shown + unit;
+}
+
+void setChecked(QWidget* view, bool checked) {
+    if (!view) {
+        return;
+    }
+    RoleMark* mark = markView(view);
+    mark->role = QAccessible::CheckBox;
+    const bool changed = !mark->checkable || mark->checked != checked;
+    mark->checkable = true;
+    mark->checked = checked;
+    if (changed) {
+        QAccessible::State states;
+        states.checked = true;
+        QAccessibleStateChangeEvent event(view, states);
+        accessibility::notify(&event);
+    }
+}
+
+void describeByShown(QWidget* control) {
     if (!control) {
         return;
     }
     RoleMark* mark = markView(control);
     mark->role = QAccessible::Button;
-    const bool changed = mark->expandable && mark->expanded != expanded;
+    mark->describedByShown = true;
+}
+
+void setExpanded(QWidget* control, bool expanded) {
+    if (!control) {
+        return;
+    }
+    RoleMark* mark = markView(control);
+    // A button, or a plain view standing for one; a row keeps its own role.
+    if (qobject_cast<QAbstractButton*>(control) || mark->role == QAccessible::Client) {
+        mark->role = QAccessible::Button;
+    }
+    const bool changed = !mark->expandable || mark->expanded != expanded;
     mark->expandable = true;
     mark->expanded = expanded;
     if (changed) {
@@ -170,25 +248,15 @@ void setExpanded(QWidget* control, bool expanded) {
 }
 
 void setDecorative(QWidget* view) {
-    if (view) {
-        RoleMark* mark = markView(view);
-        mark->role = QAccessible::Client;
-        mark->decorative = true;
+    if (!view) {
+        return;
     }
+    RoleMark* mark = markView(view);
+    mark->role = QAccessible::NoRole;
+    mark->decorative = true;
 }
 
-QString choiceName(const QString& caption, const QWidget* value) {
-    QString shown;
-    if (const auto* label = qobject_cast<const QLabel*>(value)) {
-        shown = label->text();
-    } else if (const auto* field = qobject_cast<const QLineEdit*>(value)) {
-        shown = field->text();
-    }
-    shown = shown.trimmed();
-    return shown.isEmpty() ? caption : caption + QLatin1Char(' ') + shown;
-}
-
-void nameChoice(QWidget* control, const QString& caption, QWidget* value) {
+void nameChoice(QWidget* control, const QString& caption, QWidget* value, const QString& unit) {
     if (!control) {
         return;
     }
@@ -197,10 +265,11 @@ void nameChoice(QWidget* control, const QString& caption, QWidget* value) {
     mark->choice = true;
     mark->caption = caption;
     mark->value = value;
+    mark->unit = unit;
     if (auto* field = qobject_cast<QLineEdit*>(value)) {
         QObject::connect(field, &QLineEdit::textChanged, control, [control] {
             QAccessibleEvent changed(control, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&changed);
+            accessibility::notify(&changed);
         });
     }
 }

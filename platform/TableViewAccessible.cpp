@@ -179,6 +179,10 @@ void installTableViewAccessibility() {
 }
 
 QString shownTexts(const QWidget* row) {
+    return shownTextList(row).join(QStringLiteral("，"));
+}
+
+QStringList shownTextList(const QWidget* row) {
     QList<Piece> pieces;
     collect(row, row, pieces);
     std::stable_sort(pieces.begin(), pieces.end(),
@@ -201,7 +205,7 @@ QString shownTexts(const QWidget* row) {
             texts.append(piece.text);
         }
     }
-    return texts.join(QStringLiteral("，"));
+    return texts;
 }
 
 }  // namespace platform

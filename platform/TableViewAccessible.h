@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,5 +16,7 @@ void installTableViewAccessibility();
 // to right): the texts of its labels, attributed labels and drawn texts, and the names of its
 // named images; not its controls, which a reader finds on their own.
 QString shownTexts(const QWidget* row);
+// The same texts one by one.
+QStringList shownTextList(const QWidget* row);
 
 }  // namespace platform

@@ -119,11 +119,11 @@ void captionField(QLabel* caption, QWidget* field) {
     field->setAccessibleName(caption->text());
 }
 
-void captionChoice(QWidget* control, const QString& caption, QWidget* value) {
+void captionChoice(QWidget* control, const QString& caption, QWidget* value, const QString& unit) {
     if (control) {
         control->setAccessibleName(caption);
     }
-    platform::accessible::nameChoice(control, caption, value);
+    platform::accessible::nameChoice(control, caption, value, unit);
 }
 
 void setTitle(QPushButton* button, const QString& title) {

@@ -44,7 +44,8 @@ platform::TextField* roundedField(QWidget* parent, const QString& name,
                                   const QString& accessibleName, const QString& unit);
 void placeRoundedFieldUnit(QLineEdit* field);
 // A field that only shows what a control over or in it chooses (a card, a bank, a term): typed
-// into by nobody and no Tab stop of its own, so Tab goes to that control once.
+// into by nobody and no Tab stop of its own, so Tab goes to that control once. That control
+// reads the choice through captionChoice.
 void showChoiceOnly(QLineEdit* field);
 // The field's left view: an icon in a 23-point frame inside its 43-point margin.
 void setLeftIcon(QLineEdit* field, const QPixmap& icon);
@@ -61,8 +62,10 @@ void setTitle(QPushButton* button, const QString& title);
 // and the placeholder ("请输入") at most as the description.
 void captionField(QLabel* caption, QWidget* field);
 // A row's control that opens a choice (a picker, a menu): read as a button with its caption and
-// the choice that value (a label or a field) shows now ("活动类型 线下活动").
-void captionChoice(QWidget* control, const QString& caption, QWidget* value);
+// the choice that value (a label or a field) shows now ("活动类型 线下活动"), and unit where the
+// row shows it apart ("贷款期限 18个月"). A field's new choice is told as it changes.
+void captionChoice(QWidget* control, const QString& caption, QWidget* value,
+                   const QString& unit = QString());
 // The forms' light grey background (ui::theme::kBackground).
 void fillBackground(QWidget* screen);
 // Ends editing anywhere in the window of widget (also in an inactive window: its end rules run).
