@@ -93,14 +93,14 @@ void DeclarationViewController::buildRows(int w) {
         row->resize(w, ui::item::kHeight);
         return row;
     };
-    const auto makeArrow = [&](ui::item* row, const QString& name, const QString& what) {
+    const auto makeArrow = [&](ui::item* row, const QString& name, QLineEdit* value) {
         // The arrow's tap area spans the value, so the whole right side opens the picker.
         auto* arrow = new QWidget(row);
         arrow->setObjectName(name);
-        arrow->setAccessibleName(what);
         arrow->setGeometry(w / 2, 0, w / 2, ui::item::kHeight);
         connect(platform::TapRecognizer::attachControl(arrow), &platform::TapRecognizer::tapped,
                 this, [this, arrow] { Actiondo(arrow); });
+        ui::form::captionChoice(arrow, row->titleLabel()->text(), value);
         return arrow;
     };
     const int fieldX = 110;
@@ -110,6 +110,7 @@ void DeclarationViewController::buildRows(int w) {
     moneyD = rowField(money, QStringLiteral("moneyD"), QStringLiteral("请输入贷款金额"));
     moneyD->setKeyboardType(platform::TextField::KeyboardType::DecimalPad);
     moneyD->setLengthLimit(12);
+    ui::form::captionField(money->titleLabel(), moneyD);
     moneyD->setGeometry(fieldX, fieldY, w - fieldX - 40, kFieldHeight);
     auto* unit = new platform::PlainLabel(money);
     unit->setObjectName(QStringLiteral("moneyUnit"));
@@ -120,17 +121,17 @@ void DeclarationViewController::buildRows(int w) {
     time = makeRow(QStringLiteral("time"), QStringLiteral("贷款期限"), true);
     timeD = rowField(time, QStringLiteral("timeD"), QStringLiteral("请选择贷款期限"));
     timeD->setGeometry(fieldX, fieldY, w - fieldX - 39, kFieldHeight);
-    timeS = makeArrow(time, QStringLiteral("timeS"), QStringLiteral("选择贷款期限"));
+    timeS = makeArrow(time, QStringLiteral("timeS"), timeD);
 
     leixing = makeRow(QStringLiteral("leixing"), QStringLiteral("贷款类型"), true);
     typeD = rowField(leixing, QStringLiteral("typeD"), QStringLiteral("请选择贷款类型"));
     typeD->setGeometry(fieldX, fieldY, w - fieldX - 39, kFieldHeight);
-    typeS = makeArrow(leixing, QStringLiteral("typeS"), QStringLiteral("选择贷款类型"));
+    typeS = makeArrow(leixing, QStringLiteral("typeS"), typeD);
 
     fangshi = makeRow(QStringLiteral("fangshi"), QStringLiteral("返佣方式"), true);
     fangD = rowField(fangshi, QStringLiteral("fangD"), QStringLiteral("请选择返佣方式"));
     fangD->setGeometry(fieldX, fieldY, w - fieldX - 39, kFieldHeight);
-    fangS = makeArrow(fangshi, QStringLiteral("fangS"), QStringLiteral("选择返佣方式"));
+    fangS = makeArrow(fangshi, QStringLiteral("fangS"), fangD);
 
     for (platform::TextField* f : {timeD, typeD, fangD}) {
         ui::form::showChoiceOnly(f);

@@ -155,9 +155,9 @@ void OrderEditViewController::buildFields(int) {
     }
     m_termTap = new QWidget(m_productbg);
     m_termTap->setObjectName(QStringLiteral("timeTap"));
-    m_termTap->setAccessibleName(QStringLiteral("选择贷款期限"));
     connect(platform::TapRecognizer::attachControl(m_termTap), &platform::TapRecognizer::tapped,
             this, [this] { Actiondo(); });
+    ui::form::captionChoice(m_termTap, timeT->text(), timeD);
     QWidget::setTabOrder(moneyD, m_termTap);  // in the order the values are drawn
 }
 

@@ -72,9 +72,10 @@ void SpeedOfTheDeclarationForProductViewController::viewDidLoad() {
     dateNum->setInputAccessoryView(nullptr);
     m_termTap = new QWidget(dateRow);
     m_termTap->setObjectName(QStringLiteral("termTap"));
-    m_termTap->setAccessibleName(QStringLiteral("选择贷款期限"));
     connect(platform::TapRecognizer::attachControl(m_termTap), &platform::TapRecognizer::tapped,
             this, [this] { selectQX(); });
+    ui::form::captionChoice(m_termTap, dateRow->titleLabel()->text(), dateNum,
+                            QStringLiteral("个月"));
     // Tab goes from the amount to the term, then on to 提交申请.
     QWidget::setTabOrder(moneyNum, m_termTap);
     layoutHeader(width());

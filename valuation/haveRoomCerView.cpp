@@ -57,8 +57,8 @@ haveRoomCerView::haveRoomCerView(ui::PhotoSlot::Kind kind, QWidget* parent) : QW
     line->setPixmap(platform::imageNamed(QStringLiteral("qx_app_line_down")));
     line->setScaledContents(true);
     line->setGeometry(15, 50, w - 15, 1);
-    formLabel(infoView1, QStringLiteral("noteLabel"), QStringLiteral("备注(选填)"),
-              QRect(15, 60, 150, 30));
+    QLabel* noteCaption = formLabel(infoView1, QStringLiteral("noteLabel"),
+                                    QStringLiteral("备注(选填)"), QRect(15, 60, 150, 30));
     contentTextView = new RemarksTextView(infoView1);
     contentTextView->setObjectName(QStringLiteral("contentTextView"));
     contentTextView->setGeometry(15, 100, w - 30, 110);
@@ -66,6 +66,7 @@ haveRoomCerView::haveRoomCerView(ui::PhotoSlot::Kind kind, QWidget* parent) : QW
         QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1;"
                        " border-radius: 5px; }")
             .arg(ui::theme::css(ui::theme::kTextViewBorder)));
+    ui::form::captionField(noteCaption, contentTextView);
     m_bar->attach(contentTextView);
     connect(contentTextView, &platform::TextView::editingDidBegin, this,
             [this] { ui::form::slideForKeyboard(this, kRemarksLift); });

@@ -61,7 +61,7 @@ void BindbankStepViewController::viewDidLoad() {
     bankInfo->setGeometry(20, 20, w - 40, 50);
     seleBank = new QPushButton(bankInfo);
     seleBank->setObjectName(QStringLiteral("seleBank"));
-    seleBank->setAccessibleName(QStringLiteral("选择银行"));
+    ui::form::captionChoice(seleBank, QStringLiteral("选择银行"), bankInfo);
     seleBank->setFlat(true);
     seleBank->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     seleBank->setGeometry(0, 0, w - 40, 50);

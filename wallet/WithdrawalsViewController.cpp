@@ -101,7 +101,7 @@ void WithdrawalsViewController::viewDidLoad() {
     banT->setGeometry(20, 155, w - 40, 45);
     auto* pick = new QPushButton(banT);
     pick->setObjectName(QStringLiteral("selectBank"));
-    pick->setAccessibleName(QStringLiteral("选择银行卡"));
+    ui::form::captionChoice(pick, QStringLiteral("选择银行卡"), banT);
     pick->setFlat(true);
     pick->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     pick->setGeometry(0, 0, w - 40, 45);

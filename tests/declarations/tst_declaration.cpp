@@ -7,6 +7,7 @@
 #include "platform/Animation.h"
 #include "platform/KeyboardAccessoryBar.h"
 #include "platform/TextField.h"
+#include "support/Reader.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
 #include "ui/PickerSheetHost.h"
@@ -116,6 +117,52 @@ private Q_SLOTS:
         QCOMPARE(f.answerAlert(), expected.at(3));
         QCOMPARE(f.events(DeclarationViewController::kEvent), 4);
         QCOMPARE(f.server->requestCount(kSearch), 0);
+    }
+
+    // A row's picker control reads the row's caption and the choice shown, told again as it
+    // changes.
+    void aReaderHearsTheChoices_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("贷款期限") << "timeS"
+                                  << "贷款期限"
+                                  << "12月";
+        QTest::newRow("贷款类型") << "typeS"
+                                  << "贷款类型"
+                                  << "信用贷款 工薪贷";
+    }
+    void aReaderHearsTheChoices() {
+        QFETCH(QString, control);
+        QFETCH(QString, caption);
+        QFETCH(QString, chosen);
+        open();
+        QWidget* chooser = view(control.toLatin1().constData());
+        QVERIFY(f.tabTo(chooser));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(chooser);
+        QCOMPARE(reader->role(), QAccessible::Button);
+        QCOMPARE(reader->text(QAccessible::Name), caption);
+        testsupport::reader::Heard heard;
+        if (control == QLatin1String("timeS")) {
+            pickTerm(11, 0);
+        } else {
+            pickType(1, 0);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(chooser)->text(QAccessible::Name),
+                 caption + QLatin1Char(' ') + chosen);
+        QVERIFY(heard.count(chooser, QAccessible::NameChanged) > 0);
+    }
+
+    // The amount is read by its row's caption, typed or not; its placeholder at most describes it.
+    void aReaderHearsTheAmountByItsCaption() {
+        open();
+        QVERIFY(f.tabTo(field("moneyD")));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(field("moneyD"));
+        QCOMPARE(reader->role(), QAccessible::EditableText);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("贷款金额"));
+        f.typeKeys(QStringLiteral("12"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(field("moneyD"))->text(QAccessible::Name),
+                 QStringLiteral("贷款金额"));
     }
 
     // Tab reaches every row in the order shown, Space opens a row's picker and Return takes

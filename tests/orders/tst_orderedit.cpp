@@ -18,6 +18,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TextField.h"
 #include "support/LayoutCheck.h"
+#include "support/Reader.h"
 #include "support/SandboxFixture.h"
 #include "ui/PhotoGroupViewer.h"
 #include "ui/PhotoSection.h"
@@ -224,6 +225,28 @@ private Q_SLOTS:
         productstest::Fixture::turn(edit->picker().pickView(), 0, 18);
         productstest::Fixture::done(edit->picker().pickView());
         QCOMPARE(f.server->requestCount(kCalc), 1);
+    }
+
+    // The term's control reads its caption and the order's term, then the one picked, told again
+    // as it changes.
+    void aReaderHearsTheChosenTerm() {
+        OrderEditViewController* edit = openEdit();
+        QWidget* term = edit->findChild<QWidget*>(QStringLiteral("timeTap"));
+        QVERIFY(f.tabTo(term));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(term);
+        QCOMPARE(reader->role(), QAccessible::Button);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("贷款期限 12 月"));
+        testsupport::reader::Heard heard;
+        f.press(Qt::Key_Space);
+        QVERIFY(edit->isPick());
+        productstest::Fixture::turn(edit->picker().pickView(), 0, 18);
+        productstest::Fixture::done(edit->picker().pickView());
+        QVERIFY(!edit->isPick());
+        QCOMPARE(QAccessible::queryAccessibleInterface(term)->text(QAccessible::Name),
+                 QStringLiteral("贷款期限 24月"));
+        QVERIFY(heard.count(term, QAccessible::NameChanged) > 0);
+        QTRY_COMPARE(f.server->requestCount(kCalc), 1);  // answered before the next test
+        QTRY_VERIFY(f.overlaysClear());
     }
 
     // A product whose range is malformed gives the edit no term rows: the term field's tap

@@ -23,6 +23,7 @@
 #include "products/ProductInfoViewController.h"
 #include "support/LayoutCheck.h"
 #include "support/NullRoute.h"
+#include "support/Reader.h"
 #include "ui/LoginGate.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/ProductHeader.h"
@@ -307,6 +308,28 @@ private Q_SLOTS:
         QVERIFY(screen->isPick());
         screen->Actiondo();
         QTRY_VERIFY(!screen->isPick());
+    }
+
+    // The term's control reads its caption and the term shown, then the one picked, told again
+    // as it changes.
+    void aReaderHearsTheChosenTerm() {
+        open(QStringLiteral("1005"));  // 7 to 30 days
+        QWidget* term = screen->findChild<QWidget*>(QStringLiteral("timeTap"));
+        QVERIFY(f.tabTo(term));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(term);
+        QCOMPARE(reader->role(), QAccessible::Button);
+        QCOMPARE(reader->text(QAccessible::Name),
+                 QStringLiteral("贷款期限 ") + screen->timeD->text());
+        QVERIFY(!screen->timeD->text().isEmpty());
+        testsupport::reader::Heard heard;
+        f.press(Qt::Key_Space);
+        QTRY_VERIFY(screen->isPick());
+        productstest::Fixture::turn(screen->picker().pickView(), 0, 3);
+        productstest::Fixture::done(screen->picker().pickView());
+        QCOMPARE(QAccessible::queryAccessibleInterface(term)->text(QAccessible::Name),
+                 QStringLiteral("贷款期限 10日"));
+        QVERIFY(heard.count(term, QAccessible::NameChanged) > 0);
+        waitForCalc(1);  // the new term's calculation, answered before the next test
     }
 
     // A malformed range (upside down, or far too long) builds no rows and opens no picker: an

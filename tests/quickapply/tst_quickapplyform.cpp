@@ -13,6 +13,7 @@
 #include "quickapply/DeclarationListViewController.h"
 #include "quickapply/SpeedOfTheDeclarationForProductViewController.h"
 #include "quickapply/SpeedOfTheDeclarationViewController.h"
+#include "support/Reader.h"
 #include "ui/PagedList.h"
 #include "ui/TermPicker.h"
 #include "ui/ZHPickView.h"
@@ -428,6 +429,26 @@ private Q_SLOTS:
         QCOMPARE(f.lastQuery(kApply, {"i_money", "i_month"}),
                  (QStringList{"i_money=12500000.00", "i_month=6"}));
         QCOMPARE(f.server->requestCount(kApply), 1);
+    }
+
+    // The term's control reads its caption and the months chosen, told again as they change.
+    void aReaderHearsTheChosenTerm() {
+        auto* form = openProduct(product(knownProduct(), 0, 300000000, 6, 24));
+        QWidget* term = form->findChild<QWidget*>(QStringLiteral("termTap"));
+        QVERIFY(f.tabTo(term));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(term);
+        QCOMPARE(reader->role(), QAccessible::Button);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("贷款期限"));
+        testsupport::reader::Heard heard;
+        f.press(Qt::Key_Return);  // the picker opens on 6个月
+        QVERIFY(form->isPick());
+        productstest::Fixture::turn(form->picker().pickView(), 0, 1);
+        productstest::Fixture::done(form->picker().pickView());
+        QVERIFY(!form->isPick());
+        QCOMPARE(form->termField()->text(), QStringLiteral("7"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(term)->text(QAccessible::Name),
+                 QStringLiteral("贷款期限 7个月"));
+        QVERIFY(heard.count(term, QAccessible::NameChanged) > 0);
     }
 
     void productFormSendsThePickedTerm() {

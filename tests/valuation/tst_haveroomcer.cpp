@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -369,6 +370,20 @@ private Q_SLOTS:
     }
 
     // The community name stops at 25; the remarks cut to 140.
+    // The remarks box is read by its caption, as 无房本's is, empty or typed into.
+    void aReaderHearsTheRemarksByTheirCaption() {
+        open();
+        valuation::RemarksTextView* remarks = screen->form()->contentTextView;
+        QVERIFY(f.tabTo(remarks));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(remarks);
+        QCOMPARE(reader->role(), QAccessible::EditableText);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("备注(选填)"));
+        f.typeKeys(QStringLiteral("loft"));
+        QCOMPARE(remarks->text(), QStringLiteral("loft"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(remarks)->text(QAccessible::Name),
+                 QStringLiteral("备注(选填)"));
+    }
+
     void textLimits() {
         open();
         platform::TextField* name = screen->form()->inputTextField;

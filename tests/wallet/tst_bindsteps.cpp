@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "support/Reader.h"
 #include "support/TestEnvironment.h"
 #include "wallet/BankListViewController.h"
 #include "wallet/BindbankStepViewController.h"
@@ -216,6 +217,21 @@ private Q_SLOTS:
     }
 
     // A bank chosen after coming back from step 3 is the one shown and the one whose key is sent.
+    // The chooser reads what it is for and the bank chosen, told again as the bank changes.
+    void aReaderHearsTheChosenBank() {
+        openStepTwo();
+        QWidget* chooser = top()->findChild<QPushButton*>("seleBank");
+        QVERIFY(h.f.tabTo(chooser));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(chooser);
+        QCOMPARE(reader->role(), QAccessible::Button);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("选择银行"));
+        testsupport::reader::Heard heard;
+        chooseBank("招商", 0);
+        QCOMPARE(QAccessible::queryAccessibleInterface(chooser)->text(QAccessible::Name),
+                 QStringLiteral("选择银行 招商银行"));
+        QVERIFY(heard.count(chooser, QAccessible::NameChanged) > 0);
+    }
+
     void otherBankAfterComingBack() {
         openStepTwo();
         chooseBank("招商", 0);

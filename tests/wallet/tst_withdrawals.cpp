@@ -15,6 +15,7 @@
 #include "platform/RemoteImageView.h"
 #include "platform/TextField.h"
 #include "support/Drawn.h"
+#include "support/Reader.h"
 #include "support/TestEnvironment.h"
 #include "ui/ScreenPush.h"
 #include "ui/ZHPickView.h"
@@ -295,6 +296,26 @@ private Q_SLOTS:
         pickCard(0);
         QCOMPARE(text("banT"), QStringLiteral("招商银行(尾号1234)"));
         QCOMPARE(text("bankKai"), QStringLiteral("招商银行北京朝阳支行"));
+    }
+
+    // The chooser reads what it is for and the card chosen, told again as the card changes.
+    void aReaderHearsTheChosenCard() {
+        open();
+        auto* chooser = screen->findChild<QPushButton*>("selectBank");
+        QVERIFY(h.f.tabTo(chooser));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(chooser);
+        QCOMPARE(reader->role(), QAccessible::Button);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("选择银行卡"));
+        testsupport::reader::Heard heard;
+        h.f.press(Qt::Key_Return);
+        auto* sheet = h.f.window->findChild<ui::ZHPickView*>(QStringLiteral("pickview"));
+        QTRY_VERIFY(sheet);
+        sheet->pickerView()->selectRow(1, 0);
+        h.f.tap(sheet->doneButton());
+        QCOMPARE(text("banT"), QStringLiteral("中国建设银行(尾号5678)"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(chooser)->text(QAccessible::Name),
+                 QStringLiteral("选择银行卡 中国建设银行(尾号5678)"));
+        QVERIFY(heard.count(chooser, QAccessible::NameChanged) > 0);
     }
 
     // The card row is one Tab stop, the chooser itself: Return there opens the picker.
