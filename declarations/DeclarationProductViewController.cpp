@@ -11,6 +11,7 @@
 #include "declarations/DeclarationProductInfoViewController.h"
 #include "declarations/DeclarationSteps.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/AccessibleRole.h"
 #include "platform/Animation.h"
 #include "platform/AttributedLabel.h"
 #include "platform/Device.h"
@@ -38,9 +39,10 @@ QString productNumber(const QJsonObject& product) {
     return core::jsonText(product.value(QLatin1String("productnum")));
 }
 
-// A row's mark as it shows and as a screen reader hears it.
+// A row's mark as it shows and as a screen reader hears it: a check box, checked while chosen.
 void showChoice(QLabel* mark, bool chosen) {
     mark->setPixmap(platform::imageNamed(chosen ? kChosenMark : kFreeMark));
+    platform::accessible::setChecked(mark, chosen);
     mark->setAccessibleDescription(chosen ? QStringLiteral("已选") : QStringLiteral("未选"));
 }
 

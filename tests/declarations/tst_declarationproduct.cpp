@@ -12,6 +12,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/TableView.h"
 #include "products/ProductTableViewCell.h"
+#include "support/Reader.h"
 #include "support/TestEnvironment.h"
 #include "ui/EmptyStateView.h"
 #include "ui/PhotoSection.h"
@@ -213,6 +214,35 @@ private Q_SLOTS:
         QVERIFY(f.tabTo(startButton()));
         f.press(Qt::Key_Return);
         QTRY_VERIFY(f.nav->topViewController() != screen.data());
+    }
+
+    // A row's mark is a check box to a screen reader, checked while its product is chosen, the
+    // change told as the keyboard or the reader's own action makes it.
+    void marksReadAsCheckBoxes() {
+        open(proposals());
+        QTRY_VERIFY(cell(1));
+        QLabel* mark = cell(0)->selectBtn;
+        QVERIFY(f.tabTo(mark));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(mark);
+        QCOMPARE(reader->role(), QAccessible::CheckBox);
+        QCOMPARE(reader->text(QAccessible::Name),
+                 QStringLiteral("选择") + cell(0)->productName->text());
+        QVERIFY(reader->state().checkable);
+        QVERIFY(!reader->state().checked);
+        testsupport::reader::Heard heard;
+        f.press(Qt::Key_Space);
+        QCOMPARE(screen->productTotal(), 1);
+        reader = QAccessible::queryAccessibleInterface(mark);
+        QVERIFY(reader->state().checked);
+        QCOMPARE(heard.count(mark, QAccessible::StateChanged), 1);
+        // The reader's own toggle unchooses it.
+        QVERIFY(reader->actionInterface());
+        QVERIFY(reader->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(screen->productTotal(), 0);
+        QVERIFY(!QAccessible::queryAccessibleInterface(mark)->state().checked);
+        QCOMPARE(heard.count(mark, QAccessible::StateChanged), 2);
     }
 
     // The marks show the choice, also on rows shown again.
