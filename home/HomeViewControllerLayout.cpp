@@ -13,6 +13,7 @@
 #include "core/JsonText.h"
 #include "home/HomeTicker.h"
 #include "home/HomeViewController.h"
+#include "platform/AccessibleRole.h"
 #include "platform/Carousel.h"
 #include "platform/Device.h"
 #include "platform/FocusMark.h"
@@ -183,6 +184,7 @@ QWidget* HomeViewController::buildCounters(QWidget* content, int y, int w, int h
         const Half& item = halves[i];
         QPushButton* button =
             plainButton(view, item.name, item.word, QRect(i * half, 0, half, halfHeight));
+        platform::accessible::describeByShown(button);  // its figure, "已有18款产品"
         ui::views::picture(button, QStringLiteral("icon"), item.image,
                            QRect(18, (halfHeight - 45) / 2, 45, 45));
         ui::views::label(button, QStringLiteral("counterWord"), item.word, 16,
@@ -298,6 +300,7 @@ QWidget* HomeViewController::buildProducts(QWidget* content, int y, int w, int h
         QPushButton* card =
             plainButton(row, QStringLiteral("productCard"), core::jsonText(product.value("title")),
                         QRect(10 + i * (cardWidth + 10), top, cardWidth, cardHeight));
+        platform::accessible::describeByShown(card);  // its company and rate, its applications
         card->setProperty("tag", kCardTag + i);
         const auto colours = cardColors(i);
         auto* fill = new platform::GradientView(card);

@@ -11,6 +11,7 @@
 #include "core/JsonText.h"
 #include "core/LoanInput.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/AccessibleRole.h"
 #include "platform/Animation.h"
 #include "platform/AttributedLabel.h"
 #include "platform/BarButtonItem.h"
@@ -189,6 +190,7 @@ void OrderInfoViewController::buildCommission() {
         ui::views::label(m_bar, QStringLiteral("downA"), QString(), 16, Qt::white, Qt::AlignCenter);
     m_downA->setText(QStringLiteral("▼"));
     m_downA->setGeometry(w - 48, 42, 32, 32);
+    platform::accessible::setDecorative(m_downA);
     auto* toggle = new QPushButton(m_bar);
     toggle->setObjectName(QStringLiteral("yongjinButton"));
     toggle->setAccessibleName(QStringLiteral("佣金明细"));
@@ -196,6 +198,7 @@ void OrderInfoViewController::buildCommission() {
     toggle->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: 0; }"));
     toggle->setGeometry(0, 0, w, kBarHeight);
     connect(toggle, &QPushButton::clicked, this, [this] { yongjinInfo(); });
+    platform::accessible::setExpanded(toggle, false);  // what the arrow shows, told
     m_yongjinToggle = toggle;
 
     m_yongjinPanel = new QWidget(this);
@@ -438,6 +441,7 @@ void OrderInfoViewController::yongjinInfo() {
         m_yongjinPanel->show();
         m_yongjinPanel->raise();
         m_downA->setText(QStringLiteral("▲"));
+        platform::accessible::setExpanded(m_yongjinToggle, true);
         // The keys stay with the bar while the breakdown covers the page under it.
         m_panelKeys = new platform::KeyScope(
             {m_yongjinToggle}, [this] { yongjinInfo(); }, this);
@@ -454,6 +458,7 @@ void OrderInfoViewController::yongjinInfo() {
             m_panelKeys->deleteLater();
         }
         m_downA->setText(QStringLiteral("▼"));
+        platform::accessible::setExpanded(m_yongjinToggle, false);
         m_yongjinPanel->setStyleSheet(QStringLiteral("#yongjinPanel { background: transparent; }"));
         platform::Animation::run(
             kAnimationMs, this, [gp, height](qreal t) { gp->move(0, int(-height * t)); },

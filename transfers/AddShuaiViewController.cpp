@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/Pager.h"
 #include "kits/analytics/Analytics.h"
+#include "platform/AccessibleRole.h"
 #include "platform/AlertView.h"
 #include "platform/Device.h"
 #include "platform/KeyboardAccessoryBar.h"
@@ -147,6 +148,7 @@ void AddShuaiViewController::addPickerRow(int picker, int top, const QString& na
     arrow->setObjectName(name + QStringLiteral("Arrow"));
     arrow->setVisible(!isEditMode());
     arrow->setText(QStringLiteral("›"));
+    platform::accessible::setDecorative(arrow);
     arrow->setGeometry(w - 25, 0, 12, kRow);
     auto* target = new QPushButton(row);
     target->setObjectName(name + QStringLiteral("Button"));

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "platform/AccessibleRole.h"
 #include "platform/Device.h"
 #include "platform/PlainLabel.h"
 #include "ui/Form.h"
@@ -19,6 +20,7 @@ platform::PlainLabel* label(QWidget* parent, const QString& name, const QString&
     l->setTextColor(colour);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(frame);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);  // a block's tap is its button's
     return l;
 }
 
@@ -56,21 +58,24 @@ MymoneyTableViewCell::MymoneyTableViewCell() : platform::TableViewCell(kIdentifi
     auto* counts = ui::theme::filledView(content, QStringLiteral("counts"), Qt::white);
     counts->setGeometry(0, 170, w, 90);
     const int half = w / 2;
-    label(counts, QStringLiteral("bankCaption"), QStringLiteral("银行卡"), 14,
-          ui::theme::kSecondaryText, QRect(0, 16, half, 20));
-    bankNum = label(counts, QStringLiteral("bankNum"), QString(), 22, ui::theme::kText,
-                    QRect(0, 42, half, 30));
-    label(counts, QStringLiteral("piaoCaption"), QStringLiteral("票券"), 14,
-          ui::theme::kSecondaryText, QRect(half, 16, w - half, 20));
-    piaoNum = label(counts, QStringLiteral("piaoNum"), QString(), 22, ui::theme::kText,
-                    QRect(half, 42, w - half, 30));
-    auto* divider = ui::theme::filledView(counts, QStringLiteral("countsDivider"),
-                                          ui::theme::hex(ui::theme::kHairline));
-    divider->setGeometry(half, 15, 1, 60);
+    // Each block is a button holding its caption and count: it reads "银行卡", described "2张".
     bankBtn =
         cover(counts, QStringLiteral("bankBtn"), QStringLiteral("银行卡"), QRect(0, 0, half, 90));
     piaoBtn = cover(counts, QStringLiteral("piaoBtn"), QStringLiteral("票券"),
                     QRect(half, 0, w - half, 90));
+    label(bankBtn, QStringLiteral("bankCaption"), QStringLiteral("银行卡"), 14,
+          ui::theme::kSecondaryText, QRect(0, 16, half, 20));
+    bankNum = label(bankBtn, QStringLiteral("bankNum"), QString(), 22, ui::theme::kText,
+                    QRect(0, 42, half, 30));
+    label(piaoBtn, QStringLiteral("piaoCaption"), QStringLiteral("票券"), 14,
+          ui::theme::kSecondaryText, QRect(0, 16, w - half, 20));
+    piaoNum = label(piaoBtn, QStringLiteral("piaoNum"), QString(), 22, ui::theme::kText,
+                    QRect(0, 42, w - half, 30));
+    auto* divider = ui::theme::filledView(counts, QStringLiteral("countsDivider"),
+                                          ui::theme::hex(ui::theme::kHairline));
+    divider->setGeometry(half, 15, 1, 60);
+    platform::accessible::describeByShown(bankBtn);
+    platform::accessible::describeByShown(piaoBtn);
 
     // The account flow, a row with an arrow.
     auto* flow = ui::theme::filledView(content, QStringLiteral("flowRow"), Qt::white);
@@ -78,8 +83,9 @@ MymoneyTableViewCell::MymoneyTableViewCell() : platform::TableViewCell(kIdentifi
     auto* flowTitle = label(flow, QStringLiteral("flowTitle"), QStringLiteral("交易明细"), 15,
                             ui::theme::kText, QRect(15, 0, w / 2, 50));
     flowTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label(flow, QStringLiteral("flowArrow"), QStringLiteral("›"), 22, ui::theme::kSecondaryText,
-          QRect(w - 40, 0, 25, 50));
+    platform::accessible::setDecorative(label(flow, QStringLiteral("flowArrow"),
+                                              QStringLiteral("›"), 22, ui::theme::kSecondaryText,
+                                              QRect(w - 40, 0, 25, 50)));
     liushuiBtn =
         cover(flow, QStringLiteral("liushuiBtn"), QStringLiteral("交易明细"), QRect(0, 0, w, 50));
 

@@ -33,6 +33,7 @@
 #include "platform/Window.h"
 #include "support/AppFixture.h"
 #include "support/Drawn.h"
+#include "support/Reader.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoginGate.h"
 
@@ -203,6 +204,42 @@ private Q_SLOTS:
         QVERIFY(!banner->isTurning());
         QVERIFY(!banner->pageControl()->isVisible());
         QVERIFY(h.f.showsText("更多服务"));
+    }
+
+    // The counters and the product cards read the word or title they show, and the figures
+    // beside it as their description; the figures are not read again on their own.
+    void aReaderHearsTheFigures() {
+        h.f.server->replyEnvelope("/index2/index", 0, pageData(1, 3, 2));
+        showPage();
+        const QJsonObject first = sandbox::DemoHome::recommended(0);
+        struct Expected {
+            QWidget* button;
+            QString name, description;
+        };
+        const QList<Expected> expected{
+            {page->viewWithTag(HomeViewController::kProductCountTag)->parentWidget(), "贷款",
+             "已有18款产品"},
+            // "8单转单等你" as built, "8款转单等你" once the appearance's refresh rewrote it.
+            {page->viewWithTag(HomeViewController::kJcountTag)->parentWidget(), "接单",
+             tagText(HomeViewController::kJcountTag)},
+            {page->viewWithTag(HomeViewController::kCardTag), first.value("title").toString(),
+             first.value("cpname").toString() + first.value("product_cp").toString() +
+                 QStringLiteral("，%1人报单").arg(first.value("applytotal").toString())},
+        };
+        for (const Expected& e : expected) {
+            QVERIFY(qobject_cast<QPushButton*>(e.button));
+            QVERIFY(h.f.tabTo(e.button));
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(e.button);
+            QCOMPARE(reader->role(), QAccessible::Button);
+            QCOMPARE(reader->text(QAccessible::Name), e.name);
+            QCOMPARE(reader->text(QAccessible::Description), e.description);
+        }
+        const QStringList heard = testsupport::reader::names(page);
+        QVERIFY(tagText(HomeViewController::kJcountTag).startsWith(QStringLiteral("8")));
+        for (const QString& figure :
+             {QStringLiteral("已有18款产品"), tagText(HomeViewController::kJcountTag)}) {
+            QVERIFY2(!heard.contains(figure), qPrintable(figure));
+        }
     }
 
     // The banner is one Tab stop: Left and Right turn it (wrapping), Return taps the banner

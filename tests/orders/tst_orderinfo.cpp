@@ -16,6 +16,7 @@
 #include "platform/PagingScrollView.h"
 #include "platform/Window.h"
 #include "support/LayoutCheck.h"
+#include "support/Reader.h"
 #include "ui/PhotoGroupViewer.h"
 #include "ui/ProductHeader.h"
 
@@ -212,6 +213,38 @@ private Q_SLOTS:
         f.tap("yongjinButton");
         QTRY_VERIFY(!d->isShowPanel());
         QVERIFY(!d->yongjinPanel()->isVisible());
+    }
+
+    // The breakdown's bar tells a reader whether it is open, as its drawn arrow (▼, ▲) shows,
+    // and the arrow itself is not read.
+    void aReaderHearsTheBreakdownOpenOrClosed() {
+        OrderInfoViewController* d = open(orderstest::Fixture::record({}));
+        auto* bar = d->findChild<QWidget*>(QStringLiteral("yongjinButton"));
+        const auto arrowRead = [d] {
+            for (const QString& name : testsupport::reader::names(d)) {
+                if (name.contains(QStringLiteral("▼")) || name.contains(QStringLiteral("▲"))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(f.tabTo(bar));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(bar);
+        QCOMPARE(reader->role(), QAccessible::Button);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("佣金明细"));
+        QVERIFY(reader->state().expandable);
+        QVERIFY(!reader->state().expanded);
+        QVERIFY(!arrowRead());
+        testsupport::reader::Heard heard;
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(d->isShowPanel());
+        QVERIFY(QAccessible::queryAccessibleInterface(bar)->state().expanded);
+        QCOMPARE(heard.count(bar, QAccessible::StateChanged), 1);
+        QVERIFY(!arrowRead());
+        f.press(Qt::Key_Return);
+        QTRY_VERIFY(!d->isShowPanel());
+        QVERIFY(!QAccessible::queryAccessibleInterface(bar)->state().expanded);
+        QCOMPARE(heard.count(bar, QAccessible::StateChanged), 2);
     }
 
     // Opened from the keyboard, the breakdown keeps the keys with its bar: Tab and Backtab reach

@@ -10,6 +10,7 @@
 #include "platform/PlainLabel.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
+#include "support/Reader.h"
 #include "support/TestEnvironment.h"
 #include "ui/Routes.h"
 #include "wallet/CouponViewController.h"
@@ -86,6 +87,28 @@ private Q_SLOTS:
     void initTestCase() { wallet::registerScenes(); }
     void init() { h.setUp(); }
     void cleanup() { h.tearDown(); }
+
+    // The cards' and coupons' blocks read their caption with the count as description; the
+    // counts are not read again on their own, nor the flow row's arrow.
+    void aReaderHearsTheCounts() {
+        open(info(State{}));
+        QTRY_VERIFY(row());
+        const QList<std::tuple<QPushButton*, QString, QString>> blocks{
+            {row()->bankBtn, "银行卡", "2张"}, {row()->piaoBtn, "票券", "5张"}};
+        for (const auto& [button, name, count] : blocks) {
+            QVERIFY(h.f.tabTo(button));
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+            QCOMPARE(reader->role(), QAccessible::Button);
+            QCOMPARE(reader->text(QAccessible::Name), name);
+            QCOMPARE(reader->text(QAccessible::Description), count);
+        }
+        const QStringList heard = testsupport::reader::names(screen);
+        QVERIFY2(heard.contains(QStringLiteral("交易明细")), qPrintable(heard.join(u'|')));
+        for (const QString& text : heard) {
+            QVERIFY2(!text.contains(QStringLiteral("›")) && !text.contains(QStringLiteral("张")),
+                     qPrintable(text));
+        }
+    }
 
     // The balance in yuan with separators; the counts as they came.
     void figures_data() {
