@@ -7,6 +7,7 @@
 
 #include "core/Global.h"
 #include "core/JsonText.h"
+#include "platform/AccessibleRole.h"
 #include "platform/AttributedLabel.h"
 #include "platform/Device.h"
 #include "platform/ImageNamed.h"
@@ -71,8 +72,10 @@ ProductTableViewCell::ProductTableViewCell() : platform::TableViewCell(kIdentifi
     productMoney->setObjectName(QStringLiteral("productMoney"));
     productMoney->setGeometry(kFirstBadgeX + half, 84, half, 22);
 
-    // The round badge behind the rate: never tappable.
+    // The round badge behind the rate: never tappable, and nothing to a screen reader, which
+    // reads the rate it holds.
     productCpBG = new QPushButton(content);
+    platform::accessible::setDecorative(productCpBG);
     productCpBG->setObjectName(QStringLiteral("productCpBG"));
     productCpBG->setEnabled(false);
     productCpBG->setFocusPolicy(Qt::NoFocus);
@@ -178,6 +181,7 @@ void ProductTableViewCell::setInfo(const QJsonObject& record) {
             break;
         }
         auto* badge = new QPushButton(contentView());
+        platform::accessible::setRole(badge, QAccessible::StaticText);  // a tag, not a control
         badge->setAccessibleName(text);
         badge->setObjectName(QStringLiteral("tagBadge"));
         badge->setEnabled(false);

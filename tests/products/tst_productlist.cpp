@@ -17,6 +17,7 @@
 #include "support/Gestures.h"
 #include "support/HostileRows.h"
 #include "support/LayoutCheck.h"
+#include "support/Reader.h"
 #include "support/TestEnvironment.h"
 #include "ui/PagedList.h"
 #include "ui/PlaceholderScreen.h"
@@ -79,6 +80,40 @@ private Q_SLOTS:
         // The rows as drawn and as a screen reader names them (their counts included).
         const QStringList findings = testsupport::layoutcheck::findings(screen);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    }
+
+    // A row holds nothing a reader would take for a control: the rate's circle is not read (the
+    // rate is, in the row's name), and the tags are texts, none unavailable.
+    void aReaderHearsRowsWithoutJunk() {
+        open();
+        ProductTableViewCell* tagged = nullptr;
+        for (ProductTableViewCell* cell : screen->findChildren<ProductTableViewCell*>()) {
+            if (cell->isVisible() && !cell->badges().isEmpty()) {
+                tagged = cell;
+                break;
+            }
+        }
+        QVERIFY(tagged);
+        QStringList tags;
+        for (QPushButton* badge : tagged->badges()) {
+            tags << badge->accessibleName();
+        }
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(tagged);
+        QCOMPARE(row->role(), QAccessible::ListItem);
+        QVERIFY2(row->text(QAccessible::Name).contains(tagged->productCp->text()),
+                 qPrintable(row->text(QAccessible::Name)));
+        QStringList texts;
+        for (const testsupport::reader::Read& read : testsupport::reader::walk(tagged)) {
+            const QString what = QStringLiteral("%1 \"%2\"").arg(read.role).arg(read.name);
+            QVERIFY2(read.role != QAccessible::Button, qPrintable(what));
+            QVERIFY2(!read.state.disabled, qPrintable(what));
+            if (read.role == QAccessible::StaticText) {
+                texts << read.name;
+            }
+        }
+        for (const QString& tag : std::as_const(tags)) {
+            QVERIFY2(texts.contains(tag), qPrintable(tag));
+        }
     }
 
     // The catalogue refreshed with the sandbox's hostile texts in every product (names,
