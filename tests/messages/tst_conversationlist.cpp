@@ -54,6 +54,9 @@ private Q_SLOTS:
             return QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name);
         };
         QVERIFY2(heard().contains(QStringLiteral("1 条未读")), qPrintable(heard()));
+        // The avatar's letter stands in for a picture: the name is read, the letter is not.
+        QVERIFY2(!heard().split(QStringLiteral("，")).contains(QStringLiteral("p")),
+                 qPrintable(heard()));
         QCOMPARE(kits::im::RCIM::shared()->getUnreadCount({1, 2, 4, 3, 7, 6}), 1);
 
         // The row opens the chat, which reads the message; back, the badge is gone.

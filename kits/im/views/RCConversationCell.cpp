@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "platform/AccessibleRole.h"
 #include "platform/Clock.h"
 #include "platform/DisplayText.h"
 #include "platform/PlainLabel.h"
@@ -19,6 +20,8 @@ RCConversationCell::RCConversationCell(QWidget* parent)
     headerImageView = plain(QStringLiteral("headerImageView"),
                             QStringLiteral("background:#B695E8;color:white;font-size:18px;"));
     headerImageView->setAlignment(Qt::AlignCenter);
+    // The name's first letter stands in for a picture: the name itself is read beside it.
+    platform::accessible::setDecorative(headerImageView);
     // A long name or digest ends in "…" within its column.
     auto* title =
         plain(QStringLiteral("conversationTitle"), QStringLiteral("color:black;font-size:16px;"));
