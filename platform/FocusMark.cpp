@@ -1,4 +1,5 @@
 #include "platform/FocusMark.h"
+#include "platform/AccessibleRole.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/AccessibleRole.h"
 #include "platform/Color.h"
 #include "platform/Editing.h"
 #include "platform/TableView.h"
@@ -47,6 +49,7 @@ class FocusRing : public QWidget {
 public:
     explicit FocusRing(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("focusMark"));
+        accessible::setDecorative(this);  // the focus it marks is told by the control itself
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 // Pop-ups under a keyboard: alerts and action sheets answer Return, Enter, Escape, Tab and the
 // arrows as desktop dialogs, and only the keyboard's focus is marked.
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -183,6 +184,13 @@ private Q_SLOTS:
         QCOMPARE(m_screen.focused(), control);
         QCOMPARE(platform::FocusMark::markedWidget(), control);
         QVERIFY(testsupport::drawn::showsFocusMark(control));
+        // The ring is drawn, not read: a reader meets the control, not a nameless frame.
+        const QList<QWidget*> rings = form.screen->window()->findChildren<QWidget*>("focusMark");
+        QVERIFY(!rings.isEmpty());
+        for (QWidget* ring : rings) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(ring);
+            QVERIFY(read && read->state().invisible);
+        }
 
         m_screen.click(control);
         QCOMPARE(m_screen.focused(), control);
