@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "platform/Accessibility.h"
 #include "platform/PlainLabel.h"
 #include "platform/RetireWidget.h"
 #include "platform/TabBarItem.h"
@@ -13,25 +14,12 @@ namespace platform {
 namespace {
 
 // The bar to a screen reader: its tabs, less the one a control drawn over it stands for.
-class TabBarInterface : public QAccessibleWidget {
+class TabBarInterface : public accessibility::ListedChildrenInterface {
 public:
-    explicit TabBarInterface(TabBar* bar) : QAccessibleWidget(bar) {}
+    explicit TabBarInterface(TabBar* bar) : ListedChildrenInterface(bar) {}
 
-    int childCount() const override { return int(readChildren().size()); }
-
-    QAccessibleInterface* child(int index) const override {
-        const QList<QWidget*> children = readChildren();
-        return index >= 0 && index < children.size()
-                   ? QAccessible::queryAccessibleInterface(children.at(index))
-                   : nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? int(readChildren().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
-    }
-
-private:
-    QList<QWidget*> readChildren() const {
+protected:
+    QList<QWidget*> listedChildren() const override {
         const auto* bar = static_cast<const TabBar*>(widget());
         const QWidget* covered = bar->buttonAt(bar->coveredIndex());
         QList<QWidget*> children;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "platform/Accessibility.h"
 #include "platform/DrawnText.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
@@ -74,16 +75,16 @@ TableView* tableOf(const QWidget* row) {
     return viewport ? qobject_cast<TableView*>(viewport->parentWidget()) : nullptr;
 }
 
-class TableInterface : public QAccessibleWidget {
+class TableInterface : public accessibility::ListedChildrenInterface {
 public:
-    explicit TableInterface(TableView* table) : QAccessibleWidget(table, QAccessible::List) {}
+    explicit TableInterface(TableView* table) : ListedChildrenInterface(table, QAccessible::List) {}
 
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? listName(table()) : QAccessibleWidget::text(t);
     }
     // The rows in sight and the views between them (header, section headers, footer) as drawn,
     // then the rest (the section index): the viewport is no level of its own.
-    QList<QWidget*> parts() const {
+    QList<QWidget*> listedChildren() const override {
         QList<QWidget*> parts;
         const auto shown = [](QObject* object) {
             auto* w = qobject_cast<QWidget*>(object);
@@ -103,17 +104,6 @@ public:
             }
         }
         return parts;
-    }
-    int childCount() const override { return int(parts().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QList<QWidget*> all = parts();
-        return index >= 0 && index < all.size()
-                   ? QAccessible::queryAccessibleInterface(all.at(index))
-                   : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        auto* w = child ? qobject_cast<QWidget*>(child->object()) : nullptr;
-        return w ? int(parts().indexOf(w)) : -1;
     }
     QAccessibleInterface* focusChild() const override {
         if (table()->hasFocus()) {

@@ -52,6 +52,11 @@ private:
         h.f.settleRequests();
         QTRY_VERIFY(h.f.overlaysClear());
     }
+    // 提现 pressed over what the form shows: the password pop-up it brings up, if any.
+    wallet::LMPopInputPasswordView* confirm() {
+        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
+        return h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+    }
     // Opens the picker, turns the wheel to row and confirms.
     void pickCard(int row) {
         h.tap(screen, "selectBank");
@@ -185,8 +190,7 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString());
         QCOMPARE(field->shownHint(), QStringLiteral("只能输入数字和一个小数点"));
         pickCard(0);
-        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
-        QVERIFY(!h.f.window->findChild<wallet::LMPopInputPasswordView*>());
+        QVERIFY(!confirm());
         QCOMPARE(h.f.answerAlertWithKey(Qt::Key_Return), QStringLiteral("请输入提现金额"));
         h.f.settleRequests();
         QCOMPARE(h.f.server->requestCount(kCheck), 0);
@@ -210,8 +214,7 @@ private Q_SLOTS:
         h.f.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QStringLiteral("1234.50"));
         pickCard(0);
-        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
-        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        auto* pop = confirm();
         QVERIFY(pop && pop->isVisible());
         h.f.typeKeys(QStringLiteral("123456"));
         h.f.press(Qt::Key_Return);
@@ -226,8 +229,7 @@ private Q_SLOTS:
         open();
         h.type(screen, "tixianT", "300");
         pickCard(0);
-        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
-        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        auto* pop = confirm();
         QVERIFY(pop && pop->isVisible());
         QCOMPARE(h.f.focused(), pop->textFiled());
         h.f.typeKeys(QStringLiteral("123456"));
@@ -249,8 +251,7 @@ private Q_SLOTS:
         open();
         h.type(screen, "tixianT", "300");
         pickCard(0);
-        h.f.click(screen->findChild<QPushButton*>("comfirBtn"));
-        auto* pop = h.f.window->findChild<wallet::LMPopInputPasswordView*>();
+        auto* pop = confirm();
         QVERIFY(pop && pop->isVisible());
         QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(pop);
         QVERIFY(dialog);
