@@ -24,6 +24,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/AccessibleRole.h"
 #include "platform/AttributedLabel.h"
 #include "platform/FieldHint.h"
 #include "platform/KeyboardAccessoryBar.h"
@@ -672,7 +673,11 @@ QStringList findings(QWidget* root) {
                          describe(widget, text);
         }
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
-        if (!reader || reader->text(QAccessible::Name).trimmed().isEmpty()) {
+        // A view marked decorative (an avatar's letter beside the name it stands for) is meant
+        // to be passed by.
+        const bool decorative =
+            reader && platform::accessible::hasRole(widget) && reader->state().invisible;
+        if (!decorative && (!reader || reader->text(QAccessible::Name).trimmed().isEmpty())) {
             found << QStringLiteral("text without an accessible name: ") + describe(widget, text);
         }
     }
