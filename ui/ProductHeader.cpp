@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/JsonText.h"
+#include "platform/AccessibleRole.h"
 #include "platform/PlainLabel.h"
 #include "platform/RemoteImageView.h"
 #include "platform/TextLines.h"
@@ -51,6 +52,7 @@ ProductHeader::ProductHeader(QWidget* parent) : QWidget(parent) {
     m_flag->setFocusPolicy(Qt::NoFocus);
     m_flag->setFont(theme::font(kFlagFont));
     m_flag->setAttribute(Qt::WA_TransparentForMouseEvents);
+    platform::accessible::setRole(m_flag, QAccessible::StaticText);  // a tag, not a control
     m_flag->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0;"
                                          " border-radius: %2px; padding: 0; }")
                               .arg(theme::hex(theme::kAccent).name())

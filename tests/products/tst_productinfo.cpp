@@ -99,6 +99,12 @@ private Q_SLOTS:
         open(QStringLiteral("1001"));
         QCOMPARE(screen->titlebg->productName()->text(), QStringLiteral("房抵贷-优享"));
         QCOMPARE(screen->titlebg->productFlag()->text(), QStringLiteral("房产抵押"));
+        // The category's badge is a tag to a reader, not a button that does nothing.
+        QAccessibleInterface* flag =
+            QAccessible::queryAccessibleInterface(screen->titlebg->productFlag());
+        QCOMPARE(flag->role(), QAccessible::StaticText);
+        QCOMPARE(flag->text(QAccessible::Name), QStringLiteral("房产抵押"));
+        QVERIFY(!flag->state().disabled && !flag->state().focusable);
         QCOMPARE(screen->titlebg->type()->text(), QStringLiteral("平安银行"));
         QCOMPARE(screen->titlebg->cp()->text(), QStringLiteral("0.68%"));
         QCOMPARE(screen->titlebg->cp()->runs().at(1).text, QStringLiteral("%"));
