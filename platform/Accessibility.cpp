@@ -34,4 +34,9 @@ void notify(QAccessibleEvent* event) {
     }
 }
 
+void notifyStateChange(QObject* object, QAccessible::State changed) {
+    QAccessibleStateChangeEvent event(object, changed);
+    notify(&event);
+}
+
 }  // namespace platform::accessibility

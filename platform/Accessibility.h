@@ -25,5 +25,7 @@ protected:
 // Qt passes events on only while a reader is listening; an update handler installed on purpose
 // (QAccessible::installUpdateHandler, a test's spy) hears these all the same.
 void notify(QAccessibleEvent* event);
+// Tells that the states set in changed (checked, expanded, offscreen...) of object changed.
+void notifyStateChange(QObject* object, QAccessible::State changed);
 
 }  // namespace platform::accessibility

@@ -212,8 +212,7 @@ void setChecked(QWidget* view, bool checked) {
     if (changed) {
         QAccessible::State states;
         states.checked = true;
-        QAccessibleStateChangeEvent event(view, states);
-        accessibility::notify(&event);
+        accessibility::notifyStateChange(view, states);
     }
 }
 
@@ -242,8 +241,7 @@ void setExpanded(QWidget* control, bool expanded) {
         QAccessible::State states;
         states.expanded = true;
         states.collapsed = true;
-        QAccessibleStateChangeEvent event(control, states);
-        accessibility::notify(&event);
+        accessibility::notifyStateChange(control, states);
     }
 }
 

@@ -52,8 +52,7 @@ void setCoveredForReader(QWidget* view, bool covered) {
     view->setProperty(kCovered, covered);
     QAccessible::State changed;
     changed.offscreen = true;
-    QAccessibleStateChangeEvent event(view, changed);
-    accessibility::notify(&event);
+    accessibility::notifyStateChange(view, changed);
 }
 
 bool isCoveredForReader(const QWidget* view) {
